@@ -1,0 +1,153 @@
+// The settings object: one per process, loaded from the shared settings file "TRVEPC.INI".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QPrinter;
+
+namespace tarvo {
+
+// The six programs. They share the loading routine but differ in the keys they load and in
+// whether they may write the file back.
+enum class AppProgram { Viewer, Maint, LinkFmt, DmsBridge, Setup, Update };
+
+// The program's file name ("partview", "catmaint", "linkfmt", "dmsbridge", "catsetup", "binupdate").
+const char* ProgramFileName(AppProgram program);
+
+// Keys that some programs leave out (they keep their defaults there).
+enum class OptionalKey { BulletinFlg, BulletinDir, ImportAllCD, PicIdxRatio, VIN_FIELD };
+bool LoadsKey(AppProgram program, OptionalKey key);
+// Whether SaveSettings exists for the program (viewer, maintenance tool, set-up program).
+bool CanSaveSettings(AppProgram program);
+
+// One catalogue-data folder: CD identifier (A1, LA1, H1, ...) and its local folder.
+struct DataPathEntry {
+  std::string Id;
+  std::string Folder;
+  bool operator==(const DataPathEntry&) const = default;
+};
+
+class TAppEnv {
+public:
+  static constexpr int MaxDataPaths = 10;
+
+  // Loads the settings for the program from `file` (by default the shared "TRVEPC.INI" in the
+  // Windows directory). A missing, empty or unreadable file gives the defaults.
+  explicit TAppEnv(AppProgram program);
+  TAppEnv(AppProgram program, std::filesystem::path file);
+
+  AppProgram Program() const { return program_; }
+  const std::filesystem::path& File() const { return file_; }
+
+  // Reads the file again (every member is reset to its default first).
+  void LoadSettings();
+  // Writes the savable keys back in one pass. false when the program may not save, or when a
+  // write failed (callers may ignore the result; every key is still attempted).
+  bool SaveSettings() const;
+  // Viewer only: "ExecEnv"/"RLKind" from the member.
+  bool SaveSteeringSide() const;
+  // Viewer only: stores the ratio in the member and writes "Option"/"PicIdxRatio".
+  bool SavePicIdxRatio(int ratio);
+
+  // Viewer only: sets the printer's paper to PaperSize and its orientation (1 portrait,
+  // 2 landscape), and returns the paper-size value for the report (ReportPaperSize).
+  // printer null: the process-wide current printer (CurrentPrinter()).
+  int PreparePrinterPaper(int orientation, QPrinter* printer = nullptr) const;
+
+  // The folder of a CD identifier (first entry wins, letters compared without regard to case).
+  std::optional<std::string> DataPathOf(std::string_view cdId) const;
+
+  // --- "ExecEnv"
+  std::string CS;
+  std::string InstallPath;
+  std::string SavePath;
+  std::string LocalPath;
+  std::string BkupFlg = "Y";
+  std::string BkupDir;
+  std::string BulletinFlg = "N";
+  std::string BulletinDir;
+  std::string ImportPath;
+  std::string RLType = "O";
+  std::string RLKind = "L";
+  std::vector<DataPathEntry> DataPaths;  // in key order, at most MaxDataPaths
+  // --- "Option"
+  std::string Renkei;
+  std::string Hiseibi;
+  std::string Group = "A";
+  std::string ImportAllCD = "N";
+  std::int32_t PicIdxRatio = -1;
+  std::string VIN_FIELD;
+  std::int32_t SleepTime = 0;
+  std::int32_t PaperSize = 9;
+  // --- "Locale"
+  std::string Country;
+  bool VinFieldMode = false;  // derived: Country is one of the VIN_FIELD entries
+  std::string Language1;
+  std::string Language2;
+  std::string SIMUKE = "TJB";
+  // --- "Tax"
+  std::string Tax1Flag = "0";
+  std::string Tax2Flag = "0";
+  std::string Tax2onTax1 = "0";
+  std::string Rounding = "0";
+  std::int32_t SignificantFigure = 0;
+  float Tax1Rate = 0;
+  float Tax2Rate = 0;
+  // --- "ExternalData"
+  std::string External = "0";
+  std::string BDEAlias;
+  std::string UserID;
+  std::string Password;
+  std::string Price = "0";
+  std::string SuperSession = "0";
+  // --- "Local" (kept with any trailing delimiter)
+  std::string SupersessionPath;
+  std::string LocalPartsPath;
+  std::string PricePath;
+  std::string BulletinPath;
+  std::string MemoPath;
+  std::string LicencePlatePath;
+  std::string CustomerNamePath;
+
+  // The language number the programs start with: Language1, else Language2, else "1".
+  std::string StartLanguage() const;
+
+private:
+  struct NoLoad {};
+  TAppEnv(AppProgram program, std::filesystem::path file, NoLoad);
+  void ResetToDefaults();
+
+  AppProgram program_;
+  std::filesystem::path file_;
+};
+
+// The process-wide settings object (set by the program that owns it; null before and after).
+TAppEnv* AppEnv();
+void SetAppEnv(TAppEnv* env);
+
+// --- helpers shared with the settings screens and the command line
+// Folder value without one trailing "\" or "/" (a lone delimiter is kept).
+std::string WithoutTrailingDelimiter(std::string_view folder);
+// Whole-string signed 32-bit decimal; nullopt when it is not one.
+std::optional<std::int32_t> ParseInt32(std::string_view text);
+// A finite real ("8.1", "10", "1e2"); nullopt otherwise.
+std::optional<float> ParseRate(std::string_view text);
+// The shortest text that reads back as the same float ("8.1", "10", "0.075").
+std::string FormatRate(float rate);
+// True when country equals one of the comma-separated entries of list (no case, blanks around
+// entries ignored, empty entries never match).
+bool CountryInList(std::string_view list, std::string_view country);
+
+// The report paper-size value for a Windows paper code: the code itself for 1-5, 8-10, 12 and
+// 14-18, otherwise 0 (the report's default size).
+int ReportPaperSize(int windowsPaperCode);
+// The process-wide printer that every print path prepares and prints on.
+QPrinter& CurrentPrinter();
+
+}  // namespace tarvo

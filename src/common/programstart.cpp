@@ -1,0 +1,54 @@
+#include "common/programstart.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/applocale.h"
+#include "platform/prompter.h"
+
+namespace tarvo {
+
+namespace {
+QPointer<QWidget>& MainWindowRef() {
+  static QPointer<QWidget> window;
+  return window;
+}
+}  // namespace
+
+QWidget* MainWindow() { return MainWindowRef(); }
+void SetMainWindow(QWidget* window) { MainWindowRef() = window; }
+
+void StartProgram(AppProgram program, const QString& title) {
+  QCoreApplication::setApplicationName(QString::fromLatin1(ProgramFileName(program)));
+  QGuiApplication::setApplicationDisplayName(title);
+  InstallQtPrompter();
+}
+
+bool ChooseLanguage(TAppLocale& locale, const TAppEnv& env) {
+  locale.LoadLanguageFile(env.InstallPath);
+  return locale.SelectLanguage(env.StartLanguage());
+}
+
+bool ChooseUpdaterLanguage() { return SwitchLanguage(UpdaterLocaleId(UserLocaleId())); }
+
+void ShowMainWindow(QWidget* window) {
+  SetMainWindow(window);
+  window->show();
+  const char* exitAfterStart = std::getenv("TARVO_EXIT_AFTER_START");
+  if (exitAfterStart && *exitAfterStart) {
+    QPointer<QWidget> shown = window;
+    QTimer::singleShot(0, [shown] {
+      const QString caption = shown ? shown->windowTitle() : QString();
+      std::printf("started: %s\n", caption.toUtf8().constData());
+      std::fflush(stdout);
+      QCoreApplication::exit(0);
+    });
+  }
+}
+
+}  // namespace tarvo

@@ -1,0 +1,36 @@
+// Start-up steps shared by the six programs.
+//
+// Test hook: with the environment variable TARVO_EXIT_AFTER_START set to a non-empty value, a
+// program prints "started: <window caption>" on standard output once its main window is shown
+// and then ends its event loop by itself (exit code 0). Scripts and tests use it to start a
+// program headlessly (QT_QPA_PLATFORM=offscreen) and check what it showed at start, together
+// with TARVO_PROMPT_LOG / TARVO_PROMPT_ANSWERS.
+#pragma once
+
+#include <QString>
+
+#include "common/appenv.h"
+
+class QWidget;
+
+namespace tarvo {
+
+class TAppLocale;
+
+// The process-wide main window (owner of the help window); null before it exists.
+QWidget* MainWindow();
+void SetMainWindow(QWidget* window);
+
+// After the QApplication exists: application name and title, and the Qt message prompter.
+void StartProgram(AppProgram program, const QString& title);
+
+// The language choice at start: the language list in InstallPath, then Language1, else
+// Language2, else "1". true when a resource module was switched to.
+bool ChooseLanguage(TAppLocale& locale, const TAppEnv& env);
+// The updater's language choice: from the user's locale, without the language list.
+bool ChooseUpdaterLanguage();
+
+// Makes window the main window and shows it (honouring TARVO_EXIT_AFTER_START).
+void ShowMainWindow(QWidget* window);
+
+}  // namespace tarvo

@@ -1,0 +1,27 @@
+// linkfmt: the editor of the DMS transfer formats.
+#include <QApplication>
+
+#include "common/appenv.h"
+#include "common/applocale.h"
+#include "common/programstart.h"
+#include "linkfmt/edittypeform.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  tarvo::StartProgram(tarvo::AppProgram::LinkFmt, QStringLiteral("DMS Setup"));
+
+  // The format data module's creation: settings, then the language.
+  tarvo::TAppEnv env(tarvo::AppProgram::LinkFmt);
+  tarvo::SetAppEnv(&env);
+  tarvo::TAppLocale locale;
+  tarvo::ChooseLanguage(locale, env);
+
+  int rc = 0;
+  {
+    tarvo::TFormEditType window;
+    tarvo::ShowMainWindow(&window);
+    rc = app.exec();
+  }
+  tarvo::SetAppEnv(nullptr);
+  return rc;
+}

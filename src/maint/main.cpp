@@ -1,0 +1,27 @@
+// catmaint: maintenance of local and central master data.
+#include <QApplication>
+
+#include "common/appenv.h"
+#include "common/applocale.h"
+#include "common/programstart.h"
+#include "maint/menuform.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  tarvo::StartProgram(tarvo::AppProgram::Maint, QStringLiteral("catmaint"));
+
+  tarvo::TAppEnv env(tarvo::AppProgram::Maint);
+  tarvo::SetAppEnv(&env);
+
+  int rc = 0;
+  {
+    // The menu chooses the language as it is created.
+    tarvo::TAppLocale locale;
+    tarvo::ChooseLanguage(locale, env);
+    tarvo::TFormMenu menu;
+    tarvo::ShowMainWindow(&menu);
+    rc = app.exec();
+  }
+  tarvo::SetAppEnv(nullptr);
+  return rc;
+}

@@ -1,0 +1,39 @@
+// Conversion between Windows code pages and UTF-8 (through iconv).
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tarvo::platform {
+
+// Thrown when bytes are not valid in the source encoding or a character cannot be represented
+// in the target code page. Offset() is the byte offset of the offending input.
+class CodePageError : public std::runtime_error {
+public:
+  CodePageError(std::string codePage, std::size_t offset, const std::string& message);
+  const std::string& CodePage() const { return codePage_; }
+  std::size_t Offset() const { return offset_; }
+
+private:
+  std::string codePage_;
+  std::size_t offset_;
+};
+
+// codePage is an iconv name such as "CP932" or "CP1252"; a bare number ("932", "1252") means
+// "CP" + number. An unknown code page throws CodePageError with Offset() 0.
+std::string ToUtf8(std::string_view bytes, std::string_view codePage);
+std::string FromUtf8(std::string_view utf8, std::string_view codePage);
+
+// Non-throwing forms.
+struct ConvertResult {
+  bool ok = false;
+  std::string text;            // the converted text when ok
+  std::size_t errorOffset = 0; // offset of the offending input byte when !ok
+  std::string error;           // message when !ok
+};
+ConvertResult TryToUtf8(std::string_view bytes, std::string_view codePage);
+ConvertResult TryFromUtf8(std::string_view utf8, std::string_view codePage);
+
+}  // namespace tarvo::platform

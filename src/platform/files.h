@@ -1,0 +1,69 @@
+// File and folder services: copies, Windows wildcards, case-insensitive look-up, removal.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::platform {
+
+// Copies one file, overwriting the target. The copy keeps the source's permission bits plus
+// owner read/write, so copies of read-only (CD) files can be overwritten and removed later.
+bool CopyFileOverwrite(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::string* error = nullptr);
+
+// Windows wildcard match of one file name: '*' any run of characters, '?' one character,
+// letters compared without regard to case. "*.*" and "*" match every name; a pattern ending
+// in ".*" also matches the name without that extension ("BINUPDATE.*" matches "BINUPDATE");
+// a pattern ending in "." matches only names without a dot ("*." matches "README").
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// Called before each file is copied: the source file, files done so far, files in total.
+// Return false to cancel.
+using CopyProgressFn =
+    std::function<bool(const std::filesystem::path& file, std::size_t done, std::size_t total)>;
+// Called when a file cannot be copied: return true to retry, false to give up.
+using CopyErrorFn =
+    std::function<bool(const std::filesystem::path& file, const std::string& error)>;
+
+struct TreeCopyOptions {
+  std::string pattern = "*.*";          // wildcard for file names (not for folders)
+  bool recursive = true;                // descend into subfolders
+  std::vector<std::string> skipFolders; // folder names never copied, at any level (no case)
+  CopyProgressFn progress;              // optional
+  CopyErrorFn onError;                  // optional; without it the first failure ends the copy
+};
+
+struct TreeCopyResult {
+  bool ok = false;
+  bool cancelled = false;
+  std::size_t filesCopied = 0;
+  std::string error;  // what failed when !ok and !cancelled
+};
+
+// Copies the files of fromDir matching the pattern into toDir (created as needed), keeping the
+// folder structure when recursive. Symbolic links to folders are not followed.
+TreeCopyResult CopyTree(const std::filesystem::path& fromDir, const std::filesystem::path& toDir,
+                        const TreeCopyOptions& options = {});
+
+// Finds `relative` (one name or several components) inside folder, each component matched
+// without regard to case (an exact match wins). The real path, or nullopt when missing.
+std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& folder,
+                                                const std::filesystem::path& relative);
+
+// Whether RemoveTree and EmptyFolder accept the path: false (with the reason) for an empty path,
+// "/", the home folder and every folder that contains the home folder. The last component is
+// not resolved, so a symbolic link to such a folder is acceptable (only the link is removed).
+bool IsRemovable(const std::filesystem::path& path, std::string* error = nullptr);
+// Removes a file or a whole folder tree. Symbolic links are removed, never followed.
+// Refuses empty paths, "/", the home folder and any folder that contains the home folder.
+// A missing path counts as success.
+bool RemoveTree(const std::filesystem::path& path, std::string* error = nullptr);
+// Removes everything inside folder but keeps the folder itself (same refusals).
+bool EmptyFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+
+}  // namespace tarvo::platform

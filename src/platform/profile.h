@@ -1,0 +1,28 @@
+// Settings files with Windows profile semantics, and the standard folders.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tarvo::platform {
+
+// The "Windows directory": $TARVO_WINDIR, else $XDG_CONFIG_HOME/tarvo, else ~/.config/tarvo.
+std::filesystem::path WindowsDir();
+// The temporary folder: $TEMP, else $TMPDIR, else /tmp.
+std::filesystem::path TempDir();
+// A settings file opened "by bare name": WindowsDir()/name (an existing file is matched without
+// regard to case).
+std::filesystem::path ProfileFile(std::string_view bareName);
+
+// Sections and keys are found without regard to case (ASCII letters); a missing file, section or
+// key gives defaultValue; bytes of names and values pass through unchanged; no handle is kept
+// open between calls. Blanks around key and value are trimmed.
+std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
+                             std::string_view key, std::string_view defaultValue);
+// Rewrites only that one line (or adds the key/section); every other line stays byte for byte.
+// The file is replaced atomically (temporary file + rename in the same folder). false on failure.
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+}  // namespace tarvo::platform

@@ -1,0 +1,61 @@
+// partview: the catalogue viewer.
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/appenv.h"
+#include "common/applocale.h"
+#include "common/programstart.h"
+#include "platform/prompter.h"
+#include "viewer/startup/screens.h"
+#include "viewer/startup/singleinstance.h"
+#include "viewer/startup/tdatatop.h"
+#include "viewer/startup/tformsplash.h"
+#include "viewer/startup/tpartviewmainform.h"
+
+using namespace tarvo;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  StartProgram(AppProgram::Viewer, QString::fromLatin1(TPartviewMainForm::kCaption));
+
+  // One viewer per user: a second start brings the first to the front and ends.
+  SingleInstance guard(QStringLiteral("PARTVIEW"));
+  if (!guard.Acquire()) return 0;
+
+  // The start-up data module: settings, then the interface language.
+  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
+  SetAppEnv(&top.Env());
+  TAppLocale locale;
+  ChooseLanguage(locale, top.Env());
+
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  if (top.StartMode(args) < 0) {
+    ShowMessage(MsgKind::Info, QCoreApplication::translate("partview", TPartviewMainForm::kCaption).toStdString(),
+                QCoreApplication::translate("partview", "Invalid startup parameter").toStdString(), MsgButtons::Ok);
+    SetAppEnv(nullptr);
+    return 0;
+  }
+
+  int rc = 0;
+  {
+    auto splash = std::make_unique<TFormSplash>();
+    splash->ShowLogo();
+    top.PrepareDatabase();
+
+    TPartviewMainForm mainForm;
+    QObject::connect(&guard, &SingleInstance::RaiseRequested, &mainForm, [&mainForm] { RaiseWindow(&mainForm); });
+    CreateScreens(mainForm, top);
+
+    splash.reset();
+    mainForm.setWindowState(Qt::WindowMaximized);
+    ShowMainWindow(&mainForm);
+    rc = app.exec();
+  }
+  SetAppEnv(nullptr);
+  return rc;
+}

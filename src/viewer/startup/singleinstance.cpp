@@ -1,0 +1,91 @@
+#include "viewer/startup/singleinstance.h"
+
+#include "platform/profile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace tarvo {
+
+namespace {
+QString RuntimeFolder() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  QDir().mkpath(dir);
+  return dir;
+}
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
+  const QString user = QString::number(::getuid());
+  // One instance per user and installation: the Windows directory (the shared settings file)
+  // tells installations apart. Socket names are kept short, as socket paths are limited.
+  const QString windir = QString::fromStdString(platform::WindowsDir().lexically_normal().string());
+  const QByteArray tag = QCryptographicHash::hash((RuntimeFolder() + "|" + user + "|" + name + "|" + windir).toUtf8(),
+                                                  QCryptographicHash::Sha1).toHex().left(16);
+  socketName_ = QStringLiteral("tarvo-%1-%2").arg(name.toLower(), QString::fromLatin1(tag));
+  lockPath_ = RuntimeFolder() + QStringLiteral("/tarvo-%1-%2.lock").arg(name.toLower(), QString::fromLatin1(tag));
+}
+
+SingleInstance::~SingleInstance() {
+  if (server_) server_->close();
+  if (lock_) lock_->unlock();
+}
+
+bool SingleInstance::Acquire() {
+  lock_ = std::make_unique<QLockFile>(lockPath_);
+  // 0: never stale by age; a lock whose owner process is gone is stale and taken over.
+  lock_->setStaleLockTime(0);
+  if (!lock_->tryLock(200)) {
+    lock_.reset();
+    // The first instance may still be starting up: give it a moment to listen.
+    for (int i = 0; i < 10; ++i) {
+      if (SignalRunning(500)) break;
+      QThread::msleep(100);
+    }
+    return false;
+  }
+  QLocalServer::removeServer(socketName_);  // a socket file left by a crash
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
+  server_->listen(socketName_);
+  return true;
+}
+
+bool SingleInstance::SignalRunning(int timeoutMs) const {
+  QLocalSocket socket;
+  socket.connectToServer(socketName_);
+  if (!socket.waitForConnected(timeoutMs)) return false;
+  socket.write("raise\n");
+  socket.waitForBytesWritten(timeoutMs);
+  socket.disconnectFromServer();
+  return true;
+}
+
+void SingleInstance::OnNewConnection() {
+  while (QLocalSocket* s = server_->nextPendingConnection()) {
+    connect(s, &QLocalSocket::readyRead, this, [this, s] {
+      if (s->readAll().contains("raise")) emit RaiseRequested();
+    });
+    connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+  }
+}
+
+void RaiseWindow(QWidget* w) {
+  if (!w) return;
+  if (w->isMinimized()) w->showNormal();
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,61 @@
+#include "viewer/startup/tdataaic.h"
+
+#include "viewer/startup/tdatatop.h"
+
+namespace tarvo {
+
+void TDataAIC::Load() {
+  seat_.clear();
+  doorTrim_.clear();
+  grade_.clear();
+  if (top_.ModelCodes.empty() || top_.MscCodes.empty() || !top_.RootDB.isOpen() ||
+      !top_.RootDB.tableExists("BTCEAI1"))
+    return;
+  const std::string& date = top_.Job.LineOffDate;
+  top_.RootDB.table("BTCEAI1").forEach(
+      db::Select::on("MDLMSC", db::Range::equal({top_.Job.Language, top_.ModelCodes.front(), top_.MscCodes.front()})),
+      [&](const db::Record& r) {
+        if (!(r.text("XC26ECSD") <= date && date < r.text("XC26ECED"))) return true;
+        seat_ = r.text("XC26ESTD");
+        doorTrim_ = r.text("XC26EDTD");
+        grade_ = r.text("XC26GRDD");
+        return false;
+      });
+}
+
+std::vector<std::pair<std::string, std::string>> TDataAIC::BasicInformation() const {
+  const TJobRec& j = top_.Job;
+  const std::string msc = top_.ModelCodes.empty() || top_.MscCodes.empty()
+                              ? std::string()
+                              : top_.ModelCodes.front() + top_.MscCodes.front();
+  return {
+      {"VIN", top_.VinText(j.Vin)},
+      {"Model Name", j.CarNames},
+      {"Production Date", LineOffDateDisplay(j.LineOffDate)},
+      {"MSC", msc},
+      {"Exterior Color", j.ExtColour},
+      {"Interior Color", j.IntColour},
+      {"Type of Seat", seat_},
+      {"Type of Door Trim", doorTrim_},
+      {"Catalog No", j.CatalogNo},
+      {"Grade/Limited Version", grade_},
+      {"Model Year", j.ModelYear},
+      {"Model Category", CategoryDisplay(j.Category)},
+  };
+}
+
+std::vector<std::string> TDataAIC::DetailedInformation() const {
+  std::vector<std::string> lines;
+  const bool haveNames = top_.CatalogDB.isOpen() && top_.CatalogDB.tableExists("BTCEAI2");
+  for (const CodeSet& set : top_.ModelVariationSets)
+    for (const std::string& code : set) {
+      std::string name;
+      if (haveNames)
+        if (const auto r = top_.CatalogDB.table("BTCEAI2").findKey("PK", {top_.Job.Language, code}))
+          name = r->text("XC26MVKJ");
+      lines.push_back(name.empty() ? code : name);
+    }
+  return lines;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,33 @@
+// Data of the vehicle data view (AIC): seat type, door trim and grade of the vehicle, the
+// basic information rows and the names of its model-variation codes.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvo {
+
+class TDataTop;
+
+class TDataAIC {
+public:
+  explicit TDataAIC(TDataTop& top) : top_(top) {}
+
+  // Reads seat type, door trim and grade of the first model code and MSC for the line-off date.
+  void Load();
+  const std::string& SeatType() const { return seat_; }
+  const std::string& DoorTrim() const { return doorTrim_; }
+  const std::string& Grade() const { return grade_; }
+
+  // The 12 rows of "Basic Information": caption, value (Load() first).
+  std::vector<std::pair<std::string, std::string>> BasicInformation() const;
+  // One line per model-variation code of every set: its name, or the code when it has none.
+  std::vector<std::string> DetailedInformation() const;
+
+private:
+  TDataTop& top_;
+  std::string seat_, doorTrim_, grade_;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,47 @@
+// The choice among several vehicles that share one identifier in different catalogues or
+// destinations.
+#pragma once
+
+#include "common/retranslate.h"
+#include "viewer/startup/vehiclecodes.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace tarvo {
+
+class TFormSelVehicle : public Retranslating<QDialog> {
+  Q_OBJECT
+public:
+  explicit TFormSelVehicle(QWidget* parent = nullptr);
+
+  // Sets the caption "Select Vehicle :VIN %s" with the vehicle key.
+  void SetVin(const std::string& key);
+  // One row per vehicle in list order: country name (by destination, from "BTCEDST.DAT"), car
+  // name, model year.
+  void ShowVehicles(const std::vector<TVeclRec>& vehicles, const std::vector<std::string>& countries);
+  // The chosen row after OK, else -1.
+  int SelectedIndex() const { return selected_; }
+
+  QTreeWidget* VehicleList() const { return list_; }
+  QPushButton* OkButton() const { return okBtn_; }
+
+protected:
+  void RetranslateUi() override;
+
+private:
+  std::string key_;
+  QLabel* prompt_;
+  QTreeWidget* list_;
+  QPushButton* okBtn_;
+  QPushButton* cancelBtn_;
+  int selected_ = -1;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,663 @@
+#include "viewer/startup/tformtop.h"
+
+#include "common/help.h"
+#include "db/schema.h"
+#include "platform/prompter.h"
+#include "viewer/startup/cdinfo.h"
+#include "viewer/startup/qtchooser.h"
+#include "viewer/startup/tdataaic.h"
+#include "viewer/startup/tdatatop.h"
+#include "viewer/startup/tdlgselcatalog.h"
+#include "viewer/startup/tformaic.h"
+#include "viewer/startup/tformcdinfo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+
+#include <algorithm>
+#include <exception>
+
+namespace tarvo {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QLineEdit* e) { return e->text().toStdString(); }
+bool Blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
+
+// Width of a text field of the local tables, from the schema registry.
+int FieldWidth(const char* table, const char* field, db::Market market, int fallback) {
+  if (const db::TableDef* t = db::findTableDef(table, market, db::Edition::Local))
+    if (const db::FieldDef* f = t->field(field)) return f->width;
+  if (const db::TableDef* t = db::findTableDef(table, market))
+    if (const db::FieldDef* f = t->field(field)) return f->width;
+  return fallback;
+}
+
+// The most characters the user may type into a field. Unlike QLineEdit's own limit it does not cut
+// text the screen puts there (the category is shown with its "-"); such a text can only shrink.
+class FieldLimit : public QValidator {
+public:
+  FieldLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit), allowed_(limit) {}
+  State validate(QString& input, int&) const override {
+    const int size = static_cast<int>(input.size());
+    if (size > allowed_) return Invalid;
+    allowed_ = std::max(limit_, size);  // a longer shown text may shrink, never grow again
+    return Acceptable;
+  }
+  // The screen shows a text longer than the limit.
+  void Allow(int size) { allowed_ = std::max(limit_, size); }
+  int Limit() const { return limit_; }
+
+private:
+  int limit_;
+  mutable int allowed_;
+};
+
+// Puts a text into a field as the screen's own (not subject to the typing limit).
+void ShowText(QLineEdit* e, const QString& text) {
+  if (auto* limit = dynamic_cast<FieldLimit*>(const_cast<QValidator*>(e->validator()))) limit->Allow(static_cast<int>(text.size()));
+  e->setText(text);
+}
+
+void SetLimit(QLineEdit* e, int limit) {
+  delete e->validator();
+  e->setValidator(new FieldLimit(e, limit));
+}
+
+// Upper-cases the field's text in place, keeping the caret.
+void UpperCaseInPlace(QLineEdit* e) {
+  const QString text = e->text();
+  const QString upper = text.toUpper();
+  if (text == upper) return;
+  const int caret = e->cursorPosition();
+  ShowText(e, upper);
+  e->setCursorPosition(std::min(caret, static_cast<int>(e->text().size())));
+}
+
+bool IsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+constexpr int kIdWidth = 100;        // model-code part
+constexpr int kSerialWidth = 90;     // serial
+constexpr int kCategoryWidth = 200;  // model/category, licence plate, customer; VIN-field identifier
+constexpr int kGroupWidth = 640;     // vehicle group and summary panel
+
+const char* const kPanelCaptions[10] = {
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Engine"),         QT_TRANSLATE_NOOP("tarvo::TFormTop", "Displacement"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Transmission"),   QT_TRANSLATE_NOOP("tarvo::TFormTop", "Body"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Door"),           QT_TRANSLATE_NOOP("tarvo::TFormTop", "Grade"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Exterior color"), QT_TRANSLATE_NOOP("tarvo::TFormTop", "Interior color"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Air conditioner"), QT_TRANSLATE_NOOP("tarvo::TFormTop", "MSC"),
+};
+
+}  // namespace
+
+int FieldMaxLength(const QLineEdit* field) {
+  const auto* limit = dynamic_cast<const FieldLimit*>(field->validator());
+  return limit ? limit->Limit() : field->maxLength();
+}
+
+TFormTop::TFormTop(TDataTop& top, QWidget* parent) : Retranslating<QWidget>(parent), top_(top) {
+  setObjectName(QStringLiteral("FormTop"));
+  vinMode_ = top_.Env().VinFieldMode;
+  home_ = top_.HomeMarket();
+  bothSides_ = top_.Env().RLType == "B";
+  chooser_ = std::make_unique<QtChooser>(top_, this);
+  top_.SetChooser(chooser_.get());
+  // The data module clears the vehicle before every new resolution: the summary goes with it.
+  QPointer<TFormTop> self(this);
+  top_.OnVehicleCleared.push_back([self] {
+    if (self) self->ClearSummaryPanel();
+  });
+
+  BuildControls();
+  try {
+    top_.EnsureHistoryTable();
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+  }
+  ClearSummaryPanel();
+  SetUpMarketControls();
+  RetranslateUi();
+  FillFromCommandLine();
+}
+
+TFormTop::~TFormTop() {
+  top_.SetChooser(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void TFormTop::BuildControls() {
+  const auto makeEdit = [this](const char* name, int width) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFixedWidth(width);
+    e->installEventFilter(this);
+    return e;
+  };
+  const auto makeButton = [this](const char* name, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+
+  // ---- "Vehicle Identification" ----
+  VehicleGroup = new QGroupBox(this);
+  VehicleGroup->setObjectName(QStringLiteral("VehicleGroup"));
+  wVDS = makeEdit("wVDS", kIdWidth);
+  wVIS3 = makeEdit("wVIS3", kSerialWidth);
+  wCategory = makeEdit("wCategory", kCategoryWidth);
+  wCustomer = makeEdit("wCustomer", kCategoryWidth);
+  SetLimit(wVDS, 9);
+  SetLimit(wVIS3, 8);
+  wCarName = new QLabel(VehicleGroup);
+  wCarName->setObjectName(QStringLiteral("wCarName"));
+  wCarName->setFrameShape(QFrame::Panel);
+  wCarName->setFrameShadow(QFrame::Sunken);
+  wCarName->setMinimumHeight(wVDS->sizeHint().height());
+  CarNameBtn = makeButton("CarNameBtn", VehicleGroup);
+  RBTypeL = new QRadioButton(VehicleGroup);
+  RBTypeL->setObjectName(QStringLiteral("RBTypeL"));
+  RBTypeR = new QRadioButton(VehicleGroup);
+  RBTypeR->setObjectName(QStringLiteral("RBTypeR"));
+  vinLabel_ = new QLabel(VehicleGroup);
+  dashLabel_ = new QLabel(QStringLiteral("-"), VehicleGroup);
+  categoryLabel_ = new QLabel(VehicleGroup);
+  customerLabel_ = new QLabel(VehicleGroup);
+  for (QLabel* l : {vinLabel_, categoryLabel_, customerLabel_}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  vinLabel_->setBuddy(wVDS);
+  categoryLabel_->setBuddy(wCategory);
+  customerLabel_->setBuddy(wCustomer);
+
+  auto* idRow = new QHBoxLayout;
+  idRow->setSpacing(4);
+  idRow->addWidget(wVDS);
+  idRow->addWidget(dashLabel_);
+  idRow->addWidget(wVIS3);
+  idRow->addStretch();
+  auto* sides = new QHBoxLayout;
+  sides->addWidget(RBTypeL);
+  sides->addWidget(RBTypeR);
+  auto* grid = new QGridLayout(VehicleGroup);
+  grid->setHorizontalSpacing(8);
+  grid->addWidget(vinLabel_, 0, 0);
+  grid->addLayout(idRow, 0, 1);
+  grid->addLayout(sides, 0, 2, Qt::AlignRight);
+  grid->addWidget(categoryLabel_, 1, 0);
+  grid->addWidget(wCategory, 1, 1, Qt::AlignLeft);
+  grid->addWidget(customerLabel_, 2, 0);
+  grid->addWidget(wCustomer, 2, 1, Qt::AlignLeft);
+  grid->addWidget(CarNameBtn, 3, 0);
+  grid->addWidget(wCarName, 3, 1, 1, 2);
+  grid->setColumnStretch(1, 1);
+  wVDS->setParent(VehicleGroup);
+  wVIS3->setParent(VehicleGroup);
+  wCategory->setParent(VehicleGroup);
+  wCustomer->setParent(VehicleGroup);
+
+  // ---- summary panel ----
+  PanelAIC = new QFrame(this);
+  PanelAIC->setObjectName(QStringLiteral("PanelAIC"));
+  PanelAIC->setFrameShape(QFrame::StyledPanel);
+  PanelAIC->setFrameShadow(QFrame::Raised);
+  QLabel** values[10] = {&wEngine, &wCC, &wMission, &wBody, &wDoor, &wGrade, &wExtCol, &wIntCol, &wAirCon, &wMSC};
+  const char* names[10] = {"wEngine", "wCC", "wMission", "wBody", "wDoor", "wGrade", "wExtCol", "wIntCol", "wAirCon", "wMSC"};
+  auto* panelGrid = new QGridLayout(PanelAIC);
+  panelGrid->setHorizontalSpacing(8);
+  for (int i = 0; i < 10; ++i) {
+    panelCaptions_[i] = new QLabel(PanelAIC);
+    panelCaptions_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* v = new QLabel(PanelAIC);
+    v->setObjectName(QString::fromLatin1(names[i]));
+    v->setFrameShape(QFrame::Panel);
+    v->setFrameShadow(QFrame::Sunken);
+    v->setMinimumHeight(wVDS->sizeHint().height());
+    v->setMinimumWidth(180);
+    *values[i] = v;
+    const int row = i % 5, col = (i / 5) * 2;
+    panelGrid->addWidget(panelCaptions_[i], row, col);
+    panelGrid->addWidget(v, row, col + 1);
+  }
+  panelGrid->setColumnStretch(1, 1);
+  panelGrid->setColumnStretch(3, 1);
+
+  // ---- buttons ----
+  buttonBar_ = new QWidget(this);
+  AICBtn = makeButton("AICBtn", buttonBar_);
+  ClearBtn = makeButton("ClearBtn", buttonBar_);
+  SubMenuBtn = makeButton("SubMenuBtn", buttonBar_);
+  HelpBtn = makeButton("HelpBtn", buttonBar_);
+  ExitBtn = makeButton("ExitBtn", buttonBar_);
+  auto* bar = new QHBoxLayout(buttonBar_);
+  bar->setContentsMargins(0, 0, 0, 0);
+  for (QPushButton* b : {AICBtn, ClearBtn, SubMenuBtn, HelpBtn, ExitBtn}) {
+    b->setMinimumWidth(110);
+    bar->addWidget(b);
+  }
+  SubMenu = new QMenu(this);
+  SubMenu->setObjectName(QStringLiteral("SubMenu"));
+  cdInfoAction_ = SubMenu->addAction(QString());
+
+  connect(CarNameBtn, &QPushButton::clicked, this, &TFormTop::ChooseCatalogueByName);
+  connect(ClearBtn, &QPushButton::clicked, this, &TFormTop::ClearScreen);
+  connect(AICBtn, &QPushButton::clicked, this, &TFormTop::ShowAIC);
+  connect(SubMenuBtn, &QPushButton::clicked, this,
+          [this] { SubMenu->popup(SubMenuBtn->mapToGlobal(QPoint(0, -70))); });
+  connect(cdInfoAction_, &QAction::triggered, this, &TFormTop::ShowCdInformation);
+  connect(HelpBtn, &QPushButton::clicked, this,
+          [this] { ShowHelpTopic("Vantra", top_.Env().Language1, "data\\00000011.htm"); });
+  connect(ExitBtn, &QPushButton::clicked, this, &TFormTop::ExitRequested);
+
+  // Typing marks a field modified; the serial and the category are kept in upper case.
+  connect(wVDS, &QLineEdit::textEdited, this, [this] { vdsModified_ = true; });
+  connect(wVIS3, &QLineEdit::textEdited, this, [this] {
+    vis3Modified_ = true;
+    UpperCaseInPlace(wVIS3);
+  });
+  connect(wCategory, &QLineEdit::textEdited, this, [this] {
+    categoryModified_ = true;
+    UpperCaseInPlace(wCategory);
+  });
+  connect(wCustomer, &QLineEdit::textEdited, this, [this] { customerModified_ = true; });
+
+  setTabOrder(wVDS, wVIS3);
+  setTabOrder(wVIS3, wCategory);
+  setTabOrder(wCategory, wCustomer);
+  setTabOrder(wCustomer, RBTypeL);
+  setTabOrder(RBTypeL, RBTypeR);
+  setTabOrder(RBTypeR, CarNameBtn);
+  setTabOrder(CarNameBtn, AICBtn);
+  setTabOrder(AICBtn, ClearBtn);
+  setTabOrder(ClearBtn, SubMenuBtn);
+  setTabOrder(SubMenuBtn, HelpBtn);
+  setTabOrder(HelpBtn, ExitBtn);
+}
+
+void TFormTop::SetUpMarketControls() {
+  const db::Market market = top_.Market();
+  if (home_) {
+    SetLimit(wCategory, 9);
+    wCustomer->hide();
+    customerLabel_->hide();
+  } else {
+    SetLimit(wCategory, FieldWidth("BTCENLI", "XC26LCNO", market, 20));
+    SetLimit(wCustomer, FieldWidth("BTCECST", "XC26LTNM", market, 32767));
+    wCustomer->show();
+    customerLabel_->show();
+  }
+  RBTypeL->setVisible(bothSides_);
+  RBTypeR->setVisible(bothSides_);
+  if (top_.Env().RLKind == "R") RBTypeR->setChecked(true);
+  else RBTypeL->setChecked(true);
+  if (vinMode_) {
+    wVIS3->hide();
+    dashLabel_->hide();
+    wVDS->setFixedWidth(wCategory->width());
+    SetLimit(wVDS, 17);
+  }
+  chooser_->SetKeyFieldWidths(wCategory->width(), wCustomer->width());
+}
+
+void TFormTop::RetranslateUi() {
+  VehicleGroup->setTitle(tr("Vehicle Identification"));
+  vinLabel_->setText(tr("VIN :"));
+  categoryLabel_->setText(home_ ? tr("Model/Category :") : tr("License Plate") + QStringLiteral(" :"));
+  customerLabel_->setText(tr("Customer Name :"));
+  RBTypeL->setText(tr("L"));
+  RBTypeR->setText(tr("R"));
+  CarNameBtn->setText(tr("Model Name"));
+  for (int i = 0; i < 10; ++i) panelCaptions_[i]->setText(tr(kPanelCaptions[i]));
+  ShowAirCon();
+  AICBtn->setText(tr("&AIC"));
+  ClearBtn->setText(tr("&Clear Screen"));
+  SubMenuBtn->setText(tr("&Submenu"));
+  HelpBtn->setText(tr("&Help"));
+  ExitBtn->setText(tr("&Exit"));
+  cdInfoAction_->setText(tr("CD information"));
+  LayOut();
+}
+
+// The group and the panel are centred horizontally, one below the other, with the buttons under them.
+void TFormTop::LayOut() {
+  const int w = std::max({kGroupWidth, VehicleGroup->sizeHint().width(), PanelAIC->sizeHint().width()});
+  const int gh = VehicleGroup->sizeHint().height();
+  const int ph = PanelAIC->sizeHint().height();
+  const QSize bs = buttonBar_->sizeHint();
+  int y = 24;
+  VehicleGroup->setGeometry((width() - w) / 2, y, w, gh);
+  y += gh + 16;
+  PanelAIC->setGeometry((width() - w) / 2, y, w, ph);
+  y += ph + 24;
+  buttonBar_->setGeometry((width() - bs.width()) / 2, y, bs.width(), bs.height());
+  setMinimumSize(w + 20, y + bs.height() + 16);
+}
+
+void TFormTop::resizeEvent(QResizeEvent* event) {
+  Retranslating<QWidget>::resizeEvent(event);
+  LayOut();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation from the command line, activation, closing
+
+void TFormTop::FillFromCommandLine() {
+  const std::string& mode = top_.StartModeString();
+  if (mode != "1" && mode != "2") return;
+  const auto& args = top_.StartArgs();
+  const auto upper = [](const std::string& s) { return Q(s).toUpper(); };
+  if (vinMode_) {
+    if (args.size() < 2) return;
+    ShowText(wVDS, upper(args[1]));
+    vdsModified_ = true;
+  } else {
+    if (args.size() < 3) return;
+    ShowText(wVDS, upper(args[1]));
+    ShowText(wVIS3, upper(args[2]));
+    vdsModified_ = vis3Modified_ = true;
+  }
+}
+
+void TFormTop::SetVehicleFieldsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{wVDS, wVIS3, wCategory, wCustomer, CarNameBtn})
+    w->setEnabled(enabled);
+}
+
+void TFormTop::Activate() {
+  const bool partsListBusy = PartsListHasLines && PartsListHasLines();
+  SetVehicleFieldsEnabled(!partsListBusy);
+  if (!partsListBusy && !home_) {
+    wCategory->setEnabled(top_.HasLicensePlates());
+    wCustomer->setEnabled(top_.HasCustomers());
+  }
+  // With a catalogue open the search fields take the focus (they come with the search group).
+  if (top_.Job.CatalogNo.empty()) wVDS->setFocus();
+}
+
+void TFormTop::HookMdiActivation() {
+  if (mdiHooked_) return;
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || !sub->mdiArea()) return;
+  mdiHooked_ = true;
+  connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
+    if (w == sub) Activate();
+  });
+}
+
+void TFormTop::showEvent(QShowEvent* event) {
+  Retranslating<QWidget>::showEvent(event);
+  HookMdiActivation();
+  LayOut();
+  Activate();
+}
+
+void TFormTop::closeEvent(QCloseEvent* event) {
+  if (bothSides_) {
+    top_.Env().RLKind = SteeringSide();
+    top_.Env().SaveSteeringSide();
+  }
+  Retranslating<QWidget>::closeEvent(event);
+}
+
+std::string TFormTop::SteeringSide() const {
+  if (!bothSides_) return {};
+  return RBTypeR->isChecked() ? "R" : "L";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resolution
+
+bool TFormTop::Resolve(bool messages) {
+  TVehicleInput in;
+  in.Vds = S(wVDS);
+  in.Serial = vinMode_ ? std::string() : S(wVIS3);
+  in.Category = S(wCategory);
+  in.Customer = home_ ? std::string() : S(wCustomer);
+  in.VdsModified = vdsModified_;
+  in.SerialModified = vis3Modified_;
+  in.CategoryModified = categoryModified_;
+  in.CustomerModified = customerModified_;
+  in.SteeringSide = SteeringSide();
+  in.CatalogNo = catalogNo_;
+  in.Language = language_;
+  in.ChosenByName = chosenByName_;
+  const bool identifierGiven = !Blank(wVDS) && (vinMode_ || !Blank(wVIS3));
+
+  bool ok = false;
+  try {
+    ok = top_.ResolveVehicle(in, messages);
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+    ok = false;
+  }
+
+  const auto put = [](QLineEdit* e, const std::string& value) {
+    if (e->text() != Q(value)) ShowText(e, Q(value));
+  };
+  put(wVDS, in.Vds);
+  if (!vinMode_) put(wVIS3, Q(in.Serial).toUpper().toStdString());
+  put(wCategory, Q(in.Category).toUpper().toStdString());
+  vdsModified_ = in.VdsModified;
+  vis3Modified_ = in.SerialModified;
+  categoryModified_ = in.CategoryModified;
+  customerModified_ = in.CustomerModified;
+  catalogNo_ = in.CatalogNo;
+  language_ = in.Language;
+  chosenByName_ = in.ChosenByName;
+
+  wCarName->setText(Q(top_.Job.DisplayName));
+  if (ok) {
+    FillSummaryPanel();
+  } else {
+    ClearSummaryPanel();
+    if (identifierGiven && messages) wVDS->setFocus();
+  }
+  return ok;
+}
+
+void TFormTop::ResolveAndGoOn() {
+  // On success the focus would go to the search fields (they come with the search group).
+  Resolve(true);
+}
+
+bool TFormTop::IdentifierEmpty() const {
+  return Blank(wVDS) && Blank(wCategory) && (home_ || Blank(wCustomer));
+}
+
+bool TFormTop::AnyVehicleInput() const {
+  return !Blank(wVDS) || (!vinMode_ && !Blank(wVIS3)) || !Blank(wCategory) || (!home_ && !Blank(wCustomer));
+}
+
+// Enter with nothing to resolve: on to the next field that can identify a vehicle.
+void TFormTop::FocusWhenIdentifierEmpty(QLineEdit* stay) {
+  if (home_) wCategory->setFocus();
+  else if (top_.HasLicensePlates()) wCategory->setFocus();
+  else if (top_.HasCustomers()) wCustomer->setFocus();
+  else stay->setFocus();
+}
+
+bool TFormTop::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Leaving a field selects the whole text of the field that now has the focus.
+    QLineEdit* next = nullptr;
+    if (watched == wVDS) next = vinMode_ ? wCategory : wVIS3;
+    else if (watched == wCategory) next = vinMode_ ? wVDS : wVIS3;
+    if (next && next->hasFocus()) next->selectAll();
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const bool enter = IsEnter(key) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+
+  if (watched == wVDS) {
+    if (enter) {
+      if (!vinMode_) wVIS3->setFocus();
+      else if (IdentifierEmpty()) FocusWhenIdentifierEmpty(wVDS);
+      else ResolveAndGoOn();
+      return true;
+    }
+    if (!vinMode_ && !key->text().isEmpty() && key->text().at(0).isPrint() && key->key() != Qt::Key_Backspace &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      const int length = static_cast<int>(wVDS->text().size());
+      const int selStart = wVDS->hasSelectedText() ? wVDS->selectionStart() : wVDS->cursorPosition();
+      const int selLength = static_cast<int>(wVDS->selectedText().size());
+      const bool replacingAll = selStart == 0 && selLength >= length - 1;
+      if (length >= FieldMaxLength(wVDS) && !replacingAll) {
+        wVIS3->setFocus();
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       static_cast<ushort>(key->count()));
+        QApplication::sendEvent(wVIS3, &copy);
+        return true;
+      }
+    }
+    return false;
+  }
+  if (!enter) return false;
+  if (watched == wVIS3) {
+    if (AnyVehicleInput()) ResolveAndGoOn();
+    else FocusWhenIdentifierEmpty(wVIS3);
+    return true;
+  }
+  if (watched == wCategory) {
+    if (AnyVehicleInput()) ResolveAndGoOn();
+    else if (!home_ && top_.HasCustomers()) wCustomer->setFocus();
+    else wVDS->setFocus();
+    return true;
+  }
+  if (watched == wCustomer) {
+    if (AnyVehicleInput()) ResolveAndGoOn();
+    else wVDS->setFocus();
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summary panel
+
+void TFormTop::ClearSummaryPanel() {
+  for (QLabel* l : {wEngine, wCC, wMission, wBody, wDoor, wGrade, wExtCol, wIntCol, wAirCon, wMSC})
+    if (l) l->clear();
+  airCon_ = AirCon::Unknown;
+}
+
+void TFormTop::FillSummaryPanel() {
+  TVehicleSummary p;
+  try {
+    p = BuildVehicleSummary(top_);
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+  }
+  wEngine->setText(Q(p.Engine));
+  wCC->setText(Q(p.Displacement));
+  wMission->setText(Q(p.Transmission));
+  wBody->setText(Q(p.Body));
+  wDoor->setText(Q(p.Door));
+  wGrade->setText(Q(p.Grade));
+  wExtCol->setText(Q(p.ExtColour));
+  wIntCol->setText(Q(p.IntColour));
+  wMSC->setText(Q(p.Msc));
+  airCon_ = p.AirConditioner;
+  ShowAirCon();
+}
+
+void TFormTop::ShowAirCon() {
+  switch (airCon_) {
+    case AirCon::Equipped: wAirCon->setText(tr("Equipped")); break;
+    case AirCon::NotEquipped: wAirCon->setText(tr("Not Equipped")); break;
+    case AirCon::Unknown: wAirCon->clear(); break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void TFormTop::ClearScreen() {
+  for (QLineEdit* e : {wVDS, wVIS3, wCategory, wCustomer}) e->clear();
+  wCarName->clear();
+  vdsModified_ = vis3Modified_ = categoryModified_ = customerModified_ = false;
+  chosenByName_ = false;
+  catalogNo_.clear();
+  language_.clear();
+  SetVehicleFieldsEnabled(true);
+  ClearSummaryPanel();
+  top_.ClearVehicle();
+  if (ClearPartsList) ClearPartsList();
+  Activate();
+}
+
+TDlgSelCatalog* TFormTop::DlgSelCatalog() {
+  if (!dlgSelCatalog_) {
+    dlgSelCatalog_ = new TDlgSelCatalog(top_, this);
+    dlgSelCatalog_->LoadCarNames(SteeringSide());
+  }
+  return dlgSelCatalog_;
+}
+
+void TFormTop::ChooseCatalogueByName() {
+  const bool created = dlgSelCatalog_ != nullptr;
+  TDlgSelCatalog* dlg = DlgSelCatalog();
+  if (created && bothSides_) dlg->LoadCarNames(SteeringSide());
+  if (dlg->exec() != QDialog::Accepted) return;
+  ClearScreen();
+  try {
+    if (!top_.OpenCD(MakeCdId(dlg->Side(), dlg->Kind(), dlg->Number(), bothSides_))) return;
+    catalogNo_ = dlg->CatalogNo();
+    language_ = dlg->Language();
+    chosenByName_ = true;
+    if (!top_.OpenCatalogue(catalogNo_, language_)) return;
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+    return;
+  }
+  wCarName->setText(Q(top_.Job.DisplayName));
+}
+
+TFormAIC* TFormTop::FormAIC() {
+  if (!formAIC_) formAIC_ = new TFormAIC(top_, this);
+  return formAIC_;
+}
+
+void TFormTop::ShowAIC() {
+  if (!Resolve(true)) return;
+  if (Blank(wVDS) || (!vinMode_ && Blank(wVIS3))) {
+    ShowMessage(MsgKind::Info, "", tr("Please specify VIN").toStdString());
+    return;
+  }
+  try {
+    top_.RecordHistory();
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+  }
+  FormAIC()->exec();
+}
+
+void TFormTop::ShowCdInformation() {
+  std::vector<CdInfoRow> rows;
+  try {
+    rows = ReadCdInfo(top_.LocalDB, bothSides_, home_);
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+    return;
+  }
+  TFormCDinfo dlg(rows, this);
+  dlg.exec();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,144 @@
+// The viewer's home screen: the vehicle fields (identifier, model/category or licence plate,
+// customer), the catalogue choice by model name, the vehicle summary panel and the buttons that
+// lead on. A thin layer over the vehicle resolution of TDataTop.
+#pragma once
+
+#include "common/retranslate.h"
+#include "viewer/startup/vehiclesummary.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace tarvo {
+
+class QtChooser;
+class TDataTop;
+class TDlgSelCatalog;
+class TFormAIC;
+
+// The most characters the user may type into a vehicle field of the top screen.
+int FieldMaxLength(const QLineEdit* field);
+
+class TFormTop : public Retranslating<QWidget> {
+  Q_OBJECT
+public:
+  // Creation: history table, empty summary panel, market and settings dependent controls, and
+  // the vehicle of the command line (FillFromCommandLine). Installs the dialog chooser in `top`.
+  explicit TFormTop(TDataTop& top, QWidget* parent = nullptr);
+  ~TFormTop() override;
+
+  // Start modes "1" and "2": the model code and serial of the command line (VIN-field mode: the
+  // identifier), upper-cased and marked modified; resolved when the user goes on.
+  void FillFromCommandLine();
+  // What happens every time the screen becomes active (also called on show and MDI activation).
+  void Activate();
+  // "Clear Screen".
+  void ClearScreen();
+  // Resolves the vehicle fields (messages: whether failures are shown). Fills the summary panel
+  // and the catalogue name on success.
+  bool Resolve(bool messages);
+  // "Model Name": choose a catalogue by car name.
+  void ChooseCatalogueByName();
+  // "AIC": resolve and show the AIC view.
+  void ShowAIC();
+  // "CD information".
+  void ShowCdInformation();
+  // "L"/"R" when RLType is "B", else empty.
+  std::string SteeringSide() const;
+
+  void FillSummaryPanel();
+  void ClearSummaryPanel();
+
+  // The parts list (a later screen) plugs in here: whether it holds lines, and how it is cleared.
+  std::function<bool()> PartsListHasLines;
+  std::function<void()> ClearPartsList;
+
+  // Remembered by the screen between resolutions.
+  const std::string& RememberedCatalogue() const { return catalogNo_; }
+  const std::string& RememberedLanguage() const { return language_; }
+  bool ChosenByName() const { return chosenByName_; }
+
+  // Controls (names of the screen definition).
+  QLineEdit* wVDS = nullptr;
+  QLineEdit* wVIS3 = nullptr;
+  QLineEdit* wCategory = nullptr;
+  QLineEdit* wCustomer = nullptr;
+  QLabel* wCarName = nullptr;
+  QRadioButton* RBTypeL = nullptr;
+  QRadioButton* RBTypeR = nullptr;
+  QPushButton* CarNameBtn = nullptr;
+  QPushButton* ClearBtn = nullptr;
+  QPushButton* AICBtn = nullptr;
+  QPushButton* SubMenuBtn = nullptr;
+  QPushButton* HelpBtn = nullptr;
+  QPushButton* ExitBtn = nullptr;
+  QGroupBox* VehicleGroup = nullptr;
+  QFrame* PanelAIC = nullptr;
+  QLabel *wEngine = nullptr, *wCC = nullptr, *wMission = nullptr, *wBody = nullptr, *wDoor = nullptr;
+  QLabel *wGrade = nullptr, *wExtCol = nullptr, *wIntCol = nullptr, *wAirCon = nullptr, *wMSC = nullptr;
+  QMenu* SubMenu = nullptr;
+
+  QtChooser& Chooser() { return *chooser_; }
+  // Created on first use and kept.
+  TDlgSelCatalog* DlgSelCatalog();
+  TFormAIC* FormAIC();
+
+signals:
+  // "Exit": the main window closes (and with it this screen).
+  void ExitRequested();
+
+protected:
+  void RetranslateUi() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void BuildControls();
+  void SetUpMarketControls();
+  void LayOut();
+  void ResolveAndGoOn();
+  void FocusWhenIdentifierEmpty(QLineEdit* stay);
+  bool AnyVehicleInput() const;
+  bool IdentifierEmpty() const;
+  void SetVehicleFieldsEnabled(bool enabled);
+  void ShowAirCon();
+  void HookMdiActivation();
+
+  TDataTop& top_;
+  std::unique_ptr<QtChooser> chooser_;
+  TDlgSelCatalog* dlgSelCatalog_ = nullptr;
+  TFormAIC* formAIC_ = nullptr;
+  bool vinMode_ = false;
+  bool home_ = true;
+  bool bothSides_ = false;
+  // modified since the last resolution
+  bool vdsModified_ = false, vis3Modified_ = false, categoryModified_ = false, customerModified_ = false;
+  std::string catalogNo_, language_;
+  bool chosenByName_ = false;
+  AirCon airCon_ = AirCon::Unknown;
+  bool mdiHooked_ = false;
+
+  QLabel* vinLabel_ = nullptr;
+  QLabel* dashLabel_ = nullptr;
+  QLabel* categoryLabel_ = nullptr;
+  QLabel* customerLabel_ = nullptr;
+  QWidget* buttonBar_ = nullptr;
+  QLabel* panelCaptions_[10] = {};
+  QAction* cdInfoAction_ = nullptr;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,61 @@
+#include "viewer/startup/tpartviewmainform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace tarvo {
+
+bool CtrlTabFilter::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier))
+      return true;
+  }
+  return QObject::eventFilter(watched, e);
+}
+
+TPartviewMainForm::TPartviewMainForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("TPartviewMainForm"));
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName(QStringLiteral("Workspace"));
+  mdi_->setBackground(palette().brush(QPalette::Dark));
+  setCentralWidget(mdi_);
+  setMinimumSize(800, 560);
+  // The frame is closed from the top screen's Exit button, not from the window manager's close button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint);
+  qApp->installEventFilter(new CtrlTabFilter(this));
+  Retranslate();
+}
+
+TPartviewMainForm::~TPartviewMainForm() = default;
+
+void TPartviewMainForm::Retranslate() { setWindowTitle(tr(kCaption)); }
+
+void TPartviewMainForm::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) Retranslate();
+  QMainWindow::changeEvent(e);
+}
+
+QMdiSubWindow* TPartviewMainForm::AddScreen(QWidget* screen) {
+  QMdiSubWindow* sub = mdi_->addSubWindow(screen);
+  sub->setWindowFlag(Qt::FramelessWindowHint, true);
+  return sub;
+}
+
+void TPartviewMainForm::closeEvent(QCloseEvent* e) {
+  QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::CreationOrder);
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+    if ((*it)->widget() == topScreen_) continue;
+    if (!(*it)->close()) { e->ignore(); return; }
+  }
+  for (QMdiSubWindow* sub : subs) {
+    if (sub->widget() == topScreen_ && !sub->close()) { e->ignore(); return; }
+  }
+  e->accept();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,52 @@
+#include "viewer/startup/vehiclesummary.h"
+
+#include "viewer/startup/tdataaic.h"
+#include "viewer/startup/tdatatop.h"
+
+namespace tarvo {
+
+AirCon AirConditionerOf(const std::vector<CodeSet>& optionSets) {
+  AirCon result = AirCon::Unknown;
+  for (const CodeSet& set : optionSets)
+    for (const std::string& code : set) {
+      if (code.starts_with("472")) return Mid(code, 4, 3) == "HCX" ? AirCon::NotEquipped : AirCon::Equipped;
+      if (code.starts_with("HCA")) result = Mid(code, 4, 3) == "010" ? AirCon::NotEquipped : AirCon::Equipped;
+    }
+  return result;
+}
+
+std::string FirstCodeOfClass(const std::vector<CodeSet>& modelVariationSets, std::string_view cls) {
+  for (const CodeSet& set : modelVariationSets)
+    for (const std::string& code : set)
+      if (code.size() >= cls.size() && std::string_view(code).substr(0, cls.size()) == cls) return code;
+  return {};
+}
+
+TVehicleSummary BuildVehicleSummary(TDataTop& top) {
+  TVehicleSummary p;
+  const bool haveNames = top.CatalogDB.isOpen() && top.CatalogDB.tableExists("BTCEAI2");
+  const auto nameOf = [&](std::string_view cls) -> std::string {
+    const std::string code = FirstCodeOfClass(top.ModelVariationSets, cls);
+    if (code.empty() || !haveNames) return {};
+    const auto r = top.CatalogDB.table("BTCEAI2").findKey("PK", {top.Job.Language, code});
+    return r ? r->text("XC26MVKJ") : std::string();
+  };
+  p.Engine = nameOf("B41");
+  p.Displacement = nameOf("B42");
+  p.Transmission = nameOf("B51");
+  p.Body = nameOf("B31");
+  p.Door = nameOf("B33");
+  p.AirConditioner = AirConditionerOf(top.OptionSets);
+  if (!Trim(top.Job.Vin).empty()) {
+    TDataAIC aic(top);
+    aic.Load();
+    p.Grade = aic.Grade();
+    p.ExtColour = top.Job.ExtColour;
+    p.IntColour = top.Job.IntColour;
+    if (top.ModelCodes.size() == 1) p.Msc = top.ModelCodes.front();
+    if (top.MscCodes.size() == 1) p.Msc += top.MscCodes.front();
+  }
+  return p;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,142 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/appenv.h"
+
+namespace tarvo {
+namespace {
+
+struct Output {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the real `tarvo` with the Windows directory in dir.
+Output RunTarvo(const QString& dir, const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TARVO_WINDIR", dir);
+  p.setProcessEnvironment(env);
+  p.start(TARVO_PROGRAM_tarvo, args);
+  if (!p.waitForFinished(30000)) return {};
+  return {p.exitCode(), p.readAllStandardOutput().toStdString(),
+          p.readAllStandardError().toStdString()};
+}
+
+class TarvoSettings : public ::testing::Test {
+protected:
+  void WriteIni(const std::string& text) {
+    std::ofstream(dir_.filePath("TRVEPC.INI").toStdString(), std::ios::binary) << text;
+  }
+  QJsonObject Json() {
+    const Output o = RunTarvo(dir_.path(), {"settings", "--json"});
+    EXPECT_EQ(o.code, 0) << o.err;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(o.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << o.out;
+    return doc.object();
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(TarvoSettings, JsonAsTheViewerLoadsIt) {
+  WriteIni(
+      "[ExecEnv]\r\nDataPath3=A1,D:\\Data\\A1\\\r\n[Locale]\r\nCountry=JP\r\n"
+      "[Tax]\r\nTax1Flag=1\r\nTax1Rate=10\r\nTax2Flag=1\r\nTax2Rate=5\r\n"
+      "[Option]\r\nVIN_FIELD=jp\r\nPicIdxRatio=abc\r\n");
+  const QJsonObject o = Json();
+  EXPECT_EQ(o.value("DataPaths"), QJsonArray({QJsonArray{"A1", "D:\\Data\\A1"}}));
+  EXPECT_EQ(o.value("Tax1Flag"), QJsonValue("0"));
+  EXPECT_EQ(o.value("Tax2Flag"), QJsonValue("0"));
+  EXPECT_EQ(o.value("Tax2onTax1"), QJsonValue("0"));
+  EXPECT_EQ(o.value("Tax1Rate"), QJsonValue(0));
+  EXPECT_EQ(o.value("Tax2Rate"), QJsonValue(0));
+  EXPECT_EQ(o.value("VinFieldMode"), QJsonValue(true));
+  EXPECT_EQ(o.value("PicIdxRatio"), QJsonValue(-1));
+  EXPECT_EQ(o.value("PaperSize"), QJsonValue(9));
+  EXPECT_EQ(o.value("SIMUKE"), QJsonValue("TJB"));
+}
+
+TEST_F(TarvoSettings, RatesAreTheNumbersWritten) {
+  WriteIni("[Locale]\nCountry=GB\n[Tax]\nTax1Flag=1\nTax1Rate=8.1\nTax2Flag=1\nTax2Rate=17.5\n");
+  const QJsonObject o = Json();
+  EXPECT_EQ(o.value("Tax1Rate"), QJsonValue(8.1));
+  EXPECT_EQ(o.value("Tax2Rate"), QJsonValue(17.5));
+  EXPECT_EQ(o.value("VinFieldMode"), QJsonValue(false));
+  const Output text = RunTarvo(dir_.path(), {"settings"});
+  EXPECT_NE(text.out.find("\nTax1Rate=8.1\n"), std::string::npos) << text.out;
+}
+
+TEST_F(TarvoSettings, EveryPropertyUnderItsKey) {
+  WriteIni("");
+  const QStringList keys = Json().keys();
+  const QStringList expected = {
+      "CS", "InstallPath", "SavePath", "LocalPath", "BkupFlg", "BkupDir", "BulletinFlg",
+      "BulletinDir", "ImportPath", "RLType", "RLKind", "DataPaths", "Renkei", "Hiseibi", "Group",
+      "ImportAllCD", "PicIdxRatio", "VIN_FIELD", "SleepTime", "PaperSize", "Country",
+      "VinFieldMode", "Language1", "Language2", "SIMUKE", "Tax1Flag", "Tax2Flag", "Tax2onTax1",
+      "Rounding", "SignificantFigure", "Tax1Rate", "Tax2Rate", "External", "BDEAlias", "UserID",
+      "Password", "Price", "SuperSession", "SupersessionPath", "LocalPartsPath", "PricePath",
+      "BulletinPath", "MemoPath", "LicencePlatePath", "CustomerNamePath"};
+  QStringList sortedExpected = expected;
+  sortedExpected.sort();
+  EXPECT_EQ(keys, sortedExpected);
+}
+
+TEST_F(TarvoSettings, TextListsDataPathsInOrder) {
+  WriteIni("[ExecEnv]\nDataPath5=B2,/cat/b2/\nDataPath2=A1,/cat/a1\n");
+  const Output o = RunTarvo(dir_.path(), {"settings"});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_NE(o.out.find("DataPaths[1]=A1,/cat/a1\nDataPaths[2]=B2,/cat/b2\n"), std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("\nPaperSize=9\n"), std::string::npos);
+}
+
+TEST(TarvoCommandLine, UsageAndErrors) {
+  struct Row {
+    std::vector<std::string> args;
+    int code;
+    const char* outHas;
+    const char* errHas;
+  };
+  const Row rows[] = {
+      {{"--help"}, cli::kOk, "settings [--json]", ""},
+      {{"-h"}, cli::kOk, "Usage: tarvo", ""},
+      {{}, cli::kUsage, "", "Usage: tarvo"},
+      {{"frobnicate"}, cli::kUsage, "", "unknown command 'frobnicate'"},
+      {{"settings", "--xml"}, cli::kUsage, "", "unknown option '--xml'"},
+      {{"settings", "--help"}, cli::kOk, "Usage: tarvo settings", ""},
+  };
+  for (const Row& r : rows) {
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run(r.args, out, err), r.code);
+    EXPECT_NE(out.str().find(r.outHas), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find(r.errHas), std::string::npos) << err.str();
+  }
+  // Every command of the table is in the overview.
+  std::ostringstream out, err;
+  cli::Run({"--help"}, out, err);
+  for (const cli::Command& c : cli::Commands())
+    EXPECT_NE(out.str().find(c.usage), std::string::npos) << c.name;
+}
+
+TEST(TarvoCommandLine, BinaryHelp) {
+  QTemporaryDir dir;
+  const Output o = RunTarvo(dir.path(), {"--help"});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_NE(o.out.find("settings"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvo

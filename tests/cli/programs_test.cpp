@@ -1,0 +1,170 @@
+// Starts each of the six programs headlessly and checks what it shows at start: its window
+// caption, its interface language and the messages that reach the prompter.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+namespace {
+
+struct Program {
+  const char* name;
+  const char* path;
+  const char* title;         // application title: the caption of its messages
+  const char* caption;       // main window caption in English
+  const char* japanese;      // ... with the Japanese module
+  bool readsLanguageList;    // the updater takes its language from the user's locale
+  const char* emptyNotice;   // what it says at start on an installation without data, or null
+};
+
+// The viewer reports at start that no catalogue CD has been imported yet.
+constexpr const char* kNoCdNotice = "info\tTarvo Electronic Parts Catalog\tCD not imported. Please import CD.\tOK";
+
+const Program kPrograms[] = {
+    {"partview", TARVO_PROGRAM_partview, "Tarvo Electronic Parts Catalog",
+     "Tarvo Electronic Parts Catalog", "Tarvo 電子パーツカタログ", true, kNoCdNotice},
+    {"catmaint", TARVO_PROGRAM_catmaint, "catmaint", "Data maintenance", "データメンテナンス", true, nullptr},
+    {"linkfmt", TARVO_PROGRAM_linkfmt, "DMS Setup", "DMS Setup", "DMS 設定", true, nullptr},
+    {"dmsbridge", TARVO_PROGRAM_dmsbridge, "dmsbridge", "dmsbridge", "dmsbridge", true, nullptr},
+    {"catsetup", TARVO_PROGRAM_catsetup, "Vantra Setup", "Vantra Setup", "Vantra セットアップ", true, nullptr},
+    {"binupdate", TARVO_PROGRAM_binupdate, "TARVO EPC Update", "TARVO EPC Update",
+     "TARVO EPC アップデート", false, nullptr},
+};
+
+struct StartResult {
+  bool finished = false;
+  int code = -1;
+  std::string out;
+  std::vector<std::string> log;  // lines of the prompt log
+};
+
+class ProgramStart : public ::testing::TestWithParam<Program> {
+protected:
+  std::string Dir() const { return dir_.path().toStdString(); }
+  void Write(const std::string& relative, const std::string& text) {
+    const std::string file = Dir() + "/" + relative;
+    QDir().mkpath(QString::fromStdString(file).section('/', 0, -2));
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  StartResult Start(const QStringList& extraEnv = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TARVO_WINDIR", dir_.path());
+    env.insert("TARVO_PROMPT_LOG", dir_.filePath("prompts.log"));
+    env.insert("TARVO_PROMPT_ANSWERS", "");
+    env.insert("TARVO_EXIT_AFTER_START", "1");
+    env.insert("LC_ALL", "en_US.UTF-8");
+    env.insert("LANG", "en_US.UTF-8");
+    for (const QString& kv : extraEnv) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir_.path());
+    p.start(GetParam().path, {});
+    StartResult r;
+    r.finished = p.waitForFinished(60000);
+    if (!r.finished) p.kill();
+    r.code = p.exitCode();
+    r.out = p.readAllStandardOutput().toStdString();
+    QFile log(dir_.filePath("prompts.log"));
+    if (log.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : log.readAll().split('\n'))
+        if (!line.isEmpty()) r.log.push_back(line.toStdString());
+    // The start notice on an installation without data is expected; the tests look at the rest.
+    if (const char* notice = GetParam().emptyNotice) {
+      const auto it = std::find(r.log.begin(), r.log.end(), notice);
+      EXPECT_NE(it, r.log.end()) << "missing start notice: " << notice;
+      if (it != r.log.end()) r.log.erase(it);
+    }
+    return r;
+  }
+  static std::string Started(const char* caption) {
+    return std::string("started: ") + caption + "\n";
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_P(ProgramStart, MissingLanguageListIsShownAndTheProgramGoesOn) {
+  Write("TRVEPC.INI", "[ExecEnv]\r\nInstallPath=" + Dir() + "/inst\\\r\n");
+  QDir().mkpath(dir_.filePath("inst"));
+  const StartResult r = Start();
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, Started(GetParam().caption));
+  if (GetParam().readsLanguageList) {
+    ASSERT_EQ(r.log.size(), 1u);
+    EXPECT_EQ(r.log[0], std::string("error\t") + GetParam().title + "\tCannot open file \"" +
+                            Dir() + "/inst/BTCEALA.DAT\". No such file or directory\tOK");
+  } else {
+    EXPECT_TRUE(r.log.empty());
+  }
+}
+
+TEST_P(ProgramStart, JapaneseModule) {
+  Write("TRVEPC.INI", "[ExecEnv]\nInstallPath=" + Dir() + "\n[Locale]\nLanguage1=2\n");
+  Write("BTCEALA.DAT", "1=English;1033\r\n2=Japanese;1041;MS UI Gothic;128;9;\r\n");
+  const StartResult r = Start({"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, Started(GetParam().japanese));
+  EXPECT_TRUE(r.log.empty()) << r.log[0];
+}
+
+TEST_P(ProgramStart, LanguageWithoutModuleKeepsEnglish) {
+  Write("TRVEPC.INI", "[ExecEnv]\nInstallPath=" + Dir() + "\n[Locale]\nLanguage2=3\n");
+  Write("BTCEALA.DAT", "1=English;1033\n3=French;1036\n");
+  const StartResult r = Start({"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.out, Started(GetParam().caption));
+  EXPECT_TRUE(r.log.empty());
+}
+
+// A settings file that cannot be read never stops a program.
+TEST_P(ProgramStart, UnreadableSettingsGiveDefaults) {
+  QDir().mkpath(dir_.filePath("TRVEPC.INI"));
+  const StartResult r = Start();
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, Started(GetParam().caption));
+}
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+std::string ProgramName(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramStart, ::testing::ValuesIn(kPrograms), ProgramName);
+
+TEST(ProgramStartViewer, NonNumericLocaleIsReportedOnce) {
+  QTemporaryDir dir;
+  const std::string d = dir.path().toStdString();
+  std::ofstream(d + "/TRVEPC.INI") << "[ExecEnv]\nInstallPath=" << d << "\n[Locale]\nLanguage1=2\n";
+  std::ofstream(d + "/BTCEALA.DAT") << "1=English;ENU\n2=Japanese;JPN\n";
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("TARVO_WINDIR", dir.path());
+  env.insert("TARVO_PROMPT_LOG", dir.filePath("prompts.log"));
+  env.insert("TARVO_PROMPT_ANSWERS", "");
+  env.insert("TARVO_EXIT_AFTER_START", "1");
+  p.setProcessEnvironment(env);
+  p.start(TARVO_PROGRAM_partview, {});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.readAllStandardOutput().toStdString(), "started: Tarvo Electronic Parts Catalog\n");
+  QFile log(dir.filePath("prompts.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+  lines.removeAll(QByteArray(kNoCdNotice));
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].startsWith("warning\tTarvo Electronic Parts Catalog\tThe language list"))
+      << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains("in line 1, 2.")) << lines[0].toStdString();
+}
+
+}  // namespace
+}  // namespace tarvo

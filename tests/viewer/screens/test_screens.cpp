@@ -1,0 +1,774 @@
+// The vehicle-identification screens on synthetic installations: key rules of the vehicle
+// fields, the summary panel, the catalogue choice by name, the vehicle and plate/customer pick
+// lists, the AIC view and the steering side kept on close.
+#include "viewer/startup/fixture.h"
+
+#include "viewer/search/tformhitlist2.h"
+#include "viewer/startup/qtchooser.h"
+#include "viewer/startup/vehiclesummary.h"
+#include "viewer/startup/tdlgselcatalog.h"
+#include "viewer/startup/tformaic.h"
+#include "viewer/startup/tformselvehicle.h"
+#include "viewer/startup/tformtop.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <QTreeWidget>
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <deque>
+#include <functional>
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::testing;
+
+QApplication* EnsureApp() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char arg0[] = "test_viewer_screens";
+  static char* argv[] = {arg0, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return app;
+}
+
+// Plays the next modal dialogs: each step gets the dialog once it is shown and must close it.
+// A dialog with no step left is rejected and counted.
+class ModalScript {
+public:
+  ModalScript() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      ++shown;
+      titles.push_back(d->windowTitle().toStdString());
+      if (steps.empty()) {
+        ++unexpected;
+        d->reject();
+        return;
+      }
+      auto step = std::move(steps.front());
+      steps.pop_front();
+      step(d);
+      if (d->isVisible()) d->reject();
+    });
+    timer_.start();
+  }
+  std::deque<std::function<void(QDialog*)>> steps;
+  int shown = 0;
+  int unexpected = 0;
+  std::vector<std::string> titles;
+
+private:
+  QTimer timer_;
+};
+
+template <class T>
+T* Find(QWidget* parent, const char* name) {
+  T* w = parent->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+void Type(QLineEdit* e, const QString& text) {
+  e->setFocus();
+  QTest::keyClicks(e, text);
+}
+
+void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+
+// Clicks a row of a list view (selects it as the user would).
+void ClickRow(QTreeWidget* list, int row) {
+  QTreeWidgetItem* item = list->topLevelItem(row);
+  ASSERT_NE(item, nullptr);
+  const QRect r = list->visualItemRect(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+db::FieldValues Values(const db::Record& r) {
+  db::FieldValues v;
+  for (std::size_t i = 0; i < r.size(); ++i) v.push_back({r.name(i), r.at(i)});
+  return v;
+}
+
+Installation* gHome = nullptr;
+Installation* gOther = nullptr;
+
+Installation& HomeInstallation() {
+  if (!gHome) {
+    gHome = new Installation;
+    cdbuilder::Model model = cdbuilder::BuildModel({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false});
+    Install(*gHome, model, "screens_home");
+  }
+  return *gHome;
+}
+
+Installation& OtherInstallation() {
+  if (!gOther) {
+    gOther = new Installation;
+    cdbuilder::Model model =
+        cdbuilder::BuildModel({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false, .market = "EU"});
+    Install(*gOther, model, "screens_other");
+    gOther->top->LocalDB.table("BTCECST").append(
+        {{"XC26CTNO", "00002001"}, {"XC26LTNM", "SMITHERS"}, {"XC26FTNM", "ANN"}, {"XC26EDST", "GB"},
+         {"VIN", "   BK5P    238448"}, {"XC26EUGR", "D"}});
+  }
+  return *gOther;
+}
+
+// A top screen, shown and active, on a fresh vehicle state of the installation.
+class Screen {
+public:
+  explicit Screen(Installation& inst) : inst_(inst) {
+    EnsureApp();
+    inst.prompts = InstallScript();
+    inst.top->ClearVehicle();
+    form = std::make_unique<TFormTop>(*inst.top);
+    form->resize(1000, 700);
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  ~Screen() {
+    form.reset();
+    inst_.top->SetChooser(&inst_.chooser);
+  }
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+  std::vector<std::string> Messages() const { return inst_.prompts->Texts(); }
+  TDataTop& top() { return *inst_.top; }
+  void ClearMessages() { inst_.prompts->shown.clear(); }
+
+  std::unique_ptr<TFormTop> form;
+
+private:
+  Installation& inst_;
+};
+
+// ---- key rules of the vehicle fields --------------------------------------------------------
+
+TEST(TopScreenKeys, FullIdentifierFieldPassesTheNextCharacterToTheSerial) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  struct Case {
+    const char* vds;
+    int selStart, selLength;  // selection before the key (length 0: caret at selStart)
+    Qt::Key key;
+    const char* wantVds;
+    const char* wantSerial;
+    bool jumps;
+  };
+  const Case cases[] = {
+      {"ABCDEFGHJ", 9, 0, Qt::Key_X, "ABCDEFGHJ", "X", true},   // full, caret at the end
+      {"ABCDEFGHJ", 3, 0, Qt::Key_X, "ABCDEFGHJ", "X", true},   // full, caret inside
+      {"ABCDEFGHJ", 0, 9, Qt::Key_X, "x", "", false},           // everything selected from the start
+      {"ABCDEFGHJ", 0, 8, Qt::Key_X, "xJ", "", false},          // all but one selected from the start
+      {"ABCDEFGHJ", 1, 8, Qt::Key_X, "ABCDEFGHJ", "X", true},   // selection not from the start
+      {"ABCDEFGHJ", 9, 0, Qt::Key_Backspace, "ABCDEFGH", "", false},
+      {"ABCDEFGH", 8, 0, Qt::Key_X, "ABCDEFGHx", "", false},    // not full yet
+  };
+  for (const Case& c : cases) {
+    f.wVDS->setText(QString::fromLatin1(c.vds));
+    f.wVIS3->clear();
+    f.wVDS->setFocus();
+    if (c.selLength) f.wVDS->setSelection(c.selStart, c.selLength);
+    else f.wVDS->setCursorPosition(c.selStart);
+    QTest::keyClick(f.wVDS, c.key);
+    EXPECT_EQ(f.wVDS->text().toStdString(), c.wantVds) << c.vds << " " << c.selStart << "/" << c.selLength;
+    EXPECT_EQ(f.wVIS3->text().toStdString(), c.wantSerial) << c.vds << " " << c.selStart << "/" << c.selLength;
+    EXPECT_EQ(s.Focused() == f.wVIS3, c.jumps) << c.vds << " " << c.selStart << "/" << c.selLength;
+  }
+  // The serial already holding text is replaced: leaving the identifier selects it.
+  f.wVDS->setText("ABCDEFGHJ");
+  f.wVIS3->setText("OLD");
+  f.wVDS->setFocus();
+  f.wVDS->setCursorPosition(9);
+  QTest::keyClick(f.wVDS, Qt::Key_1);
+  EXPECT_EQ(f.wVIS3->text(), "1");
+}
+
+TEST(TopScreenKeys, SerialIsUpperCasedKeepingTheCaret) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  Type(f.wCategory, "0BK3P0FA1X");
+  EXPECT_EQ(f.wCategory->text(), "0BK3P0FA1");
+  f.wCategory->clear();
+  Type(f.wVIS3, "ab");
+  EXPECT_EQ(f.wVIS3->text(), "AB");
+  f.wVIS3->setCursorPosition(1);
+  QTest::keyClicks(f.wVIS3, "c");
+  EXPECT_EQ(f.wVIS3->text(), "ACB");
+  EXPECT_EQ(f.wVIS3->cursorPosition(), 2);
+  EXPECT_EQ(FieldMaxLength(f.wVIS3), 8);
+  Type(f.wCategory, "bk3p");
+  EXPECT_EQ(f.wCategory->text(), "BK3P");
+}
+
+// Enter in a vehicle field with nothing to resolve moves the focus; nothing is resolved or shown.
+TEST(TopScreenKeys, EnterWithoutInputMovesTheFocus) {
+  struct Case {
+    bool home, vinMode, plates, customers;
+    const char* field;  // where Enter is pressed
+    const char* want;   // focused afterwards
+  };
+  const Case cases[] = {
+      {true, false, false, false, "wVDS", "wVIS3"},
+      {true, true, false, false, "wVDS", "wCategory"},
+      {false, true, true, true, "wVDS", "wCategory"},
+      {false, true, false, true, "wVDS", "wCustomer"},
+      {false, true, false, false, "wVDS", "wVDS"},  // empty plate and customer tables: stays
+      {true, false, false, false, "wVIS3", "wCategory"},
+      {false, false, false, true, "wVIS3", "wCustomer"},
+      {true, false, false, false, "wCategory", "wVDS"},
+      {false, false, true, true, "wCategory", "wCustomer"},
+      {false, false, true, false, "wCategory", "wVDS"},
+      {false, false, true, true, "wCustomer", "wVDS"},
+  };
+  for (const Case& c : cases) {
+    Installation& inst = c.home ? HomeInstallation() : OtherInstallation();
+    TDataTop& top = *inst.top;
+    const bool vinMode = top.Env().VinFieldMode;
+    top.Env().VinFieldMode = c.vinMode;
+    db::Table plates = top.LocalDB.table("BTCENLI");
+    db::Table customers = top.LocalDB.table("BTCECST");
+    std::vector<db::Record> savedPlates, savedCustomers;
+    if (!c.home) {
+      savedPlates = plates.read({});
+      savedCustomers = customers.read({});
+      if (!c.plates) plates.removeWhere({});
+      if (!c.customers) customers.removeWhere({});
+      top.CheckCustomerTables();
+    }
+    {
+      Screen s(inst);
+      TFormTop& f = *s.form;
+      auto* field = Find<QLineEdit>(&f, c.field);
+      field->setFocus();
+      Enter(field);
+      ASSERT_NE(s.Focused(), nullptr);
+      EXPECT_EQ(s.Focused()->objectName().toStdString(), c.want) << c.field << " home=" << c.home
+                                                                 << " vin=" << c.vinMode;
+      EXPECT_EQ(s.Messages(), std::vector<std::string>{});
+      EXPECT_EQ(f.wVIS3->isVisible(), !c.vinMode);
+      EXPECT_EQ(FieldMaxLength(f.wVDS), c.vinMode ? 17 : 9);
+    }
+    top.Env().VinFieldMode = vinMode;
+    if (!c.home) {
+      plates.removeWhere({});
+      customers.removeWhere({});
+      for (const auto& r : savedPlates) plates.append(Values(r));
+      for (const auto& r : savedCustomers) customers.append(Values(r));
+      top.CheckCustomerTables();
+    }
+  }
+}
+
+TEST(TopScreenKeys, EnterResolvesAndFillsTheScreen) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  Type(f.wVDS, "BK3P");
+  Enter(f.wVDS);
+  EXPECT_EQ(s.Focused(), f.wVIS3);
+  Type(f.wVIS3, "101110");
+  Enter(f.wVIS3);
+  EXPECT_EQ(s.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(s.top().Job.CatalogNo, "KS2101");
+  EXPECT_EQ(f.wCarName->text(), "ORVA SPORT/ORVA 2002- KS2101");
+  EXPECT_EQ(f.wCategory->text().toStdString(), CategoryDisplay(s.top().Job.Category));
+  EXPECT_EQ(f.RememberedCatalogue(), "KS2101");
+
+  // a failure names the vehicle, empties the summary and returns to the identifier
+  f.wVIS3->setFocus();
+  f.wVIS3->selectAll();
+  QTest::keyClicks(f.wVIS3, "000001");
+  Enter(f.wVIS3);
+  EXPECT_EQ(s.Messages(), std::vector<std::string>{"Failed to obtain the catalog No for VIN : BK3P-000001"});
+  EXPECT_EQ(s.Focused(), f.wVDS);
+  EXPECT_TRUE(f.wEngine->text().isEmpty());
+  EXPECT_TRUE(f.wCarName->text().isEmpty());
+}
+
+// ---- summary panel --------------------------------------------------------------------------
+
+TEST(SummaryPanel, AirConditionerFromTheOptionCodes) {
+  struct Case {
+    std::vector<CodeSet> sets;
+    AirCon want;
+  };
+  const Case cases[] = {
+      {{}, AirCon::Unknown},
+      {{{"BASE01", "B41ZY0", "ACAUT1"}}, AirCon::Unknown},
+      {{{"", "472HCX"}}, AirCon::NotEquipped},
+      {{{"", "472HCA"}}, AirCon::Equipped},
+      {{{"", "HCA010"}}, AirCon::NotEquipped},
+      {{{"", "HCA020"}}, AirCon::Equipped},
+      {{{"", "HCA020", "HCA010"}}, AirCon::NotEquipped},    // "HCA" goes on: the last one decides
+      {{{"", "HCA010"}, {"", "472ABC"}}, AirCon::Equipped},  // a later "472" still decides
+      {{{"", "472HCX", "HCA020"}}, AirCon::NotEquipped},     // "472" ends the search
+      {{{"", "472ABC"}, {"", "472HCX"}}, AirCon::Equipped},  // the first "472" wins
+  };
+  for (const Case& c : cases) EXPECT_EQ(AirConditionerOf(c.sets), c.want) << ::testing::PrintToString(c.sets);
+  EXPECT_EQ(FirstCodeOfClass({{"B42150"}, {"B41LF0", "B41ZY0"}}, "B41"), "B41LF0");
+  EXPECT_EQ(FirstCodeOfClass({{"B42150"}}, "B33"), "");
+}
+
+TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  f.wVDS->setText("BK3P");
+  f.wVIS3->setText("101110");
+  Enter(f.wVIS3);  // unmodified fields and no vehicle: nothing to resolve ...
+  Type(f.wVIS3, " ");  // ... until typed
+  f.wVIS3->setText("101110");
+  ASSERT_TRUE(f.Resolve(true));
+  const TDataTop& top = s.top();
+  // names of the first code of each class, in the catalogue's language
+  const std::map<QLabel*, std::string> byClass = {
+      {f.wEngine, "B41"}, {f.wCC, "B42"}, {f.wMission, "B51"}, {f.wBody, "B31"}, {f.wDoor, "B33"}};
+  const std::map<std::string, std::string> names = {
+      {"B41ZY0", "ENGINE ZY 16V DOHC"}, {"B41LF0", "ENGINE LF 16V DOHC"}, {"B42150", "1500CC"},
+      {"B42200", "2000CC"}, {"B515MT", "5-SPEED MANUAL"}, {"B514AT", "4-SPEED AUTOMATIC"},
+      {"B31SDN", "SEDAN"}, {"B31HBK", "HATCHBACK"}, {"B3304D", "4 DOORS"}, {"B3305D", "5 DOORS"}};
+  for (const auto& [label, cls] : byClass) {
+    const std::string code = FirstCodeOfClass(top.ModelVariationSets, cls);
+    ASSERT_FALSE(code.empty()) << cls;
+    EXPECT_EQ(label->text().toStdString(), names.at(code)) << cls;
+  }
+  EXPECT_EQ(f.wExtCol->text().toStdString(), top.Job.ExtColour);
+  EXPECT_EQ(f.wIntCol->text().toStdString(), top.Job.IntColour);
+  EXPECT_EQ(f.wMSC->text().toStdString(), top.ModelCodes[0] + top.MscCodes[0]);
+  EXPECT_TRUE(f.wGrade->text() == "GT" || f.wGrade->text() == "GL") << f.wGrade->text().toStdString();
+
+  // air conditioner texts follow the option codes
+  s.top().OptionSets = {{"", "472HCX"}};
+  f.FillSummaryPanel();
+  EXPECT_EQ(f.wAirCon->text(), "Not Equipped");
+  s.top().OptionSets = {{"", "HCA020"}};
+  f.FillSummaryPanel();
+  EXPECT_EQ(f.wAirCon->text(), "Equipped");
+
+  // by model/category: no identifier, so no grade, colours or MSC
+  f.ClearScreen();
+  EXPECT_TRUE(f.wEngine->text().isEmpty());
+  Type(f.wCategory, "0BK3P0FA1");
+  Enter(f.wCategory);
+  EXPECT_EQ(s.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(f.wCategory->text(), "0BK3P-0FA1");  // shown with its "-": longer than can be typed
+  EXPECT_EQ(f.wVDS->text(), "BK3P");
+  EXPECT_FALSE(f.wEngine->text().isEmpty());
+  EXPECT_TRUE(f.wGrade->text().isEmpty());
+  EXPECT_TRUE(f.wExtCol->text().isEmpty());
+  EXPECT_TRUE(f.wMSC->text().isEmpty());
+  f.wCategory->setFocus();
+  f.wCategory->setCursorPosition(10);
+  QTest::keyClick(f.wCategory, Qt::Key_2);
+  EXPECT_EQ(f.wCategory->text(), "0BK3P-0FA1");
+  QTest::keyClick(f.wCategory, Qt::Key_Backspace);  // it may shrink, but not grow past 9 again
+  QTest::keyClick(f.wCategory, Qt::Key_1);
+  EXPECT_EQ(f.wCategory->text(), "0BK3P-0FA");
+}
+
+// ---- catalogue by name ----------------------------------------------------------------------
+
+// Adds register records of the car name "ZETA" (catalogue, language, year, period, sample VIN).
+void AddZeta(TDataTop& top, const std::vector<std::array<const char*, 5>>& records) {
+  db::Table cat = top.LocalDB.table("BTCECAT");
+  for (const auto& r : records)
+    cat.append({{"XC26GPCG", r[0]}, {"XC26ALAA", r[1]}, {"XC26CRNM", "ZETA"}, {"XC26CYYF", r[2]},
+                {"XC26CYMF", r[3]}, {"VIN", r[4]}, {"XC26RLKB", ""}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}});
+}
+void RemoveZeta(TDataTop& top) {
+  top.LocalDB.table("BTCECAT").removeWhere(db::Filter{"XC26CRNM = ?", {std::string("ZETA")}});
+}
+
+std::vector<std::string> Column(QTreeWidget* list, int column) {
+  std::vector<std::string> v;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) v.push_back(list->topLevelItem(i)->text(column).toStdString());
+  return v;
+}
+
+TEST(CatalogueByName, RowsOrderedByFirstThenSecondColumnDescending) {
+  struct Case {
+    bool home;
+    std::vector<std::string> wantCatalogues;
+  };
+  // ZZ1001: 2001, 2001-01; ZZ1002: 2002, 2001-01; ZZ1003: 2002, 2002-05
+  const Case cases[] = {
+      {true, {"ZZ1003", "ZZ1002", "ZZ1001"}},   // production period, then model year
+      {false, {"ZZ1003", "ZZ1002", "ZZ1001"}},  // model year, then production period
+  };
+  for (const Case& c : cases) {
+    Installation& inst = c.home ? HomeInstallation() : OtherInstallation();
+    AddZeta(*inst.top, {{"ZZ1001", "1", "2001", "200101", "ZETA-1"},
+                        {"ZZ1002", "1", "2002", "200101", "ZETA-2"},
+                        {"ZZ1003", "1", "2002", "200205", "ZETA-3"}});
+    {
+      Screen s(inst);
+      TDlgSelCatalog* dlg = s.form->DlgSelCatalog();
+      const QStringList headers = [&] {
+        QStringList h;
+        for (int i = 0; i < dlg->ListCatalog()->columnCount(); ++i) h << dlg->ListCatalog()->headerItem()->text(i);
+        return h;
+      }();
+      EXPECT_EQ(headers.first(), c.home ? "Prod" : "MY");
+      ModalScript script;
+      script.steps.push_back([&](QDialog*) {
+        EXPECT_FALSE(dlg->OkButton()->isEnabled());
+        EXPECT_EQ(dlg->ListCatalog()->topLevelItemCount(), 0);
+        EXPECT_TRUE(dlg->ListCarName()->selectedItems().isEmpty());
+        const auto found = dlg->ListCarName()->findItems("ZETA", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        dlg->ListCarName()->setCurrentItem(found.front());  // a click selects and makes current
+        EXPECT_EQ(Column(dlg->ListCatalog(), 3), c.wantCatalogues);
+        EXPECT_EQ(Column(dlg->ListCatalog(), 4), (std::vector<std::string>{"A1", "A1", "A1"}));
+        EXPECT_TRUE(dlg->OkButton()->isEnabled());
+        ClickRow(dlg->ListCatalog(), 1);
+        QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+      });
+      s.form->ChooseCatalogueByName();
+      EXPECT_EQ(script.shown, 1);
+      EXPECT_EQ(dlg->CatalogNo(), c.wantCatalogues[1]);
+      // the catalogue is opened without a vehicle
+      EXPECT_EQ(s.form->RememberedCatalogue(), c.wantCatalogues[1]);
+      EXPECT_TRUE(s.form->ChosenByName());
+    }
+    RemoveZeta(*inst.top);
+  }
+}
+
+TEST(CatalogueByName, RowShowsTheFirstThenSecondLanguage) {
+  EnsureApp();
+  Installation& inst = HomeInstallation();
+  TDataTop& top = *inst.top;
+  struct Case {
+    const char* language1;
+    const char* language2;
+    const char* wantLanguage;  // of the confirmed row
+    const char* wantVin;
+  };
+  // ZZ2001 exists in languages "1" and "3" only.
+  const Case cases[] = {
+      {"5", "3", "3", "ZETA-L3"},  // name found through language "1", row in the second language
+      {"3", "5", "3", "ZETA-L3"},
+      {"5", "6", "1", "ZETA-L1"},  // neither: the first record found
+  };
+  AddZeta(top, {{"ZZ2001", "1", "2004", "200401", "ZETA-L1"}, {"ZZ2001", "3", "2004", "200401", "ZETA-L3"}});
+  const std::string l1 = top.Env().Language1, l2 = top.Env().Language2;
+  for (const Case& c : cases) {
+    top.Env().Language1 = c.language1;
+    top.Env().Language2 = c.language2;
+    TDlgSelCatalog dlg(top);
+    dlg.LoadCarNames("");
+    EXPECT_EQ(dlg.ListCarName()->findItems("ZETA", Qt::MatchExactly).size(), 1) << c.language1;
+    dlg.ShowCatalogues("ZETA");
+    ASSERT_EQ(dlg.ListCatalog()->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg.ListCatalog()->topLevelItem(0)->text(2).toStdString(), c.wantVin) << c.language1;
+    ModalScript script;
+    script.steps.push_back([&](QDialog*) {
+      dlg.ShowCatalogues("ZETA");
+      QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    });
+    ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Language(), c.wantLanguage) << c.language1;
+    EXPECT_EQ(dlg.CatalogNo(), "ZZ2001");
+  }
+  top.Env().Language1 = l1;
+  top.Env().Language2 = l2;
+  RemoveZeta(top);
+}
+
+TEST(CatalogueByName, OpensTheCatalogueWithoutApplicability) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  f.wVDS->setText("ZZ");
+  ModalScript script;
+  script.steps.push_back([&](QDialog*) {
+    TDlgSelCatalog* dlg = f.DlgSelCatalog();
+    dlg->ListCarName()->setCurrentItem(dlg->ListCarName()->findItems("KESTREL", Qt::MatchExactly).front());
+    const QPoint at = dlg->ListCatalog()->visualItemRect(dlg->ListCatalog()->topLevelItem(0)).center();
+    QTest::mouseClick(dlg->ListCatalog()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dlg->ListCatalog()->viewport(), Qt::LeftButton, {}, at);
+  });
+  f.ChooseCatalogueByName();
+  EXPECT_EQ(script.shown, 1);
+  EXPECT_TRUE(f.wVDS->text().isEmpty());  // the screen was cleared first
+  EXPECT_FALSE(s.top().Job.CatalogNo.empty());
+  EXPECT_FALSE(s.top().Job.Identified);
+  EXPECT_EQ(f.wCarName->text().toStdString(), s.top().Job.DisplayName);
+  EXPECT_TRUE(f.ChosenByName());
+
+  // the AIC view needs an identifier
+  f.ShowAIC();
+  EXPECT_EQ(s.Messages(), std::vector<std::string>{"Please specify VIN"});
+  EXPECT_EQ(script.unexpected, 0);
+
+  // "Clear Screen" forgets the catalogue
+  f.ClearScreen();
+  EXPECT_TRUE(f.RememberedCatalogue().empty());
+  EXPECT_FALSE(f.ChosenByName());
+  EXPECT_TRUE(f.wCarName->text().isEmpty());
+  EXPECT_TRUE(s.top().Job.CatalogNo.empty());
+}
+
+// ---- vehicle selection ----------------------------------------------------------------------
+
+TEST(VehicleSelection, ChoosesAmongCataloguesOfOneIdentifier) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  ModalScript script;
+  script.steps.push_back([&](QDialog* d) {
+    auto* dlg = qobject_cast<TFormSelVehicle*>(d);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), "Select Vehicle :VIN    BK5P    199997");
+    EXPECT_EQ(Column(dlg->VehicleList(), 0), (std::vector<std::string>{"JAPAN", "JAPAN"}));
+    EXPECT_EQ(Column(dlg->VehicleList(), 2), (std::vector<std::string>{"2002", "2003"}));
+    EXPECT_FALSE(dlg->OkButton()->isEnabled());
+    ClickRow(dlg->VehicleList(), 1);
+    EXPECT_TRUE(dlg->OkButton()->isEnabled());
+    QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+  });
+  Type(f.wVDS, "BK5P");
+  Type(f.wVIS3, "199997");
+  ASSERT_TRUE(f.Resolve(true));
+  EXPECT_EQ(script.shown, 1);
+  EXPECT_EQ(s.top().Job.CatalogNo, "KS2102");
+}
+
+TEST(VehicleSelection, MissingDestinationFileEndsWithoutVehicle) {
+  Installation& inst = HomeInstallation();
+  const fs::path dst = inst.install / "BTCEDST.DAT";
+  fs::rename(dst, inst.install / "BTCEDST.BAK");
+  {
+    Screen s(inst);
+    TFormTop& f = *s.form;
+    ModalScript script;
+    Type(f.wVDS, "BK5P");
+    Type(f.wVIS3, "199997");
+    EXPECT_FALSE(f.Resolve(true));
+    EXPECT_EQ(script.shown, 0);  // no list without country names
+    ASSERT_EQ(inst.prompts->shown.size(), 2u);
+    EXPECT_EQ(inst.prompts->shown[0].kind, MsgKind::Error);
+    EXPECT_NE(inst.prompts->shown[0].text.find("BTCEDST.DAT"), std::string::npos);
+    EXPECT_EQ(inst.prompts->shown[1].text, "Failed to obtain the catalog No for VIN : BK5P-199997");
+    EXPECT_TRUE(s.top().Job.CatalogNo.empty());
+    EXPECT_TRUE(f.wCarName->text().isEmpty());
+  }
+  fs::rename(inst.install / "BTCEDST.BAK", dst);
+}
+
+// ---- plates and customers (other markets) ---------------------------------------------------
+
+TEST(PickList, LicencePlatesAndCustomers) {
+  Screen s(OtherInstallation());
+  TFormTop& f = *s.form;
+  EXPECT_TRUE(f.wCustomer->isVisible());
+  EXPECT_EQ(FieldMaxLength(f.wCategory), 20);
+  struct Case {
+    QLineEdit* field;
+    const char* typed;
+    int rows, columns, choose;
+    const char* title;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {f.wCategory, "TRV", 4, 2, 2, "License Plate No Hit List",
+       [&] { EXPECT_EQ(s.top().Job.LicensePlate, "TRV 1003"); }},
+      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
+       [&] { EXPECT_EQ(s.top().Job.LastName, "SMITHERS"); }},
+      {f.wCustomer, "SMITH", 2, 5, -1, "Custom Name Hit List",  // closed: no vehicle, no message
+       [&] { EXPECT_TRUE(s.top().Job.Vin.empty()); }},
+  };
+  for (const Case& c : cases) {
+    f.ClearScreen();
+    s.ClearMessages();
+    ModalScript script;
+    script.steps.push_back([&](QDialog* d) {
+      auto* dlg = qobject_cast<TFormHitList2*>(d);
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_EQ(dlg->windowTitle().toStdString(), c.title);
+      EXPECT_EQ(dlg->KeyText()->text().toStdString(), c.typed);
+      EXPECT_EQ(dlg->KeyText()->width(), c.field->width());
+      EXPECT_EQ(dlg->HitList()->topLevelItemCount(), c.rows);
+      EXPECT_EQ(dlg->HitList()->columnCount(), c.columns);
+      EXPECT_FALSE(dlg->OkButton()->isEnabled());
+      if (c.choose < 0) return;  // the script closes it
+      ClickRow(dlg->HitList(), c.choose);
+      QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+    });
+    Type(c.field, c.typed);
+    Enter(c.field);
+    EXPECT_EQ(script.shown, 1) << c.typed;
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{}) << c.typed;
+    c.check();
+    if (c.choose >= 0) {
+      EXPECT_FALSE(f.wVDS->text().isEmpty());
+      EXPECT_FALSE(f.wEngine->text().isEmpty());
+    }
+    // the pick list keeps nothing of this showing
+    EXPECT_EQ(s.form->Chooser().HitList2()->HitList()->topLevelItemCount(), 0);
+  }
+}
+
+// ---- activation, AIC view, closing ------------------------------------------------
+
+TEST(TopScreen, ActivationDisablesVehicleFieldsWhileThePartsListHasLines) {
+  Screen s(OtherInstallation());
+  TFormTop& f = *s.form;
+  bool lines = true;
+  f.PartsListHasLines = [&] { return lines; };
+  f.Activate();
+  for (QWidget* w : std::initializer_list<QWidget*>{f.wVDS, f.wVIS3, f.wCategory, f.wCustomer, f.CarNameBtn})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  f.ClearScreen();  // clears the parts list (nothing plugged in here) and activates again
+  EXPECT_FALSE(f.wVDS->isEnabled());
+  lines = false;
+  f.Activate();
+  for (QWidget* w : std::initializer_list<QWidget*>{f.wVDS, f.wVIS3, f.wCategory, f.wCustomer, f.CarNameBtn})
+    EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(s.Focused(), f.wVDS);
+}
+
+TEST(TopScreen, AicView) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  Type(f.wVDS, "BK3P");
+  Type(f.wVIS3, "101110");
+  ModalScript script;
+  script.steps.push_back([&](QDialog* d) {
+    auto* aic = qobject_cast<TFormAIC*>(d);
+    ASSERT_NE(aic, nullptr);
+    EXPECT_EQ(aic->windowTitle(), "AIC");
+    QTableWidget* grid = aic->BasicInf();
+    ASSERT_EQ(grid->rowCount(), 12);
+    EXPECT_EQ(grid->item(0, 0)->text(), "VIN");
+    EXPECT_EQ(grid->item(0, 1)->text(), "BK3P-101110");
+    EXPECT_EQ(grid->item(8, 1)->text(), "KS2101");
+    const QString date = grid->item(2, 1)->text();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d{2}\\.\\d{2}$").match(date).hasMatch()) << date.toStdString();
+    EXPECT_EQ(grid->columnWidth(0), 200);
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+    EXPECT_EQ(aic->ModelList()->count(), static_cast<int>(s.top().ModelVariationSets[0].size()));
+    EXPECT_EQ(aic->ModelList()->item(0)->text().toStdString().rfind("ENGINE", 0), 0u);
+    aic->accept();
+  });
+  s.top().LocalDB.table("BTCEPRV").removeWhere({});
+  f.ShowAIC();
+  EXPECT_EQ(script.shown, 1);
+  EXPECT_EQ(s.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(s.top().ReadHistory().size(), 1u);  // the view records the vehicle
+}
+
+TEST(TopScreen, ClosingStoresTheSteeringSide) {
+  Installation& inst = HomeInstallation();
+  TAppEnv& env = inst.top->Env();
+  const std::string type = env.RLType, kind = env.RLKind;
+  struct Case {
+    const char* rlType;
+    const char* kindBefore;
+    bool pickRight;
+    const char* kindAfter;
+  };
+  const Case cases[] = {{"B", "L", true, "R"}, {"B", "R", false, "L"}, {"O", "L", true, "L"}};
+  for (const Case& c : cases) {
+    env.RLType = c.rlType;
+    env.RLKind = c.kindBefore;
+    fs::remove(inst.root / "TRVEPC.INI");
+    Screen s(inst);
+    EXPECT_EQ(s.form->RBTypeL->isVisible(), std::string(c.rlType) == "B");
+    EXPECT_EQ(s.form->RBTypeR->isChecked(), std::string(c.kindBefore) == "R");
+    if (c.pickRight) s.form->RBTypeR->setChecked(true);
+    else s.form->RBTypeL->setChecked(true);
+    s.form->close();
+    EXPECT_EQ(env.RLKind, c.kindAfter) << c.rlType;
+    TAppEnv reread(AppProgram::Viewer, inst.root / "TRVEPC.INI");
+    if (std::string(c.rlType) == "B") EXPECT_EQ(reread.RLKind, c.kindAfter);
+    else EXPECT_FALSE(fs::exists(inst.root / "TRVEPC.INI"));
+  }
+  env.RLType = type;
+  env.RLKind = kind;
+}
+
+TEST(TopScreen, CommandLineFillsTheVehicleFields) {
+  Installation& inst = HomeInstallation();
+  TDataTop& top = *inst.top;
+  ASSERT_EQ(top.StartMode({"2", "bk3p", "101110"}), 2);
+  {
+    Screen s(inst);
+    EXPECT_EQ(s.form->wVDS->text(), "BK3P");
+    EXPECT_EQ(s.form->wVIS3->text(), "101110");
+    ASSERT_TRUE(s.form->Resolve(true));  // modified, so resolved
+    EXPECT_EQ(top.Job.CatalogNo, "KS2101");
+  }
+  ASSERT_EQ(top.StartMode({"3"}), 3);
+  Screen s(inst);
+  EXPECT_TRUE(s.form->wVDS->text().isEmpty());
+  top.StartMode({});
+}
+
+// Renders the screens to PNG files when TARVO_SCREEN_SHOTS names a folder.
+TEST(TopScreen, Screenshots) {
+  const char* dir = std::getenv("TARVO_SCREEN_SHOTS");
+  if (!dir) GTEST_SKIP() << "TARVO_SCREEN_SHOTS not set";
+  EnsureApp();
+  fs::create_directories(dir);
+  // TARVO_SCREEN_SHOTS_QM: a resource module to render the screens in another language.
+  QTranslator translator;
+  const char* qm = std::getenv("TARVO_SCREEN_SHOTS_QM");
+  const std::string suffix = qm && translator.load(QString::fromLocal8Bit(qm)) ? "_translated" : "";
+  if (!suffix.empty()) QCoreApplication::installTranslator(&translator);
+  const auto save = [&](QWidget* w, const char* name) {
+    const fs::path file = fs::path(dir) / (fs::path(name).stem().string() + suffix + ".png");
+    EXPECT_TRUE(w->grab().save(QString::fromStdString(file.string())));
+  };
+  for (bool home : {true, false}) {
+    Screen s(home ? HomeInstallation() : OtherInstallation());
+    TFormTop& f = *s.form;
+    f.resize(1024, 700);
+    Type(f.wVDS, "BK5P");
+    Type(f.wVIS3, home ? "105336" : "151378");
+    ASSERT_TRUE(f.Resolve(true));
+    QApplication::processEvents();
+    save(&f, home ? "top_home.png" : "top_other.png");
+    if (!home) continue;
+    ModalScript script;
+    script.steps.push_back([&](QDialog* d) {
+      QApplication::processEvents();
+      save(d, "aic.png");
+      d->accept();
+    });
+    f.ShowAIC();
+    script.steps.push_back([&](QDialog* d) {
+      TDlgSelCatalog* dlg = f.DlgSelCatalog();
+      dlg->ListCarName()->setCurrentItem(dlg->ListCarName()->findItems("ORVA", Qt::MatchExactly).front());
+      QApplication::processEvents();
+      save(d, "selcatalog.png");
+      d->reject();
+    });
+    f.ChooseCatalogueByName();
+    TFormSelVehicle sel;
+    sel.SetVin("   BK5P    199997");
+    sel.ShowVehicles({{"KS2101", "JP", "ORVA SPORT", "2002"}, {"KS2102", "JP", "ORVA SPORT", "2003"}},
+                     {"JAPAN", "JAPAN"});
+    sel.show();
+    QApplication::processEvents();
+    save(&sel, "selvehicle.png");
+  }
+}
+
+}  // namespace
+}  // namespace tarvo

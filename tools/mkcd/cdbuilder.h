@@ -1,0 +1,129 @@
+// Synthetic catalogue CDs for tests, benchmarks and the demo installation.
+//
+//   using namespace tarvo::cdbuilder;
+//   Manifest m = BuildCds({.scale = Scale::Demo, .seed = 7}, outDir);   // outDir/A1, A2, H1
+//
+// or, for a fixture of a special shape: build the model, change it, then write it.
+//
+//   Model model = BuildModel({});
+//   Catalogue& c = model.cds[0].catalogues[0];
+//   c.vehicles.push_back(...);          // e.g. a VIN that is also in another catalogue
+//   RebuildIndexes(model);              // BTCEVCC, HDDATA registers, sample VINs from the content
+//   Manifest m = WriteModel(model, outDir);
+//
+// The same options always give the same bytes in every file.
+#pragma once
+
+#include "mkcd/model.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarvo::cdbuilder {
+
+struct Options {
+  Scale scale = Scale::Demo;
+  std::uint64_t seed = 1;
+  bool bothSides = false;  // --sides LR: left- and right-hand CDs (LA1, RA1, ...)
+  bool images = true;      // draw the illustration files (tests of tables only may skip them)
+  std::string market = "TJB";  // SIMUKE of the target market: decides the local table layouts
+};
+
+// ---------------------------------------------------------------------------------------------
+// What was written, for tests and the demo to know valid inputs.
+
+struct ManifestCd {
+  std::string id;      // "A1", "LA1", "H1"
+  std::string folder;  // absolute path
+  std::string side, kind, number, version, month;
+  bool hasLocalData = false;
+  std::vector<std::string> catalogues;
+};
+
+struct ManifestCatalogue {
+  std::string number, folder, cd, side, modelYear, market;
+  std::vector<std::string> carNames;
+  std::int64_t vehicles = 0, partLines = 0;
+};
+
+struct ManifestVin {
+  std::string key;        // 17-character key as stored in BTCENVI
+  std::string modelPart;  // what the user types in the identifier field
+  std::string serial;     // ... and in the serial field
+  std::string display;    // model part "-" serial
+  std::string cd;
+  std::vector<std::string> catalogues;  // every catalogue whose BTCENVI holds the key
+  int records = 0;                      // BTCENVI records with this key, over all catalogues
+  std::string note;                     // why it is interesting
+};
+
+struct ManifestCategory {
+  std::string category;  // 9 characters
+  std::vector<std::string> catalogues;
+  bool shared = false;   // "######" in BTCEKCT
+};
+
+struct ManifestPlate {
+  std::string plate, vin, customerNumber, lastName;
+};
+
+struct Manifest {
+  std::string root;
+  std::uint64_t seed = 0;
+  std::string scale;
+  std::vector<ManifestCd> cds;
+  std::vector<ManifestCatalogue> catalogues;
+  std::vector<ManifestVin> vins;
+  std::vector<ManifestCategory> categories;
+  std::vector<ManifestPlate> plates;
+  std::vector<std::string> loopingChain;     // part numbers of the supersession loop
+  std::vector<std::string> supersessionChain;  // a plain chain A -> B -> C
+  std::vector<std::string> companies;        // parts-company codes on H1
+  std::vector<std::string> pictures;         // illustration files written (relative to root)
+
+  std::string ToJson() const;
+};
+
+using Progress = std::function<void(const std::string&)>;
+
+// The default model for the options. With Scale::Bench the catalogue contents are generated
+// while writing (Model::lazyContent).
+Model BuildModel(const Options& options);
+
+// Fills the content of one catalogue of a lazy model (the writer calls this).
+void FillCatalogueContent(const Model& model, Catalogue& catalogue);
+
+// Recomputes everything that is derived from the catalogue contents: BTCEVCC of every CD, the
+// HDDATA registers BTCECAT, BTCEKCT and BTCEVCT, and each catalogue's sample VIN. Call it after
+// changing vehicles, categories or catalogues, unless the fixture wants them inconsistent.
+void RebuildIndexes(Model& model);
+
+// Writes one folder per CD under outDir (created; existing CD folders are replaced) and
+// outDir/manifest.json. Throws std::runtime_error (or db::DbError) on failure.
+Manifest WriteModel(Model& model, const std::filesystem::path& outDir, const Progress& progress = {},
+                    bool images = true);
+
+// BuildModel + WriteModel.
+Manifest BuildCds(const Options& options, const std::filesystem::path& outDir,
+                  const Progress& progress = {});
+
+// ---------------------------------------------------------------------------------------------
+// Small helpers shared with tests.
+
+// The 17-character key of a model part and serial: a model part of more than 6 characters is
+// left-justified in 9, a shorter one gets 3 blanks in front; the serial is right-justified in 8.
+std::string VinKey(const std::string& modelPart, const std::string& serial);
+// Characters 4 to 10 of a key, trimmed.
+std::string VdsOfKey(const std::string& key);
+// The last 6 characters of a key.
+std::string SerialOfKey(const std::string& key);
+// Model part "-" serial.
+std::string DisplayVin(const std::string& key);
+
+// Path of an illustration file below a CD folder: image/<first three characters>/<file>.TIF
+std::filesystem::path PicturePath(const std::filesystem::path& cdFolder, const std::string& file);
+
+}  // namespace tarvo::cdbuilder

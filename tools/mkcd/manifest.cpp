@@ -1,0 +1,56 @@
+#include "mkcd/cdbuilder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tarvo::cdbuilder {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QJsonArray Strings(const std::vector<std::string>& v) {
+  QJsonArray a;
+  for (const std::string& s : v) a.append(Q(s));
+  return a;
+}
+
+}  // namespace
+
+std::string Manifest::ToJson() const {
+  QJsonObject o;
+  o["root"] = Q(root);
+  o["seed"] = QString::number(seed);
+  o["scale"] = Q(scale);
+  QJsonArray a;
+  for (const ManifestCd& c : cds)
+    a.append(QJsonObject{{"id", Q(c.id)}, {"folder", Q(c.folder)}, {"side", Q(c.side)}, {"kind", Q(c.kind)}, {"number", Q(c.number)},
+                         {"version", Q(c.version)}, {"month", Q(c.month)}, {"hddata", c.hasLocalData}, {"catalogues", Strings(c.catalogues)}});
+  o["cds"] = a;
+  a = {};
+  for (const ManifestCatalogue& c : catalogues)
+    a.append(QJsonObject{{"number", Q(c.number)}, {"folder", Q(c.folder)}, {"cd", Q(c.cd)}, {"side", Q(c.side)}, {"modelYear", Q(c.modelYear)},
+                         {"market", Q(c.market)}, {"carNames", Strings(c.carNames)}, {"vehicles", static_cast<qint64>(c.vehicles)},
+                         {"partLines", static_cast<qint64>(c.partLines)}});
+  o["catalogues"] = a;
+  a = {};
+  for (const ManifestVin& v : vins)
+    a.append(QJsonObject{{"key", Q(v.key)}, {"modelPart", Q(v.modelPart)}, {"serial", Q(v.serial)}, {"display", Q(v.display)}, {"cd", Q(v.cd)},
+                         {"catalogues", Strings(v.catalogues)}, {"records", v.records}, {"note", Q(v.note)}});
+  o["vins"] = a;
+  a = {};
+  for (const ManifestCategory& c : categories)
+    a.append(QJsonObject{{"category", Q(c.category)}, {"catalogues", Strings(c.catalogues)}, {"shared", c.shared}});
+  o["categories"] = a;
+  a = {};
+  for (const ManifestPlate& p : plates)
+    a.append(QJsonObject{{"plate", Q(p.plate)}, {"vin", Q(p.vin)}, {"customerNumber", Q(p.customerNumber)}, {"lastName", Q(p.lastName)}});
+  o["plates"] = a;
+  o["loopingChain"] = Strings(loopingChain);
+  o["supersessionChain"] = Strings(supersessionChain);
+  o["companies"] = Strings(companies);
+  o["pictures"] = Strings(pictures);
+  return QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+}
+
+}  // namespace tarvo::cdbuilder

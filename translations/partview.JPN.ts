@@ -1,0 +1,344 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>tarvo::TFormCDinfo</name>
+    <message>
+        <source>CD information</source>
+        <translation>CD 情報</translation>
+    </message>
+    <message>
+        <source>CD Number</source>
+        <translation>CD 番号</translation>
+    </message>
+    <message>
+        <source>CD Version</source>
+        <translation>CD バージョン</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TPartviewMainForm</name>
+    <message>
+        <source>Tarvo Electronic Parts Catalog</source>
+        <translation>Tarvo 電子パーツカタログ</translation>
+    </message>
+</context>
+<context>
+    <name>partview</name>
+    <message>
+        <source>Tarvo Electronic Parts Catalog</source>
+        <translation>Tarvo 電子パーツカタログ</translation>
+    </message>
+    <message>
+        <source>Invalid startup parameter</source>
+        <translation>起動パラメータが正しくありません</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TDlgSelCatalog</name>
+    <message>
+        <source>Model Name Selection</source>
+        <translation>車種選択</translation>
+    </message>
+    <message>
+        <source>Model Name Index</source>
+        <translation>車種名一覧</translation>
+    </message>
+    <message>
+        <source>Catalog Index</source>
+        <translation>カタログ一覧</translation>
+    </message>
+    <message>
+        <source>Prod</source>
+        <translation>生産</translation>
+    </message>
+    <message>
+        <source>MY</source>
+        <translation>年式</translation>
+    </message>
+    <message>
+        <source>CarLine</source>
+        <translation>カーライン</translation>
+    </message>
+    <message>
+        <source>Catalog #</source>
+        <translation>カタログ番号</translation>
+    </message>
+    <message>
+        <source>CD #</source>
+        <translation>CD 番号</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormAIC</name>
+    <message>
+        <source>VIN</source>
+        <translation>VIN</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>車種名</translation>
+    </message>
+    <message>
+        <source>Production Date</source>
+        <translation>生産日</translation>
+    </message>
+    <message>
+        <source>MSC</source>
+        <translation>MSC</translation>
+    </message>
+    <message>
+        <source>Exterior Color</source>
+        <translation>外装色</translation>
+    </message>
+    <message>
+        <source>Interior Color</source>
+        <translation>内装色</translation>
+    </message>
+    <message>
+        <source>Type of Seat</source>
+        <translation>シート</translation>
+    </message>
+    <message>
+        <source>Type of Door Trim</source>
+        <translation>ドアトリム</translation>
+    </message>
+    <message>
+        <source>Catalog No</source>
+        <translation>カタログ番号</translation>
+    </message>
+    <message>
+        <source>Grade/Limited Version</source>
+        <translation>グレード/特別仕様車</translation>
+    </message>
+    <message>
+        <source>Model Year</source>
+        <translation>年式</translation>
+    </message>
+    <message>
+        <source>Model Category</source>
+        <translation>型式類別</translation>
+    </message>
+    <message>
+        <source>AIC</source>
+        <translation>AIC</translation>
+    </message>
+    <message>
+        <source>Basic Information</source>
+        <translation>基本情報</translation>
+    </message>
+    <message>
+        <source>Detailed Information</source>
+        <translation>詳細情報</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormHitList2</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>License Plate No Hit List</source>
+        <translation>ナンバープレート検索結果</translation>
+    </message>
+    <message>
+        <source>Input License Plate No</source>
+        <translation>入力ナンバープレート</translation>
+    </message>
+    <message>
+        <source>License Plate #</source>
+        <translation>ナンバープレート</translation>
+    </message>
+    <message>
+        <source>VIN</source>
+        <translation>VIN</translation>
+    </message>
+    <message>
+        <source>Custom Name Hit List</source>
+        <translation>顧客名検索結果</translation>
+    </message>
+    <message>
+        <source>Input Custom Name</source>
+        <translation>入力顧客名</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>顧客</translation>
+    </message>
+    <message>
+        <source>Postal Code</source>
+        <translation>郵便番号</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>住所</translation>
+    </message>
+    <message>
+        <source>Tel1</source>
+        <translation>電話1</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormSelVehicle</name>
+    <message>
+        <source>Select Vehicle :VIN %1</source>
+        <translation>車両選択 :VIN %1</translation>
+    </message>
+    <message>
+        <source>Please select a vehicle.</source>
+        <translation>車両を選択してください。</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>国</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>車種名</translation>
+    </message>
+    <message>
+        <source>MY</source>
+        <translation>年式</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>キャンセル(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormTop</name>
+    <message>
+        <source>Engine</source>
+        <translation>エンジン</translation>
+    </message>
+    <message>
+        <source>Displacement</source>
+        <translation>排気量</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>トランスミッション</translation>
+    </message>
+    <message>
+        <source>Body</source>
+        <translation>ボディ</translation>
+    </message>
+    <message>
+        <source>Door</source>
+        <translation>ドア</translation>
+    </message>
+    <message>
+        <source>Grade</source>
+        <translation>グレード</translation>
+    </message>
+    <message>
+        <source>Exterior color</source>
+        <translation>外装色</translation>
+    </message>
+    <message>
+        <source>Interior color</source>
+        <translation>内装色</translation>
+    </message>
+    <message>
+        <source>Air conditioner</source>
+        <translation>エアコン</translation>
+    </message>
+    <message>
+        <source>MSC</source>
+        <translation>MSC</translation>
+    </message>
+    <message>
+        <source>Vehicle Identification</source>
+        <translation>車両識別</translation>
+    </message>
+    <message>
+        <source>VIN :</source>
+        <translation>VIN :</translation>
+    </message>
+    <message>
+        <source>Model/Category :</source>
+        <translation>型式/類別 :</translation>
+    </message>
+    <message>
+        <source>License Plate</source>
+        <translation>ナンバープレート</translation>
+    </message>
+    <message>
+        <source>Customer Name :</source>
+        <translation>顧客名 :</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>車種名</translation>
+    </message>
+    <message>
+        <source>&amp;AIC</source>
+        <translation>AIC(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Screen</source>
+        <translation>画面クリア(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Submenu</source>
+        <translation>サブメニュー(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>終了(&amp;E)</translation>
+    </message>
+    <message>
+        <source>CD information</source>
+        <translation>CD 情報</translation>
+    </message>
+    <message>
+        <source>Equipped</source>
+        <translation>装備あり</translation>
+    </message>
+    <message>
+        <source>Not Equipped</source>
+        <translation>装備なし</translation>
+    </message>
+    <message>
+        <source>Please specify VIN</source>
+        <translation>VIN を指定してください</translation>
+    </message>
+</context>
+</TS>
