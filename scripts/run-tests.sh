@@ -5,5 +5,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup-debian.sh"
 "$root/scripts/build.sh"
 build="${TARVO_BUILD_DIR:-$root/build}"
+
+# A private PostgreSQL server for the external-database tests, stopped again at the end.
+pgdir="$(mktemp -d /tmp/tarvo-pgtest.XXXXXX)"
+trap '"$root/scripts/test-postgres.sh" stop "$pgdir"' EXIT
+if pgenv="$("$root/scripts/test-postgres.sh" start "$pgdir")"; then
+  eval "$pgenv"
+else
+  echo "PostgreSQL test server did not start; external-database tests are skipped" >&2
+fi
+
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 "$@"

@@ -1,6 +1,8 @@
 // CD opening, start-up checks of the CD register, usage rights.
 #include "fixture.h"
 
+#include <cstdlib>
+
 namespace tarvo {
 namespace {
 
@@ -186,13 +188,44 @@ TEST(ExtDB, UnreachableServiceGivesAClearError) {
   EXPECT_NE(ext.LastError().find("\"BDEAlias\" is empty"), std::string::npos);
   const fs::path services = testing::FreshDir("pgservice") / "pg_service.conf";
   testing::WriteFile(services, "[tarvo_none]\nhost=127.0.0.1\nport=1\ndbname=x\n");
+  const char* before = std::getenv("PGSERVICEFILE");
+  const std::string saved = before ? before : "";
   setenv("PGSERVICEFILE", services.c_str(), 1);
   ext.SetAlias("tarvo_none");
   EXPECT_FALSE(ext.Connect());
   EXPECT_EQ(ext.LastError().rfind("External database \"tarvo_none\" is unreachable: ", 0), 0u) << ext.LastError();
   std::vector<std::vector<std::string>> rows;
   EXPECT_FALSE(ext.Query("select 1", {}, rows));
-  unsetenv("PGSERVICEFILE");
+  if (before) setenv("PGSERVICEFILE", saved.c_str(), 1);
+  else unsetenv("PGSERVICEFILE");
+}
+
+// With a server at hand (scripts/run-tests.sh starts a private one and names its service in
+// TARVO_TEST_PG_SERVICE), the viewer binds ExtDB to the service named by "BDEAlias" when
+// "External" is "1", and runs parameterised statements on it.
+TEST(ExtDB, PrepareDatabaseBindsTheNamedService) {
+  const char* service = std::getenv("TARVO_TEST_PG_SERVICE");
+  if (!service || !*service) GTEST_SKIP() << "no PostgreSQL test server (TARVO_TEST_PG_SERVICE)";
+  const fs::path root = testing::FreshDir("extdb_live");
+  auto env = std::make_unique<TAppEnv>(AppProgram::Viewer, root / "TRVEPC.INI");
+  env->LocalPath = (root / "local").string();
+  env->External = "1";
+  env->BDEAlias = service;
+  TDataTop top(std::move(env));
+  top.ReportNotes = false;
+  auto script = testing::InstallScript();
+  top.PrepareDatabase();
+  EXPECT_EQ(top.ExtDB.Alias(), service);
+  ASSERT_TRUE(top.ExtDB.Connect()) << top.ExtDB.LastError();
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_TRUE(top.ExtDB.Query("SELECT $1::text || '-' || $2::text", {"BK3P", "101110"}, rows))
+      << top.ExtDB.LastError();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], std::vector<std::string>{"BK3P-101110"});
+  // A failing statement reports the server's message and leaves the connection usable.
+  EXPECT_FALSE(top.ExtDB.Query("SELECT * FROM no_such_table", {}, rows));
+  EXPECT_NE(top.ExtDB.LastError().find("no_such_table"), std::string::npos) << top.ExtDB.LastError();
+  EXPECT_TRUE(top.ExtDB.Query("SELECT 1", {}, rows));
 }
 
 }  // namespace
