@@ -865,7 +865,11 @@ void TDataTop::SetShortDateFormat(const std::string& shortFormat) {
 }
 
 void TDataTop::FillYearMonthFromSystem() {
-  SetShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
+  // The year-month form is numeric. Some locales (the C locale among them) write the short date
+  // with a month name, which would make a period read "Jan 2003-": those take the numeric form.
+  std::string format = QLocale::system().dateFormat(QLocale::ShortFormat).toStdString();
+  if (format.find("MMM") != std::string::npos) format = "yyyy/MM/dd";
+  SetShortDateFormat(format);
 }
 
 std::string TDataTop::YearMonth(const std::string& yyyymm) const {
