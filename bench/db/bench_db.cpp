@@ -66,6 +66,13 @@ fs::path catalogueFolder()
         }
         return buildOwnCatalogue();
     }();
+    static const bool told = [] {
+        Database db("CatalogDB", Access::ReadOnly);
+        db.setPath(folder);
+        std::cerr << "bench_db: BTCENVI of " << folder << ", " << db.table("BTCENVI").count() << " rows\n";
+        return true;
+    }();
+    (void)told;
     return folder;
 }
 

@@ -31,11 +31,13 @@ int main(int argc, char** argv) {
   SetAppEnv(&top.Env());
   TAppLocale locale;
   ChooseLanguage(locale, top.Env());
+  // The application title in the chosen language (captions and message boxes carry it).
+  QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("partview", TPartviewMainForm::kCaption));
 
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   if (top.StartMode(args) < 0) {
-    ShowMessage(MsgKind::Info, QCoreApplication::translate("partview", TPartviewMainForm::kCaption).toStdString(),
+    ShowMessage(MsgKind::Info, QGuiApplication::applicationDisplayName().toStdString(),
                 QCoreApplication::translate("partview", "Invalid startup parameter").toStdString(), MsgButtons::Ok);
     SetAppEnv(nullptr);
     return 0;

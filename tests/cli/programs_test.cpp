@@ -25,8 +25,9 @@ struct Program {
   const char* emptyNotice;   // what it says at start on an installation without data, or null
 };
 
-// The viewer reports at start that no catalogue CD has been imported yet.
-constexpr const char* kNoCdNotice = "info\tTarvo Electronic Parts Catalog\tCD not imported. Please import CD.\tOK";
+// The viewer reports at start that no catalogue CD has been imported yet (the caption is the
+// application title in the interface language).
+constexpr const char* kNoCdNotice = "\tCD not imported. Please import CD.\tOK";
 
 const Program kPrograms[] = {
     {"partview", TARVO_PROGRAM_partview, "Tarvo Electronic Parts Catalog",
@@ -79,7 +80,9 @@ protected:
         if (!line.isEmpty()) r.log.push_back(line.toStdString());
     // The start notice on an installation without data is expected; the tests look at the rest.
     if (const char* notice = GetParam().emptyNotice) {
-      const auto it = std::find(r.log.begin(), r.log.end(), notice);
+      const auto it = std::find_if(r.log.begin(), r.log.end(), [&](const std::string& line) {
+        return line.starts_with("info\t") && line.ends_with(notice);
+      });
       EXPECT_NE(it, r.log.end()) << "missing start notice: " << notice;
       if (it != r.log.end()) r.log.erase(it);
     }
@@ -159,7 +162,7 @@ TEST(ProgramStartViewer, NonNumericLocaleIsReportedOnce) {
   QFile log(dir.filePath("prompts.log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   QList<QByteArray> lines = log.readAll().trimmed().split('\n');
-  lines.removeAll(QByteArray(kNoCdNotice));
+  lines.removeIf([](const QByteArray& line) { return line.endsWith(kNoCdNotice); });
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].startsWith("warning\tTarvo Electronic Parts Catalog\tThe language list"))
       << lines[0].toStdString();
