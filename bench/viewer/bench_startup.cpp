@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -151,15 +152,27 @@ Launch Start(const char* program) {
   return l;
 }
 
-void RunStartup(benchmark::State& state, const char* program) {
-  const Launch warm = Start(program);  // fills the file cache; not timed
-  if (warm.shownSeconds < 0 || !WIFEXITED(warm.status) || WEXITSTATUS(warm.status) != 0) {
+// A first start of each program, not timed: fills the file cache and checks that the program
+// reports its main window.
+bool Warm(const char* program) {
+  static std::map<std::string, bool> done;
+  auto it = done.find(program);
+  if (it != done.end()) return it->second;
+  const Launch warm = Start(program);
+  const bool ok = warm.shownSeconds >= 0 && WIFEXITED(warm.status) && WEXITSTATUS(warm.status) == 0;
+  if (ok)
+    std::cerr << "bench_startup: " << program << " -> " << warm.output;
+  else
     std::cerr << "bench_startup: " << program << " did not report its main window (status " << warm.status
               << ", output \"" << warm.output << "\"); see " << StartupSetup::Get().errorLog << "\n";
+  return done[program] = ok;
+}
+
+void RunStartup(benchmark::State& state, const char* program) {
+  if (!Warm(program)) {
     state.SkipWithError("no main window");
     return;
   }
-  std::cerr << "bench_startup: " << program << " -> " << warm.output;
   double toExit = 0;
   for (auto _ : state) {
     const Launch l = Start(program);
