@@ -1,6 +1,7 @@
 // Start-up time of the viewer: wall time from starting the process to its main window being
 // shown, for partview on a demo installation beside a bare Qt program (bare_window, an empty
-// QMainWindow) in the same run.
+// QMainWindow; and the same window with one label, which loads the font database as every
+// window with text must) in the same run.
 //
 // Each iteration starts the program with posix_spawn and QT_QPA_PLATFORM=offscreen,
 // TARVO_WINDIR (the demo's settings), TARVO_PROMPT_ANSWERS= (no box waits for an answer) and
@@ -9,7 +10,8 @@
 // "to_exit_ms" adds the shut-down (until waitpid returns).
 //
 // The demo installation is made with the demo installer in a temporary folder at the start of
-// the run and removed at the end; the programs' own standard error goes to a log file there.
+// the run and removed at the end (kept with TARVO_BENCH_KEEP=1, for profiling a start by hand);
+// the programs' own standard error goes to a log file there.
 #include "demo/demoinstall.h"
 
 #include <benchmark/benchmark.h>
@@ -60,7 +62,9 @@ public:
 
   ~StartupSetup() {
     std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
+    const char* keep = std::getenv("TARVO_BENCH_KEEP");
+    if (keep && *keep) std::cerr << "bench_startup: kept " << dir << " (TARVO_BENCH_KEEP)\n";
+    else if (!dir.empty()) fs::remove_all(dir, ec);
   }
 
 private:
@@ -109,12 +113,12 @@ struct Launch {
 
 using Clock = std::chrono::steady_clock;
 
-Launch Start(const char* program) {
+Launch Start(const char* program, const char* arg = nullptr) {
   const StartupSetup& s = StartupSetup::Get();
   std::vector<char*> envp;
   for (const std::string& e : s.env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(program), nullptr};
+  char* argv[] = {const_cast<char*>(program), const_cast<char*>(arg), nullptr};
 
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) Die("pipe failed");
@@ -154,28 +158,29 @@ Launch Start(const char* program) {
 
 // A first start of each program, not timed: fills the file cache and checks that the program
 // reports its main window.
-bool Warm(const char* program) {
+bool Warm(const char* program, const char* arg) {
   static std::map<std::string, bool> done;
-  auto it = done.find(program);
+  const std::string name = std::string(program) + (arg ? std::string(" ") + arg : std::string());
+  auto it = done.find(name);
   if (it != done.end()) return it->second;
-  const Launch warm = Start(program);
+  const Launch warm = Start(program, arg);
   const bool ok = warm.shownSeconds >= 0 && WIFEXITED(warm.status) && WEXITSTATUS(warm.status) == 0;
   if (ok)
-    std::cerr << "bench_startup: " << program << " -> " << warm.output;
+    std::cerr << "bench_startup: " << name << " -> " << warm.output;
   else
-    std::cerr << "bench_startup: " << program << " did not report its main window (status " << warm.status
+    std::cerr << "bench_startup: " << name << " did not report its main window (status " << warm.status
               << ", output \"" << warm.output << "\"); see " << StartupSetup::Get().errorLog << "\n";
-  return done[program] = ok;
+  return done[name] = ok;
 }
 
-void RunStartup(benchmark::State& state, const char* program) {
-  if (!Warm(program)) {
+void RunStartup(benchmark::State& state, const char* program, const char* arg = nullptr) {
+  if (!Warm(program, arg)) {
     state.SkipWithError("no main window");
     return;
   }
   double toExit = 0;
   for (auto _ : state) {
-    const Launch l = Start(program);
+    const Launch l = Start(program, arg);
     if (l.shownSeconds < 0) {
       state.SkipWithError("no main window");
       break;
@@ -189,10 +194,12 @@ void RunStartup(benchmark::State& state, const char* program) {
 
 void BM_Startup_Partview(benchmark::State& state) { RunStartup(state, TARVO_PARTVIEW_PATH); }
 void BM_Startup_BareQt(benchmark::State& state) { RunStartup(state, TARVO_BARE_WINDOW_PATH); }
+void BM_Startup_BareQtText(benchmark::State& state) { RunStartup(state, TARVO_BARE_WINDOW_PATH, "--text"); }
 
 }  // namespace
 
 BENCHMARK(BM_Startup_Partview)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(BM_Startup_BareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_Startup_BareQtText)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,9 @@
 //   BM_VinToCodes_RawSQLiteOpen  the same, but the CD's BTCEVCC and the four catalogue files are
 //                                opened (and their statements prepared) for every VIN, as a
 //                                program that switches catalogue must
+//   BM_VinToCodes_TarvoKeptConnections  the look-ups through the table store with one bound
+//                                connection per CD and catalogue kept (diagnostic: the store's own
+//                                cost without re-binding)
 //
 // Data: the bench CDs in /tmp/tarvo-bench-cd (or $TARVO_BENCH_CDS), written once with the bench
 // scale of mkcd when the folder holds no manifest.json, and reused. The installation (settings
@@ -383,6 +386,75 @@ private:
   std::map<std::string, std::unique_ptr<CatalogueStmts>> catalogues_;
 };
 
+// The same look-ups through the table store, but with one connection per CD and per catalogue
+// folder that stays bound (so that file handles, structures and statements stay cached): what
+// the table store costs when nothing forces it to reopen files. Not a way the viewer works
+// today; it tells the layer's own cost from the cost of re-binding.
+class KeptTarvoResolver {
+public:
+  KeptTarvoResolver() { local_.setPath(BenchSetup::Get().localPath); }
+
+  bool Resolve(const VinCase& v, Loaded& out) {
+    using db::Range;
+    using db::Select;
+    const BenchSetup& b = BenchSetup::Get();
+    const std::string key = MakeVinKey(v.modelPart, v.serial, false);
+    const std::string vds = VdsOfKey(key);
+    const std::string serial = RangeSerialOfKey(key);
+    out = Loaded{};
+    std::string cd;
+    local_.table("BTCEVCT").forEach(Select::on("VDS", Range::equal({vds})), [&](const db::Record& r) {
+      if (r.text("XC26AFRA") > serial) return false;
+      if (r.text("XC26ATOA") < serial) return true;
+      cd = MakeCdId(r.text("XC26RLKB"), r.text("XC26GHKB"), r.text("XC26ECDV"), false);
+      return false;
+    });
+    const auto folder = b.cdFolders.find(cd);
+    if (folder == b.cdFolders.end()) return false;
+    db::Database& root = Bound(roots_, folder->second);
+    std::vector<std::string> catalogues;
+    root.table("BTCEVCC").forEach(Select::on("VDS", Range::equal({vds})), [&](const db::Record& r) {
+      if (r.text("XC26AFRA") <= serial && serial <= r.text("XC26ATOA")) catalogues.push_back(r.text("XC26GPCG"));
+      return true;
+    });
+    if (catalogues.size() != 1) return false;
+    out.catalogue = catalogues.front();
+    db::Database& cat = Bound(catalogues_, folder->second / CatalogueFolderName(out.catalogue));
+    const auto r = cat.table("BTCENVI").findKey("PK", {key});
+    if (!r) return false;
+    out.model = r->text("MDLCD");
+    out.msc = r->text("MSCSPCCD");
+    const std::string lineOff = r->text("VALOFRDT");
+    if (const auto m = cat.table("BTCEMDV").findKey("PK", {out.model}))
+      out.variations.push_back(ReadCodeTable(m->text("XC26MVT1"), static_cast<int>(m->integer("XC26MVCT"))));
+    if (out.variations.empty()) return false;
+    cat.table("BTCENOS").forEach(Select::on("MDLMSC", Range::equal({out.model, out.msc})), [&](const db::Record& n) {
+      if (!lineOff.empty() && !(n.text("XC26ECSD") <= lineOff && lineOff < n.text("XC26ECED"))) return true;
+      CodeSet set{Trim(n.text("XC26SYCD"))};
+      for (auto& c : ReadCodeTable(n.text("XC26OPT1"), static_cast<int>(n.integer("XC26EOMX")))) set.push_back(std::move(c));
+      out.options.push_back(std::move(set));
+      return true;
+    });
+    if (const auto k = cat.table("BTCEKAR").locate({{"MDLCD", out.model}, {"MSCSPCCD", out.msc}}, {},
+                                                   Select::on("XC26AKAR")))
+      out.category = NormaliseStoredCategory(k->text("XC26AKAR"));
+    return true;
+  }
+
+private:
+  static db::Database& Bound(std::map<std::string, std::unique_ptr<db::Database>>& pool, const fs::path& folder) {
+    auto& slot = pool[folder.string()];
+    if (!slot) {
+      slot = std::make_unique<db::Database>("CatalogDB", db::Access::ReadOnly);
+      if (!slot->setPath(folder)) Die("cannot bind " + folder.string());
+    }
+    return *slot;
+  }
+
+  db::Database local_{"LocalDB", db::Access::ReadOnly};
+  std::map<std::string, std::unique_ptr<db::Database>> roots_, catalogues_;
+};
+
 // Both ways must load the same vehicle; checked once for every bench VIN.
 void CheckSameResults() {
   static bool checked = false;
@@ -391,6 +463,7 @@ void CheckSameResults() {
   const BenchSetup& b = BenchSetup::Get();
   auto top = MakeDataTop();
   RawResolver raw(true);
+  KeptTarvoResolver kept;
   int compared = 0;
   for (const VinCase& v : b.vins) {
     Loaded r;
@@ -398,11 +471,13 @@ void CheckSameResults() {
     const bool okRaw = raw.Resolve(v, r);
     if (!okTarvo || !okRaw) Die("VIN " + v.modelPart + "-" + v.serial + " not resolved (tarvo " + std::to_string(okTarvo) +
                                 ", raw " + std::to_string(okRaw) + ")");
+    Loaded k;
+    if (!kept.Resolve(v, k) || !(k == r)) Die("VIN " + v.modelPart + "-" + v.serial + ": the kept connections loaded other codes");
     if (!(LoadedOf(*top) == r)) Die("VIN " + v.modelPart + "-" + v.serial + ": the two ways loaded different codes");
     if (r.catalogue != v.catalogue) Die("VIN " + v.modelPart + "-" + v.serial + " resolved to " + r.catalogue);
     ++compared;
   }
-  std::cerr << "bench_vin: " << compared << " VINs resolve alike both ways\n";
+  std::cerr << "bench_vin: " << compared << " VINs resolve alike in all three ways\n";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -416,6 +491,20 @@ void BM_VinToCodes_Tarvo(benchmark::State& state) {
   for (auto _ : state) {
     if (!ResolveTarvo(*top, vins[i++ % vins.size()])) state.SkipWithError("not resolved");
     benchmark::DoNotOptimize(top->OptionSets.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_VinToCodes_TarvoKeptConnections(benchmark::State& state) {
+  CheckSameResults();
+  const auto& vins = BenchSetup::Get().vins;
+  KeptTarvoResolver kept;
+  Loaded out;
+  for (const VinCase& v : vins) kept.Resolve(v, out);  // warm
+  std::size_t i = 0;
+  for (auto _ : state) {
+    if (!kept.Resolve(vins[i++ % vins.size()], out)) state.SkipWithError("not resolved");
+    benchmark::DoNotOptimize(out.options.data());
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -440,6 +529,7 @@ void BM_VinToCodes_RawSQLiteOpen(benchmark::State& state) { RunRaw(state, false)
 }  // namespace
 
 BENCHMARK(BM_VinToCodes_Tarvo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VinToCodes_TarvoKeptConnections)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VinToCodes_RawSQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VinToCodes_RawSQLiteOpen)->Unit(benchmark::kMicrosecond);
 

@@ -265,8 +265,12 @@ void TFormTop::BuildControls() {
           [this] { ShowHelpTopic("Vantra", top_.Env().Language1, "data\\00000011.htm"); });
   connect(ExitBtn, &QPushButton::clicked, this, &TFormTop::ExitRequested);
 
-  // Typing marks a field modified; the serial and the category are kept in upper case.
-  connect(wVDS, &QLineEdit::textEdited, this, [this] { vdsModified_ = true; });
+  // Typing marks a field modified; the identifier, the serial and the category are kept in upper
+  // case (identifiers are stored in upper case, so "bk3p" would never be found).
+  connect(wVDS, &QLineEdit::textEdited, this, [this] {
+    vdsModified_ = true;
+    UpperCaseInPlace(wVDS);
+  });
   connect(wVIS3, &QLineEdit::textEdited, this, [this] {
     vis3Modified_ = true;
     UpperCaseInPlace(wVIS3);

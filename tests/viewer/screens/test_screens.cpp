@@ -176,11 +176,11 @@ TEST(TopScreenKeys, FullIdentifierFieldPassesTheNextCharacterToTheSerial) {
   const Case cases[] = {
       {"ABCDEFGHJ", 9, 0, Qt::Key_X, "ABCDEFGHJ", "X", true},   // full, caret at the end
       {"ABCDEFGHJ", 3, 0, Qt::Key_X, "ABCDEFGHJ", "X", true},   // full, caret inside
-      {"ABCDEFGHJ", 0, 9, Qt::Key_X, "x", "", false},           // everything selected from the start
-      {"ABCDEFGHJ", 0, 8, Qt::Key_X, "xJ", "", false},          // all but one selected from the start
+      {"ABCDEFGHJ", 0, 9, Qt::Key_X, "X", "", false},           // everything selected from the start
+      {"ABCDEFGHJ", 0, 8, Qt::Key_X, "XJ", "", false},          // all but one selected from the start
       {"ABCDEFGHJ", 1, 8, Qt::Key_X, "ABCDEFGHJ", "X", true},   // selection not from the start
       {"ABCDEFGHJ", 9, 0, Qt::Key_Backspace, "ABCDEFGH", "", false},
-      {"ABCDEFGH", 8, 0, Qt::Key_X, "ABCDEFGHx", "", false},    // not full yet
+      {"ABCDEFGH", 8, 0, Qt::Key_X, "ABCDEFGHX", "", false},    // not full yet
   };
   for (const Case& c : cases) {
     f.wVDS->setText(QString::fromLatin1(c.vds));
@@ -217,6 +217,8 @@ TEST(TopScreenKeys, SerialIsUpperCasedKeepingTheCaret) {
   EXPECT_EQ(FieldMaxLength(f.wVIS3), 8);
   Type(f.wCategory, "bk3p");
   EXPECT_EQ(f.wCategory->text(), "BK3P");
+  Type(f.wVDS, "bk3p");
+  EXPECT_EQ(f.wVDS->text(), "BK3P");
 }
 
 // Enter in a vehicle field with nothing to resolve moves the focus; nothing is resolved or shown.
