@@ -309,6 +309,7 @@ struct FileTable {
 struct Handle {
     sqlite3* db = nullptr;
     FileId id;
+    std::string path;    // the table file of a one-file handle
     std::string label;   // for messages
     bool readOnly = false;
     std::unordered_map<std::string, sqlite3_stmt*> stmts;
@@ -370,6 +371,7 @@ std::shared_ptr<Handle> openHandle(const fs::path& file, bool readOnly, int busy
     sqlite3_busy_timeout(h->db, busyMs);
     if (!readOnly) h->exec("PRAGMA journal_mode=DELETE");
     if (auto id = fileId(file)) h->id = *id;
+    h->path = file.string();
     return h;
 }
 
@@ -433,6 +435,44 @@ TableDef loadStructure(sqlite3* db, const std::string& schema, const std::string
     return def;
 }
 
+// Structures of table files already read, by the file's identity, size and modification time
+// and the table name, so that a file opened again is not asked for its structure again. A file
+// that is restructured or replaced has another key. Per thread, as connections are.
+class StructureCache {
+public:
+    static constexpr std::size_t kMax = 1024;
+
+    static std::optional<std::string> keyOf(const Handle& h, const std::string& table)
+    {
+        struct stat st {};
+        if (h.path.empty() || ::stat(h.path.c_str(), &st) != 0) return std::nullopt;
+        if (st.st_dev != h.id.dev || st.st_ino != h.id.ino) return std::nullopt;
+        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+               std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" + table;
+    }
+
+    std::shared_ptr<FileTable> find(const std::string& key) const
+    {
+        auto it = items_.find(key);
+        return it == items_.end() ? nullptr : it->second;
+    }
+
+    void put(const std::string& key, std::shared_ptr<FileTable> ft)
+    {
+        if (items_.size() >= kMax) items_.clear();   // rare: start over rather than keep an order
+        items_[key] = std::move(ft);
+    }
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<FileTable>> items_;
+};
+
+StructureCache& structureCache()
+{
+    thread_local StructureCache cache;
+    return cache;
+}
+
 std::shared_ptr<FileTable> fileTable(Handle& h, std::string_view tableName)
 {
     const std::string key = upper(tableName);
@@ -440,6 +480,16 @@ std::shared_ptr<FileTable> fileTable(Handle& h, std::string_view tableName)
     if (it != h.tables.end()) return it->second;
     auto sc = h.schemaOf.find(key);
     const std::string schema = sc == h.schemaOf.end() ? "main" : sc->second;
+    std::optional<std::string> cacheKey;
+    if (schema == "main" && h.schemaOf.empty()) {
+        cacheKey = StructureCache::keyOf(h, key);
+        if (cacheKey) {
+            if (auto known = structureCache().find(*cacheKey)) {
+                h.tables.emplace(key, known);
+                return known;
+            }
+        }
+    }
     auto ft = std::make_shared<FileTable>();
     ft->schema = schema;
     ft->def = loadStructure(h.db, schema, std::string(tableName), h.label);
@@ -452,7 +502,47 @@ std::shared_ptr<FileTable> fileTable(Handle& h, std::string_view tableName)
     ft->names = std::move(names);
     ft->from = quoteId(schema) + "." + quoteId(ft->def.name);
     h.tables.emplace(key, ft);
+    if (cacheKey) structureCache().put(*cacheKey, ft);
     return ft;
+}
+
+// Handles that a connection let go of when it was closed or bound to another folder. The viewer
+// re-binds its catalogue and CD connections on every vehicle, often to the same folder; taking
+// the handle back from here spares opening the file, reading its structure and preparing its
+// statements again. An idle handle holds no lock and no transaction, like a cached one; a file
+// replaced in the meantime has another identity and its handle is dropped.
+class IdleHandles {
+public:
+    static constexpr std::size_t kMax = 64;   // bounds the files kept open
+
+    void put(const std::string& key, std::shared_ptr<Handle> h)
+    {
+        if (!h || h->inTransaction || h.use_count() > 1) return;   // still in use elsewhere
+        items_.emplace_front(key, std::move(h));
+        while (items_.size() > kMax) items_.pop_back();
+    }
+
+    std::shared_ptr<Handle> take(const std::string& key, const FileId& id)
+    {
+        for (auto it = items_.begin(); it != items_.end(); ++it) {
+            if (it->first != key) continue;
+            std::shared_ptr<Handle> h = std::move(it->second);
+            items_.erase(it);
+            if (h->id == id) return h;
+            return nullptr;   // the file was replaced: the handle is closed here
+        }
+        return nullptr;
+    }
+
+private:
+    std::list<std::pair<std::string, std::shared_ptr<Handle>>> items_;
+};
+
+// Per thread, as connections are.
+IdleHandles& idleHandles()
+{
+    thread_local IdleHandles pool;
+    return pool;
 }
 
 struct DatabaseState {
@@ -464,7 +554,17 @@ struct DatabaseState {
     std::list<std::pair<std::string, std::shared_ptr<Handle>>> handles;   // most recent first
     std::unordered_map<std::string, fs::path> files;                      // upper name -> file
 
-    void dropHandles() { handles.clear(); files.clear(); }
+    // Handles go to the idle pool (key: file and access) unless a transaction still holds them.
+    std::string poolKey(const std::string& file) const
+    {
+        return (access == Access::ReadOnly ? "r:" : "w:") + file;
+    }
+    void dropHandles()
+    {
+        for (auto& [file, h] : handles) idleHandles().put(poolKey(file), std::move(h));
+        handles.clear();
+        files.clear();
+    }
 
     std::string label(std::string_view table) const { return "Table " + std::string(table); }
 
@@ -499,8 +599,13 @@ struct DatabaseState {
             handles.erase(it);   // the file was replaced
             break;
         }
-        auto h = openHandle(file, access == Access::ReadOnly, busyMs, label(table));
-        h->id = id;
+        auto h = idleHandles().take(poolKey(key), id);
+        if (h) {
+            sqlite3_busy_timeout(h->db, busyMs);
+        } else {
+            h = openHandle(file, access == Access::ReadOnly, busyMs, label(table));
+            h->id = id;
+        }
         handles.emplace_front(key, h);
         while (handles.size() > Database::kHandleCacheSize) handles.pop_back();
         return h;

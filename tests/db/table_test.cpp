@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace tarvo::db;
 using tarvo::Money;
@@ -444,3 +446,41 @@ TEST(Sql, QueriesOverTheFolderWithEscapedLike)
     EXPECT_THROW(db.execute("DELETE FROM BTCEPPC WHERE XC26PN12 = ?; DELETE FROM BTCEMEM", {"P1"}), DbError);
     EXPECT_EQ(db.table("BTCEMEM").count(), 1);
 }
+
+namespace {
+
+// A connection that is closed and bound again takes its handles back; a table file replaced in
+// the meantime is read anew, never through the old handle.
+TEST(IdleHandles, RebindingSeesReplacedFiles)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tarvo-db-idle-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    using namespace tarvo::db;
+    const TableDef& def = tableDef("BTCEMDV", Market::Home);
+    for (const char* sub : {"a", "b"}) {
+        Database w("W");
+        ASSERT_TRUE(w.setPath(dir / sub));
+        w.createTable(def);
+        w.table("BTCEMDV").append({{"MDLCD", std::string("M") + sub}, {"XC26MVCT", 1}});
+    }
+    Database r("CatalogDB", Access::ReadOnly);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(r.setPath(dir / "a"));
+        EXPECT_EQ(r.table("BTCEMDV").first()->text("MDLCD"), "Ma");
+        ASSERT_TRUE(r.setPath(dir / "b"));
+        EXPECT_EQ(r.table("BTCEMDV").first()->text("MDLCD"), "Mb");
+    }
+    // Replace a's table file by b's while the connection is bound elsewhere.
+    r.setPath(dir / "b");
+    fs::remove(dir / "a" / "BTCEMDV.DB");
+    fs::copy_file(dir / "b" / "BTCEMDV.DB", dir / "a" / "BTCEMDV.DB");
+    ASSERT_TRUE(r.setPath(dir / "a"));
+    EXPECT_EQ(r.table("BTCEMDV").first()->text("MDLCD"), "Mb");
+    r.close();
+    fs::remove_all(dir);
+}
+
+} // namespace
