@@ -9,7 +9,7 @@
 
 namespace tarvo {
 
-TFormCDinfo::TFormCDinfo(const std::vector<CdInfoRow>& rows, QWidget* parent) : QDialog(parent) {
+TFormCDinfo::TFormCDinfo(const std::vector<CdInfoRow>& rows, QWidget* parent) : Retranslating<QDialog>(parent) {
   setObjectName(QStringLiteral("FormCDinfo"));
   grid_ = new QTableWidget(static_cast<int>(rows.size()), 2, this);
   grid_->setObjectName(QStringLiteral("Grid"));
@@ -33,18 +33,14 @@ TFormCDinfo::TFormCDinfo(const std::vector<CdInfoRow>& rows, QWidget* parent) : 
   layout->addWidget(grid_);
   layout->addLayout(buttons);
   resize(320, 300);
-  Retranslate();
+  RetranslateUi();
 }
 
-void TFormCDinfo::Retranslate() {
+void TFormCDinfo::RetranslateUi() {
   setWindowTitle(tr("CD information"));
   grid_->setHorizontalHeaderLabels({tr("CD Number"), tr("CD Version")});
   closeBtn_->setText(tr("Close"));
 }
 
-void TFormCDinfo::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::LanguageChange) Retranslate();
-  QDialog::changeEvent(e);
-}
 
 }  // namespace tarvo

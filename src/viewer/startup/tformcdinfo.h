@@ -5,12 +5,14 @@
 
 #include <QDialog>
 
+#include "common/retranslate.h"
+
 class QTableWidget;
 class QPushButton;
 
 namespace tarvo {
 
-class TFormCDinfo : public QDialog {
+class TFormCDinfo : public Retranslating<QDialog> {
   Q_OBJECT
 public:
   TFormCDinfo(const std::vector<CdInfoRow>& rows, QWidget* parent = nullptr);
@@ -18,11 +20,9 @@ public:
   QTableWidget* Grid() const { return grid_; }
 
 protected:
-  void changeEvent(QEvent* e) override;
+  void RetranslateUi() override;
 
 private:
-  void Retranslate();
-
   QTableWidget* grid_;
   QPushButton* closeBtn_;
 };

@@ -17,7 +17,7 @@ bool CtrlTabFilter::eventFilter(QObject* watched, QEvent* e) {
   return QObject::eventFilter(watched, e);
 }
 
-TPartviewMainForm::TPartviewMainForm(QWidget* parent) : QMainWindow(parent) {
+TPartviewMainForm::TPartviewMainForm(QWidget* parent) : Retranslating<QMainWindow>(parent) {
   setObjectName(QStringLiteral("TPartviewMainForm"));
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName(QStringLiteral("Workspace"));
@@ -28,17 +28,12 @@ TPartviewMainForm::TPartviewMainForm(QWidget* parent) : QMainWindow(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint);
   qApp->installEventFilter(new CtrlTabFilter(this));
-  Retranslate();
+  RetranslateUi();
 }
 
 TPartviewMainForm::~TPartviewMainForm() = default;
 
-void TPartviewMainForm::Retranslate() { setWindowTitle(tr(kCaption)); }
-
-void TPartviewMainForm::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::LanguageChange) Retranslate();
-  QMainWindow::changeEvent(e);
-}
+void TPartviewMainForm::RetranslateUi() { setWindowTitle(tr(kCaption)); }
 
 QMdiSubWindow* TPartviewMainForm::AddScreen(QWidget* screen) {
   QMdiSubWindow* sub = mdi_->addSubWindow(screen);

@@ -4,12 +4,14 @@
 
 #include <QMainWindow>
 
+#include "common/retranslate.h"
+
 class QMdiArea;
 class QMdiSubWindow;
 
 namespace tarvo {
 
-class TPartviewMainForm : public QMainWindow {
+class TPartviewMainForm : public Retranslating<QMainWindow> {
   Q_OBJECT
 public:
   static constexpr const char* kCaption = "Tarvo Electronic Parts Catalog";
@@ -26,11 +28,9 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* e) override;
-  void changeEvent(QEvent* e) override;
+  void RetranslateUi() override;
 
 private:
-  void Retranslate();
-
   QMdiArea* mdi_;
   QWidget* topScreen_ = nullptr;
 };
