@@ -1152,22 +1152,28 @@ std::vector<Record> Table::read(const Select& select) const
     return out;
 }
 
+// Runs a built one-record select and reads its record, if any.
+std::optional<Record> fetchOne(detail::Handle& h, const detail::FileTable& ft, const Built& b, const std::string& table)
+{
+    sqlite3_stmt* st = h.prepare(b.sql);
+    for (std::size_t i = 0; i < b.params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, b.params[i]);
+    std::optional<Record> out;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) out = readRecord(ft, st);
+    else if (rc != SQLITE_DONE) {
+        std::string msg = sqlite3_errmsg(h.db);
+        sqlite3_reset(st);
+        throw DbError("Table " + table + ": " + msg);
+    }
+    sqlite3_reset(st);
+    return out;
+}
+
 std::optional<Record> Table::first(const Select& select) const
 {
     return withTable(*db_, tx_, name_, [&](detail::Handle& h, const detail::FileTable& ft) -> std::optional<Record> {
         Built b = buildSelect(ft, select, {}, {}, 1);
-        sqlite3_stmt* st = h.prepare(b.sql);
-        for (std::size_t i = 0; i < b.params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, b.params[i]);
-        std::optional<Record> out;
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) out = readRecord(ft, st);
-        else if (rc != SQLITE_DONE) {
-            std::string msg = sqlite3_errmsg(h.db);
-            sqlite3_reset(st);
-            throw DbError("Table " + name_ + ": " + msg);
-        }
-        sqlite3_reset(st);
-        return out;
+        return fetchOne(h, ft, b, name_);
     });
 }
 
@@ -1224,18 +1230,7 @@ std::optional<Record> Table::locate(const FieldValues& fields, LocateOptions opt
             }
         }
         Built b = buildSelect(ft, within, where.empty() ? std::string() : "(" + where + ")", params, 1);
-        sqlite3_stmt* st = h.prepare(b.sql);
-        for (std::size_t i = 0; i < b.params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, b.params[i]);
-        std::optional<Record> out;
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) out = readRecord(ft, st);
-        else if (rc != SQLITE_DONE) {
-            std::string msg = sqlite3_errmsg(h.db);
-            sqlite3_reset(st);
-            throw DbError("Table " + name_ + ": " + msg);
-        }
-        sqlite3_reset(st);
-        return out;
+        return fetchOne(h, ft, b, name_);
     });
 }
 
