@@ -795,6 +795,26 @@ bool TDataTop::ResolveVehicle(TVehicleInput& in, bool messages) {
   return ok;
 }
 
+bool TDataTop::OpenFromCommandLine(const std::string& language, const std::string& cdId,
+                                   const std::string& catalogNo, const std::string& model,
+                                   const std::string& serial) {
+  ClearVehicle();
+  RootDB.close();
+  const auto folder = env_->DataPathOf(cdId);
+  if (!folder) return false;
+  cdFolder_ = *folder;
+  cdId_ = cdId;
+  const bool bothSides = env_->RLType == "B";
+  if (cdId.size() >= 2) {
+    const std::string side = bothSides && cdId.size() >= 3 ? cdId.substr(0, 1) : std::string("R");
+    cdVersion_ = InstalledCdVersion(side, cdId.substr(cdId.size() - 2, 1), cdId.substr(cdId.size() - 1));
+  }
+  if (!db::SetDatabasePath(RootDB, cdFolder_)) return false;
+  if (!OpenCatalogue(catalogNo, language)) return false;
+  if (Trim(model).empty() && Trim(serial).empty()) return true;
+  return LoadVehicleByVin(MakeVinKey(model, serial, env_->VinFieldMode));
+}
+
 bool TDataTop::ReopenVehicle(TVehicleInput& in, const std::string& key, const std::string& category,
                              const std::string& steeringSide, const std::string& catalogNo) {
   if (!Trim(key).empty()) {

@@ -193,6 +193,13 @@ public:
   // The top screen's resolution of its vehicle fields.
   bool ResolveVehicle(TVehicleInput& in, bool messages);
 
+  // Start modes 11 and 12: opens the catalogue named on the command line in the CD folder named
+  // there (the caller names the CD, so it is not checked against the register) and, when a
+  // vehicle is given, loads it from that catalogue. false when the CD folder, the catalogue or
+  // the vehicle is not found (the catalogue stays open when only the vehicle is missing).
+  bool OpenFromCommandLine(const std::string& language, const std::string& cdId, const std::string& catalogNo,
+                           const std::string& model, const std::string& serial);
+
   // ---- display ------------------------------------------------------------------------------
   const std::string& YearMonthFmt() const { return yearMonthFmt_; }
   char DateSeparator() const { return dateSep_; }

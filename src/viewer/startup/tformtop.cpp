@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
@@ -409,6 +410,56 @@ void TFormTop::showEvent(QShowEvent* event) {
   HookMdiActivation();
   LayOut();
   Activate();
+  // A catalogue named on the command line is opened once the screen is up.
+  const std::string& mode = top_.StartModeString();
+  if (!commandLineDone_ && (mode == "11" || mode == "12") && top_.StartArgs().size() > 3) {
+    commandLineDone_ = true;
+    QTimer::singleShot(0, this, &TFormTop::OpenFromCommandLine);
+  }
+}
+
+void TFormTop::OpenFromCommandLine() {
+  const auto& args = top_.StartArgs();
+  if (args.size() <= 3) return;
+  const bool mode11 = top_.StartModeString() == "11";
+  const auto upper = [](const std::string& s) { return Q(s).toUpper().toStdString(); };
+  // Mode 11: vehicle in arguments 7 and 8; mode 12: in arguments 5 and 6.
+  const std::size_t first = mode11 ? 6 : 4;
+  std::string model, serial;
+  if (args.size() > first + 1) {
+    model = upper(args[first]);
+    serial = upper(args[first + 1]);
+  }
+  const std::string language = args[1];
+  const std::string catalogue = upper(args[3]);
+  bool ok = false;
+  try {
+    ok = top_.OpenFromCommandLine(language, upper(args[2]), catalogue, model, serial);
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+  }
+  if (!top_.Job.CatalogNo.empty()) {
+    catalogNo_ = top_.Job.CatalogNo;
+    language_ = top_.Job.Language;
+  }
+  wCarName->setText(Q(top_.Job.DisplayName));
+  if (!model.empty() || !serial.empty()) {
+    if (vinMode_) {
+      ShowText(wVDS, Q(model + serial));
+    } else {
+      ShowText(wVDS, Q(model));
+      ShowText(wVIS3, Q(serial));
+    }
+    vdsModified_ = vis3Modified_ = !ok;
+    if (ok && home_) ShowText(wCategory, Q(CategoryDisplay(top_.Job.Category)));
+  }
+  if (ok && top_.Job.Identified) FillSummaryPanel();
+  if (!ok) {
+    const std::string key = MakeVinKey(model, serial, vinMode_);
+    ShowMessage(MsgKind::Info, "",
+                tr("Failed to obtain the catalog No for VIN : %1").arg(Q(top_.VinText(key))).toStdString());
+  }
+  // The D-code search of mode 11 joins here with the search screens.
 }
 
 void TFormTop::closeEvent(QCloseEvent* event) {

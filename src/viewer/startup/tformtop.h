@@ -66,6 +66,9 @@ public:
   std::function<void()> ClearPartsList;
 
   // Remembered by the screen between resolutions.
+  // Start modes 11 and 12: opens the catalogue and the vehicle named on the command line. Runs
+  // once, after the screen is first shown.
+  void OpenFromCommandLine();
   const std::string& RememberedCatalogue() const { return catalogNo_; }
   const std::string& RememberedLanguage() const { return language_; }
   bool ChosenByName() const { return chosenByName_; }
@@ -131,6 +134,7 @@ private:
   bool chosenByName_ = false;
   AirCon airCon_ = AirCon::Unknown;
   bool mdiHooked_ = false;
+  bool commandLineDone_ = false;
 
   QLabel* vinLabel_ = nullptr;
   QLabel* dashLabel_ = nullptr;

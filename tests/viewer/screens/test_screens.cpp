@@ -722,6 +722,45 @@ TEST(TopScreen, CommandLineFillsTheVehicleFields) {
   top.StartMode({});
 }
 
+// Modes 11 and 12 open the catalogue named on the command line and the vehicle given there;
+// what cannot be found is reported with the vehicle in display form.
+TEST(TopScreen, CommandLineOpensTheCatalogue) {
+  Installation& inst = HomeInstallation();
+  TDataTop& top = *inst.top;
+  struct Case {
+    std::vector<std::string> args;
+    std::string catalogue;  // remembered afterwards ("" = none)
+    bool identified;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {{"12", "1", "a1", "ks2101"}, "KS2101", false, {}},
+      {{"12", "1", "A1", "KS2101", "bk3p", "101110"}, "KS2101", true, {}},
+      {{"11", "1", "A1", "KS2101", "01", "EA1001", "BK3P", "101110"}, "KS2101", true, {}},
+      {{"12", "1", "A1", "KS2101", "BK3P", "999999"}, "KS2101", false,
+       {"Failed to obtain the catalog No for VIN : BK3P-999999"}},
+      {{"12", "1", "A1", "XX9999", "BK3P", "101110"}, "", false,
+       {"Failed to obtain the catalog No for VIN : BK3P-101110"}},
+      {{"12", "1", "A7", "KS2101"}, "", false, {"Failed to obtain the catalog No for VIN : -"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[3] + " " + std::to_string(c.args.size()));
+    ASSERT_GT(top.StartMode(c.args), 0);
+    Screen s(inst);
+    s.ClearMessages();
+    s.form->OpenFromCommandLine();
+    EXPECT_EQ(s.form->RememberedCatalogue(), c.catalogue);
+    EXPECT_EQ(top.Job.Identified, c.identified);
+    EXPECT_EQ(s.Messages(), c.messages);
+    if (c.identified) {
+      EXPECT_EQ(s.form->wVDS->text(), "BK3P");
+      EXPECT_EQ(s.form->wVIS3->text(), "101110");
+      EXPECT_FALSE(s.form->wCarName->text().isEmpty());
+    }
+  }
+  top.StartMode({});
+}
+
 // Renders the screens to PNG files when TARVO_SCREEN_SHOTS names a folder.
 TEST(TopScreen, Screenshots) {
   const char* dir = std::getenv("TARVO_SCREEN_SHOTS");
