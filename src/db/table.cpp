@@ -974,19 +974,29 @@ std::shared_ptr<detail::Handle> openMulti(detail::DatabaseState& db, const std::
     return h;
 }
 
-std::vector<Record> runQuery(detail::Handle& h, std::string_view sql, const std::vector<Value>& params)
+using StatementPtr = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// Prepares one caller-written statement (refusing a second one behind it) and binds every value.
+StatementPtr prepareStatement(detail::Handle& h, std::string_view sql, const std::vector<Value>& params)
 {
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(h.db, sql.data(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK)
         sqlError(h.db, h.label);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    StatementPtr guard(st, sqlite3_finalize);
     if (tail && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos)
         throw DbError(h.label + ": one statement at a time");
     if (sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
         throw DbError(h.label + ": the statement has " + std::to_string(sqlite3_bind_parameter_count(st)) +
                       " parameters, " + std::to_string(params.size()) + " values given");
     for (std::size_t i = 0; i < params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, params[i]);
+    return guard;
+}
+
+std::vector<Record> runQuery(detail::Handle& h, std::string_view sql, const std::vector<Value>& params)
+{
+    StatementPtr guard = prepareStatement(h, sql, params);
+    sqlite3_stmt* st = guard.get();
     const int n = sqlite3_column_count(st);
     auto names = std::make_shared<std::vector<std::string>>();
     std::vector<std::optional<FieldDef>> types;
@@ -1024,17 +1034,8 @@ std::vector<Record> runQuery(detail::Handle& h, std::string_view sql, const std:
 
 std::int64_t runExecute(detail::Handle& h, std::string_view sql, const std::vector<Value>& params)
 {
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(h.db, sql.data(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK)
-        sqlError(h.db, h.label);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
-    if (tail && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos)
-        throw DbError(h.label + ": one statement at a time");
-    if (sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
-        throw DbError(h.label + ": the statement has " + std::to_string(sqlite3_bind_parameter_count(st)) +
-                      " parameters, " + std::to_string(params.size()) + " values given");
-    for (std::size_t i = 0; i < params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, params[i]);
+    StatementPtr guard = prepareStatement(h, sql, params);
+    sqlite3_stmt* st = guard.get();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) sqlError(h.db, h.label);
