@@ -239,24 +239,18 @@ fs::path ProfileFile(std::string_view bareName) {
   return dir / name;
 }
 
-std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,
-                             std::string_view defaultValue) {
-  try {
-    std::string text;
-    if (ReadWholeFile(file, text) != ReadState::Ok) return std::string(defaultValue);
-    std::vector<Line> lines = SplitLines(text);
-    Found f = Locate(lines, Trim(section), Trim(key));
-    if (!f.key) return std::string(defaultValue);
-    const Line& ln = lines[*f.key];
-    std::string_view value(text.data() + ln.valueBegin, ln.contentEnd - ln.valueBegin);
-    return Unquote(Trim(value));
-  } catch (const std::exception&) {
-    return std::string(defaultValue);
-  }
+std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section,
+                                            std::string_view key) {
+  std::vector<Line> lines = SplitLines(text);
+  Found f = Locate(lines, Trim(section), Trim(key));
+  if (!f.key) return std::nullopt;
+  const Line& ln = lines[*f.key];
+  std::string_view value(text.data() + ln.valueBegin, ln.contentEnd - ln.valueBegin);
+  return Unquote(Trim(value));
 }
 
-bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
-                        std::string_view value) {
+std::optional<std::string> ProfileTextWithValue(std::string_view text, std::string_view section,
+                                                std::string_view key, std::string_view value) {
   section = Trim(section);
   key = Trim(key);
   // A line break would add lines of its own; '=' in a key or ']' in a section name could not be
@@ -264,7 +258,49 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
   if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
       HasLineBreak(value) || section.find(']') != std::string_view::npos ||
       key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
-    return false;
+    return std::nullopt;
+  std::vector<Line> lines = SplitLines(text);
+  Found f = Locate(lines, section, key);
+  std::string_view eol = LineEnding(text);
+  std::string out;
+  out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+  if (f.key) {
+    const Line& ln = lines[*f.key];
+    out.append(text, 0, ln.valueBegin);
+    out.append(value);
+    out.append(text, ln.contentEnd, std::string::npos);
+  } else {
+    std::string newLine = std::string(key) + "=" + std::string(value) + std::string(eol);
+    if (f.firstSection) {
+      const Line& after = lines[f.lastKeyInFirst ? *f.lastKeyInFirst : *f.firstSection];
+      out.append(text, 0, after.end);
+      if (after.end == after.contentEnd) out.append(eol);  // the last line had no line end
+      out.append(newLine);
+      out.append(text, after.end, std::string::npos);
+    } else {
+      out = text;
+      if (!out.empty() && out.back() != '\n') out.append(eol);
+      out.append("[").append(section).append("]").append(eol);
+      out.append(newLine);
+    }
+  }
+  return out;
+}
+
+std::string GetProfileString(const fs::path& file, std::string_view section, std::string_view key,
+                             std::string_view defaultValue) {
+  try {
+    std::string text;
+    if (ReadWholeFile(file, text) != ReadState::Ok) return std::string(defaultValue);
+    return ProfileTextValue(text, section, key).value_or(std::string(defaultValue));
+  } catch (const std::exception&) {
+    return std::string(defaultValue);
+  }
+}
+
+bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  if (!ProfileTextWithValue("", section, key, value)) return false;  // refused names or value
   try {
     std::error_code ec;
     fs::path target = file;
@@ -289,34 +325,10 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
         break;
       }
     }
-
-    std::vector<Line> lines = SplitLines(text);
-    Found f = Locate(lines, section, key);
-    std::string_view eol = LineEnding(text);
-    std::string out;
-    out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
-    if (f.key) {
-      const Line& ln = lines[*f.key];
-      out.append(text, 0, ln.valueBegin);
-      out.append(value);
-      out.append(text, ln.contentEnd, std::string::npos);
-    } else {
-      std::string newLine = std::string(key) + "=" + std::string(value) + std::string(eol);
-      if (f.firstSection) {
-        const Line& after = lines[f.lastKeyInFirst ? *f.lastKeyInFirst : *f.firstSection];
-        out.append(text, 0, after.end);
-        if (after.end == after.contentEnd) out.append(eol);  // the last line had no line end
-        out.append(newLine);
-        out.append(text, after.end, std::string::npos);
-      } else {
-        out = text;
-        if (!out.empty() && out.back() != '\n') out.append(eol);
-        out.append("[").append(section).append("]").append(eol);
-        out.append(newLine);
-      }
-    }
-    if (out == text) return true;
-    return ReplaceFile(target, out, mode);
+    std::optional<std::string> out = ProfileTextWithValue(text, section, key, value);
+    if (!out) return false;
+    if (*out == text) return true;
+    return ReplaceFile(target, *out, mode);
   } catch (const std::exception&) {
     return false;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,13 @@ std::string GetProfileString(const std::filesystem::path& file, std::string_view
 // The file is replaced atomically (temporary file + rename in the same folder). false on failure.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
+
+// The same two operations on the content of a settings file, without the file.
+// The value GetProfileString gives; nullopt when the section or key is missing.
+std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section,
+                                            std::string_view key);
+// The content after WriteProfileString; nullopt when it refuses the section, key or value.
+std::optional<std::string> ProfileTextWithValue(std::string_view text, std::string_view section,
+                                                std::string_view key, std::string_view value);
 
 }  // namespace tarvo::platform
