@@ -27,7 +27,7 @@ demo="${TARVO_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tarvo-demo}"
 mkdir -p "$demo"
 cmake --install "$build" --prefix "$demo/EPC" >/dev/null
 if [ "$fresh" = 1 ] || [ ! -f "$demo/windows/TRVEPC.INI" ]; then
-  "$demo/EPC/BIN/tarvo" demo --dir "$demo" --market "$market" --force
+  "$build/tools/demo/tarvo-demo" --dir "$demo" --market "$market" --force
 fi
 
 export TARVO_WINDIR="$demo/windows"

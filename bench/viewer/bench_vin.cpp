@@ -23,7 +23,7 @@
 #include "db/table.h"
 #include "mkcd/cdbuilder.h"
 #include "viewer/startup/tdatatop.h"
-#include "viewer/startup/vehiclecodes.h"
+#include "viewer/core/vehiclecodes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -204,7 +204,6 @@ private:
 std::unique_ptr<TDataTop> MakeDataTop() {
   BenchSetup::Get();
   auto top = std::make_unique<TDataTop>(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  top->ReportNotes = false;
   top->PrepareDatabase();
   return top;
 }

@@ -15,7 +15,6 @@
 namespace tarvo::cli {
 
 int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 namespace {
 
@@ -27,8 +26,6 @@ constexpr Command kCommands[] = {
      &RunSettings},
     {"vehicle", "vehicle (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME) [--side L|R] [--choose N] [--json]",
      "identify a vehicle as the viewer does and print its catalogue and vehicle codes", &RunVehicle},
-    {"demo", "demo --dir DIR [--market CODE] [--seed N] [--sides R|LR] [--force]",
-     "write a demo installation (catalogue CDs, local database, settings) into DIR", &RunDemo},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -167,7 +167,6 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
     ~Restore() { InstallPrompter(nullptr); }
   } restore;
   top.SetChooser(&chooser);
-  top.ReportNotes = false;
 
   TVehicleInput in;
   in.SteeringSide = UpperAscii(side);

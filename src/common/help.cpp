@@ -72,11 +72,22 @@ std::optional<HelpTarget> ParseHelpAddress(std::string_view address) {
   return target;
 }
 
+namespace {
+std::filesystem::path& HelpFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+}  // namespace
+
+void SetHelpFolder(const std::filesystem::path& folder) { HelpFolder() = folder; }
+
 QWidget* ShowHelpTopic(std::string_view base, std::string_view languageNumber,
                        std::string_view page) {
   const AppProgram program = AppEnv() ? AppEnv()->Program() : AppProgram::Viewer;
+  const std::string folder =
+      HelpFolder().empty() ? QDir::currentPath().toStdString() : HelpFolder().string();
   const std::string address =
-      BuildHelpAddress(QDir::currentPath().toStdString(), base,
+      BuildHelpAddress(folder, base,
                        HelpLanguageCode(languageNumber, program), page);
   return ShowHelpAddress(address);
 }

@@ -29,6 +29,10 @@ struct HelpTarget {
 };
 std::optional<HelpTarget> ParseHelpAddress(std::string_view address);
 
+// The folder that holds the help sets (the viewer sets its program folder InstallPath/BIN once
+// the settings are read); empty, the default, means the current folder.
+void SetHelpFolder(const std::filesystem::path& folder);
+
 // Opens the page of the program's help set for the language in the help window and returns
 // that window (never null once a QApplication exists). The program is the one of AppEnv()
 // (the viewer when none is set).

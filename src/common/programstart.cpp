@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "common/applocale.h"
-#include "platform/prompter.h"
+#include "platform/prompter_qt.h"
 
 namespace tarvo {
 

@@ -2,6 +2,9 @@
 
 #include "platform/prompter_automation.h"
 
+#include <QCoreApplication>
+#include <QVariant>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -58,7 +61,6 @@ void AppendLine(const std::string& file, const std::string& line) {
 struct GlobalPrompter {
   std::recursive_mutex mutex;  // recursive: a message may be raised while a box is open
   std::unique_ptr<Prompter> installed;
-  std::unique_ptr<Prompter> fallback;
   std::optional<AutomatedPrompter> automated;  // created on first use (environment read once)
   std::unique_ptr<Prompter> forward;           // forwards to installed/fallback
 };
@@ -68,17 +70,14 @@ GlobalPrompter& Global() {
   return g;
 }
 
-// The prompter the automation wraps: the installed one, else a box or standard error.
+// The prompter the automation wraps: the installed one (programs with windows install the
+// message-box prompter at start), else standard error.
 class CurrentPrompter : public Prompter {
 public:
   MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text,
                  MsgButtons buttons) override {
     GlobalPrompter& g = Global();
     if (g.installed) return g.installed->Show(kind, caption, text, buttons);
-    if (HaveWidgetApplication()) {
-      if (!g.fallback) g.fallback = MakeQtPrompter();
-      return g.fallback->Show(kind, caption, text, buttons);
-    }
     return StderrPrompter().Show(kind, caption, text, buttons);
   }
 };
@@ -192,6 +191,15 @@ MsgResult StderrPrompter::Show(MsgKind kind, const std::string& caption, const s
   return answer;
 }
 
+std::string DefaultCaption() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return {};
+  // The display name where the application has one (programs with windows), else its name.
+  QString name = app->property("applicationDisplayName").toString();
+  if (name.isEmpty()) name = QCoreApplication::applicationName();
+  return name.toStdString();
+}
+
 }  // namespace tarvo::platform
 
 namespace tarvo {
@@ -212,7 +220,5 @@ void InstallPrompter(std::unique_ptr<Prompter> p) {
   std::lock_guard lock(g.mutex);
   g.installed = std::move(p);
 }
-
-void InstallQtPrompter() { InstallPrompter(platform::MakeQtPrompter()); }
 
 }  // namespace tarvo

@@ -33,8 +33,5 @@ MsgResult ShowMessage(MsgKind kind, const std::string& caption, const std::strin
                       MsgButtons buttons = MsgButtons::Ok);
 // Replaces the installed prompter (tests install a scripted one).
 void InstallPrompter(std::unique_ptr<Prompter> p);
-// Every program calls this once at start, after creating its QApplication: it installs the Qt
-// message-box prompter (application title as default caption when caption is empty).
-void InstallQtPrompter();
 
 }  // namespace tarvo

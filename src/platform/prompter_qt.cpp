@@ -1,3 +1,4 @@
+#include "platform/prompter_qt.h"
 #include "platform/prompter_automation.h"
 
 #include <QApplication>
@@ -65,14 +66,12 @@ public:
 
 bool HaveWidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-std::string DefaultCaption() {
-  if (!QCoreApplication::instance()) return {};
-  QString name = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                     ? QGuiApplication::applicationDisplayName()
-                     : QCoreApplication::applicationName();
-  return name.toStdString();
-}
-
 std::unique_ptr<Prompter> MakeQtPrompter() { return std::make_unique<QtPrompter>(); }
 
 }  // namespace tarvo::platform
+
+namespace tarvo {
+
+void InstallQtPrompter() { InstallPrompter(platform::MakeQtPrompter()); }
+
+}  // namespace tarvo

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/help.h"
 #include "common/appenv.h"
 #include "common/applocale.h"
 #include "common/programstart.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     auto splash = std::make_unique<TFormSplash>();
     splash->ShowLogo();
     top.PrepareDatabase();
+    if (!top.ProgramFolder().empty()) SetHelpFolder(top.ProgramFolder());
 
     TPartviewMainForm mainForm;
     QObject::connect(&guard, &SingleInstance::RaiseRequested, &mainForm, [&mainForm] { RaiseWindow(&mainForm); });

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <set>
 
 namespace tarvo {
@@ -89,22 +88,19 @@ void TDataTop::PrepareDatabase() {
   LocalDB.close();
   ExtDB.Close();
 
-  // The programs live in InstallPath\BIN, which becomes the current folder. A missing folder is
-  // noted and start-up goes on in the current folder.
+  // The programs live in InstallPath\BIN: the help sets and the program files the viewer starts
+  // are found there. A missing folder is noted and the program's own folder is used instead.
+  programFolder_.clear();
   if (!env_->InstallPath.empty()) {
     const fs::path bin = platform::FindNoCase(env_->InstallPath, "BIN").value_or(fs::path(env_->InstallPath) / "BIN");
     std::error_code ec;
-    if (fs::is_directory(bin, ec)) {
-      fs::current_path(bin, ec);
-      if (ec) notes_.push_back("Cannot make " + bin.string() + " the current folder: " + ec.message());
-    } else {
-      notes_.push_back("Program folder " + bin.string() + " does not exist; the current folder is kept");
-    }
+    if (fs::is_directory(bin, ec))
+      programFolder_ = bin;
+    else
+      notes_.push_back("Program folder " + bin.string() + " does not exist");
   } else {
-    notes_.push_back("InstallPath is not set; the current folder is kept");
+    notes_.push_back("InstallPath is not set");
   }
-  if (ReportNotes)
-    for (const auto& n : notes_) std::cerr << "partview: " << n << '\n';
 
   if (db::SetDatabasePath(LocalDB, env_->LocalPath)) {
     try {
@@ -224,15 +220,6 @@ fs::path TDataTop::CatalogueFolder(const std::string& catalogNo) const {
 
 // ---------------------------------------------------------------------------------------------
 // Navigation stack
-
-void TDataTop::PushScreen(void* screen, bool onlyIfNotLast) {
-  if (onlyIfNotLast && !NavStack.empty() && NavStack.back() == screen) return;
-  NavStack.push_back(screen);
-}
-
-void TDataTop::PopScreen() {
-  if (!NavStack.empty()) NavStack.pop_back();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Current vehicle

@@ -6,7 +6,8 @@
 #include "common/appenv.h"
 #include "db/table.h"
 #include "viewer/startup/extdb.h"
-#include "viewer/startup/vehiclecodes.h"
+#include "viewer/core/navigation.h"
+#include "viewer/core/vehiclecodes.h"
 
 #include <filesystem>
 #include <functional>
@@ -109,8 +110,8 @@ public:
   void PrepareDatabase();
   // Notes of PrepareDatabase that are not messages for the user (e.g. a missing program folder).
   const std::vector<std::string>& StartupNotes() const { return notes_; }
-  // Whether PrepareDatabase also writes its notes to standard error.
-  bool ReportNotes = true;
+  // InstallPath/BIN once PrepareDatabase found it; empty otherwise.
+  const std::filesystem::path& ProgramFolder() const { return programFolder_; }
   // Makes `id` the current CD: finds its folder in DataPaths, checks "BTCEVER.DAT" against the
   // register (retry/cancel through the prompter) and binds RootDB.
   bool OpenCD(const std::string& id);
@@ -142,11 +143,8 @@ public:
   std::vector<TCustomerHitRec> CustomerHits;
   std::vector<TModelHitRec> ModelHits;
 
-  // Navigation stack of browsing screens (opaque references).
-  std::vector<void*> NavStack;
-  void PushScreen(void* screen, bool onlyIfNotLast = false);
-  void PopScreen();
-  void ClearNavStack() { NavStack.clear(); }
+  // Navigation stack of the browsing screens.
+  TNavStack NavStack;
 
   void SetChooser(TChooser* chooser) { chooser_ = chooser; }
   // Called by ClearVehicle so that screens can reset themselves (hit lists, pictures).
@@ -233,6 +231,7 @@ private:
   std::string startModeString_;
   std::vector<std::string> startArgs_;
   std::vector<std::string> notes_;
+  std::filesystem::path programFolder_;
   std::string cdFolder_, cdId_, cdVersion_;
   bool hasPlates_ = false, hasCustomers_ = false;
   std::string catIndex_ = "BTCECAT_2ND", vctIndex_ = "VDS", kctIndex_ = "XC26AKAR",

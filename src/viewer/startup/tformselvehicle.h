@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/retranslate.h"
-#include "viewer/startup/vehiclecodes.h"
+#include "viewer/core/vehiclecodes.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // for a vehicle known by its identifier, grade, colours and model code with MSC.
 #pragma once
 
-#include "viewer/startup/vehiclecodes.h"
+#include "viewer/core/vehiclecodes.h"
 
 #include <string>
 #include <string_view>

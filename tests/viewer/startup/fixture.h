@@ -150,7 +150,6 @@ inline void Install(Installation& inst, cdbuilder::Model& model, const std::stri
   for (const auto& cd : inst.manifest.cds) env->DataPaths.push_back({cd.id, cd.folder});
   inst.prompts = InstallScript();
   inst.top = std::make_unique<TDataTop>(std::move(env));
-  inst.top->ReportNotes = false;
   inst.top->SetChooser(&inst.chooser);
   const fs::path cwd = fs::current_path();
   inst.top->PrepareDatabase();

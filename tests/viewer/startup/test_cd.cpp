@@ -51,7 +51,6 @@ std::unique_ptr<TDataTop> MakeTop(const fs::path& root, const std::string& simuk
   env->RLType = rlType;
   fs::create_directories(root / "local");
   auto top = std::make_unique<TDataTop>(std::move(env));
-  top->ReportNotes = false;
   return top;
 }
 
@@ -130,7 +129,8 @@ TEST(PrepareDatabase, RegisterMessages) {
     top->Env().InstallPath = (root / "no such folder").string();
     const fs::path cwd = fs::current_path();
     top->PrepareDatabase();
-    EXPECT_EQ(fs::current_path(), cwd);  // a missing program folder is noted, not entered
+    EXPECT_EQ(fs::current_path(), cwd);  // the current folder is never changed
+    EXPECT_TRUE(top->ProgramFolder().empty());
     EXPECT_FALSE(top->StartupNotes().empty());
     EXPECT_EQ(script->Texts(), c.messages);
     EXPECT_TRUE(top->LocalDB.isOpen());
@@ -144,7 +144,6 @@ TEST(PrepareDatabase, MissingLocalFolderStillWarnsAndGoesOn) {
   env->LocalPath = (root / "missing").string();
   env->SIMUKE = "EU";
   TDataTop top(std::move(env));
-  top.ReportNotes = false;
   auto script = InstallScript();
   top.PrepareDatabase();
   EXPECT_EQ(script->Texts(), std::vector<std::string>{"CD not imported. Please import CD."});
@@ -212,7 +211,6 @@ TEST(ExtDB, PrepareDatabaseBindsTheNamedService) {
   env->External = "1";
   env->BDEAlias = service;
   TDataTop top(std::move(env));
-  top.ReportNotes = false;
   auto script = testing::InstallScript();
   top.PrepareDatabase();
   EXPECT_EQ(top.ExtDB.Alias(), service);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "viewer/startup/vehiclecodes.h"
+#include "viewer/core/vehiclecodes.h"
 
 namespace tarvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/startup/vehiclecodes.h"
+#include "viewer/core/vehiclecodes.h"
 
 #include <algorithm>
 #include <cstdio>
