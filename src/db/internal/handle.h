@@ -1,0 +1,59 @@
+// One SQLite connection of the table store: a table file opened (or several attached), its
+// prepared statements and the structures of its tables.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace tarvo::db::detail {
+
+struct FileTable;
+
+// The identity of a file (device and inode): a replaced file has another one.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// The identity of a regular file; nullopt when it is missing or not a regular file.
+std::optional<FileId> fileId(const std::filesystem::path& p);
+
+struct Handle {
+    sqlite3* db = nullptr;
+    FileId id;
+    std::string path;    // the table file of a one-file handle
+    std::string label;   // for messages
+    bool readOnly = false;
+    std::unordered_map<std::string, sqlite3_stmt*> stmts;
+    std::map<std::string, std::shared_ptr<FileTable>> tables;   // by upper table name
+    std::map<std::string, std::string> schemaOf;                // upper table name -> schema
+    bool inTransaction = false;
+    bool prepareFailed = false;   // the last prepare failed (a restructured file, for instance)
+
+    Handle() = default;
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle();   // finalizes the statements and closes the connection
+
+    // A prepared statement for sql, reset and unbound, kept for the next call (at most 65 are
+    // kept; more start the set over). A failed prepare sets prepareFailed and throws DbError.
+    sqlite3_stmt* prepare(const std::string& sql);
+    // Runs statements without results; DbError "<label>: <message>" on failure.
+    void exec(const std::string& sql);
+};
+
+// Opens a table file (read-only or read-write, no shared cache mutex) with extended result
+// codes and the busy timeout; a writable handle uses journal mode DELETE. Its id is the file's
+// identity at opening. DbError "<label>: cannot open <file>: <message>" on failure.
+std::shared_ptr<Handle> openHandle(const std::filesystem::path& file, bool readOnly, int busyMs, const std::string& label);
+
+} // namespace tarvo::db::detail

@@ -1,0 +1,171 @@
+// Table files: finding, reading the structure of, creating, copying, renaming and deleting
+// them. See table.h.
+#include "db/table.h"
+
+#include "db/internal/handle.h"
+#include "db/internal/sql_text.h"
+#include "db/internal/structure.h"
+#include "db/internal/table_files.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace fs = std::filesystem;
+
+namespace tarvo::db {
+
+using namespace detail;
+
+std::vector<std::string> detail::tableNamesIn(const fs::path& folder)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file(ec) && upper(e.path().extension().string()) == ".DB")
+            out.push_back(upper(e.path().stem().string()));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::optional<fs::path> findTableFile(const fs::path& folder, std::string_view table)
+{
+    if (table.empty()) return std::nullopt;
+    const fs::path exact = folder / (std::string(table) + ".DB");
+    std::error_code ec;
+    if (fs::is_regular_file(exact, ec)) return exact;
+    const std::string want = upper(table) + ".DB";
+    std::optional<fs::path> found;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string n = e.path().filename().string();
+        if (upper(n) != want || !e.is_regular_file(ec)) continue;
+        if (!found || n < found->filename().string()) found = e.path();   // stable choice
+    }
+    return found;
+}
+
+TableDef readStructure(const fs::path& file)
+{
+    auto h = openHandle(file, true, Database::kDefaultBusyTimeoutMs, "Table file " + file.string());
+    return loadStructure(h->db, "main", upper(file.stem().string()), h->label);
+}
+
+namespace {
+
+std::string tempSuffix()
+{
+    static std::atomic<unsigned> counter{0};
+    return ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+} // namespace
+
+fs::path createTableFile(const fs::path& folder, const TableDef& def)
+{
+    if (findTableFile(folder, def.name)) throw DbError("Table " + def.name + " already exists in " + folder.string());
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path target = folder / (def.name + ".DB");
+    const fs::path temp = folder / (def.name + ".DB" + tempSuffix());
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close_v2(db);
+            fs::remove(temp, ec);
+            throw DbError("Table " + def.name + " cannot be created in " + folder.string() + ": " + msg);
+        }
+        std::string sql = "PRAGMA journal_mode=DELETE; BEGIN;";
+        for (const std::string& s : def.createStatements()) sql += s + ";";
+        sql += "COMMIT;";
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+        std::string msg = err ? err : "";
+        sqlite3_free(err);
+        sqlite3_close_v2(db);
+        if (rc != SQLITE_OK) {
+            fs::remove(temp, ec);
+            throw DbError("Table " + def.name + " cannot be created: " + msg);
+        }
+    }
+    // publish without replacing a file another program created meanwhile
+    if (::link(temp.c_str(), target.c_str()) != 0) {
+        fs::remove(temp, ec);
+        throw DbError("Table " + def.name + " already exists in " + folder.string());
+    }
+    fs::remove(temp, ec);
+    return target;
+}
+
+fs::path copyTableFile(const fs::path& fromFolder, std::string_view table, const fs::path& toFolder)
+{
+    auto src = findTableFile(fromFolder, table);
+    if (!src) throw DbError("Table " + std::string(table) + " not found in " + fromFolder.string());
+    std::error_code ec;
+    fs::create_directories(toFolder, ec);
+    auto existing = findTableFile(toFolder, table);
+    const fs::path target = existing ? *existing : toFolder / src->filename();
+    const fs::path temp = toFolder / (src->filename().string() + tempSuffix());
+    // copy through SQLite's backup so that a file being written is copied consistently
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    auto fail = [&](const std::string& msg) {
+        sqlite3_close_v2(from);
+        sqlite3_close_v2(to);
+        fs::remove(temp, ec);
+        throw DbError("Table " + std::string(table) + " cannot be copied to " + toFolder.string() + ": " + msg);
+    };
+    if (sqlite3_open_v2(src->c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(from));
+    sqlite3_busy_timeout(from, Database::kDefaultBusyTimeoutMs);
+    if (sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail(sqlite3_errmsg(to));
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+    if (!b) fail(sqlite3_errmsg(to));
+    int rc;
+    while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) fail(sqlite3_errmsg(to));
+    char* err = nullptr;
+    sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err);
+    sqlite3_free(err);
+    sqlite3_close_v2(from);
+    sqlite3_close_v2(to);
+    from = to = nullptr;
+    fs::rename(temp, target, ec);
+    if (ec) fail(ec.message());
+    return target;
+}
+
+fs::path renameTableFile(const fs::path& folder, std::string_view table, std::string_view newName)
+{
+    auto src = findTableFile(folder, table);
+    if (!src) throw DbError("Table " + std::string(table) + " not found in " + folder.string());
+    const std::string to = upper(newName);
+    if (to.empty()) throw DbError("Table " + std::string(table) + ": the new name is empty");
+    if (upper(table) != to && findTableFile(folder, to)) throw DbError("Table " + to + " already exists in " + folder.string());
+    auto h = openHandle(*src, false, Database::kDefaultBusyTimeoutMs, "Table " + std::string(table));
+    const TableDef def = loadStructure(h->db, "main", std::string(table), h->label);
+    if (def.name != to) h->exec("ALTER TABLE " + quoteId(def.name) + " RENAME TO " + quoteId(to));
+    h.reset();
+    const fs::path target = folder / (to + ".DB");
+    std::error_code ec;
+    fs::rename(*src, target, ec);
+    if (ec) throw DbError("Table " + std::string(table) + " cannot be renamed: " + ec.message());
+    return target;
+}
+
+bool deleteTableFile(const fs::path& folder, std::string_view table)
+{
+    auto f = findTableFile(folder, table);
+    if (!f) return false;
+    std::error_code ec;
+    fs::remove(*f, ec);
+    if (ec) throw DbError("Table " + std::string(table) + " cannot be deleted: " + ec.message());
+    fs::remove(fs::path(f->string() + "-journal"), ec);
+    return true;
+}
+
+} // namespace tarvo::db
