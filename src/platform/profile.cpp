@@ -162,6 +162,14 @@ ReadState ReadWholeFile(const fs::path& file, std::string& out) {
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+// Ends the last line of out unless it has its line end already: a bare CR gets its LF (a second
+// CR would stay in that line's value), no line end at all gets eol.
+void EndLastLine(std::string& out, std::string_view eol) {
+  if (out.empty() || out.back() == '\n') return;
+  if (out.back() == '\r') out.push_back('\n');
+  else out.append(eol);
+}
+
 std::string_view LineEnding(std::string_view text) {
   std::size_t nl = text.find('\n');
   if (nl == std::string_view::npos) return "\n";
@@ -274,12 +282,12 @@ std::optional<std::string> ProfileTextWithValue(std::string_view text, std::stri
     if (f.firstSection) {
       const Line& after = lines[f.lastKeyInFirst ? *f.lastKeyInFirst : *f.firstSection];
       out.append(text, 0, after.end);
-      if (after.end == after.contentEnd) out.append(eol);  // the last line had no line end
+      EndLastLine(out, eol);
       out.append(newLine);
       out.append(text, after.end, std::string::npos);
     } else {
       out = text;
-      if (!out.empty() && out.back() != '\n') out.append(eol);
+      EndLastLine(out, eol);
       out.append("[").append(section).append("]").append(eol);
       out.append(newLine);
     }

@@ -94,6 +94,11 @@ TEST_P(ProfileWrite, ChangesOnlyThatLine) {
   ASSERT_TRUE(WriteProfileString(file, c.section, c.key, c.value));
   EXPECT_EQ(ReadFile(file), c.after);
   EXPECT_EQ(GetProfileString(file, c.section, c.key, "<def>"), c.value);
+  // Every other key reads as before.
+  for (const auto& [section, key] : {std::pair{"A", "k"}, {"ExecEnv", "CS"}, {"Option", "Group"}})
+    if (section != c.section || key != c.key)
+      EXPECT_EQ(ProfileTextValue(ReadFile(file), section, key), ProfileTextValue(c.before, section, key))
+          << section << "/" << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "[ExecEnv]\r\nCS=S\r\n[Option]\r\nVIN_FIELD=GB,IE\r\n"},
         WriteCase{"AddSectionAfterUnterminatedLine", "[ExecEnv]\nCS=S", "Option", "k", "v",
                   "[ExecEnv]\nCS=S\n[Option]\nk=v\n"},
+        // A last line ended by a bare CR gets its LF; the old value keeps no CR.
+        WriteCase{"AddKeyAfterBareCr", "[A]\nk=old\r", "A", "new", "v", "[A]\nk=old\r\nnew=v\n"},
+        WriteCase{"AddKeyAfterBareCrCrLf", "[A]\r\nk=old\r", "A", "new", "v",
+                  "[A]\r\nk=old\r\nnew=v\r\n"},
+        WriteCase{"AddSectionAfterBareCr", "[A]\r\nk=old\r", "B", "new", "v",
+                  "[A]\r\nk=old\r\n[B]\r\nnew=v\r\n"},
         WriteCase{"FirstOfDuplicateSections", "[A]\nx=1\n[B]\n[A]\nk=old\n", "A", "k", "new",
                   "[A]\nx=1\n[B]\n[A]\nk=new\n"},
         WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "2", "\xEF\xBB\xBF[A]\nk=2\n"},
