@@ -188,11 +188,8 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
+// A settings file may hold a password: a new one is readable by its owner only (mkstemp's mode).
+constexpr mode_t kNewFileMode = 0600;
 
 // Writes the content to a temporary file beside target and renames it over target.
 bool ReplaceFile(const fs::path& target, std::string_view content, std::optional<mode_t> mode) {
@@ -201,7 +198,7 @@ bool ReplaceFile(const fs::path& target, std::string_view content, std::optional
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, content) && ::fchmod(fd, mode ? *mode : NewFileMode()) == 0 && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, content) && ::fchmod(fd, mode ? *mode : kNewFileMode) == 0 && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(name.data(), target.c_str()) == 0;
   if (!ok) ::unlink(name.data());

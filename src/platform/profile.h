@@ -22,7 +22,8 @@ std::filesystem::path ProfileFile(std::string_view bareName);
 std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
                              std::string_view key, std::string_view defaultValue);
 // Rewrites only that one line (or adds the key/section); every other line stays byte for byte.
-// The file is replaced atomically (temporary file + rename in the same folder). false on failure.
+// The file is replaced atomically (temporary file + rename in the same folder) and keeps its
+// permissions; a new file is readable and writable by its owner only. false on failure.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 

@@ -143,6 +143,17 @@ TEST(ProfileWriteFile, CreatesFolderAndFile) {
   EXPECT_EQ(ReadFile(file), "[Main]\nKey=v\n");
 }
 
+TEST(ProfileWriteFile, NewFileIsOwnerOnlyWhateverTheUmask) {
+  // A settings file may hold the external database password.
+  ScratchDir dir;
+  const mode_t old = ::umask(0);
+  const bool written = WriteProfileString(dir / "TRVEPC.INI", "ExternalData", "Password", "secret");
+  ::umask(old);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(fs::status(dir / "TRVEPC.INI").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(ProfileWriteFile, RejectsWhatCouldNotBeReadBack) {
   struct Bad {
     const char* section;
