@@ -27,9 +27,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
 #include <exception>
 
 namespace tarvo {
@@ -281,6 +285,21 @@ void TFormTop::BuildControls() {
     UpperCaseInPlace(wCategory);
   });
   connect(wCustomer, &QLineEdit::textEdited, this, [this] { customerModified_ = true; });
+
+  // The identifier's context menu pastes through the same split as Ctrl+V.
+  wVDS->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(wVDS, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    std::unique_ptr<QMenu> menu(wVDS->createStandardContextMenu());
+    for (QAction* a : menu->actions()) {
+      if (a->objectName() != QLatin1String("edit-paste")) continue;
+      disconnect(a, &QAction::triggered, nullptr, nullptr);
+      connect(a, &QAction::triggered, this, [this] {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (!PasteIdentifier(text)) wVDS->paste();
+      });
+    }
+    menu->exec(wVDS->mapToGlobal(pos));
+  });
 
   setTabOrder(wVDS, wVIS3);
   setTabOrder(wVIS3, wCategory);
@@ -547,6 +566,22 @@ void TFormTop::FocusWhenIdentifierEmpty(QLineEdit* stay) {
   else stay->setFocus();
 }
 
+bool TFormTop::PasteIdentifier(const QString& pasted) {
+  if (vinMode_) return false;
+  // An identifier in its display form, model part "-" serial, as the viewer shows and prints it.
+  static const QRegularExpression displayForm(QStringLiteral("^\\s*([A-Za-z0-9]+)-([A-Za-z0-9]+)\\s*$"));
+  const QRegularExpressionMatch m = displayForm.match(pasted);
+  if (!m.hasMatch()) return false;
+  const QString model = m.captured(1).toUpper(), serial = m.captured(2).toUpper();
+  if (model.size() > FieldMaxLength(wVDS) || serial.size() > FieldMaxLength(wVIS3)) return false;
+  ShowText(wVDS, model);
+  ShowText(wVIS3, serial);
+  vdsModified_ = vis3Modified_ = true;
+  wVIS3->setFocus();
+  wVIS3->setCursorPosition(static_cast<int>(serial.size()));
+  return true;
+}
+
 bool TFormTop::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     // Leaving a field selects the whole text of the field that now has the focus.
@@ -561,6 +596,7 @@ bool TFormTop::eventFilter(QObject* watched, QEvent* event) {
   const bool enter = IsEnter(key) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 
   if (watched == wVDS) {
+    if (key->matches(QKeySequence::Paste) && PasteIdentifier(QGuiApplication::clipboard()->text())) return true;
     if (enter) {
       if (!vinMode_) wVIS3->setFocus();
       else if (IdentifierEmpty()) FocusWhenIdentifierEmpty(wVDS);

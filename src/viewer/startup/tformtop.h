@@ -105,6 +105,9 @@ signals:
 protected:
   void RetranslateUi() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Pastes an identifier given in its display form ("BK3P-101110") into the model and serial
+  // fields; false (nothing done) for any other text or in VIN-field mode.
+  bool PasteIdentifier(const QString& pasted);
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,7 @@
 #include "viewer/startup/tformtop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -219,6 +220,34 @@ TEST(TopScreenKeys, SerialIsUpperCasedKeepingTheCaret) {
   EXPECT_EQ(f.wCategory->text(), "BK3P");
   Type(f.wVDS, "bk3p");
   EXPECT_EQ(f.wVDS->text(), "BK3P");
+}
+
+// An identifier pasted in its display form lands split into the model and serial fields; any
+// other text is pasted as usual, within the field's limit.
+TEST(TopScreenKeys, PastedDisplayFormIsSplitIntoModelAndSerial) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  struct Case {
+    const char* clipboard;
+    const char* wantVds;
+    const char* wantSerial;
+  };
+  const Case cases[] = {
+      {"BK3P-101110", "BK3P", "101110"},
+      {" bk3p-101110\n", "BK3P", "101110"},  // blanks and line end around it, lower case
+      {"BK3P", "BK3P", ""},                    // no "-": an ordinary paste
+      {"BK3P-1011-10", "", ""},                // two "-": not a display form, too long to paste
+      {"ABCDEFGHJK-1", "", ""},                // model part longer than the field
+  };
+  for (const Case& c : cases) {
+    f.wVDS->clear();
+    f.wVIS3->clear();
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+    f.wVDS->setFocus();
+    QTest::keySequence(f.wVDS, QKeySequence::Paste);
+    EXPECT_EQ(f.wVDS->text().toStdString(), c.wantVds) << c.clipboard;
+    EXPECT_EQ(f.wVIS3->text().toStdString(), c.wantSerial) << c.clipboard;
+  }
 }
 
 // Enter in a vehicle field with nothing to resolve moves the focus; nothing is resolved or shown.
