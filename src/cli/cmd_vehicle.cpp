@@ -19,7 +19,9 @@ namespace {
 
 constexpr const char* kUsageText =
     "Usage: tarvo vehicle (--vin ID | --model M --serial S | --category C | --plate P |\n"
-    "                      --customer NAME) [--side L|R] [--choose N] [--json]\n";
+    "                      --customer NAME) [--side L|R] [--choose N] [--json]\n"
+    "When several vehicles, plates or customers fit, the choices are listed (with --json as one\n"
+    "object with \"choice\", \"typed\" and \"choices\") and the exit code is 2; run again with --choose N.\n";
 
 // Messages go to standard error; questions get their safe answer (Cancel / No), so a CD that is
 // not there ends the look-up instead of asking again.
@@ -44,46 +46,79 @@ private:
   const bool& choicesListed_;
 };
 
-// Takes the --choose answer, or lists the choices and declines.
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Takes the --choose answer, or lists the choices and declines. With --json the list is one
+// object: {"choice": "vehicle"|"licencePlate"|"customer", "typed": ..., "choices": [...]}, each
+// choice numbered as --choose takes it.
 class CliChooser : public TChooser {
 public:
-  CliChooser(int choose, std::ostream& out) : choose_(choose), out_(out) {}
+  CliChooser(int choose, bool json, std::ostream& out) : choose_(choose), json_(json), out_(out) {}
   bool asked = false;
 
   int ChooseVehicle(const std::string& key, const std::vector<TVeclRec>& v,
                     const std::vector<std::string>& countries) override {
     if (choose_ > 0) return choose_ - 1;
+    asked = true;
+    if (json_) {
+      QJsonArray list;
+      for (std::size_t i = 0; i < v.size(); ++i)
+        list.append(QJsonObject{{"number", static_cast<int>(i + 1)}, {"catalogue", Q(v[i].CatalogNo)},
+                                {"destination", Q(v[i].Destination)}, {"country", Q(countries[i])},
+                                {"carName", Q(v[i].CarName)}, {"modelYear", Q(v[i].ModelYear)}});
+      return PrintJson("vehicle", key, list);
+    }
     out_ << "Several vehicles for VIN " << key << ":\n";
     for (std::size_t i = 0; i < v.size(); ++i)
       out_ << "  " << i + 1 << ". " << v[i].CatalogNo << "  " << v[i].Destination << ' '
            << countries[i] << "  " << v[i].CarName << "  " << v[i].ModelYear << '\n';
-    asked = true;
     return -1;
   }
   int ChooseLicensePlate(const std::string& typed, const std::vector<TLicenseHitRec>& h) override {
     if (choose_ > 0) return choose_ - 1;
+    asked = true;
+    if (json_) {
+      QJsonArray list;
+      for (std::size_t i = 0; i < h.size(); ++i)
+        list.append(QJsonObject{{"number", static_cast<int>(i + 1)}, {"licencePlate", Q(h[i].LicensePlate)},
+                                {"vin", Q(h[i].Vin)}});
+      return PrintJson("licencePlate", typed, list);
+    }
     out_ << "Several licence plates start with " << typed << ":\n";
     for (std::size_t i = 0; i < h.size(); ++i)
       out_ << "  " << i + 1 << ". " << h[i].LicensePlate << "  " << h[i].Vin << '\n';
-    asked = true;
     return -1;
   }
   int ChooseCustomer(const std::string& typed, const std::vector<TCustomerHitRec>& h) override {
     if (choose_ > 0) return choose_ - 1;
+    asked = true;
+    if (json_) {
+      QJsonArray list;
+      for (std::size_t i = 0; i < h.size(); ++i)
+        list.append(QJsonObject{{"number", static_cast<int>(i + 1)}, {"customer", Q(h[i].CustomerNo)},
+                                {"lastName", Q(h[i].LastName)}, {"firstName", Q(h[i].FirstName)},
+                                {"vin", Q(h[i].Vin)}, {"postCode", Q(h[i].PostCode)},
+                                {"address", Q(h[i].Address)}, {"tel1", Q(h[i].Tel1)}, {"tel2", Q(h[i].Tel2)}});
+      return PrintJson("customer", typed, list);
+    }
     out_ << "Several customers' names start with " << typed << ":\n";
     for (std::size_t i = 0; i < h.size(); ++i)
       out_ << "  " << i + 1 << ". " << h[i].LastName << ' ' << h[i].FirstName << "  " << h[i].Vin
            << "  " << h[i].PostCode << "  " << h[i].Address << "  " << h[i].Tel1 << '\n';
-    asked = true;
     return -1;
   }
 
 private:
+  int PrintJson(const char* kind, const std::string& typed, const QJsonArray& choices) {
+    const QJsonObject o{{"choice", kind}, {"typed", Q(typed)}, {"choices", choices}};
+    out_ << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+    return -1;
+  }
+
   int choose_;
+  bool json_;
   std::ostream& out_;
 };
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QJsonArray List(const std::vector<std::string>& v) {
   QJsonArray a;
@@ -160,7 +195,7 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kUsage;
   }
 
-  CliChooser chooser(choose, out);
+  CliChooser chooser(choose, json, out);
   InstallPrompter(std::make_unique<CliPrompter>(err, chooser.asked));
   // The prompter refers to this call's streams and chooser: back to the default when done.
   struct Restore {

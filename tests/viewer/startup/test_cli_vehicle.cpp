@@ -81,6 +81,14 @@ TEST_F(CliVehicle, FailuresChoicesAndUsage) {
   EXPECT_NE(ask.out.find("1. KS2101"), std::string::npos);
   EXPECT_NE(ask.out.find("2. KS2102"), std::string::npos);
 
+  const Result askJson = Run({"--vin", "BK5P-199997", "--json"});
+  EXPECT_EQ(askJson.code, 2);
+  const QJsonObject choices = QJsonDocument::fromJson(QByteArray::fromStdString(askJson.out)).object();
+  EXPECT_EQ(choices["choice"].toString(), "vehicle");
+  ASSERT_EQ(choices["choices"].toArray().size(), 2) << askJson.out;
+  EXPECT_EQ(choices["choices"].toArray()[1].toObject()["number"].toInt(), 2);
+  EXPECT_EQ(choices["choices"].toArray()[1].toObject()["catalogue"].toString(), "KS2102");
+
   const Result chosen = Run({"--vin", "BK5P-199997", "--choose", "2", "--json"});
   ASSERT_EQ(chosen.code, 0) << chosen.err;
   EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(chosen.out)).object()["catalogue"].toString(), "KS2102");
