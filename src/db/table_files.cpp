@@ -7,8 +7,9 @@
 #include "db/internal/structure.h"
 #include "db/internal/table_files.h"
 
+#include "platform/system.h"
+
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -58,7 +59,7 @@ namespace {
 std::string tempSuffix()
 {
     static std::atomic<unsigned> counter{0};
-    return ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return ".tmp" + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++);
 }
 
 } // namespace
@@ -92,7 +93,8 @@ fs::path createTableFile(const fs::path& folder, const TableDef& def)
         }
     }
     // publish without replacing a file another program created meanwhile
-    if (::link(temp.c_str(), target.c_str()) != 0) {
+    fs::create_hard_link(temp, target, ec);
+    if (ec) {
         fs::remove(temp, ec);
         throw DbError("Table " + def.name + " already exists in " + folder.string());
     }

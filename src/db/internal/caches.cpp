@@ -1,17 +1,15 @@
 // Structure cache and idle handle pool of the table store. See internal/caches.h.
 #include "db/internal/caches.h"
 
-#include <sys/stat.h>
-
 namespace tarvo::db::detail {
 
 std::optional<std::string> StructureCache::keyOf(const Handle& h, const std::string& table)
 {
-    struct stat st {};
-    if (h.path.empty() || ::stat(h.path.c_str(), &st) != 0) return std::nullopt;
-    if (st.st_dev != h.id.dev || st.st_ino != h.id.ino) return std::nullopt;
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" + table;
+    if (h.path.empty()) return std::nullopt;
+    const auto v = platform::FileVersionOf(h.path);
+    if (!v || v->identity != h.id) return std::nullopt;
+    return std::to_string(v->identity.device) + ":" + std::to_string(v->identity.inode) + ":" +
+           std::to_string(v->size) + ":" + std::to_string(v->modifiedNs) + ":" + table;
 }
 
 std::shared_ptr<FileTable> StructureCache::find(const std::string& key) const
@@ -39,7 +37,7 @@ void IdleHandles::put(const std::string& key, std::shared_ptr<Handle> h)
     while (items_.size() > kMax) items_.pop_back();
 }
 
-std::shared_ptr<Handle> IdleHandles::take(const std::string& key, const FileId& id)
+std::shared_ptr<Handle> IdleHandles::take(const std::string& key, const platform::FileIdentity& id)
 {
     for (auto it = items_.begin(); it != items_.end(); ++it) {
         if (it->first != key) continue;

@@ -50,7 +50,7 @@ public:
     void put(const std::string& key, std::shared_ptr<Handle> h);
     // Takes the handle kept under key out of the pool: it, if the file still has identity id;
     // nullptr (and the handle closed) otherwise.
-    std::shared_ptr<Handle> take(const std::string& key, const FileId& id);
+    std::shared_ptr<Handle> take(const std::string& key, const platform::FileIdentity& id);
 
 private:
     std::list<std::pair<std::string, std::shared_ptr<Handle>>> items_;

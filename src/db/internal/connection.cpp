@@ -22,18 +22,18 @@ void DatabaseState::dropHandles()
 
 std::string DatabaseState::label(std::string_view table) const { return "Table " + std::string(table); }
 
-std::pair<fs::path, FileId> DatabaseState::resolve(std::string_view table)
+std::pair<fs::path, platform::FileIdentity> DatabaseState::resolve(std::string_view table)
 {
     if (!open) throw DbError("Table " + std::string(table) + ": the connection " + name + " is not bound to a folder");
     const std::string key = upper(table);
     auto it = files.find(key);
     if (it != files.end()) {
-        if (auto id = fileId(it->second)) return {it->second, *id};
+        if (auto id = platform::FileIdentityOf(it->second)) return {it->second, *id};
         files.erase(it);
     }
     auto f = findTableFile(folder, table);
     if (!f) throw DbError("Table " + std::string(table) + " not found in " + folder.string());
-    auto id = fileId(*f);
+    auto id = platform::FileIdentityOf(*f);
     if (!id) throw DbError("Table " + std::string(table) + " not found in " + folder.string());
     files[key] = *f;
     return {*f, *id};

@@ -35,7 +35,7 @@ struct DatabaseState {
 
     // The file of a table, with its current identity. DbError when the connection is not bound
     // or the table has no file in the folder.
-    std::pair<std::filesystem::path, FileId> resolve(std::string_view table);
+    std::pair<std::filesystem::path, platform::FileIdentity> resolve(std::string_view table);
     // The handle of a table's file: the cached one while the file keeps its identity, else one
     // from the idle pool, else a newly opened one; it becomes the most recent.
     std::shared_ptr<Handle> handleFor(std::string_view table);

@@ -4,16 +4,7 @@
 #include "db/internal/sqlite_values.h"
 #include "db/table.h"
 
-#include <sys/stat.h>
-
 namespace tarvo::db::detail {
-
-std::optional<FileId> fileId(const std::filesystem::path& p)
-{
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
-}
 
 Handle::~Handle()
 {
@@ -66,7 +57,7 @@ std::shared_ptr<Handle> openHandle(const std::filesystem::path& file, bool readO
     sqlite3_extended_result_codes(h->db, 1);
     sqlite3_busy_timeout(h->db, busyMs);
     if (!readOnly) h->exec("PRAGMA journal_mode=DELETE");
-    if (auto id = fileId(file)) h->id = *id;
+    if (auto id = platform::FileIdentityOf(file)) h->id = *id;
     h->path = file.string();
     return h;
 }

@@ -2,14 +2,13 @@
 // prepared statements and the structures of its tables.
 #pragma once
 
-#include <sqlite3.h>
+#include "platform/system.h"
 
-#include <sys/types.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -17,19 +16,9 @@ namespace tarvo::db::detail {
 
 struct FileTable;
 
-// The identity of a file (device and inode): a replaced file has another one.
-struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    bool operator==(const FileId&) const = default;
-};
-
-// The identity of a regular file; nullopt when it is missing or not a regular file.
-std::optional<FileId> fileId(const std::filesystem::path& p);
-
 struct Handle {
     sqlite3* db = nullptr;
-    FileId id;
+    platform::FileIdentity id;   // of the file when it was opened
     std::string path;    // the table file of a one-file handle
     std::string label;   // for messages
     bool readOnly = false;
