@@ -6,6 +6,9 @@
 #include "db/schema.h"
 #include "db/table.h"
 
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -135,6 +138,21 @@ TEST_F(DemoCds, EveryTableHasTheRegistryLayout) {
     }
   // HDDATA carries a template of every local table of the market.
   for (const db::TableDef* d : db::localTableDefs(m)) EXPECT_TRUE(fs::exists(Cd("A1") / "HDDATA" / (d->name + ".DB"))) << d->name;
+}
+
+// The manifest names every folder relative to the CD set, so the set can be moved.
+TEST_F(DemoCds, ManifestFoldersAreRelativeToTheSet) {
+  const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(*dir_ / "manifest.json"))).object();
+  ASSERT_FALSE(o.isEmpty());
+  EXPECT_FALSE(o.contains("root"));
+  for (const char* list : {"cds", "catalogues"}) {
+    ASSERT_FALSE(o[list].toArray().isEmpty()) << list;
+    for (const QJsonValue& v : o[list].toArray()) {
+      const fs::path folder = v.toObject()["folder"].toString().toStdString();
+      EXPECT_TRUE(folder.is_relative()) << folder;
+      EXPECT_TRUE(fs::is_directory(*dir_ / folder)) << folder;
+    }
+  }
 }
 
 TEST_F(DemoCds, FolderLayoutAndVersionFiles) {

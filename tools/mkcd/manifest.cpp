@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <filesystem>
+
 namespace tarvo::cdbuilder {
 namespace {
 
@@ -15,21 +17,29 @@ QJsonArray Strings(const std::vector<std::string>& v) {
   return a;
 }
 
+// A folder of the CD set as the manifest names it: relative to the set's root, so that a CD set
+// can be moved or copied as a whole (the manifest lies in the root).
+QString Relative(const std::string& root, const std::string& folder) {
+  if (root.empty()) return Q(folder);
+  const std::filesystem::path rel = std::filesystem::path(folder).lexically_relative(root);
+  if (rel.empty() || *rel.begin() == "..") return Q(folder);
+  return Q(rel.generic_string());
+}
+
 }  // namespace
 
 std::string Manifest::ToJson() const {
   QJsonObject o;
-  o["root"] = Q(root);
   o["seed"] = QString::number(seed);
   o["scale"] = Q(scale);
   QJsonArray a;
   for (const ManifestCd& c : cds)
-    a.append(QJsonObject{{"id", Q(c.id)}, {"folder", Q(c.folder)}, {"side", Q(c.side)}, {"kind", Q(c.kind)}, {"number", Q(c.number)},
+    a.append(QJsonObject{{"id", Q(c.id)}, {"folder", Relative(root, c.folder)}, {"side", Q(c.side)}, {"kind", Q(c.kind)}, {"number", Q(c.number)},
                          {"version", Q(c.version)}, {"month", Q(c.month)}, {"hddata", c.hasLocalData}, {"catalogues", Strings(c.catalogues)}});
   o["cds"] = a;
   a = {};
   for (const ManifestCatalogue& c : catalogues)
-    a.append(QJsonObject{{"number", Q(c.number)}, {"folder", Q(c.folder)}, {"cd", Q(c.cd)}, {"side", Q(c.side)}, {"modelYear", Q(c.modelYear)},
+    a.append(QJsonObject{{"number", Q(c.number)}, {"folder", Relative(root, c.folder)}, {"cd", Q(c.cd)}, {"side", Q(c.side)}, {"modelYear", Q(c.modelYear)},
                          {"market", Q(c.market)}, {"carNames", Strings(c.carNames)}, {"vehicles", static_cast<qint64>(c.vehicles)},
                          {"partLines", static_cast<qint64>(c.partLines)}});
   o["catalogues"] = a;
