@@ -1,5 +1,6 @@
 #include "db/money.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -133,10 +134,16 @@ std::optional<Money> Money::parseRounded(std::string_view text, Rounding mode)
 
 std::optional<Money> Money::fromStored(double stored)
 {
-    if (!std::isfinite(stored)) return std::nullopt;
-    const double scaled = stored * kScale;
-    if (scaled >= 9.2e18 || scaled <= -9.2e18) return std::nullopt;
-    return fromRaw(std::llround(scaled));
+    if (!std::isfinite(stored) || std::fabs(stored) >= 9.2e14) return std::nullopt;
+    // Below half of 1/10000 by far: zero (and no fixed form of hundreds of decimals).
+    if (std::fabs(stored) < 1e-5) return Money();
+    // The shortest decimal that reads back as this REAL is what was written (by raw / 10000.0
+    // or by a program that wrote decimal text); x * 10000 in floating point is off by more than
+    // 1/20000 above about 2.25e11 units.
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof text, stored, std::chars_format::fixed);
+    if (r.ec != std::errc()) return std::nullopt;
+    return parseRounded(std::string_view(text, static_cast<std::size_t>(r.ptr - text)), Rounding::HalfUp);
 }
 
 std::string Money::toString(int decimals, Rounding mode) const

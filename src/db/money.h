@@ -10,10 +10,11 @@
 //   Money whole = t.roundTo(0, Rounding::Up);             // to whole units, away from zero
 //   std::string s = whole.toString();                     // "315.0000"; toString(2) -> "315.00"
 //
-// Table files store a "$" field as an SQLite REAL (a real number of units). fromStored()
-// turns such a REAL into Money by rounding x * 10000 to the nearest integer (llround, halves
-// away from zero); toStored() gives raw / 10000.0. Every amount with at most 15 significant
-// digits survives the round trip exactly.
+// Table files store a "$" field as an SQLite REAL (a real number of units). toStored() gives
+// raw / 10000.0; fromStored() reads a REAL as the shortest decimal that gives it back and
+// rounds that to four decimals (halves away from zero). Every amount that fitsStorage()
+// (below 2^39 = 549,755,813,888 units either way) survives the round trip exactly; beyond that a
+// REAL cannot keep every 1/10000 apart, and the table store refuses such an amount.
 #pragma once
 
 #include <compare>
@@ -51,6 +52,8 @@ class Money {
 public:
     static constexpr std::int64_t kScale = 10000;   // raw units per currency unit
     static constexpr int kDecimals = 4;
+    // The largest raw count that a stored REAL holds exactly (2^39 units less 1/10000).
+    static constexpr std::int64_t kMaxStoredRaw = (std::int64_t(1) << 39) * kScale - 1;
 
     constexpr Money() = default;
     // From a raw count of 1/10000 units.
@@ -63,9 +66,11 @@ public:
     static std::optional<Money> parse(std::string_view text);
     // Like parse() but more than four decimals are rounded with the given mode.
     static std::optional<Money> parseRounded(std::string_view text, Rounding mode);
-    // The stored REAL of a "$" field: llround(x * 10000). NaN/inf/out of range -> nullopt.
+    // The amount of a stored REAL of a "$" field (see above). NaN/inf/out of range -> nullopt.
     static std::optional<Money> fromStored(double stored);
+    // The REAL to store; exact round trip only when fitsStorage().
     double toStored() const { return static_cast<double>(raw_) / kScale; }
+    constexpr bool fitsStorage() const { return raw_ >= -kMaxStoredRaw && raw_ <= kMaxStoredRaw; }
 
     constexpr std::int64_t raw() const { return raw_; }
     // Whole units, truncated toward zero.

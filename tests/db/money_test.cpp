@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 
 using tarvo::Money;
@@ -87,4 +88,31 @@ TEST(Money, StoredRealRoundTrip)
     EXPECT_EQ(Money::fromStored(0.1 + 0.2)->toString(), "0.3000");
     EXPECT_EQ(Money::fromStored(2.00005)->raw(), 20001);   // nearest 1/10000, halves away from zero
     EXPECT_FALSE(Money::fromStored(1e300).has_value());
+}
+
+TEST(Money, StoredRealRoundTripIsExactOverTheStorableRange)
+{
+    // 16 significant digits: a REAL holds each of them apart up to kMaxStoredRaw
+    const std::int64_t edges[] = {
+        Money::kMaxStoredRaw, Money::kMaxStoredRaw - 1, -Money::kMaxStoredRaw,
+        2748779069818060, -2748779070218024,   // came back 1/10000 off before
+        2251799813685247, 4503599627370497, 1234567890123457, 5000000000000001,
+    };
+    for (std::int64_t raw : edges) {
+        const Money m = Money::fromRaw(raw);
+        EXPECT_TRUE(m.fitsStorage()) << raw;
+        EXPECT_EQ(Money::fromStored(m.toStored()), m) << raw;
+    }
+    std::mt19937_64 random(9);
+    std::uniform_int_distribution<std::int64_t> anyStorable(-Money::kMaxStoredRaw, Money::kMaxStoredRaw);
+    int wrong = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const Money m = Money::fromRaw(anyStorable(random));
+        if (Money::fromStored(m.toStored()) != m && ++wrong <= 3) ADD_FAILURE() << m.toString();
+    }
+    EXPECT_EQ(wrong, 0);
+    // Beyond it two amounts share one REAL: not storable.
+    EXPECT_FALSE(Money::fromRaw(Money::kMaxStoredRaw + 1).fitsStorage());
+    EXPECT_FALSE(Money::fromRaw(INT64_MIN).fitsStorage());
+    EXPECT_EQ(Money::fromRaw(Money::kMaxStoredRaw + 3).toStored(), Money::fromRaw(Money::kMaxStoredRaw + 4).toStored());
 }
