@@ -13,7 +13,18 @@ std::string IconvName(std::string_view codePage) {
   std::string name(codePage);
   if (!name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
     name = "CP" + name;
+  // Windows' number for UTF-8, which iconv does not know.
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "CP65001") name = "UTF-8";
   return name;
+}
+
+ConvertResult InvalidUtf8(std::size_t offset) {
+  ConvertResult r;
+  r.errorOffset = offset;
+  r.error = "byte sequence at offset " + std::to_string(offset) + " is not valid UTF-8";
+  return r;
 }
 
 ConvertResult Convert(std::string_view input, const std::string& from, const std::string& to,
@@ -83,11 +94,50 @@ CodePageError::CodePageError(std::string codePage, std::size_t offset, const std
     : std::runtime_error(message), codePage_(std::move(codePage)), offset_(offset) {}
 
 ConvertResult TryToUtf8(std::string_view bytes, std::string_view codePage) {
-  return Convert(bytes, IconvName(codePage), "UTF-8", std::string(codePage));
+  ConvertResult r = Convert(bytes, IconvName(codePage), "UTF-8", std::string(codePage));
+  // iconv's UTF-8 (under any of its names) passes code points above U+10FFFF through; the
+  // result must be valid whatever the source. Such a source is UTF-8 itself, so its own first
+  // invalid byte is the one to name.
+  if (r.ok) {
+    if (auto bad = FirstInvalidUtf8(r.text)) return InvalidUtf8(FirstInvalidUtf8(bytes).value_or(*bad));
+  }
+  return r;
 }
 
 ConvertResult TryFromUtf8(std::string_view utf8, std::string_view codePage) {
+  if (auto bad = FirstInvalidUtf8(utf8)) {
+    ConvertResult r = Convert("", "UTF-8", IconvName(codePage), std::string(codePage));
+    return r.ok ? InvalidUtf8(*bad) : r;  // an unknown code page is named first
+  }
   return Convert(utf8, "UTF-8", IconvName(codePage), std::string(codePage));
+}
+
+std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c == 0xE0) len = 3, lo = 0xA0;            // no overlong forms
+    else if (c == 0xED) len = 3, hi = 0x9F;            // no surrogates
+    else if (c >= 0xE1 && c <= 0xEF) len = 3;
+    else if (c == 0xF0) len = 4, lo = 0x90;            // no overlong forms
+    else if (c >= 0xF1 && c <= 0xF3) len = 4;
+    else if (c == 0xF4) len = 4, hi = 0x8F;            // nothing above U+10FFFF
+    else return i;
+    if (n - i < len || s[i + 1] < lo || s[i + 1] > hi) return i;
+    for (std::size_t k = 2; k < len; ++k)
+      if ((s[i + k] & 0xC0) != 0x80) return i;
+    i += len;
+  }
+  return std::nullopt;
 }
 
 std::string ToUtf8(std::string_view bytes, std::string_view codePage) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ private:
 };
 
 // codePage is an iconv name such as "CP932" or "CP1252"; a bare number ("932", "1252") means
-// "CP" + number. An unknown code page throws CodePageError with Offset() 0.
+// "CP" + number, and "65001" (or "CP65001") is UTF-8. An unknown code page throws
+// CodePageError with Offset() 0. UTF-8 text, on either side, must be valid UTF-8.
 std::string ToUtf8(std::string_view bytes, std::string_view codePage);
 std::string FromUtf8(std::string_view utf8, std::string_view codePage);
 
@@ -35,5 +37,10 @@ struct ConvertResult {
 };
 ConvertResult TryToUtf8(std::string_view bytes, std::string_view codePage);
 ConvertResult TryFromUtf8(std::string_view utf8, std::string_view codePage);
+
+// The offset of the first byte that does not begin a valid UTF-8 character (overlong forms,
+// surrogates, code points above U+10FFFF and cut sequences are not valid); nullopt when the
+// whole text is valid UTF-8.
+std::optional<std::size_t> FirstInvalidUtf8(std::string_view text);
 
 }  // namespace tarvo::platform

@@ -70,6 +70,34 @@ TEST(CodePage, InvalidInputNamesTheOffset) {
   }
 }
 
+// "UTF-8" as a code page (under any of its names, or the Windows number) converts only valid
+// UTF-8: no overlong forms, surrogates, code points above U+10FFFF or cut sequences.
+TEST(CodePage, Utf8CodePageValidates) {
+  for (const char* cp : {"UTF-8", "utf8", "65001", "CP65001"}) {
+    SCOPED_TRACE(cp);
+    EXPECT_EQ(ToUtf8("日本 Café", cp), "日本 Café");
+    EXPECT_EQ(FromUtf8("日本 Café", cp), "日本 Café");
+    const std::pair<std::string, std::size_t> invalid[] = {
+        {"ab\xf4\x90\x80\x80", 2},  // above U+10FFFF
+        {"a\xc0\xaf", 1},            // overlong "/"
+        {"\xed\xa0\x80z", 0},        // a surrogate
+        {"xyz\xe6\x97", 3},           // cut short
+        {"\xff", 0},
+    };
+    for (const auto& [bytes, offset] : invalid) {
+      for (bool toUtf8 : {true, false}) {
+        ConvertResult r = toUtf8 ? TryToUtf8(bytes, cp) : TryFromUtf8(bytes, cp);
+        EXPECT_FALSE(r.ok) << toUtf8 << " " << offset;
+        EXPECT_EQ(r.errorOffset, offset) << toUtf8;
+      }
+    }
+  }
+  // Text for another code page must be valid UTF-8 as well.
+  EXPECT_FALSE(TryFromUtf8("ok\xf4\x90\x80\x80", "CP1252").ok);
+  EXPECT_EQ(FirstInvalidUtf8("\xf4\x8f\xbf\xbf\xee\x80\x80"), std::nullopt);  // U+10FFFF, U+E000
+  EXPECT_EQ(FirstInvalidUtf8("a\xe0\x9f\xbf"), 1u);                               // overlong
+}
+
 TEST(CodePage, UnknownCodePageIsAnError) {
   for (const char* cp : {"", "CP99999", "NO-SUCH-CHARSET"}) {
     EXPECT_FALSE(TryToUtf8("abc", cp).ok) << cp;
