@@ -76,8 +76,10 @@ std::optional<std::string> NormaliseCategory(std::string_view category) {
 
 std::string NormaliseStoredCategory(std::string_view category) {
   const std::string c = Trim(category);
-  if (c.size() == 7 || c.size() == 8) return *NormaliseCategory(c);
-  return c;
+  if (c.size() != 7 && c.size() != 8) return c;
+  // Catalogue data may hold a category that the rule refuses ("1234-56" is 6 characters
+  // without its "-"): it is kept as it is.
+  return NormaliseCategory(c).value_or(c);
 }
 
 std::string MakeCdId(std::string_view side, std::string_view kind, std::string_view number,

@@ -95,7 +95,8 @@ std::string RangeSerialOfKey(std::string_view key);  // last 6 characters
 // ---- model/category -------------------------------------------------------------------------
 // "-" removed; 7 -> "0"+first 4+"0"+last 3; 8 -> first 5+"0"+last 3; 9 unchanged; else nullopt.
 std::optional<std::string> NormaliseCategory(std::string_view category);
-// Register categories of other lengths are stored as they are.
+// A register category of 7 or 8 characters normalised as above; other lengths, and a category
+// the rule refuses (too short once its "-" are gone), are stored as they are.
 std::string NormaliseStoredCategory(std::string_view category);
 
 // ---- CD identifier --------------------------------------------------------------------------

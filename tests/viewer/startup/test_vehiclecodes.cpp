@@ -51,8 +51,14 @@ TEST(Category, Normalisation) {
     const auto got = NormaliseCategory(c.in);
     EXPECT_EQ(got.value_or("<refused>"), c.out ? c.out : "<refused>") << c.in;
   }
-  EXPECT_EQ(NormaliseStoredCategory("1234567"), "012340567");
-  EXPECT_EQ(NormaliseStoredCategory("12345"), "12345");
+  // A register category of 7 or 8 characters is normalised; one that the rule refuses (it
+  // loses a "-" and gets too short) is kept as the register has it, like other lengths.
+  const std::pair<const char*, const char*> stored[] = {
+      {"1234567", "012340567"}, {"12345678", "123450678"}, {"12345", "12345"},
+      {"1234-56", "1234-56"},   {"123-4567", "012340567"}, {"12-34-56", "12-34-56"},
+      {"-------", "-------"},   {" 1234-56 ", "1234-56"},
+  };
+  for (const auto& [in, out] : stored) EXPECT_EQ(NormaliseStoredCategory(in), out) << in;
 }
 
 TEST(DisplayForms, IdentifierCategoryAndDates) {
