@@ -48,6 +48,8 @@ function(tarvo_check_layers)
 endfunction()
 
 # tarvo_test(<name> SOURCES ... LIBS ...) : one GoogleTest executable, registered with ctest.
+# A ctest name is <suite>.<test>, for a parameterised test <prefix>/<suite>.<test>/<case name>
+# (the name generator of INSTANTIATE_TEST_SUITE_P); the values of the parameters are left out.
 function(tarvo_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -56,6 +58,7 @@ function(tarvo_test name)
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARVO_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
