@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace tarvo {
 
@@ -18,21 +19,6 @@ constexpr std::string_view kExternal = "ExternalData";
 constexpr std::string_view kLocal = "Local";
 
 TAppEnv* g_appEnv = nullptr;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 std::string DataPathKey(int n) { return "DataPath" + std::to_string(n); }
 
@@ -109,12 +95,12 @@ std::string FormatRate(float rate) {
 
 bool CountryInList(std::string_view list, std::string_view country) {
   if (list.empty()) return false;
-  country = TrimBlanks(country);
+  country = platform::Trim(country);
   if (country.empty()) return false;
   while (true) {
     const auto comma = list.find(',');
-    const std::string_view entry = TrimBlanks(list.substr(0, comma));
-    if (!entry.empty() && EqualNoCase(entry, country)) return true;
+    const std::string_view entry = platform::Trim(list.substr(0, comma));
+    if (!entry.empty() && platform::EqualNoCase(entry, country)) return true;
     if (comma == std::string_view::npos) return false;
     list.remove_prefix(comma + 1);
   }
@@ -159,7 +145,7 @@ std::string TAppEnv::StartLanguage() const {
 
 std::optional<std::string> TAppEnv::DataPathOf(std::string_view cdId) const {
   for (const DataPathEntry& e : DataPaths)
-    if (EqualNoCase(e.Id, cdId)) return e.Folder;
+    if (platform::EqualNoCase(e.Id, cdId)) return e.Folder;
   return std::nullopt;
 }
 

@@ -14,23 +14,14 @@
 
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "platform/text.h"
 
 namespace tarvo {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 std::optional<std::uint32_t> ParseLocaleId(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  text = platform::Trim(text);
   if (text.empty()) return std::nullopt;
   for (char c : text)
     if (c < '0' || c > '9') return std::nullopt;
@@ -213,7 +204,7 @@ bool TAppLocale::LoadLanguageFile(const std::filesystem::path& folder) {
 
 std::optional<std::uint32_t> TAppLocale::LocaleOf(std::string_view number) const {
   for (const LanguageEntry& e : entries_)
-    if (EqualNoCase(e.Number, number)) return e.LocaleId;
+    if (platform::EqualNoCase(e.Number, number)) return e.LocaleId;
   return std::nullopt;
 }
 

@@ -6,9 +6,9 @@
 //   indexes "PK!=VIN; UPTM=XC26UPTM DESC" - name, "!" for unique, "=", fields; "PK" first.
 #include "db/schema.h"
 #include "db/table.h"
+#include "platform/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -200,13 +200,6 @@ const Entry kEntries[] = {
 };
 // clang-format on
 
-std::string trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return std::string(s);
-}
-
 std::vector<std::string> split(std::string_view s, char sep)
 {
     std::vector<std::string> out;
@@ -214,18 +207,11 @@ std::vector<std::string> split(std::string_view s, char sep)
     while (start <= s.size()) {
         std::size_t end = s.find(sep, start);
         if (end == std::string_view::npos) end = s.size();
-        std::string part = trim(s.substr(start, end - start));
+        std::string part(platform::Trim(s.substr(start, end - start), platform::kWhitespace));
         if (!part.empty()) out.push_back(part);
         start = end + 1;
     }
     return out;
-}
-
-std::string upper(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
 }
 
 std::vector<FieldDef> parseFields(const std::string& table, std::string_view layout, Market market)
@@ -236,7 +222,7 @@ std::vector<FieldDef> parseFields(const std::string& table, std::string_view lay
         if (sp == std::string::npos) throw DbError("registry: bad field '" + item + "' in " + table);
         FieldDef f;
         f.name = item.substr(0, sp);
-        std::string type = trim(item.substr(sp + 1));
+        std::string type(platform::Trim(item.substr(sp + 1), platform::kWhitespace));
         std::string width = type.size() > 1 ? type.substr(1) : std::string();
         if (width == "{PN}") width = market == Market::Home ? "12" : "30";
         switch (type[0]) {
@@ -260,7 +246,7 @@ std::vector<IndexDef> parseIndexes(const std::string& table, std::string_view la
         auto eq = item.find('=');
         if (eq == std::string::npos) throw DbError("registry: bad index '" + item + "' in " + table);
         IndexDef ix;
-        ix.name = trim(item.substr(0, eq));
+        ix.name = std::string(platform::Trim(item.substr(0, eq), platform::kWhitespace));
         if (!ix.name.empty() && ix.name.back() == '!') {
             ix.unique = true;
             ix.name.pop_back();
@@ -269,7 +255,8 @@ std::vector<IndexDef> parseIndexes(const std::string& table, std::string_view la
             IndexField field;
             auto sp = f.find(' ');
             field.name = f.substr(0, sp);
-            field.descending = sp != std::string::npos && upper(trim(f.substr(sp))) == "DESC";
+            field.descending = sp != std::string::npos &&
+                               platform::EqualNoCase(platform::Trim(std::string_view(f).substr(sp), platform::kWhitespace), "DESC");
             ix.fields.push_back(field);
         }
         indexes.push_back(std::move(ix));
@@ -279,7 +266,7 @@ std::vector<IndexDef> parseIndexes(const std::string& table, std::string_view la
 
 const Entry* findEntry(std::string_view name)
 {
-    const std::string u = upper(name);
+    const std::string u = platform::UpperAscii(name);
     for (const Entry& e : kEntries)
         if (u == e.name) return &e;
     return nullptr;
@@ -350,16 +337,6 @@ std::string describeIndex(const IndexDef& ix)
     return s;
 }
 
-std::string quoteId(std::string_view id)
-{
-    std::string s = "\"";
-    for (char c : id) {
-        if (c == '"') s += '"';
-        s += c;
-    }
-    return s + "\"";
-}
-
 } // namespace
 
 std::string FieldDef::declaredType() const
@@ -385,18 +362,18 @@ std::string FieldDef::shortType() const
 
 std::optional<FieldDef> parseDeclaredType(std::string_view name, std::string_view declared)
 {
-    std::string d = upper(trim(declared));
+    std::string d = platform::UpperAscii(platform::Trim(declared, platform::kWhitespace));
     std::string base = d;
     std::optional<int> width;
     auto lp = d.find('(');
     if (lp != std::string::npos) {
         auto rp = d.find(')', lp);
         if (rp == std::string::npos || rp != d.size() - 1) return std::nullopt;
-        std::string num = trim(d.substr(lp + 1, rp - lp - 1));
+        std::string num(platform::Trim(d.substr(lp + 1, rp - lp - 1), platform::kWhitespace));
         if (num.empty() || num.size() > 6 || !std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::nullopt;
         width = std::stoi(num);
-        base = trim(d.substr(0, lp));
+        base = std::string(platform::Trim(d.substr(0, lp), platform::kWhitespace));
     }
     FieldDef f;
     f.name = std::string(name);
@@ -442,19 +419,19 @@ const IndexDef* TableDef::primary() const
 std::vector<std::string> TableDef::createStatements() const
 {
     std::vector<std::string> out;
-    std::string sql = "CREATE TABLE " + quoteId(name) + " (";
+    std::string sql = "CREATE TABLE " + platform::QuoteSqlIdentifier(name) + " (";
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i) sql += ", ";
-        sql += quoteId(fields[i].name) + " " + fields[i].declaredType();
+        sql += platform::QuoteSqlIdentifier(fields[i].name) + " " + fields[i].declaredType();
     }
     sql += ")";
     out.push_back(sql);
     for (const IndexDef& ix : indexes) {
-        std::string s = std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX " + quoteId(ix.name) + " ON " +
-                        quoteId(name) + " (";
+        std::string s = std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX " + platform::QuoteSqlIdentifier(ix.name) + " ON " +
+                        platform::QuoteSqlIdentifier(name) + " (";
         for (std::size_t i = 0; i < ix.fields.size(); ++i) {
             if (i) s += ", ";
-            s += quoteId(ix.fields[i].name) + (ix.fields[i].descending ? " DESC" : "");
+            s += platform::QuoteSqlIdentifier(ix.fields[i].name) + (ix.fields[i].descending ? " DESC" : "");
         }
         s += ")";
         out.push_back(s);
@@ -502,7 +479,7 @@ std::vector<StructureDifference> compareStructures(const TableDef& expected, con
 
 Market marketFromSetting(std::string_view simuke)
 {
-    return trim(simuke) == kHomeMarket ? Market::Home : Market::Other;
+    return platform::Trim(simuke, platform::kWhitespace) == kHomeMarket ? Market::Home : Market::Other;
 }
 
 const std::vector<TableInfo>& registeredTables()
@@ -517,7 +494,7 @@ const std::vector<TableInfo>& registeredTables()
 
 const TableInfo* findTableInfo(std::string_view name)
 {
-    const std::string u = upper(name);
+    const std::string u = platform::UpperAscii(name);
     for (const TableInfo& t : registeredTables())
         if (t.name == u) return &t;
     return nullptr;

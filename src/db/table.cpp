@@ -5,9 +5,9 @@
 #include "db/internal/field_values.h"
 #include "db/internal/handle.h"
 #include "db/internal/select_sql.h"
-#include "db/internal/sql_text.h"
 #include "db/internal/sqlite_values.h"
 #include "db/internal/structure.h"
+#include "platform/text.h"
 
 #include <sqlite3.h>
 
@@ -183,7 +183,7 @@ std::optional<Record> Table::locate(const FieldValues& fields, LocateOptions opt
             const FieldDef& f = needField(ft, name);
             Value v = keyValue(ft, f, value);
             if (!where.empty()) where += " AND ";
-            const std::string k = quoteId(f.name);
+            const std::string k = platform::QuoteSqlIdentifier(f.name);
             const bool text = f.type == FieldType::Alpha || f.type == FieldType::Memo;
             if (v.isNull() || !text || (!options.partialKey && !options.caseInsensitive)) {
                 where += k + " IS ?";
@@ -211,7 +211,7 @@ std::int64_t Table::append(const FieldValues& values, WriteOptions options)
         for (const auto& [name, value] : values) {
             const FieldDef& f = needField(ft, name);
             if (!cols.empty()) { cols += ", "; qs += ", "; }
-            cols += quoteId(f.name);
+            cols += platform::QuoteSqlIdentifier(f.name);
             qs += "?";
             params.push_back(storedValue(ft.def.name, f, value, options, false));
         }
@@ -237,7 +237,7 @@ std::int64_t doUpdate(const detail::DatabaseState& db, detail::Handle& h, const 
     for (const auto& [name, value] : changes) {
         const FieldDef& f = needField(ft, name);
         if (!set.empty()) set += ", ";
-        set += quoteId(f.name) + " = ?";
+        set += platform::QuoteSqlIdentifier(f.name) + " = ?";
         params.push_back(storedValue(ft.def.name, f, value, options, false));
     }
     params.insert(params.end(), whereParams.begin(), whereParams.end());

@@ -3,11 +3,11 @@
 #include "db/table.h"
 
 #include "db/internal/handle.h"
-#include "db/internal/sql_text.h"
 #include "db/internal/structure.h"
 #include "db/internal/table_files.h"
 
 #include "platform/system.h"
+#include "platform/text.h"
 
 #include <sqlite3.h>
 
@@ -25,8 +25,8 @@ std::vector<std::string> detail::tableNamesIn(const fs::path& folder)
     std::vector<std::string> out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file(ec) && upper(e.path().extension().string()) == ".DB")
-            out.push_back(upper(e.path().stem().string()));
+        if (e.is_regular_file(ec) && platform::UpperAscii(e.path().extension().string()) == ".DB")
+            out.push_back(platform::UpperAscii(e.path().stem().string()));
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -38,11 +38,11 @@ std::optional<fs::path> findTableFile(const fs::path& folder, std::string_view t
     const fs::path exact = folder / (std::string(table) + ".DB");
     std::error_code ec;
     if (fs::is_regular_file(exact, ec)) return exact;
-    const std::string want = upper(table) + ".DB";
+    const std::string want = platform::UpperAscii(table) + ".DB";
     std::optional<fs::path> found;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
         const std::string n = e.path().filename().string();
-        if (upper(n) != want || !e.is_regular_file(ec)) continue;
+        if (platform::UpperAscii(n) != want || !e.is_regular_file(ec)) continue;
         if (!found || n < found->filename().string()) found = e.path();   // stable choice
     }
     return found;
@@ -51,7 +51,7 @@ std::optional<fs::path> findTableFile(const fs::path& folder, std::string_view t
 TableDef readStructure(const fs::path& file)
 {
     auto h = openHandle(file, true, Database::kDefaultBusyTimeoutMs, "Table file " + file.string());
-    return loadStructure(h->db, "main", upper(file.stem().string()), h->label);
+    return loadStructure(h->db, "main", platform::UpperAscii(file.stem().string()), h->label);
 }
 
 namespace {
@@ -145,12 +145,12 @@ fs::path renameTableFile(const fs::path& folder, std::string_view table, std::st
 {
     auto src = findTableFile(folder, table);
     if (!src) throw DbError("Table " + std::string(table) + " not found in " + folder.string());
-    const std::string to = upper(newName);
+    const std::string to = platform::UpperAscii(newName);
     if (to.empty()) throw DbError("Table " + std::string(table) + ": the new name is empty");
-    if (upper(table) != to && findTableFile(folder, to)) throw DbError("Table " + to + " already exists in " + folder.string());
+    if (platform::UpperAscii(table) != to && findTableFile(folder, to)) throw DbError("Table " + to + " already exists in " + folder.string());
     auto h = openHandle(*src, false, Database::kDefaultBusyTimeoutMs, "Table " + std::string(table));
     const TableDef def = loadStructure(h->db, "main", std::string(table), h->label);
-    if (def.name != to) h->exec("ALTER TABLE " + quoteId(def.name) + " RENAME TO " + quoteId(to));
+    if (def.name != to) h->exec("ALTER TABLE " + platform::QuoteSqlIdentifier(def.name) + " RENAME TO " + platform::QuoteSqlIdentifier(to));
     h.reset();
     const fs::path target = folder / (to + ".DB");
     std::error_code ec;

@@ -4,7 +4,7 @@
 #include "db/internal/connection.h"
 #include "db/internal/handle.h"
 #include "db/internal/sql_statements.h"
-#include "db/internal/sql_text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ Transaction::Transaction(Database& db, const std::vector<std::string>& tables) :
 {
     if (db_->access == Access::ReadOnly) throw DbError(db_->name + " is read-only");
     if (tables.empty()) throw DbError("A transaction needs at least one table");
-    for (const std::string& t : tables) tables_.push_back(detail::upper(t));
+    for (const std::string& t : tables) tables_.push_back(platform::UpperAscii(t));
     handle_ = detail::openMulti(*db_, tables_, false, db_->name);
     handle_->exec("BEGIN IMMEDIATE");
     handle_->inTransaction = true;
@@ -33,7 +33,7 @@ Transaction::~Transaction()
 Table Transaction::table(std::string_view name) const
 {
     if (!active()) throw DbError("Table " + std::string(name) + ": the transaction has ended");
-    if (std::find(tables_.begin(), tables_.end(), detail::upper(name)) == tables_.end())
+    if (std::find(tables_.begin(), tables_.end(), platform::UpperAscii(name)) == tables_.end())
         throw DbError("Table " + std::string(name) + " is not part of the transaction");
     return Table(db_, handle_, std::string(name));
 }

@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -39,17 +40,9 @@ fs::path HomeDir() {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // Lead bytes of a double-byte character in the Japanese code page. Their trail byte may look
 // like an ASCII letter and must then be compared as it is.
 bool IsDbcsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
 // Names compare without regard to the case of ASCII letters; other bytes must be equal.
 bool NamesEqual(std::string_view a, std::string_view b) {
@@ -62,7 +55,7 @@ bool NamesEqual(std::string_view a, std::string_view b) {
       if (a[i] != b[i]) return false;
       continue;
     }
-    if (FoldAscii(ca) != FoldAscii(cb)) return false;
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/prompter.h"
 
 #include "platform/prompter_automation.h"
+#include "platform/text.h"
 
 #include <QCoreApplication>
 #include <QVariant>
@@ -17,17 +18,6 @@
 
 namespace tarvo::platform {
 namespace {
-
-unsigned char Fold(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') ? u - 'a' + 'A' : u;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 void AppendEscaped(std::string& out, std::string_view field) {
   for (char c : field) {
@@ -126,9 +116,7 @@ std::optional<MsgResult> ParseButtonName(std::string_view name) {
   for (MsgResult r : {MsgResult::Ok, MsgResult::Cancel, MsgResult::Yes, MsgResult::No,
                       MsgResult::Abort, MsgResult::Retry}) {
     std::string_view n = ButtonName(r);
-    if (n.size() == name.size() &&
-        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return Fold(a) == Fold(b); }))
-      return r;
+    if (EqualNoCase(n, name)) return r;
   }
   return std::nullopt;
 }

@@ -2,6 +2,8 @@
 #include "mkcd/cdbuilder.h"
 #include "mkcd/rng.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -651,26 +653,22 @@ std::string Catalogue::FolderName() const {
 std::string Cd::Identifier(bool withSide) const { return (withSide ? side : std::string()) + kind + number; }
 
 std::string VinKey(const std::string& modelPart, const std::string& serial) {
-  std::string m = modelPart;
-  while (!m.empty() && m.front() == ' ') m.erase(m.begin());
-  while (!m.empty() && m.back() == ' ') m.pop_back();
+  std::string m(platform::Trim(modelPart, " "));
   if (m.size() <= 6) m = "   " + m;
   m.resize(9, ' ');
   std::string s = serial.size() > 8 ? serial.substr(serial.size() - 8) : std::string(8 - serial.size(), ' ') + serial;
   return m + s;
 }
 
-static std::string Trim(std::string s) {
-  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+std::string VdsOfKey(const std::string& key) {
+  return key.size() < 10 ? std::string() : std::string(platform::Trim(std::string_view(key).substr(3, 7), " "));
 }
-
-std::string VdsOfKey(const std::string& key) { return key.size() < 10 ? std::string() : Trim(key.substr(3, 7)); }
 std::string SerialOfKey(const std::string& key) { return key.size() < 6 ? key : key.substr(key.size() - 6); }
 std::string DisplayVin(const std::string& key) {
-  if (Trim(key).empty()) return {};
-  return Trim(key.substr(0, 9)) + "-" + Trim(key.size() > 9 ? key.substr(9) : std::string());
+  const std::string_view k = key;
+  if (platform::Trim(k, " ").empty()) return {};
+  return std::string(platform::Trim(k.substr(0, 9), " ")) + "-" +
+         std::string(platform::Trim(k.size() > 9 ? k.substr(9) : std::string_view(), " "));
 }
 
 std::filesystem::path PicturePath(const std::filesystem::path& cdFolder, const std::string& file) {

@@ -4,6 +4,7 @@
 
 #include "db/schema.h"
 #include "db/table.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <fstream>
@@ -257,8 +258,7 @@ void LocalRows(const LocalData& d, const std::string& table, TableFile& out) {
 void WriteBulletins(const Cd& cd, const fs::path& folder) {
   fs::create_directories(folder);
   for (const BulletinDocument& doc : cd.documents) {
-    std::string ext = doc.file.size() > 4 ? doc.file.substr(doc.file.size() - 4) : "";
-    for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string ext = platform::UpperAscii(doc.file.size() > 4 ? doc.file.substr(doc.file.size() - 4) : "");
     if (ext == ".PDF") SavePdf(doc.title, doc.lines, folder / doc.file);
     else SaveTiff(DrawTextPage(doc.title, doc.lines), folder / doc.file);
   }

@@ -2,7 +2,7 @@
 #include "db/internal/connection.h"
 
 #include "db/internal/caches.h"
-#include "db/internal/sql_text.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +25,7 @@ std::string DatabaseState::label(std::string_view table) const { return "Table "
 std::pair<fs::path, platform::FileIdentity> DatabaseState::resolve(std::string_view table)
 {
     if (!open) throw DbError("Table " + std::string(table) + ": the connection " + name + " is not bound to a folder");
-    const std::string key = upper(table);
+    const std::string key = platform::UpperAscii(table);
     auto it = files.find(key);
     if (it != files.end()) {
         if (auto id = platform::FileIdentityOf(it->second)) return {it->second, *id};

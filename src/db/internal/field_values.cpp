@@ -1,6 +1,8 @@
 // Checking and converting values for the fields of a table file. See internal/field_values.h.
 #include "db/internal/field_values.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 
 namespace tarvo::db::detail {
@@ -90,8 +92,7 @@ std::optional<std::string> normalTimestamp(std::string_view s)
 
 std::optional<std::int64_t> parseInteger(std::string_view s)
 {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    s = platform::Trim(s, " ");
     bool neg = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         neg = s.front() == '-';

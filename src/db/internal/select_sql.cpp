@@ -2,7 +2,7 @@
 #include "db/internal/select_sql.h"
 
 #include "db/internal/field_values.h"
-#include "db/internal/sql_text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <functional>
@@ -46,7 +46,7 @@ void addBound(const FileTable& ft, const IndexDef& ix, const std::vector<Value>&
         const FieldDef& f = needField(ft, ix.fields[i].name);
         Value v = keyValue(ft, f, values[i]);
         anyNull = anyNull || v.isNull();
-        kv.emplace_back(quoteId(f.name), std::move(v));
+        kv.emplace_back(platform::QuoteSqlIdentifier(f.name), std::move(v));
     }
     // a lower bound whose last values are null: those fields are open
     if (lower)
@@ -157,7 +157,7 @@ Built buildSelect(const FileTable& ft, const Select& sel, const std::string& ext
             for (std::size_t i = 0; i < r.from.size(); ++i) {
                 const FieldDef& f = needField(ft, ix.fields[i].name);
                 if (!where.empty()) where += " AND ";
-                where += quoteId(f.name) + " IS ?";
+                where += platform::QuoteSqlIdentifier(f.name) + " IS ?";
                 b.params.push_back(keyValue(ft, f, r.from[i]));
             }
         } else {
@@ -167,7 +167,7 @@ Built buildSelect(const FileTable& ft, const Select& sel, const std::string& ext
         if (r.prefix && !r.prefix->empty()) {
             const std::size_t pos = equal ? r.from.size() : 0;
             if (pos >= ix.fields.size()) throw DbError("Table " + ft.def.name + ": prefix beyond the fields of index " + ix.name);
-            const std::string k = quoteId(ix.fields[pos].name);
+            const std::string k = platform::QuoteSqlIdentifier(ix.fields[pos].name);
             if (!where.empty()) where += " AND ";
             std::string succ = prefixSuccessor(*r.prefix);
             if (succ.empty()) {
@@ -191,11 +191,11 @@ Built buildSelect(const FileTable& ft, const Select& sel, const std::string& ext
         b.params.insert(b.params.end(), extraParams.begin(), extraParams.end());
     }
     b.sql = countOnly ? "SELECT count(*)" : "SELECT " + ft.selectList;
-    b.sql += " FROM " + ft.from + " INDEXED BY " + quoteId(ix.name);
+    b.sql += " FROM " + ft.from + " INDEXED BY " + platform::QuoteSqlIdentifier(ix.name);
     if (!where.empty()) b.sql += " WHERE " + where;
     if (!countOnly) {
         b.sql += " ORDER BY ";
-        for (const IndexField& f : ix.fields) b.sql += quoteId(f.name) + (f.descending ? " DESC, " : ", ");
+        for (const IndexField& f : ix.fields) b.sql += platform::QuoteSqlIdentifier(f.name) + (f.descending ? " DESC, " : ", ");
         b.sql += "rowid";
         const std::size_t limit = limitOverride ? limitOverride : sel.limit;
         if (limit) b.sql += " LIMIT " + std::to_string(limit);

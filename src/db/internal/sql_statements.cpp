@@ -2,9 +2,9 @@
 #include "db/internal/sql_statements.h"
 
 #include "db/internal/connection.h"
-#include "db/internal/sql_text.h"
 #include "db/internal/sqlite_values.h"
 #include "db/internal/table_files.h"
+#include "platform/text.h"
 
 #include <cctype>
 #include <optional>
@@ -36,12 +36,12 @@ std::set<std::string> sqlIdentifiers(std::string_view sql)
             const char close = c == '[' ? ']' : c;
             auto e = sql.find(close, i + 1);
             if (e == std::string_view::npos) e = sql.size();
-            ids.insert(upper(sql.substr(i + 1, e - i - 1)));
+            ids.insert(platform::UpperAscii(sql.substr(i + 1, e - i - 1)));
             i = e + 1;
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             std::size_t j = i;
             while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_')) ++j;
-            ids.insert(upper(sql.substr(i, j - i)));
+            ids.insert(platform::UpperAscii(sql.substr(i, j - i)));
             i = j;
         } else ++i;
     }
@@ -83,12 +83,12 @@ std::shared_ptr<Handle> openMulti(DatabaseState& db, const std::vector<std::stri
     auto [first, id] = db.resolve(tables[0]);
     h = openHandle(first, readOnly, db.busyMs, label);
     h->id = id;
-    h->schemaOf[upper(tables[0])] = "main";
+    h->schemaOf[platform::UpperAscii(tables[0])] = "main";
     for (std::size_t i = 1; i < tables.size(); ++i) {
-        const std::string key = upper(tables[i]);
+        const std::string key = platform::UpperAscii(tables[i]);
         if (h->schemaOf.count(key)) continue;
         auto [file, fid] = db.resolve(tables[i]);
-        sqlite3_stmt* st = h->prepare("ATTACH DATABASE ? AS " + quoteId(key));
+        sqlite3_stmt* st = h->prepare("ATTACH DATABASE ? AS " + platform::QuoteSqlIdentifier(key));
         sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_DONE) {
             std::string msg = sqlite3_errmsg(h->db);
@@ -97,7 +97,7 @@ std::shared_ptr<Handle> openMulti(DatabaseState& db, const std::vector<std::stri
         }
         sqlite3_reset(st);
         h->schemaOf[key] = key;
-        if (!readOnly) h->exec("PRAGMA " + quoteId(key) + ".journal_mode=DELETE");
+        if (!readOnly) h->exec("PRAGMA " + platform::QuoteSqlIdentifier(key) + ".journal_mode=DELETE");
     }
     h->exec("PRAGMA case_sensitive_like=ON");
     return h;

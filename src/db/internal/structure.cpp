@@ -3,8 +3,8 @@
 
 #include "db/internal/caches.h"
 #include "db/internal/handle.h"
-#include "db/internal/sql_text.h"
 #include "db/internal/sqlite_values.h"
+#include "platform/text.h"
 
 #include <optional>
 #include <set>
@@ -16,19 +16,19 @@ TableDef loadStructure(sqlite3* db, const std::string& schema, const std::string
     TableDef def;
     sqlite3_stmt* st = nullptr;
     // the real spelling of the table name
-    std::string q = "SELECT name FROM " + quoteId(schema) + ".sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+    std::string q = "SELECT name FROM " + platform::QuoteSqlIdentifier(schema) + ".sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
     if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) sqlError(db, label);
     std::vector<std::string> tables;
     while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(columnText(st, 0));
     sqlite3_finalize(st);
     for (const std::string& t : tables)
-        if (upper(t) == upper(name)) def.name = t;
+        if (platform::UpperAscii(t) == platform::UpperAscii(name)) def.name = t;
     if (def.name.empty()) {
         if (tables.size() == 1 && name.empty()) def.name = tables[0];
         else throw DbError(label + ": the file holds no table " + name);
     }
 
-    q = "PRAGMA " + quoteId(schema) + ".table_info(" + quoteId(def.name) + ")";
+    q = "PRAGMA " + platform::QuoteSqlIdentifier(schema) + ".table_info(" + platform::QuoteSqlIdentifier(def.name) + ")";
     if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) sqlError(db, label);
     while (sqlite3_step(st) == SQLITE_ROW) {
         const std::string field = columnText(st, 1), type = columnText(st, 2);
@@ -41,14 +41,14 @@ TableDef loadStructure(sqlite3* db, const std::string& schema, const std::string
     }
     sqlite3_finalize(st);
 
-    q = "SELECT name FROM " + quoteId(schema) + ".sqlite_master WHERE type='index' AND sql IS NOT NULL AND tbl_name=? ORDER BY rowid";
+    q = "SELECT name FROM " + platform::QuoteSqlIdentifier(schema) + ".sqlite_master WHERE type='index' AND sql IS NOT NULL AND tbl_name=? ORDER BY rowid";
     if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) sqlError(db, label);
     sqlite3_bind_text(st, 1, def.name.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<std::string> indexNames;
     while (sqlite3_step(st) == SQLITE_ROW) indexNames.push_back(columnText(st, 0));
     sqlite3_finalize(st);
     std::set<std::string> uniques;
-    q = "PRAGMA " + quoteId(schema) + ".index_list(" + quoteId(def.name) + ")";
+    q = "PRAGMA " + platform::QuoteSqlIdentifier(schema) + ".index_list(" + platform::QuoteSqlIdentifier(def.name) + ")";
     if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) sqlError(db, label);
     while (sqlite3_step(st) == SQLITE_ROW)
         if (sqlite3_column_int(st, 2)) uniques.insert(columnText(st, 1));
@@ -57,7 +57,7 @@ TableDef loadStructure(sqlite3* db, const std::string& schema, const std::string
         IndexDef ix;
         ix.name = ixName;
         ix.unique = uniques.count(ixName) > 0;
-        q = "PRAGMA " + quoteId(schema) + ".index_xinfo(" + quoteId(ixName) + ")";
+        q = "PRAGMA " + platform::QuoteSqlIdentifier(schema) + ".index_xinfo(" + platform::QuoteSqlIdentifier(ixName) + ")";
         if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) sqlError(db, label);
         while (sqlite3_step(st) == SQLITE_ROW) {
             if (!sqlite3_column_int(st, 5)) continue;   // not a key column
@@ -72,7 +72,7 @@ TableDef loadStructure(sqlite3* db, const std::string& schema, const std::string
 
 std::shared_ptr<FileTable> fileTable(Handle& h, std::string_view tableName)
 {
-    const std::string key = upper(tableName);
+    const std::string key = platform::UpperAscii(tableName);
     auto it = h.tables.find(key);
     if (it != h.tables.end()) return it->second;
     auto sc = h.schemaOf.find(key);
@@ -94,10 +94,10 @@ std::shared_ptr<FileTable> fileTable(Handle& h, std::string_view tableName)
     ft->selectList = "rowid";
     for (const FieldDef& f : ft->def.fields) {
         names->push_back(f.name);
-        ft->selectList += ", " + quoteId(f.name);
+        ft->selectList += ", " + platform::QuoteSqlIdentifier(f.name);
     }
     ft->names = std::move(names);
-    ft->from = quoteId(schema) + "." + quoteId(ft->def.name);
+    ft->from = platform::QuoteSqlIdentifier(schema) + "." + platform::QuoteSqlIdentifier(ft->def.name);
     h.tables.emplace(key, ft);
     if (cacheKey) structureCache().put(*cacheKey, ft);
     return ft;
