@@ -47,14 +47,15 @@ function(tarvo_check_layers)
   endforeach()
 endfunction()
 
-# tarvo_test(<name> SOURCES ... LIBS ...) : one GoogleTest executable, registered with ctest.
+# tarvo_test(<name> SOURCES ... LIBS ...) : one GoogleTest executable with the test-support
+# library (tests/support), registered with ctest.
 # A ctest name is <suite>.<test>, for a parameterised test <prefix>/<suite>.<test>/<case name>
 # (the name generator of INSTANTIATE_TEST_SUITE_P); the values of the parameters are left out.
 function(tarvo_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} tarvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -6,12 +6,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
-
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include "common/appenv.h"
+#include "support/files.h"
+#include "support/scratch.h"
 
 namespace tarvo {
 namespace {
@@ -23,10 +23,10 @@ struct Output {
 };
 
 // Runs the real `tarvo` with the Windows directory in dir.
-Output RunTarvo(const QString& dir, const QStringList& args) {
+Output RunTarvo(const std::filesystem::path& dir, const QStringList& args) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("TARVO_WINDIR", dir);
+  env.insert("TARVO_WINDIR", QString::fromStdString(dir.string()));
   p.setProcessEnvironment(env);
   p.start(TARVO_PROGRAM_tarvo, args);
   if (!p.waitForFinished(30000)) return {};
@@ -37,7 +37,7 @@ Output RunTarvo(const QString& dir, const QStringList& args) {
 class TarvoSettings : public ::testing::Test {
 protected:
   void WriteIni(const std::string& text) {
-    std::ofstream(dir_.filePath("TRVEPC.INI").toStdString(), std::ios::binary) << text;
+    test::WriteFile(dir_ / "TRVEPC.INI", text);
   }
   QJsonObject Json() {
     const Output o = RunTarvo(dir_.path(), {"settings", "--json"});
@@ -47,7 +47,7 @@ protected:
     EXPECT_EQ(error.error, QJsonParseError::NoError) << o.out;
     return doc.object();
   }
-  QTemporaryDir dir_;
+  test::ScratchDir dir_{"cli"};
 };
 
 TEST_F(TarvoSettings, JsonAsTheViewerLoadsIt) {
@@ -132,7 +132,7 @@ TEST(TarvoCommandLine, UsageAndErrors) {
 }
 
 TEST(TarvoCommandLine, BinaryHelp) {
-  QTemporaryDir dir;
+  test::ScratchDir dir{"cli"};
   const Output o = RunTarvo(dir.path(), {"--help"});
   EXPECT_EQ(o.code, 0);
   EXPECT_NE(o.out.find("settings"), std::string::npos);

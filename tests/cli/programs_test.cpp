@@ -5,15 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/names.h"
+#include "support/scratch.h"
+
 namespace tarvo {
 namespace {
+
+QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 struct Program {
   const char* name;
@@ -49,32 +53,28 @@ struct StartResult {
 
 class ProgramStart : public ::testing::TestWithParam<Program> {
 protected:
-  std::string Dir() const { return dir_.path().toStdString(); }
-  void Write(const std::string& relative, const std::string& text) {
-    const std::string file = Dir() + "/" + relative;
-    QDir().mkpath(QString::fromStdString(file).section('/', 0, -2));
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  std::string Dir() const { return dir_.path().string(); }
+  void Write(const std::string& relative, const std::string& text) { test::WriteFile(dir_ / relative, text); }
   StartResult Start(const QStringList& extraEnv = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TARVO_WINDIR", dir_.path());
-    env.insert("TARVO_PROMPT_LOG", dir_.filePath("prompts.log"));
+    env.insert("TARVO_WINDIR", Q(dir_.path()));
+    env.insert("TARVO_PROMPT_LOG", Q(dir_ / "prompts.log"));
     env.insert("TARVO_PROMPT_ANSWERS", "");
     env.insert("TARVO_EXIT_AFTER_START", "1");
     env.insert("LC_ALL", "en_US.UTF-8");
     env.insert("LANG", "en_US.UTF-8");
     for (const QString& kv : extraEnv) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
     p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir_.path());
+    p.setWorkingDirectory(Q(dir_.path()));
     p.start(GetParam().path, {});
     StartResult r;
     r.finished = p.waitForFinished(60000);
     if (!r.finished) p.kill();
     r.code = p.exitCode();
     r.out = p.readAllStandardOutput().toStdString();
-    QFile log(dir_.filePath("prompts.log"));
+    QFile log(Q(dir_ / "prompts.log"));
     if (log.open(QIODevice::ReadOnly))
       for (const QByteArray& line : log.readAll().split('\n'))
         if (!line.isEmpty()) r.log.push_back(line.toStdString());
@@ -91,12 +91,12 @@ protected:
   static std::string Started(const char* caption) {
     return std::string("started: ") + caption + "\n";
   }
-  QTemporaryDir dir_;
+  test::ScratchDir dir_{"programs"};
 };
 
 TEST_P(ProgramStart, MissingLanguageListIsShownAndTheProgramGoesOn) {
   Write("TRVEPC.INI", "[ExecEnv]\r\nInstallPath=" + Dir() + "/inst\\\r\n");
-  QDir().mkpath(dir_.filePath("inst"));
+  QDir().mkpath(Q(dir_ / "inst"));
   const StartResult r = Start();
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.code, 0);
@@ -131,7 +131,7 @@ TEST_P(ProgramStart, LanguageWithoutModuleKeepsEnglish) {
 
 // A settings file that cannot be read never stops a program.
 TEST_P(ProgramStart, UnreadableSettingsGiveDefaults) {
-  QDir().mkpath(dir_.filePath("TRVEPC.INI"));
+  QDir().mkpath(Q(dir_ / "TRVEPC.INI"));
   const StartResult r = Start();
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.code, 0);
@@ -140,26 +140,24 @@ TEST_P(ProgramStart, UnreadableSettingsGiveDefaults) {
 
 void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
-std::string ProgramName(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramStart, ::testing::ValuesIn(kPrograms), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramStart, ::testing::ValuesIn(kPrograms), test::CaseName);
 
 TEST(ProgramStartViewer, NonNumericLocaleIsReportedOnce) {
-  QTemporaryDir dir;
-  const std::string d = dir.path().toStdString();
-  std::ofstream(d + "/TRVEPC.INI") << "[ExecEnv]\nInstallPath=" << d << "\n[Locale]\nLanguage1=2\n";
-  std::ofstream(d + "/BTCEALA.DAT") << "1=English;ENU\n2=Japanese;JPN\n";
+  test::ScratchDir dir{"programs"};
+  test::WriteFile(dir / "TRVEPC.INI", "[ExecEnv]\nInstallPath=" + dir.path().string() + "\n[Locale]\nLanguage1=2\n");
+  test::WriteFile(dir / "BTCEALA.DAT", "1=English;ENU\n2=Japanese;JPN\n");
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("TARVO_WINDIR", dir.path());
-  env.insert("TARVO_PROMPT_LOG", dir.filePath("prompts.log"));
+  env.insert("TARVO_WINDIR", Q(dir.path()));
+  env.insert("TARVO_PROMPT_LOG", Q(dir / "prompts.log"));
   env.insert("TARVO_PROMPT_ANSWERS", "");
   env.insert("TARVO_EXIT_AFTER_START", "1");
   p.setProcessEnvironment(env);
   p.start(TARVO_PROGRAM_partview, {});
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.readAllStandardOutput().toStdString(), "started: Tarvo Electronic Parts Catalog\n");
-  QFile log(dir.filePath("prompts.log"));
+  QFile log(Q(dir / "prompts.log"));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   QList<QByteArray> lines = log.readAll().trimmed().split('\n');
   lines.removeIf([](const QByteArray& line) { return line.endsWith(kNoCdNotice); });

@@ -5,40 +5,42 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
-#include <fstream>
+#include <filesystem>
 #include <string>
+
+#include "support/files.h"
+#include "support/scratch.h"
 
 namespace tarvo {
 namespace {
 
+QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
 class ViewerStart : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QDir().mkpath(dir_.filePath("local"));
-    std::ofstream(dir_.filePath("TRVEPC.INI").toStdString())
-        << "[ExecEnv]\nInstallPath=" << dir_.path().toStdString()
-        << "\nLocalPath=" << dir_.filePath("local").toStdString() << "\n";
-    std::ofstream(dir_.filePath("BTCEALA.DAT").toStdString()) << "1=English;1033\n";
+    std::filesystem::create_directories(dir_ / "local");
+    test::WriteFile(dir_ / "TRVEPC.INI",
+                    "[ExecEnv]\nInstallPath=" + dir_.path().string() + "\nLocalPath=" + (dir_ / "local").string() + "\n");
+    test::WriteFile(dir_ / "BTCEALA.DAT", "1=English;1033\n");
   }
   QProcessEnvironment Env() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TARVO_WINDIR", dir_.path());
-    env.insert("TARVO_PROMPT_LOG", dir_.filePath("prompts.log"));
+    env.insert("TARVO_WINDIR", Q(dir_.path()));
+    env.insert("TARVO_PROMPT_LOG", Q(dir_ / "prompts.log"));
     env.insert("TARVO_PROMPT_ANSWERS", "");
-    env.insert("XDG_RUNTIME_DIR", dir_.filePath("run"));
-    QDir().mkpath(dir_.filePath("run"));
+    env.insert("XDG_RUNTIME_DIR", Q(dir_ / "run"));
+    QDir().mkpath(Q(dir_ / "run"));
     return env;
   }
   std::string Log() const {
-    QFile f(dir_.filePath("prompts.log"));
+    QFile f(Q(dir_ / "prompts.log"));
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
   }
-  QTemporaryDir dir_;
+  test::ScratchDir dir_{"viewerstart"};
 };
 
 // An invalid command line is reported and the viewer ends before binding its local database
@@ -49,14 +51,14 @@ TEST_F(ViewerStart, InvalidCommandLineEndsWithoutOpeningTheDatabase) {
   } cases[] = {{{"x"}}, {{"5"}}, {{"12", "1", "A1", "KS2101", "BK3P"}}, {{"1", "ABC"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    QFile::remove(dir_.filePath("prompts.log"));
+    QFile::remove(Q(dir_ / "prompts.log"));
     QProcess p;
     p.setProcessEnvironment(Env());
     p.start(TARVO_PROGRAM_partview, c.args);
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(Log(), "info\tTarvo Electronic Parts Catalog\tInvalid startup parameter\tOK\n");
-    EXPECT_TRUE(QDir(dir_.filePath("local")).isEmpty(QDir::Files)) << "local tables were created";
+    EXPECT_TRUE(QDir(Q(dir_ / "local")).isEmpty(QDir::Files)) << "local tables were created";
   }
 }
 

@@ -9,7 +9,10 @@
 #include <functional>
 
 #include "platform/profile.h"
-#include "test_support.h"
+#include "support/app.h"
+#include "support/env.h"
+#include "support/files.h"
+#include "support/names.h"
 
 namespace tarvo {
 namespace {
@@ -153,9 +156,7 @@ const LoadCase kLoadCases[] = {
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
-std::string CaseName(const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Cases, AppEnvLoad, ::testing::ValuesIn(kLoadCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, AppEnvLoad, ::testing::ValuesIn(kLoadCases), test::CaseName);
 
 // The keys each program leaves out keep their defaults.
 TEST(AppEnvKeySets, EachProgramLoadsItsKeys) {

@@ -6,7 +6,11 @@
 #include <QLocale>
 
 #include "common/retranslate.h"
-#include "test_support.h"
+#include "support/app.h"
+#include "support/env.h"
+#include "support/files.h"
+#include "support/names.h"
+#include "support/prompts.h"
 
 namespace tarvo {
 namespace {
@@ -53,16 +57,15 @@ const ListCase kListCases[] = {
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
-std::string CaseName(const ::testing::TestParamInfo<ListCase>& info) { return info.param.name; }
-INSTANTIATE_TEST_SUITE_P(Cases, LanguageList, ::testing::ValuesIn(kListCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageList, ::testing::ValuesIn(kListCases), test::CaseName);
 
 TEST(AppLocale, LoadsTheFileInTheFolder) {
   TempWinDir dir;
   WriteFile(dir.path() / "BTCEALA.DAT", "1=English;1033\r\n2=Japanese;1041;x\r\n");
-  test::RecordMessages messages;
+  test::ScopedScript messages;
   TAppLocale locale;
   EXPECT_TRUE(locale.LoadLanguageFile(dir.path()));
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(messages->shown.empty());
   EXPECT_EQ(locale.LocaleOf("2"), 1041u);
   EXPECT_EQ(locale.LocaleOf("1"), 1033u);
   // A number without a line keeps the built-in language.
@@ -84,35 +87,35 @@ TEST(AppLocale, MissingFileIsReportedAndTheListCleared) {
   TAppLocale locale;
   ASSERT_TRUE(locale.LoadLanguageFile(dir.path()));
 
-  test::RecordMessages messages;
+  test::ScopedScript messages;
   EXPECT_FALSE(locale.LoadLanguageFile(dir.path() / "nowhere"));
   EXPECT_TRUE(locale.Entries().empty());
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].kind, MsgKind::Error);
-  EXPECT_NE(messages.shown[0].text.find("BTCEALA.DAT"), std::string::npos);
-  EXPECT_NE(messages.shown[0].text.find("No such file"), std::string::npos);
+  ASSERT_EQ(messages->shown.size(), 1u);
+  EXPECT_EQ(messages->shown[0].kind, MsgKind::Error);
+  EXPECT_NE(messages->shown[0].text.find("BTCEALA.DAT"), std::string::npos);
+  EXPECT_NE(messages->shown[0].text.find("No such file"), std::string::npos);
 }
 
 TEST(AppLocale, FolderInPlaceOfTheFileIsAReadError) {
   TempWinDir dir;
   std::filesystem::create_directories(dir.path() / "BTCEALA.DAT");
-  test::RecordMessages messages;
+  test::ScopedScript messages;
   TAppLocale locale;
   EXPECT_FALSE(locale.LoadLanguageFile(dir.path()));
   EXPECT_TRUE(locale.Entries().empty());
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].kind, MsgKind::Error);
+  ASSERT_EQ(messages->shown.size(), 1u);
+  EXPECT_EQ(messages->shown[0].kind, MsgKind::Error);
 }
 
 TEST(AppLocale, NonNumericLocalesAreReportedOnce) {
   TempWinDir dir;
   WriteFile(dir.path() / "BTCEALA.DAT", "1=English;ENU\n2=Japanese;1041\n3=French;fr\n");
-  test::RecordMessages messages;
+  test::ScopedScript messages;
   TAppLocale locale;
   EXPECT_TRUE(locale.LoadLanguageFile(dir.path()));
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].kind, MsgKind::Warning);
-  EXPECT_NE(messages.shown[0].text.find("line 1, 3"), std::string::npos) << messages.shown[0].text;
+  ASSERT_EQ(messages->shown.size(), 1u);
+  EXPECT_EQ(messages->shown[0].kind, MsgKind::Warning);
+  EXPECT_NE(messages->shown[0].text.find("line 1, 3"), std::string::npos) << messages->shown[0].text;
   EXPECT_EQ(locale.LocaleOf("1"), std::nullopt);
   EXPECT_EQ(locale.LocaleOf("2"), 1041u);
 }

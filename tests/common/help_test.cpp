@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 
-#include "test_support.h"
+#include "support/app.h"
+#include "support/env.h"
+#include "support/files.h"
 
 namespace tarvo {
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
+
+#include "support/files.h"
 
 using namespace tarvo::db;
 
@@ -141,11 +141,8 @@ TEST(Docs, TableListMatchesRegistry)
 {
     const char* src = std::getenv("TARVO_SOURCE_DIR");
     const std::string root = src ? src : TARVO_SOURCE_DIR_FALLBACK;
-    std::ifstream in(root + "/docs/table-format.md");
-    ASSERT_TRUE(in) << "docs/table-format.md missing";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string doc = ss.str();
+    const std::string doc = tarvo::test::ReadFile(root + "/docs/table-format.md");
+    ASSERT_FALSE(doc.empty()) << "docs/table-format.md missing";
     // "### BTCENVI" headings, then "| `VIN` | A 17 |" rows
     std::set<std::string> documented;
     std::regex heading(R"(^### (BTCE[A-Z0-9]{3})\b)", std::regex::multiline);

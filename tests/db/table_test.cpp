@@ -4,10 +4,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
-#include <unistd.h>
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo::db;
@@ -15,21 +13,7 @@ using tarvo::Money;
 
 namespace {
 
-// A fresh folder per test.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("tarvo-db-test-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { std::error_code ec; fs::remove_all(path_, ec); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using tarvo::test::ScratchDir;
 
 // One table with every field type, primary index on (K1, K2), a descending index on T.
 TableDef sampleDef()
@@ -49,7 +33,7 @@ protected:
         createTableFile(dir.path(), sampleDef());
         ASSERT_TRUE(SetDatabasePath(db, dir.path()));
     }
-    TempFolder dir;
+    ScratchDir dir;
     Database db{"LocalDB"};
 };
 
@@ -266,7 +250,7 @@ TEST_F(TableFixture, UpdateAndDelete)
 
 TEST(Transactions, RollBackAndCommitAcrossTwoTableFiles)
 {
-    TempFolder dir;
+    ScratchDir dir;
     bootstrapLocalDatabase(dir.path(), Market::Other);
     Database db("LocalDB");
     ASSERT_TRUE(db.setPath(dir.path()));
@@ -303,7 +287,7 @@ TEST(Transactions, RollBackAndCommitAcrossTwoTableFiles)
 
 TEST(Files, CaseInsensitiveLookupCopyRenameDelete)
 {
-    TempFolder a, b;
+    ScratchDir a, b;
     createTableFile(a.path(), sampleDef());
     fs::rename(a.path() / "BTCETST.DB", a.path() / "btcetst.db");
     Database db("CatalogDB", Access::ReadOnly);
@@ -339,7 +323,7 @@ TEST(Files, CaseInsensitiveLookupCopyRenameDelete)
 TEST(Files, StructureOfEveryRegisteredLayoutSurvivesTheFile)
 {
     for (Market m : {Market::Home, Market::Other}) {
-        TempFolder dir;
+        ScratchDir dir;
         for (const TableInfo& t : registeredTables())
             for (Edition e : {Edition::Cd, Edition::Local}) {
                 const TableDef* d = findTableDef(t.name, m, e);
@@ -352,7 +336,7 @@ TEST(Files, StructureOfEveryRegisteredLayoutSurvivesTheFile)
             }
     }
     // a differing file is reported
-    TempFolder dir;
+    ScratchDir dir;
     createTableFile(dir.path(), tableDef("BTCEMEM", Market::Home));
     auto diff = compareStructures(tableDef("BTCEMEM", Market::Other), readStructure(dir.path() / "BTCEMEM.DB"));
     ASSERT_EQ(diff.size(), 1u);
@@ -361,7 +345,7 @@ TEST(Files, StructureOfEveryRegisteredLayoutSurvivesTheFile)
 
 TEST(Bootstrap, CreatesMissingTablesAndLeavesExistingOnesAlone)
 {
-    TempFolder dir;
+    ScratchDir dir;
     // an existing job table with an older layout and a row
     TableDef old;
     old.name = "BTCEJB1";
@@ -388,7 +372,7 @@ TEST(Bootstrap, CreatesMissingTablesAndLeavesExistingOnesAlone)
     EXPECT_EQ(db.structure("BTCEPPC").fields[0].width, 30);
     EXPECT_TRUE(bootstrapLocalDatabase(dir.path(), Market::Other).empty());
 
-    TempFolder home;
+    ScratchDir home;
     bootstrapLocalDatabase(home.path(), Market::Home);
     Database h("LocalDB");
     h.setPath(home.path());
@@ -400,7 +384,7 @@ TEST(Bootstrap, CreatesMissingTablesAndLeavesExistingOnesAlone)
 
 TEST(Sql, QueriesOverTheFolderWithEscapedLike)
 {
-    TempFolder dir;
+    ScratchDir dir;
     bootstrapLocalDatabase(dir.path(), Market::Other);
     Database db("LocalDB");
     db.setPath(dir.path());
@@ -454,8 +438,7 @@ namespace {
 TEST(IdleHandles, RebindingSeesReplacedFiles)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tarvo-db-idle-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = tarvo::test::FreshDir("idle");
     fs::create_directories(dir / "a");
     fs::create_directories(dir / "b");
     using namespace tarvo::db;

@@ -1,11 +1,11 @@
 #include "platform/codepage.h"
 
-#include "platform/test_util.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvo::platform;
-using tarvo::platform::test::Bytes;
+using tarvo::test::Bytes;
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
-#include "platform/test_util.h"
+#include "support/env.h"
+#include "support/files.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +10,10 @@
 
 namespace fs = std::filesystem;
 using namespace tarvo::platform;
-using tarvo::platform::test::ReadFile;
-using tarvo::platform::test::ScopedEnv;
-using tarvo::platform::test::ScratchDir;
-using tarvo::platform::test::WriteFile;
+using tarvo::test::ReadFile;
+using tarvo::test::ScopedEnv;
+using tarvo::test::ScratchDir;
+using tarvo::test::WriteFile;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
-#include "platform/test_util.h"
+#include "support/files.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@
 
 namespace fs = std::filesystem;
 using namespace tarvo::platform;
-using tarvo::platform::test::ReadFile;
-using tarvo::platform::test::ScratchDir;
-using tarvo::platform::test::WriteFile;
+using tarvo::test::ReadFile;
+using tarvo::test::ScratchDir;
+using tarvo::test::WriteFile;
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "platform/profile.h"
 
-#include "platform/test_util.h"
+#include "support/env.h"
+#include "support/files.h"
+#include "support/names.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +12,11 @@
 
 namespace fs = std::filesystem;
 using namespace tarvo::platform;
-using tarvo::platform::test::Bytes;
-using tarvo::platform::test::ReadFile;
-using tarvo::platform::test::ScopedEnv;
-using tarvo::platform::test::ScratchDir;
-using tarvo::platform::test::WriteFile;
+using tarvo::test::Bytes;
+using tarvo::test::ReadFile;
+using tarvo::test::ScopedEnv;
+using tarvo::test::ScratchDir;
+using tarvo::test::WriteFile;
 
 namespace {
 
@@ -65,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"TrailByteNotFolded", "[\x8a\x41]\nk=1\n", "\x8a\x61", "k", "<def>"},
         GetCase{"OverlongLine", "[ExecEnv]\nCS=" + std::string(1 << 20, 'x') + "\nRLType=B\n", "ExecEnv",
                 "RLType", "B"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tarvo::test::CaseName);
 
 TEST(ProfileGetFile, UnusableFilesGiveTheDefault) {
   ScratchDir dir;
@@ -134,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "2", "\xEF\xBB\xBF[A]\nk=2\n"},
         WriteCase{"EmptyValue", "[A]\nk=1\n", "A", "k", "", "[A]\nk=\n"},
         WriteCase{"JapaneseValue", "[A]\n", "\x93\xfa", "k", "\x95\x5c", "[A]\n[\x93\xfa]\nk=\x95\x5c\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tarvo::test::CaseName);
 
 TEST(ProfileWriteFile, CreatesFolderAndFile) {
   ScratchDir dir;
@@ -243,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"EmptyCountsAsUnset", "", "", "/h", "", "", "/h/.config/tarvo", "/tmp"},
         FolderCase{"OnlyHome", std::nullopt, std::nullopt, "/h", std::nullopt, std::nullopt,
                    "/h/.config/tarvo", "/tmp"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tarvo::test::CaseName);
 
 TEST(ProfileFileName, MatchesExistingFileWithoutCase) {
   ScratchDir dir;

@@ -1,7 +1,11 @@
 #include "platform/prompter.h"
 #include "platform/prompter_automation.h"
 
-#include "platform/test_util.h"
+#include "support/env.h"
+#include "support/files.h"
+#include "support/names.h"
+#include "support/prompts.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +14,12 @@
 
 using namespace tarvo;
 using namespace tarvo::platform;
-using tarvo::platform::test::ReadFile;
-using tarvo::platform::test::ScopedEnv;
-using tarvo::platform::test::ScratchDir;
+using tarvo::test::ReadFile;
+using tarvo::test::ScopedEnv;
+using tarvo::test::ScratchDir;
+using tarvo::test::ScriptedPrompter;
 
 namespace {
-
-// Stands in for the message box: records what it was asked and answers from a script.
-class ScriptedPrompter : public Prompter {
-public:
-  explicit ScriptedPrompter(std::vector<MsgResult> script = {}) : script_(std::move(script)) {}
-  MsgResult Show(MsgKind, const std::string& caption, const std::string& text, MsgButtons b) override {
-    asked.push_back(caption + "|" + text);
-    return next_ < script_.size() ? script_[next_++] : ButtonsOf(b).front();
-  }
-  std::vector<std::string> asked;
-
-private:
-  std::vector<MsgResult> script_;
-  std::size_t next_ = 0;
-};
 
 struct LogCase {
   MsgKind kind;
@@ -69,7 +59,7 @@ TEST_P(PromptAnswers, AnswersInOrderWithoutShowing) {
   std::vector<MsgResult> got;
   for (MsgButtons b : c.messages) got.push_back(p.Show(MsgKind::Question, "C", "T", b));
   EXPECT_EQ(got, c.expected);
-  EXPECT_TRUE(box.asked.empty()) << "no box may be shown while answering";
+  EXPECT_TRUE(box.script().shown.empty()) << "no box may be shown while answering";
 }
 
 using B = MsgButtons;
@@ -86,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {R::Ok, R::Ok, R::Cancel}},
         AnswerCase{"NamesWithoutCase", {"retry", "CANCEL", "ok"}, {B::AbortRetry, B::YesNoCancel, B::Ok},
                    {R::Retry, R::Cancel, R::Ok}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tarvo::test::CaseName);
 
 TEST(PromptAutomation, LogsAnsweredAndShownMessages) {
   ScratchDir dir;
@@ -95,13 +85,15 @@ TEST(PromptAutomation, LogsAnsweredAndShownMessages) {
     ScriptedPrompter box;
     AutomatedPrompter answering({log, true, {"Retry"}}, &box);
     EXPECT_EQ(answering.Show(MsgKind::Error, "Setup", "Cannot copy X file", B::AbortRetry), R::Retry);
-    EXPECT_TRUE(box.asked.empty());
+    EXPECT_TRUE(box.script().shown.empty());
   }
   {
     ScriptedPrompter box({R::No});
     AutomatedPrompter showing({log, false, {}}, &box);
     EXPECT_EQ(showing.Show(MsgKind::Question, "Viewer", "Save?", B::YesNo), R::No);
-    EXPECT_EQ(box.asked, std::vector<std::string>{"Viewer|Save?"});
+    ASSERT_EQ(box.script().shown.size(), 1u);
+    EXPECT_EQ(box.script().shown[0].caption, "Viewer");
+    EXPECT_EQ(box.script().shown[0].text, "Save?");
   }
   EXPECT_EQ(ReadFile(log), "error\tSetup\tCannot copy X file\tAbort/Retry\n"
                            "question\tViewer\tSave?\tYes/No\n");
@@ -130,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EnvCase{"Unset", std::nullopt, std::nullopt, false, {}},
                       EnvCase{"SetButEmpty", "/tmp/x.log", "", true, {}},
                       EnvCase{"List", std::nullopt, " Yes, No ,,Cancel", true, {"Yes", "No", "", "Cancel"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tarvo::test::CaseName);
 
 TEST(ShowMessage, UsesTheInstalledPrompter) {
   // Runs in a fresh process so that the environment is read for the first time there.

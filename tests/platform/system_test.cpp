@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/test_util.h"
+#include "support/files.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 using namespace tarvo::platform;
-using tarvo::platform::test::ScratchDir;
-using tarvo::platform::test::WriteFile;
+using tarvo::test::ScratchDir;
+using tarvo::test::WriteFile;
 
 TEST(FileIdentity, OnlyRegularFilesHaveOne) {
   ScratchDir dir;
