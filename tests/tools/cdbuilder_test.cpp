@@ -5,6 +5,9 @@
 
 #include "db/schema.h"
 #include "db/table.h"
+#include "support/catalogue.h"
+#include "support/files.h"
+#include "support/scratch.h"
 
 #include <QJsonObject>
 #include <QJsonDocument>
@@ -14,10 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace tarvo;
@@ -25,19 +26,8 @@ using namespace tarvo::cdbuilder;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("tarvo_cdbuilder_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using test::FreshDir;
+using test::ReadFile;
 
 std::vector<db::Record> Rows(const fs::path& folder, const std::string& table) {
   db::Database d("test", db::Access::ReadOnly);
@@ -51,21 +41,17 @@ std::string Trim(std::string s) {
   return s;
 }
 
-// The demo CDs are written once for the tests that only read them.
+// The demo CDs, shared by the tests that only read them.
 class DemoCds : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(TempDir("demo"));
-    manifest_ = new Manifest(BuildCds({.scale = Scale::Demo, .seed = 7}, *dir_));
-  }
-  static void TearDownTestSuite() {
-    fs::remove_all(*dir_);
-    delete dir_;
-    delete manifest_;
+    const test::CdSet& set = test::SharedCds({.scale = Scale::Demo, .seed = 7});
+    dir_ = &set.root;
+    manifest_ = &set.manifest;
   }
   static fs::path Cd(const std::string& id) { return *dir_ / id; }
-  static inline fs::path* dir_ = nullptr;
-  static inline Manifest* manifest_ = nullptr;
+  static inline const fs::path* dir_ = nullptr;
+  static inline const Manifest* manifest_ = nullptr;
 };
 
 }  // namespace
@@ -88,7 +74,7 @@ TEST(CdBuilderKeys, VinKeyLayout) {
 }
 
 TEST(CdBuilderDeterminism, SameSeedSameBytesOtherSeedOtherData) {
-  const fs::path a = TempDir("det_a"), b = TempDir("det_b"), c = TempDir("det_c");
+  const fs::path a = FreshDir("det_a"), b = FreshDir("det_b"), c = FreshDir("det_c");
   BuildCds({.scale = Scale::Demo, .seed = 42, .bothSides = true}, a);
   BuildCds({.scale = Scale::Demo, .seed = 42, .bothSides = true}, b);
   BuildCds({.scale = Scale::Demo, .seed = 43, .bothSides = true}, c);
@@ -388,7 +374,7 @@ TEST(CdBuilderFixtures, EditedModelIsWrittenAsChanged) {
   copy.vehicles = {shared};
   model.cds.push_back(second);
   RebuildIndexes(model);
-  const fs::path dir = TempDir("fixture");
+  const fs::path dir = FreshDir("fixture");
   const Manifest m = WriteModel(model, dir, {}, false);
   ASSERT_TRUE(fs::exists(dir / "A2" / "XY_999" / "BTCENVI.DB"));
   bool listed = false;
@@ -410,7 +396,7 @@ TEST(CdBuilderFixtures, EditedModelIsWrittenAsChanged) {
 }
 
 TEST(CdBuilderFixtures, BothSidesWriteSidedCdsWithTheirOwnRegisters) {
-  const fs::path dir = TempDir("sides");
+  const fs::path dir = FreshDir("sides");
   const Manifest m = BuildCds({.scale = Scale::Demo, .seed = 5, .bothSides = true, .images = false}, dir);
   std::set<std::string> ids;
   for (const ManifestCd& cd : m.cds) ids.insert(cd.id);
@@ -425,4 +411,15 @@ TEST(CdBuilderFixtures, BothSidesWriteSidedCdsWithTheirOwnRegisters) {
     for (const db::Record& r : Rows(a1 / "HDDATA", "BTCEVCT")) EXPECT_EQ(r.text("XC26RLKB"), side);
   }
   fs::remove_all(dir);
+}
+
+// The tests' shared CD sets are known through their manifest.json: reading it gives back
+// everything the writer put in.
+TEST(CdBuilderFixtures, ManifestReadsBackAsWritten) {
+  const fs::path dir = FreshDir("manifest");
+  const Manifest written = BuildCds({.scale = Scale::Tiny, .seed = 3, .images = false}, dir);
+  const Manifest read = test::ReadManifest(dir);
+  EXPECT_EQ(read.ToJson(), written.ToJson());
+  ASSERT_FALSE(read.cds.empty());
+  EXPECT_EQ(read.cds[0].folder, (dir / read.cds[0].id).string());
 }
