@@ -5,6 +5,7 @@
 //           "{PN}" in a width is the part-number width of the market (12 home, 30 other)
 //   indexes "PK!=VIN; UPTM=XC26UPTM DESC" - name, "!" for unique, "=", fields; "PK" first.
 #include "db/schema.h"
+#include "db/names.h"
 #include "db/table.h"
 #include "platform/text.h"
 
@@ -412,7 +413,7 @@ const IndexDef* TableDef::index(std::string_view indexName) const
 const IndexDef* TableDef::primary() const
 {
     for (const IndexDef& ix : indexes)
-        if (ix.name == "PK") return &ix;
+        if (ix.name == idx::PK) return &ix;
     return nullptr;
 }
 

@@ -33,6 +33,8 @@
 //   auto rows = localDB.query("SELECT * FROM BTCEPCR WHERE XC26PN12 LIKE ? ESCAPE '\\'",
 //                             {likePrefix(userText)});
 //
+// Names: code names tables, fields and indexes through the checked constants of db/names.h
+// (tbl::BTCENVI, fld::VIN, idx::PK), which go wherever a name is taken above.
 // Errors: every failure throws DbError with a message that names the table (and field).
 // Values: Value holds null, text, integer or Money. Text is UTF-8.
 //

@@ -2,6 +2,7 @@
 #include "mkcd/cdbuilder.h"
 #include "mkcd/drawing.h"
 
+#include "db/names.h"
 #include "db/schema.h"
 #include "db/table.h"
 #include "platform/text.h"
@@ -20,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using db::FieldValues;
 using db::Value;
+namespace fld = db::fld;
+namespace tbl = db::tbl;
 
 std::string CodeTable(const std::vector<std::string>& codes) {
   std::string s;
@@ -32,14 +35,14 @@ std::string CodeTable(const std::vector<std::string>& codes) {
 }
 
 void AddApplicability(FieldValues& v, const Applicability& a) {
-  v.emplace_back("XC26ECSD", a.from);
-  v.emplace_back("XC26ECED", a.to);
-  v.emplace_back("XC26SLSU", static_cast<int>(a.options.size()));
-  v.emplace_back("XC26SKSU", static_cast<int>(a.variations.size()));
-  v.emplace_back("XC26SYCD", a.base);
+  v.emplace_back(fld::XC26ECSD, a.from);
+  v.emplace_back(fld::XC26ECED, a.to);
+  v.emplace_back(fld::XC26SLSU, static_cast<int>(a.options.size()));
+  v.emplace_back(fld::XC26SKSU, static_cast<int>(a.variations.size()));
+  v.emplace_back(fld::XC26SYCD, a.base);
   std::vector<std::string> all = a.options;
   all.insert(all.end(), a.variations.begin(), a.variations.end());
-  v.emplace_back("XC26TKT1", CodeTable(all));
+  v.emplace_back(fld::XC26TKT1, CodeTable(all));
 }
 
 void WriteText(const fs::path& file, const std::vector<std::string>& lines) {
@@ -102,66 +105,66 @@ std::vector<const db::TableDef*> CatalogueTables(db::Market m) {
 std::vector<const db::TableDef*> RootTables(db::Market m) {
   std::vector<const db::TableDef*> out;
   for (const db::TableInfo& t : db::registeredTables()) {
-    if (!t.cdEdition || t.home == db::Home::CatalogDB || t.name == "BTCEHIS") continue;
+    if (!t.cdEdition || t.home == db::Home::CatalogDB || t.name == tbl::BTCEHIS) continue;
     out.push_back(&db::tableDef(t.name, m, t.localEdition ? db::Edition::Cd : db::Edition::Default));
   }
   return out;
 }
 
 void CatalogueRows(const Catalogue& c, const std::string& table, TableFile& out) {
-  if (table == "BTCENVI") {
+  if (table == tbl::BTCENVI) {
     for (const Vehicle& v : c.vehicles)
-      out.Add({{"VIN", v.vin}, {"XC26EDST", v.destination}, {"MDLCD", v.model}, {"MSCSPCCD", v.msc},
-               {"EXTCOLCD", v.exteriorColour}, {"ITRCOLCD", v.interiorColour}, {"VALOFRDT", v.lineOff}});
-  } else if (table == "BTCEMDV") {
+      out.Add({{fld::VIN, v.vin}, {fld::XC26EDST, v.destination}, {fld::MDLCD, v.model}, {fld::MSCSPCCD, v.msc},
+               {fld::EXTCOLCD, v.exteriorColour}, {fld::ITRCOLCD, v.interiorColour}, {fld::VALOFRDT, v.lineOff}});
+  } else if (table == tbl::BTCEMDV) {
     for (const ModelVariations& m : c.modelVariations)
-      out.Add({{"MDLCD", m.model}, {"XC26MVCT", static_cast<int>(m.codes.size())}, {"XC26MVT1", CodeTable(m.codes)}});
-  } else if (table == "BTCENOS") {
+      out.Add({{fld::MDLCD, m.model}, {fld::XC26MVCT, static_cast<int>(m.codes.size())}, {fld::XC26MVT1, CodeTable(m.codes)}});
+  } else if (table == tbl::BTCENOS) {
     for (const OptionSet& o : c.optionSets)
-      out.Add({{"MDLCD", o.model}, {"MSCSPCCD", o.msc}, {"XC26ECSD", o.from}, {"XC26ECED", o.to}, {"XC26SYCD", o.base},
-               {"XC26EOMX", static_cast<int>(o.codes.size())}, {"XC26OPT1", CodeTable(o.codes)}});
-  } else if (table == "BTCEKAR") {
-    for (const CategoryLink& k : c.categories) out.Add({{"XC26AKAR", k.category}, {"MDLCD", k.model}, {"MSCSPCCD", k.msc}});
-  } else if (table == "BTCENTX") {
+      out.Add({{fld::MDLCD, o.model}, {fld::MSCSPCCD, o.msc}, {fld::XC26ECSD, o.from}, {fld::XC26ECED, o.to}, {fld::XC26SYCD, o.base},
+               {fld::XC26EOMX, static_cast<int>(o.codes.size())}, {fld::XC26OPT1, CodeTable(o.codes)}});
+  } else if (table == tbl::BTCEKAR) {
+    for (const CategoryLink& k : c.categories) out.Add({{fld::XC26AKAR, k.category}, {fld::MDLCD, k.model}, {fld::MSCSPCCD, k.msc}});
+  } else if (table == tbl::BTCENTX) {
     for (const PartLine& p : c.parts) {
-      FieldValues v = {{"XC26PSNO", p.section}, {"XC20DCOD", p.dcode}, {"XC26APRT", p.partNumber}, {"XC26QTYK", p.quantityKind},
-                       {"XC26QTY2", p.quantity}, {"XC26ESQ3", p.sequence}, {"CPRID", p.colourFlag}, {"XC26KJCD", p.noteCode},
-                       {"XC26HPNK", p.partKind}};
+      FieldValues v = {{fld::XC26PSNO, p.section}, {fld::XC20DCOD, p.dcode}, {fld::XC26APRT, p.partNumber}, {fld::XC26QTYK, p.quantityKind},
+                       {fld::XC26QTY2, p.quantity}, {fld::XC26ESQ3, p.sequence}, {fld::CPRID, p.colourFlag}, {fld::XC26KJCD, p.noteCode},
+                       {fld::XC26HPNK, p.partKind}};
       AddApplicability(v, p.applicability);
       out.Add(v);
     }
-  } else if (table == "BTCESES") {
+  } else if (table == tbl::BTCESES) {
     for (const SectionPage& s : c.sectionPages) {
-      FieldValues v = {{"XC26PSNO", s.section}, {"XC26ESQ3", s.sequence}, {"XC26ILFL", s.file}};
+      FieldValues v = {{fld::XC26PSNO, s.section}, {fld::XC26ESQ3, s.sequence}, {fld::XC26ILFL, s.file}};
       AddApplicability(v, s.applicability);
       out.Add(v);
     }
-  } else if (table == "BTCESNM") {
+  } else if (table == tbl::BTCESNM) {
     for (const SectionName& s : c.sectionNames)
-      out.Add({{"XC26ALAA", s.language}, {"PCGPCONO", s.page}, {"XC26PSNO", s.section}, {"XC26ESEN", s.name}});
-  } else if (table == "BTCEILB") {
+      out.Add({{fld::XC26ALAA, s.language}, {fld::PCGPCONO, s.page}, {fld::XC26PSNO, s.section}, {fld::XC26ESEN, s.name}});
+  } else if (table == tbl::BTCEILB) {
     for (const Figure& f : c.figures) {
-      FieldValues v = {{"XC26ALAA", f.language}, {"XC26PSNO", f.section}, {"PCGIDINO", f.number}, {"XC26ESQ3", f.sequence},
-                       {"XC26ILFL", f.file}, {"XC26IDNM", f.name}};
+      FieldValues v = {{fld::XC26ALAA, f.language}, {fld::XC26PSNO, f.section}, {fld::PCGIDINO, f.number}, {fld::XC26ESQ3, f.sequence},
+                       {fld::XC26ILFL, f.file}, {fld::XC26IDNM, f.name}};
       AddApplicability(v, f.applicability);
       out.Add(v);
     }
-  } else if (table == "BTCECLR") {
+  } else if (table == tbl::BTCECLR) {
     for (const ColourVariant& k : c.colours)
-      out.Add({{"XC26PSNO", k.section}, {"XC20DCOD", k.dcode}, {"XC26APRT", k.partNumber}, {"XC26AIRO", k.suffix},
-               {"XC26ECSD", k.from}, {"XC26ECED", k.to}, {"XC26SYCD", k.base}, {"XC26EIEC", k.colour},
-               {"XC26EIEI", k.interior}, {"XC26CLHM", k.colourDcode}});
-  } else if (table == "BTCEKIJ") {
+      out.Add({{fld::XC26PSNO, k.section}, {fld::XC20DCOD, k.dcode}, {fld::XC26APRT, k.partNumber}, {fld::XC26AIRO, k.suffix},
+               {fld::XC26ECSD, k.from}, {fld::XC26ECED, k.to}, {fld::XC26SYCD, k.base}, {fld::XC26EIEC, k.colour},
+               {fld::XC26EIEI, k.interior}, {fld::XC26CLHM, k.colourDcode}});
+  } else if (table == tbl::BTCEKIJ) {
     for (const NoteLine& n : c.notes)
-      out.Add({{"XC26ALAA", n.language}, {"XC26KJCD", n.code}, {"XC26ESQ2", n.sequence}, {"XC26KJIF", n.text}});
-  } else if (table == "BTCEMPI") {
-    for (const PicGroup& g : c.picGroups) out.Add({{"PCGPCONO", g.page}, {"XC26MV01", g.variation1}, {"XC26MV02", g.variation2}});
-  } else if (table == "BTCEPIN") {
-    for (const PicName& n : c.picNames) out.Add({{"XC26ALAA", n.language}, {"PCGPCONO", n.page}, {"XC26PINM", n.name}});
-  } else if (table == "BTCEPII") {
-    for (const PicPicture& p : c.picPictures) out.Add({{"PCGPCONO", p.page}, {"XC26EIBN", p.number}, {"XC26ILFL", p.file}});
-  } else if (table == "BTCEAI2") {
-    for (const VariationName& n : c.variationNames) out.Add({{"XC26ALAA", n.language}, {"XC26MVCD", n.code}, {"XC26MVKJ", n.name}});
+      out.Add({{fld::XC26ALAA, n.language}, {fld::XC26KJCD, n.code}, {fld::XC26ESQ2, n.sequence}, {fld::XC26KJIF, n.text}});
+  } else if (table == tbl::BTCEMPI) {
+    for (const PicGroup& g : c.picGroups) out.Add({{fld::PCGPCONO, g.page}, {fld::XC26MV01, g.variation1}, {fld::XC26MV02, g.variation2}});
+  } else if (table == tbl::BTCEPIN) {
+    for (const PicName& n : c.picNames) out.Add({{fld::XC26ALAA, n.language}, {fld::PCGPCONO, n.page}, {fld::XC26PINM, n.name}});
+  } else if (table == tbl::BTCEPII) {
+    for (const PicPicture& p : c.picPictures) out.Add({{fld::PCGPCONO, p.page}, {fld::XC26EIBN, p.number}, {fld::XC26ILFL, p.file}});
+  } else if (table == tbl::BTCEAI2) {
+    for (const VariationName& n : c.variationNames) out.Add({{fld::XC26ALAA, n.language}, {fld::XC26MVCD, n.code}, {fld::XC26MVKJ, n.name}});
   }
 }
 
@@ -176,81 +179,81 @@ std::vector<FolderEntry> FoldersOf(const Cd& cd) {
 
 void PriceRows(const std::vector<Price>& prices, TableFile& out) {
   for (const Price& p : prices)
-    out.Add({{"XC26PN12", p.partNumber}, {"XC26HNKK", Money::fromRaw(p.listPrice)}, {"XC26ACSF", p.flag1}, {"XC26ACHF", p.flag2},
-             {"XC26DLPR", Money::fromRaw(p.listPrice)}, {"XC26DNPR", Money::fromRaw(p.listPrice * 7 / 10)}});
+    out.Add({{fld::XC26PN12, p.partNumber}, {fld::XC26HNKK, Money::fromRaw(p.listPrice)}, {fld::XC26ACSF, p.flag1}, {fld::XC26ACHF, p.flag2},
+             {fld::XC26DLPR, Money::fromRaw(p.listPrice)}, {fld::XC26DNPR, Money::fromRaw(p.listPrice * 7 / 10)}});
 }
 
 void BulletinRows(const std::vector<BulletinRef>& list, TableFile& out) {
   for (const BulletinRef& b : list)
-    out.Add({{"XC26EDST", b.destination}, {"XC26ALAA", b.language}, {"XC26GPCG", b.catalogue}, {"XC26PSNO", b.section},
-             {"XC26APRT", b.partNumber}, {"PCGBLTNO", b.number}, {"XC26BTNM", b.title}, {"XC26BTFL", b.file}, {"XC26EUGR", b.group}});
+    out.Add({{fld::XC26EDST, b.destination}, {fld::XC26ALAA, b.language}, {fld::XC26GPCG, b.catalogue}, {fld::XC26PSNO, b.section},
+             {fld::XC26APRT, b.partNumber}, {fld::PCGBLTNO, b.number}, {fld::XC26BTNM, b.title}, {fld::XC26BTFL, b.file}, {fld::XC26EUGR, b.group}});
 }
 
 void RootRows(const Cd& cd, const std::string& table, TableFile& out) {
-  if (table == "BTCEVCC") {
-    for (const VdsRange& r : cd.vdsRanges) out.Add({{"VDS", r.vds}, {"XC26AFRA", r.from}, {"XC26ATOA", r.to}, {"XC26GPCG", r.catalogue}});
-  } else if (table == "BTCEPNM") {
-    for (const PartName& n : cd.partNames) out.Add({{"XC26ALAA", n.language}, {"XC20DCOD", n.dcode}, {"XC26PRNM", n.name}});
-  } else if (table == "BTCECHR") {
+  if (table == tbl::BTCEVCC) {
+    for (const VdsRange& r : cd.vdsRanges) out.Add({{fld::VDS, r.vds}, {fld::XC26AFRA, r.from}, {fld::XC26ATOA, r.to}, {fld::XC26GPCG, r.catalogue}});
+  } else if (table == tbl::BTCEPNM) {
+    for (const PartName& n : cd.partNames) out.Add({{fld::XC26ALAA, n.language}, {fld::XC20DCOD, n.dcode}, {fld::XC26PRNM, n.name}});
+  } else if (table == tbl::BTCECHR) {
     for (const Picture& p : cd.pictures)
       for (const Callout& c : p.callouts)
-        out.Add({{"XC26ILFL", p.file}, {"XC26ECHK", c.kind}, {"XC26ECHR", c.text}, {"XC26ECXS", c.x1}, {"XC26ECYS", c.y1},
-                 {"XC26ECXE", c.x2}, {"XC26ECYE", c.y2}});
-  } else if (table == "BTCEAI1") {
+        out.Add({{fld::XC26ILFL, p.file}, {fld::XC26ECHK, c.kind}, {fld::XC26ECHR, c.text}, {fld::XC26ECXS, c.x1}, {fld::XC26ECYS, c.y1},
+                 {fld::XC26ECXE, c.x2}, {fld::XC26ECYE, c.y2}});
+  } else if (table == tbl::BTCEAI1) {
     for (const SeatTrim& s : cd.seatTrims)
-      out.Add({{"XC26ALAA", s.language}, {"MDLCD", s.model}, {"MSCSPCCD", s.msc}, {"XC26ECSD", s.from}, {"XC26ECED", s.to},
-               {"XC26ESTD", s.seat}, {"XC26EDTD", s.doorTrim}, {"XC26GRDD", s.grade}});
-  } else if (table == "BTCESCR") {
-    for (const SpecialColour& s : cd.specialColours) out.Add({{"XC26GPCG", s.catalogue}, {"XC26TKCL", s.colour}});
-  } else if (table == "BTCEPCR") {
+      out.Add({{fld::XC26ALAA, s.language}, {fld::MDLCD, s.model}, {fld::MSCSPCCD, s.msc}, {fld::XC26ECSD, s.from}, {fld::XC26ECED, s.to},
+               {fld::XC26ESTD, s.seat}, {fld::XC26EDTD, s.doorTrim}, {fld::XC26GRDD, s.grade}});
+  } else if (table == tbl::BTCESCR) {
+    for (const SpecialColour& s : cd.specialColours) out.Add({{fld::XC26GPCG, s.catalogue}, {fld::XC26TKCL, s.colour}});
+  } else if (table == tbl::BTCEPCR) {
     for (const CrossReference& r : cd.crossReferences)
-      out.Add({{"XC26EDST", r.destination}, {"XC26ALAA", r.language}, {"XC26PN12", r.partNumber}, {"XC26PN30", r.related},
-               {"XC26DISP", r.display}, {"XC26PNF1", r.kind}, {"XC26DS50", r.description}});
-  } else if (table == "BTCEPPC") {
+      out.Add({{fld::XC26EDST, r.destination}, {fld::XC26ALAA, r.language}, {fld::XC26PN12, r.partNumber}, {fld::XC26PN30, r.related},
+               {fld::XC26DISP, r.display}, {fld::XC26PNF1, r.kind}, {fld::XC26DS50, r.description}});
+  } else if (table == tbl::BTCEPPC) {
     PriceRows(cd.prices, out);
-  } else if (table == "BTCEBRT") {
+  } else if (table == tbl::BTCEBRT) {
     BulletinRows(cd.bulletins, out);
-  } else if (table == "BTCEMKD") {
+  } else if (table == tbl::BTCEMKD) {
     for (const FolderEntry& f : FoldersOf(cd))
-      out.Add({{"XC26RLKB", cd.side}, {"XC26GHKB", cd.kind}, {"XC26ECDV", cd.number}, {"XC26HDSF", f.folderKind},
-               {"XC26HDSK", f.name}, {"XC26UPTM", cd.folderTime}});
+      out.Add({{fld::XC26RLKB, cd.side}, {fld::XC26GHKB, cd.kind}, {fld::XC26ECDV, cd.number}, {fld::XC26HDSF, f.folderKind},
+               {fld::XC26HDSK, f.name}, {fld::XC26UPTM, cd.folderTime}});
   }
 }
 
 void LocalRows(const LocalData& d, const std::string& table, TableFile& out) {
-  if (table == "BTCECAT") {
+  if (table == tbl::BTCECAT) {
     for (const CatalogueEntry& c : d.catalogues)
-      out.Add({{"XC26GPCG", c.catalogue}, {"XC26ALAA", c.language}, {"XC26CRNM", c.carName}, {"XC26CYYF", c.modelYear},
-               {"XC26CYMF", c.period}, {"VIN", c.vin}, {"XC26RLKB", c.side}, {"XC26GHKB", c.cdKind}, {"XC26ECDV", c.cdNumber}});
-  } else if (table == "BTCEKCT") {
+      out.Add({{fld::XC26GPCG, c.catalogue}, {fld::XC26ALAA, c.language}, {fld::XC26CRNM, c.carName}, {fld::XC26CYYF, c.modelYear},
+               {fld::XC26CYMF, c.period}, {fld::VIN, c.vin}, {fld::XC26RLKB, c.side}, {fld::XC26GHKB, c.cdKind}, {fld::XC26ECDV, c.cdNumber}});
+  } else if (table == tbl::BTCEKCT) {
     for (const CategoryEntry& c : d.categories)
-      out.Add({{"XC26AKAR", c.category}, {"XC26GPCG", c.catalogue}, {"XC26RLKB", c.side}, {"XC26GHKB", c.cdKind}, {"XC26ECDV", c.cdNumber}});
-  } else if (table == "BTCEVCT") {
+      out.Add({{fld::XC26AKAR, c.category}, {fld::XC26GPCG, c.catalogue}, {fld::XC26RLKB, c.side}, {fld::XC26GHKB, c.cdKind}, {fld::XC26ECDV, c.cdNumber}});
+  } else if (table == tbl::BTCEVCT) {
     for (const VdsEntry& v : d.vds)
-      out.Add({{"VDS", v.vds}, {"XC26AFRA", v.from}, {"XC26ATOA", v.to}, {"XC26RLKB", v.side}, {"XC26GHKB", v.cdKind}, {"XC26ECDV", v.cdNumber}});
-  } else if (table == "BTCEPIG") {
+      out.Add({{fld::VDS, v.vds}, {fld::XC26AFRA, v.from}, {fld::XC26ATOA, v.to}, {fld::XC26RLKB, v.side}, {fld::XC26GHKB, v.cdKind}, {fld::XC26ECDV, v.cdNumber}});
+  } else if (table == tbl::BTCEPIG) {
     for (const PicIndexGroup& g : d.picGroups)
-      out.Add({{"XC26ALAA", g.language}, {"PCGPCON1", g.firstChar}, {"XC26EPGR", g.groupCode}, {"XC26PGNM", g.name}});
-  } else if (table == "BTCEU04") {
+      out.Add({{fld::XC26ALAA, g.language}, {fld::PCGPCON1, g.firstChar}, {fld::XC26EPGR, g.groupCode}, {fld::XC26PGNM, g.name}});
+  } else if (table == tbl::BTCEU04) {
     for (const SupersessionKind& k : d.supersessionKinds)
-      out.Add({{"XC26ALAA", k.language}, {"PRTCMBID", k.kind}, {"XC26EUGN", k.name}, {"XC26EUGM", k.message}});
-  } else if (table == "BTCEU00") {
-    for (const PartsCompany& c : d.companies) out.Add({{"XC26TPCD", c.code}, {"XCMBHNNM", c.name}});
-  } else if (table == "BTCEMEM") {
+      out.Add({{fld::XC26ALAA, k.language}, {fld::PRTCMBID, k.kind}, {fld::XC26EUGN, k.name}, {fld::XC26EUGM, k.message}});
+  } else if (table == tbl::BTCEU00) {
+    for (const PartsCompany& c : d.companies) out.Add({{fld::XC26TPCD, c.code}, {fld::XCMBHNNM, c.name}});
+  } else if (table == tbl::BTCEMEM) {
     for (const MemoKey& m : d.memoKeys)
-      out.Add({{"XC26GPCG", m.catalogue}, {"XC26EUGR", m.group}, {"XC26MKCD", m.code}, {"XC26PSNO", m.section}, {"XC20DCOD", m.dcode},
-               {"XC26PN12", m.partNumber}, {"XC26QTYK", m.quantityKind}, {"XC26QTY2", m.quantity}, {"XC26EHIK", m.kind},
-               {"XC26DEYM", m.yearMonth}});
-  } else if (table == "BTCEMEC") {
+      out.Add({{fld::XC26GPCG, m.catalogue}, {fld::XC26EUGR, m.group}, {fld::XC26MKCD, m.code}, {fld::XC26PSNO, m.section}, {fld::XC20DCOD, m.dcode},
+               {fld::XC26PN12, m.partNumber}, {fld::XC26QTYK, m.quantityKind}, {fld::XC26QTY2, m.quantity}, {fld::XC26EHIK, m.kind},
+               {fld::XC26DEYM, m.yearMonth}});
+  } else if (table == tbl::BTCEMEC) {
     for (const MemoText& m : d.memoTexts)
-      out.Add({{"XC26ALAA", m.language}, {"XC26GPCG", m.catalogue}, {"XC26EUGR", m.group}, {"XC26MKCD", m.code}, {"XC26MKNM", m.text}});
-  } else if (table == "BTCENLI") {
-    for (const LicencePlate& p : d.plates) out.Add({{"XC26LCNO", p.plate}, {"XC26EDST", p.destination}, {"VIN", p.vin}, {"XC26EUGR", p.group}});
-  } else if (table == "BTCECST") {
+      out.Add({{fld::XC26ALAA, m.language}, {fld::XC26GPCG, m.catalogue}, {fld::XC26EUGR, m.group}, {fld::XC26MKCD, m.code}, {fld::XC26MKNM, m.text}});
+  } else if (table == tbl::BTCENLI) {
+    for (const LicencePlate& p : d.plates) out.Add({{fld::XC26LCNO, p.plate}, {fld::XC26EDST, p.destination}, {fld::VIN, p.vin}, {fld::XC26EUGR, p.group}});
+  } else if (table == tbl::BTCECST) {
     for (const Customer& c : d.customers)
-      out.Add({{"XC26CTNO", c.number}, {"XC26LTNM", c.lastName}, {"XC26FTNM", c.firstName}, {"XC26EDST", c.destination}, {"VIN", c.vin},
-               {"XC26ADDR", c.address}, {"XC26TEL1", c.phone1}, {"XC26TEL2", c.phone2}, {"XC26POST", c.postCode}, {"XC26EUGR", c.group}});
-  } else if (table == "BTCEBRT") {
+      out.Add({{fld::XC26CTNO, c.number}, {fld::XC26LTNM, c.lastName}, {fld::XC26FTNM, c.firstName}, {fld::XC26EDST, c.destination}, {fld::VIN, c.vin},
+               {fld::XC26ADDR, c.address}, {fld::XC26TEL1, c.phone1}, {fld::XC26TEL2, c.phone2}, {fld::XC26POST, c.postCode}, {fld::XC26EUGR, c.group}});
+  } else if (table == tbl::BTCEBRT) {
     BulletinRows(d.bulletins, out);
   }
 }
@@ -373,18 +376,18 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
     fs::remove_all(root);
     fs::create_directories(root);
     WriteVersionFile(root, "R", model.bothSides, "H", "1", h.version, h.month);
-    std::vector<const db::TableDef*> rootDefs = {&db::tableDef("BTCEPPC", market, db::Edition::Cd)};
-    if (const db::TableDef* u00 = db::findTableDef("BTCEU00", db::Market::Home)) rootDefs.push_back(u00);
+    std::vector<const db::TableDef*> rootDefs = {&db::tableDef(tbl::BTCEPPC, market, db::Edition::Cd)};
+    if (const db::TableDef* u00 = db::findTableDef(tbl::BTCEU00, db::Market::Home)) rootDefs.push_back(u00);
     WriteTables(root, rootDefs, [&](const std::string& t, TableFile& out) {
-      if (t == "BTCEPPC") PriceRows(h.prices, out);
-      if (t == "BTCEU00")
-        for (const PartsCompany& c : h.companies) out.Add({{"XC26TPCD", c.code}, {"XCMBHNNM", c.name}});
+      if (t == tbl::BTCEPPC) PriceRows(h.prices, out);
+      if (t == tbl::BTCEU00)
+        for (const PartsCompany& c : h.companies) out.Add({{fld::XC26TPCD, c.code}, {fld::XCMBHNNM, c.name}});
     });
     for (const CompanyFolder& f : h.folders) {
-      WriteTables(root / f.code, {&db::tableDef("BTCEHIS", market, db::Edition::Cd)}, [&](const std::string&, TableFile& out) {
+      WriteTables(root / f.code, {&db::tableDef(tbl::BTCEHIS, market, db::Edition::Cd)}, [&](const std::string&, TableFile& out) {
         for (const SupersessionStep& s : f.steps)
-          out.Add({{"XC26HPNO", s.partNumber}, {"XC26ESQ2", s.step}, {"XC26DPNO", s.nextPartNumber}, {"XC26QTY2", s.quantity},
-                   {"PRTCMBID", s.kind}, {"XC26ZKKB", s.stopFlag}, {"XC20DCOD", s.dcode}});
+          out.Add({{fld::XC26HPNO, s.partNumber}, {fld::XC26ESQ2, s.step}, {fld::XC26DPNO, s.nextPartNumber}, {fld::XC26QTY2, s.quantity},
+                   {fld::PRTCMBID, s.kind}, {fld::XC26ZKKB, s.stopFlag}, {fld::XC20DCOD, s.dcode}});
       });
       man.companies.push_back(f.code);
     }

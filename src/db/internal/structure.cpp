@@ -4,6 +4,7 @@
 #include "db/internal/caches.h"
 #include "db/internal/handle.h"
 #include "db/internal/sqlite_values.h"
+#include "db/names.h"
 #include "platform/text.h"
 
 #include <optional>
@@ -64,7 +65,7 @@ TableDef loadStructure(sqlite3* db, const std::string& schema, const std::string
             ix.fields.push_back({columnText(st, 2), sqlite3_column_int(st, 3) != 0});
         }
         sqlite3_finalize(st);
-        if (ix.name == "PK") def.indexes.insert(def.indexes.begin(), std::move(ix));
+        if (ix.name == idx::PK) def.indexes.insert(def.indexes.begin(), std::move(ix));
         else def.indexes.push_back(std::move(ix));
     }
     return def;
