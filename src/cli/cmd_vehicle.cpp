@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 
 #include "common/appenv.h"
+#include "platform/codepage.h"
 #include "platform/prompter.h"
 #include "viewer/startup/tdatatop.h"
 
@@ -170,6 +171,14 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
     } else ok = false;
     if (!ok) {
       err << "tarvo vehicle: bad or incomplete option '" << a << "'\n" << kUsageText;
+      return kUsage;
+    }
+  }
+  // The clerk's text goes into keys and look-ups, which hold UTF-8 only.
+  for (const auto& [option, text] : {std::pair{"--vin", &vin}, {"--model", &model}, {"--serial", &serial},
+                                     {"--category", &category}, {"--plate", &plate}, {"--customer", &customer}}) {
+    if (platform::FirstInvalidUtf8(*text)) {
+      err << "tarvo vehicle: the text of " << option << " is not valid UTF-8\n";
       return kUsage;
     }
   }

@@ -4,6 +4,41 @@
 #include <cstdio>
 
 namespace tarvo {
+namespace {
+
+// Positions and lengths in these rules count characters: a UTF-8 sequence is one character, a
+// byte that begins no complete sequence counts alone. So a key or a part of one is never cut
+// inside a character.
+std::size_t CharBytes(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  const std::size_t n = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 1;
+  if (n > s.size() - i) return 1;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+std::size_t CharCount(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); i += CharBytes(s, i)) ++n;
+  return n;
+}
+
+// The byte offset after the first `count` characters (the whole text when it has fewer).
+std::size_t BytesOfFirst(std::string_view s, std::size_t count) {
+  std::size_t i = 0;
+  for (; i < s.size() && count > 0; --count) i += CharBytes(s, i);
+  return i;
+}
+
+std::string_view FirstChars(std::string_view s, std::size_t count) { return s.substr(0, BytesOfFirst(s, count)); }
+
+std::string_view LastChars(std::string_view s, std::size_t count) {
+  const std::size_t n = CharCount(s);
+  return n <= count ? s : s.substr(BytesOfFirst(s, n - count));
+}
+
+}  // namespace
 
 std::string Trim(std::string_view s) {
   const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
@@ -22,8 +57,9 @@ std::string UpperAscii(std::string_view s) {
 
 std::string Mid(std::string_view s, std::size_t from, std::size_t count) {
   if (from == 0) from = 1;
-  if (from > s.size()) return {};
-  return std::string(s.substr(from - 1, count));
+  const std::size_t begin = BytesOfFirst(s, from - 1);
+  if (begin >= s.size()) return {};
+  return std::string(FirstChars(s.substr(begin), count));
 }
 
 std::string CodeAt(std::string_view table, int index) {
@@ -43,32 +79,28 @@ CodeSet ReadCodeTable(std::string_view table, int count) {
 std::string MakeVinKey(std::string_view modelPart, std::string_view serial, bool vinFieldMode) {
   if (vinFieldMode) return std::string(modelPart);
   std::string model = Trim(modelPart);
-  if (model.size() <= 6) model = "   " + model;
-  model.resize(9, ' ');
-  std::string ser = Trim(serial);
-  if (ser.size() > 8) ser = ser.substr(ser.size() - 8);
-  return model + std::string(8 - ser.size(), ' ') + ser;
+  if (CharCount(model) <= 6) model = "   " + model;
+  model = std::string(FirstChars(model, 9));
+  model.append(9 - CharCount(model), ' ');
+  const std::string ser(LastChars(Trim(serial), 8));
+  return model + std::string(8 - CharCount(ser), ' ') + ser;
 }
 
-std::string ModelPartOfKey(std::string_view key) { return Trim(key.substr(0, std::min<std::size_t>(9, key.size()))); }
+std::string ModelPartOfKey(std::string_view key) { return Trim(FirstChars(key, 9)); }
 
-std::string SerialOfKey(std::string_view key) {
-  return Trim(key.size() > 8 ? key.substr(key.size() - 8) : key);
-}
+std::string SerialOfKey(std::string_view key) { return Trim(LastChars(key, 8)); }
 
 std::string VdsOfKey(std::string_view key) { return Trim(Mid(key, 4, 7)); }
 
-std::string RangeSerialOfKey(std::string_view key) {
-  return std::string(key.size() > 6 ? key.substr(key.size() - 6) : key);
-}
+std::string RangeSerialOfKey(std::string_view key) { return std::string(LastChars(key, 6)); }
 
 std::optional<std::string> NormaliseCategory(std::string_view category) {
   std::string c;
   for (char ch : Trim(category))
     if (ch != '-') c += ch;
-  switch (c.size()) {
-    case 7: return "0" + c.substr(0, 4) + "0" + c.substr(4, 3);
-    case 8: return c.substr(0, 5) + "0" + c.substr(5, 3);
+  switch (CharCount(c)) {
+    case 7: return "0" + Mid(c, 1, 4) + "0" + Mid(c, 5, 3);
+    case 8: return Mid(c, 1, 5) + "0" + Mid(c, 6, 3);
     case 9: return c;
     default: return std::nullopt;
   }
@@ -76,7 +108,7 @@ std::optional<std::string> NormaliseCategory(std::string_view category) {
 
 std::string NormaliseStoredCategory(std::string_view category) {
   const std::string c = Trim(category);
-  if (c.size() != 7 && c.size() != 8) return c;
+  if (CharCount(c) != 7 && CharCount(c) != 8) return c;
   // Catalogue data may hold a category that the rule refuses ("1234-56" is 6 characters
   // without its "-"): it is kept as it is.
   return NormaliseCategory(c).value_or(c);
@@ -143,7 +175,7 @@ std::string CategoryDisplay(std::string_view category) {
 }
 
 std::string HistoryCategoryDisplay(std::string_view c) {
-  switch (c.size()) {
+  switch (CharCount(c)) {
     case 7: return "0" + Mid(c, 1, 4) + "-0" + Mid(c, 5, 3);
     case 8: return Mid(c, 1, 5) + "-0" + Mid(c, 6, 3);
     case 9: return Mid(c, 1, 5) + "-" + Mid(c, 6, 4);

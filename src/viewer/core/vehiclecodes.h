@@ -3,6 +3,8 @@
 // Plain data and pure functions; no database access.
 #pragma once
 
+#include "viewer/core/hitrecords.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +33,7 @@ struct TJobRec {
   std::string CustomerNo;    // customer used to find the vehicle
   std::string LastName;
   std::string FirstName;
+  TSearchKind SearchKind = TSearchKind::Cleared;  // kind of the last top-screen search
 };
 
 // One vehicle of an ambiguous VIN (vehicle selection).
@@ -71,6 +74,8 @@ struct TModelHitRec {
 using CodeSet = std::vector<std::string>;
 
 // ---- small text helpers -------------------------------------------------------------------
+// Positions and lengths of characters in this file count UTF-8 characters, not bytes (a byte
+// that begins no complete UTF-8 sequence counts as one): nothing is cut inside a character.
 std::string Trim(std::string_view s);
 std::string UpperAscii(std::string_view s);
 // Characters from..from+count-1 counted from 1; out-of-range parts are simply missing.

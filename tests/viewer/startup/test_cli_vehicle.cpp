@@ -100,5 +100,30 @@ TEST_F(CliVehicle, FailuresChoicesAndUsage) {
   EXPECT_EQ(Run({"--vin", "BK3P-101110", "--side", "X"}).code, 2);
 }
 
+// Non-ASCII input finds nothing and says so with the look-up's own message.
+TEST_F(CliVehicle, NonAsciiInputGetsTheLookUpMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--model", "BK5PXXXXÄ", "--serial", "101110", "--side", "L"}, 1,
+       "Failed to obtain the catalog No for VIN : BK5PXXXXÄ-101110"},
+      {{"--model", "BK3P", "--serial", "Ä1234567", "--side", "R"}, 1,
+       "Failed to obtain the catalog No for VIN : BK3P-Ä1234567"},
+      {{"--vin", "日本語ÄÖÜ-ÄÖÜ"}, 1, "Failed to obtain the catalog No for VIN : 日本語ÄÖÜ-ÄÖÜ"},
+      {{"--category", "1234Ä56"}, 1, "Failed to obtain catalog for model/category : 012340Ä56"},
+      {{"--model", "BK3P\xff", "--serial", "101110"}, 2, "the text of --model is not valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.code == 1) EXPECT_EQ(r.err.find("not valid UTF-8"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "viewer/core/vehiclecodes.h"
 
 namespace tarvo {
@@ -34,6 +36,44 @@ TEST(VinKey, Layout) {
   EXPECT_EQ(VdsOfKey(key), "BK5P");
   EXPECT_EQ(RangeSerialOfKey(key), "123456");
   EXPECT_EQ(VdsOfKey("AB"), "");  // short VIN-field identifiers do not overrun
+}
+
+// Characters, not bytes: a key and its parts are never cut inside a UTF-8 character.
+TEST(VinKey, CountsCharacters) {
+  const auto chars = [](const std::string& s) {
+    return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  struct Case {
+    const char* model;
+    const char* serial;
+    const char* key;
+    const char* modelPart;
+    const char* serialPart;
+    const char* vds;
+    const char* rangeSerial;
+  };
+  const Case cases[] = {
+      {"BK5PXXXXÄ", "101110", "BK5PXXXXÄ  101110", "BK5PXXXXÄ", "101110", "PXXXXÄ", "101110"},
+      {"ÄÖÜBK5PXXX", "1", "ÄÖÜBK5PXX       1", "ÄÖÜBK5PXX", "1", "BK5PXX", "     1"},
+      {"BK5P", "Ä1234567X", "   BK5P  1234567X", "BK5P", "1234567X", "BK5P  1", "34567X"},
+      {"日本", "ÄÖÜ", "   日本         ÄÖÜ", "日本", "ÄÖÜ", "日本", "   ÄÖÜ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + "/" + c.serial);
+    const std::string key = MakeVinKey(c.model, c.serial, false);
+    EXPECT_EQ(key, c.key);
+    EXPECT_EQ(chars(key), 17);
+    EXPECT_EQ(ModelPartOfKey(key), c.modelPart);
+    EXPECT_EQ(SerialOfKey(key), c.serialPart);
+    EXPECT_EQ(VdsOfKey(key), c.vds);
+    EXPECT_EQ(RangeSerialOfKey(key), c.rangeSerial);
+  }
+  EXPECT_EQ(VinDisplay("BK5PXXXXÄ  101110", false), "BK5PXXXXÄ-101110");
+  EXPECT_EQ(NormaliseCategory("1234Ä56"), "012340Ä56");
+  EXPECT_EQ(NormaliseCategory("ÄÖ123-456"), "ÄÖ1230456");
+  EXPECT_EQ(CategoryDisplay("ÄÖ1230456"), "ÄÖ123-0456");
+  EXPECT_EQ(HistoryCategoryDisplay("1234Ä56"), "01234-0Ä56");
+  EXPECT_EQ(Mid("aÄb", 2, 1), "Ä");
 }
 
 TEST(Category, Normalisation) {
