@@ -88,7 +88,7 @@ void TFormHitList2::showEvent(QShowEvent* e) {
 void TFormHitList2::Fill() {
   Clear();
   chosen_ = -1;
-  kind_ = top_.SharedHitKind;
+  kind_ = top_.SharedHitKind();
   keyText_ = new QLabel(keyTextValue_, panel_);
   keyText_->setObjectName(QStringLiteral("HitKeyText"));
   keyText_->setFrameShape(QFrame::Panel);
@@ -99,11 +99,11 @@ void TFormHitList2::Fill() {
   std::vector<int> widths;
   if (kind_ == HitKind::LicensePlate) {
     widths = {300, 200};
-    for (const TLicenseHitRec& h : top_.LicenseHits)
+    for (const TLicenseHitRec& h : top_.LicenseHits())
       new QTreeWidgetItem(list_, {Q(h.LicensePlate), Q(h.Vin)});
   } else if (kind_ == HitKind::Customer) {
     widths = {196, 170, 104, 200, 96};
-    for (const TCustomerHitRec& h : top_.CustomerHits)
+    for (const TCustomerHitRec& h : top_.CustomerHits())
       new QTreeWidgetItem(list_, {Q(h.LastName + " " + h.FirstName), Q(h.Vin), Q(h.PostCode), Q(h.Address), Q(h.Tel1)});
   }
   for (int i = 0; i < static_cast<int>(widths.size()); ++i) list_->setColumnWidth(i, widths[i]);
@@ -118,8 +118,8 @@ void TFormHitList2::Confirm() {
   vin_ = item->text(1).toStdString();
   if (kind_ == HitKind::LicensePlate) {
     plate_ = item->text(0).toStdString();
-  } else if (kind_ == HitKind::Customer && chosen_ < static_cast<int>(top_.CustomerHits.size())) {
-    customer_ = top_.CustomerHits[chosen_];
+  } else if (kind_ == HitKind::Customer && chosen_ < static_cast<int>(top_.CustomerHits().size())) {
+    customer_ = top_.CustomerHits()[chosen_];
   }
   accept();
 }

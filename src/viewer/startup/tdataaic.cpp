@@ -8,11 +8,11 @@ void TDataAIC::Load() {
   seat_.clear();
   doorTrim_.clear();
   grade_.clear();
-  if (top_.ModelCodes.empty() || top_.MscCodes.empty() || !top_.RootDB.isOpen() ||
-      !top_.RootDB.tableExists("BTCEAI1"))
+  if (top_.ModelCodes.empty() || top_.MscCodes.empty() || !top_.RootDB().isOpen() ||
+      !top_.RootDB().tableExists("BTCEAI1"))
     return;
   const std::string& date = top_.Job.LineOffDate;
-  top_.RootDB.table("BTCEAI1").forEach(
+  top_.RootDB().table("BTCEAI1").forEach(
       db::Select::on("MDLMSC", db::Range::equal({top_.Job.Language, top_.ModelCodes.front(), top_.MscCodes.front()})),
       [&](const db::Record& r) {
         if (!(r.text("XC26ECSD") <= date && date < r.text("XC26ECED"))) return true;
@@ -46,12 +46,12 @@ std::vector<std::pair<std::string, std::string>> TDataAIC::BasicInformation() co
 
 std::vector<std::string> TDataAIC::DetailedInformation() const {
   std::vector<std::string> lines;
-  const bool haveNames = top_.CatalogDB.isOpen() && top_.CatalogDB.tableExists("BTCEAI2");
+  const bool haveNames = top_.CatalogDB().isOpen() && top_.CatalogDB().tableExists("BTCEAI2");
   for (const CodeSet& set : top_.ModelVariationSets)
     for (const std::string& code : set) {
       std::string name;
       if (haveNames)
-        if (const auto r = top_.CatalogDB.table("BTCEAI2").findKey("PK", {top_.Job.Language, code}))
+        if (const auto r = top_.CatalogDB().table("BTCEAI2").findKey("PK", {top_.Job.Language, code}))
           name = r->text("XC26MVKJ");
       lines.push_back(name.empty() ? code : name);
     }

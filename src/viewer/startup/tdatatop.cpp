@@ -1,16 +1,16 @@
 #include "viewer/startup/tdatatop.h"
 
+#include "common/messages.h"
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "viewer/startup/namevaluefile.h"
 #include "viewer/startup/startmode.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
-#include <set>
 
 namespace tarvo {
 
@@ -20,31 +20,6 @@ using db::Record;
 using db::Select;
 
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
-}
-
-// A text file of name=value lines (first "=" splits; names without regard to case).
-std::optional<std::vector<std::pair<std::string, std::string>>> ReadNameValueFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::pair<std::string, std::string>> pairs;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    pairs.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-  }
-  return pairs;
-}
-
-std::string ValueOf(const std::vector<std::pair<std::string, std::string>>& pairs, std::string_view name) {
-  for (const auto& [n, v] : pairs)
-    if (EqualNoCase(n, name)) return v;
-  return {};
-}
 
 std::string ReplacePercentS(std::string text, const std::string& value) {
   const auto at = text.find("%s");
@@ -58,8 +33,10 @@ std::string NowTimestamp(int addMs = 0) {
 
 }  // namespace
 
-TDataTop::TDataTop(std::unique_ptr<TAppEnv> env) : env_(std::move(env)) {
-  if (!env_) env_ = std::make_unique<TAppEnv>(AppProgram::Viewer);
+TDataTop::TDataTop(std::unique_ptr<TAppEnv> env)
+    : env_(env ? std::move(env) : std::make_unique<TAppEnv>(AppProgram::Viewer)),
+      connections_(*env_, notes_),
+      catalogues_(*env_, connections_) {
   FillYearMonthFromSystem();
 }
 
@@ -83,11 +60,6 @@ int TDataTop::StartMode(const std::vector<std::string>& args) {
 
 void TDataTop::PrepareDatabase() {
   notes_.clear();
-  CatalogDB.close();
-  RootDB.close();
-  LocalDB.close();
-  ExtDB.Close();
-
   // The programs live in InstallPath\BIN: the help sets and the program files the viewer starts
   // are found there. A missing folder is noted and the program's own folder is used instead.
   programFolder_.clear();
@@ -102,124 +74,12 @@ void TDataTop::PrepareDatabase() {
     notes_.push_back("InstallPath is not set");
   }
 
-  if (db::SetDatabasePath(LocalDB, env_->LocalPath)) {
-    try {
-      db::bootstrapLocalDatabase(LocalDB.folder(), Market());
-    } catch (const db::DbError& e) {
-      notes_.push_back(std::string("Local tables could not be created: ") + e.what());
-    }
-  } else {
-    notes_.push_back("Local folder \"" + env_->LocalPath + "\" does not exist");
-  }
-
+  connections_.Prepare();
   FillYearMonthFromSystem();
-
-  if (HomeMarket()) {
-    catIndex_ = "BTCECAT_2ND";
-    vctIndex_ = "VDS";
-    kctIndex_ = "XC26AKAR";
-    chrIndex_ = "FLCHR";
-  } else {
-    catIndex_ = vctIndex_ = kctIndex_ = chrIndex_ = "PK";
-  }
-
-  if (env_->External == "1") ExtDB.SetAlias(env_->BDEAlias, env_->UserID, env_->Password);
-
   ClearVehicle();
-
-  std::int64_t cds = 0;
-  bool haveA1 = false;
-  try {
-    if (LocalDB.isOpen() && LocalDB.tableExists("BTCEVER")) {
-      const db::Table ver = LocalDB.table("BTCEVER");
-      cds = ver.count();
-      haveA1 = ver.locate({{"XC26GHKB", "A"}, {"XC26ECDV", "1"}}).has_value();
-    }
-  } catch (const db::DbError& e) {
-    notes_.push_back(e.what());
-  }
-  if (cds == 0) Message("CD not imported. Please import CD.");
-  else if (!haveA1) Message("Please import A1 CD.");
-
-  if (!HomeMarket()) CheckCustomerTables();
+  connections_.CheckRegister();
+  if (!HomeMarket()) connections_.CheckCustomerTables();
 }
-
-void TDataTop::CheckCustomerTables() {
-  hasPlates_ = hasCustomers_ = false;
-  if (!LocalDB.isOpen()) return;
-  try {
-    hasPlates_ = LocalDB.tableExists("BTCENLI") && LocalDB.table("BTCENLI").first().has_value();
-    hasCustomers_ = LocalDB.tableExists("BTCECST") && LocalDB.table("BTCECST").first().has_value();
-  } catch (const db::DbError& e) {
-    notes_.push_back(e.what());
-  }
-}
-
-std::string TDataTop::InstalledCdVersion(const std::string& side, const std::string& kind,
-                                         const std::string& number) const {
-  if (!LocalDB.isOpen() || !LocalDB.tableExists("BTCEVER")) return {};
-  const db::Table ver = LocalDB.table("BTCEVER");
-  auto r = ver.locate({{"XC26RLKB", side}, {"XC26GHKB", kind}, {"XC26ECDV", number}});
-  if (!r && HomeMarket()) r = ver.locate({{"XC26GHKB", kind}, {"XC26ECDV", number}});
-  // The CD import registers a CD without a steering side unless both sides are installed, so a
-  // record without a side stands for either side in every market.
-  if (!r) r = ver.locate({{"XC26RLKB", db::Value()}, {"XC26GHKB", kind}, {"XC26ECDV", number}});
-  return r ? Trim(r->text("XC26CVER")) : std::string();
-}
-
-bool TDataTop::OpenCD(const std::string& id) {
-  RootDB.close();
-  const auto folder = env_->DataPathOf(id);
-  if (!folder) {
-    if (!id.empty()) Message(ReplacePercentS("Cannot find %s path", id));
-    return false;
-  }
-  cdFolder_ = *folder;
-  const bool bothSides = env_->RLType == "B";
-  for (;;) {
-    const auto file = platform::FindNoCase(cdFolder_, "BTCEVER.DAT");
-    std::optional<std::vector<std::pair<std::string, std::string>>> pairs;
-    if (file) pairs = ReadNameValueFile(*file);
-    if (pairs) {
-      std::string side = Trim(ValueOf(*pairs, "XC26RLKB"));
-      if (side.empty()) side = "R";
-      const std::string kind = Trim(ValueOf(*pairs, "XC26GHKB"));
-      const std::string number = Trim(ValueOf(*pairs, "XC26ECDV"));
-      const std::string fileId = bothSides ? side + kind + number : kind + number;
-      if (fileId == id) {
-        const std::string version = Trim(ValueOf(*pairs, "XC26CVER"));
-        std::string installed;
-        try {
-          installed = InstalledCdVersion(side, kind, number);
-        } catch (const db::DbError& e) {
-          notes_.push_back(e.what());
-        }
-        if (version == installed) {
-          cdVersion_ = version;
-          break;
-        }
-        if (ShowMessage(MsgKind::Error, "", "Incorrect CD version", MsgButtons::OkCancel) ==
-            MsgResult::Cancel)
-          return false;
-        continue;
-      }
-    }
-    if (ShowMessage(MsgKind::Warning, "", ReplacePercentS("Please insert %s CD", id),
-                    MsgButtons::OkCancel) == MsgResult::Cancel)
-      return false;
-  }
-  if (!db::SetDatabasePath(RootDB, cdFolder_)) return false;
-  cdId_ = id;
-  return true;
-}
-
-fs::path TDataTop::CatalogueFolder(const std::string& catalogNo) const {
-  const std::string name = CatalogueFolderName(catalogNo);
-  return platform::FindNoCase(cdFolder_, name).value_or(fs::path(cdFolder_) / name);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Navigation stack
 
 // ---------------------------------------------------------------------------------------------
 // Current vehicle
@@ -230,10 +90,7 @@ void TDataTop::ClearVehicle() {
   MscCodes.clear();
   ModelVariationSets.clear();
   OptionSets.clear();
-  SharedHitKind = HitKind::None;
-  LicenseHits.clear();
-  CustomerHits.clear();
-  ModelHits.clear();
+  hits_.Clear();
   for (const auto& f : OnVehicleCleared)
     if (f) f();
 }
@@ -246,19 +103,19 @@ std::string TDataTop::FindCatalogueByVin(const std::string& key, const std::stri
   // 1. The local VDS register names the CD.
   std::optional<Record> covering;
   {
-    const db::Table vct = LocalDB.table("BTCEVCT");
+    const db::Table vct = connections_.LocalDB().table("BTCEVCT");
     std::vector<Record> walk;
     if (!steeringSide.empty()) {
       walk = vct.read(Select::on("PK", Range::equal({steeringSide, vds})));
     } else {
       // Locate the first record of the VDS in the order of the market's index, then read on
       // while the VDS is equal.
-      const db::IndexDef* index = db::tableDef("BTCEVCT", Market()).index(vctIndex_);
+      const db::IndexDef* index = db::tableDef("BTCEVCT", Market()).index(connections_.VctIndex());
       const bool leadsWithVds = index && !index->fields.empty() && index->fields.front().name == "VDS";
       if (leadsWithVds) {
-        walk = vct.read(Select::on(vctIndex_, Range::equal({vds})));
+        walk = vct.read(Select::on(connections_.VctIndex(), Range::equal({vds})));
       } else {
-        Select s = Select::on(vctIndex_);
+        Select s = Select::on(connections_.VctIndex());
         s.filter = db::Filter{"VDS = ?", {vds}};
         walk = vct.read(s);
         // records of one VDS follow each other only within one value of the leading field
@@ -282,13 +139,13 @@ std::string TDataTop::FindCatalogueByVin(const std::string& key, const std::stri
 
   const std::string cd = MakeCdId(covering->text("XC26RLKB"), covering->text("XC26GHKB"),
                                   covering->text("XC26ECDV"), env_->RLType == "B");
-  if (!OpenCD(cd)) return {};
+  if (!connections_.OpenCD(cd)) return {};
 
   // 2. The CD's VDS table names the catalogues.
   std::vector<std::string> catalogues;
   Select s = Select::on("VDS", Range::equal({vds}));
   if (!catalogueFilter.empty()) s.filter = db::Filter{"XC26GPCG = ?", {catalogueFilter}};
-  RootDB.table("BTCEVCC").forEach(s, [&](const Record& r) {
+  connections_.RootDB().table("BTCEVCC").forEach(s, [&](const Record& r) {
     if (r.text("XC26AFRA") <= serial && serial <= r.text("XC26ATOA"))
       catalogues.push_back(r.text("XC26GPCG"));
     return true;
@@ -304,19 +161,19 @@ std::string TDataTop::FindCatalogueByVin(const std::string& key, const std::stri
     if (!first && cat == previous) continue;
     first = false;
     previous = cat;
-    if (!db::SetDatabasePath(CatalogDB, CatalogueFolder(cat))) continue;
-    if (!CatalogDB.tableExists("BTCENVI")) continue;
-    CatalogDB.table("BTCENVI").forEach(Select::on("PK", Range::equal({key})), [&](const Record& r) {
+    if (!connections_.BindCatalogue(cat)) continue;
+    if (!connections_.CatalogDB().tableExists("BTCENVI")) continue;
+    connections_.CatalogDB().table("BTCENVI").forEach(Select::on("PK", Range::equal({key})), [&](const Record& r) {
       vehicles.push_back({cat, r.text("XC26EDST"), "", ""});
       return true;
     });
   }
-  CatalogDB.close();
+  connections_.CatalogDB().close();
   if (vehicles.empty()) return {};
   if (vehicles.size() == 1) return vehicles.front().CatalogNo;
 
   for (TVeclRec& v : vehicles) {
-    if (auto r = LocalDB.table("BTCECAT").findKey(catIndex_, {v.CatalogNo, env_->Language1})) {
+    if (auto r = connections_.LocalDB().table("BTCECAT").findKey(connections_.CatIndex(), {v.CatalogNo, env_->Language1})) {
       v.CarName = r->text("XC26CRNM");
       v.ModelYear = r->text("XC26CYYF");
     }
@@ -338,40 +195,10 @@ std::string TDataTop::FindCatalogueByVin(const std::string& key, const std::stri
   return vehicles[chosen].CatalogNo;
 }
 
-std::optional<Record> TDataTop::FindCatalogueRecord(const std::string& catalogNo,
-                                                    const std::string& language,
-                                                    std::string* usedLanguage) {
-  std::vector<std::string> languages;
-  if (!language.empty()) languages = {language};
-  else {
-    for (const std::string& l : {env_->Language1, env_->Language2, std::string("1")})
-      if (!l.empty()) languages.push_back(l);
-  }
-  const db::Table cat = LocalDB.table("BTCECAT");
-  for (const std::string& l : languages) {
-    if (auto r = cat.findKey(catIndex_, {catalogNo, l})) {
-      if (usedLanguage) *usedLanguage = l;
-      return r;
-    }
-  }
-  return std::nullopt;
-}
-
-std::string TDataTop::JoinCarNames(const std::string& catalogNo, const std::string& language) {
-  std::string names;
-  LocalDB.table("BTCECAT").forEach(Select::on(catIndex_, Range::equal({catalogNo, language})),
-                                   [&](const Record& r) {
-                                     if (!names.empty()) names += "/";
-                                     names += r.text("XC26CRNM");
-                                     return true;
-                                   });
-  return names;
-}
-
 bool TDataTop::OpenCatalogue(const std::string& catalogNo, const std::string& language) {
-  CatalogDB.close();
+  connections_.CatalogDB().close();
   std::string lang;
-  const auto r = FindCatalogueRecord(catalogNo, language, &lang);
+  const auto r = catalogues_.Find(catalogNo, language, &lang);
   if (!r) return false;
   Job.CatalogNo = r->text("XC26GPCG");
   Job.Language = lang;
@@ -379,15 +206,15 @@ bool TDataTop::OpenCatalogue(const std::string& catalogNo, const std::string& la
   Job.ProdPeriod = r->text("XC26CYMF");
   Job.SteeringSide = r->text("XC26RLKB");
   Job.CdNo = r->text("XC26ECDV");
-  Job.CdVersion = cdVersion_;
+  Job.CdVersion = connections_.CdVersion();
   Job.Identified = false;
-  Job.CarNames = JoinCarNames(Job.CatalogNo, lang);
+  Job.CarNames = catalogues_.JoinCarNames(Job.CatalogNo, lang);
   Job.DisplayName = FormatDisplayName(Job.CarNames, Job.ModelYear, Job.CatalogNo);
-  return db::SetDatabasePath(CatalogDB, CatalogueFolder(Job.CatalogNo));
+  return connections_.BindCatalogue(Job.CatalogNo);
 }
 
 bool TDataTop::LoadVehicleByVin(const std::string& key) {
-  const auto r = CatalogDB.table("BTCENVI").findKey("PK", {key});
+  const auto r = connections_.CatalogDB().table("BTCENVI").findKey("PK", {key});
   if (!r) return false;
   Job.Identified = true;
   ModelCodes.push_back(r->text("MDLCD"));
@@ -397,16 +224,16 @@ bool TDataTop::LoadVehicleByVin(const std::string& key) {
   Job.IntColour = r->text("ITRCOLCD");
   Job.LineOffDate = r->text("VALOFRDT");
   const bool built = BuildSpecificationCodes();
-  if (const auto k = CatalogDB.table("BTCEKAR").locate({{"MDLCD", r->text("MDLCD")}, {"MSCSPCCD", r->text("MSCSPCCD")}},
+  if (const auto k = connections_.CatalogDB().table("BTCEKAR").locate({{"MDLCD", r->text("MDLCD")}, {"MSCSPCCD", r->text("MSCSPCCD")}},
                                                      {}, Select::on("XC26AKAR")))
     Job.Category = NormaliseStoredCategory(k->text("XC26AKAR"));
   return built;
 }
 
 std::string TDataTop::FindCatalogueByCategory(const std::string& category, const std::string& side) {
-  Select s = Select::on(kctIndex_, Range::equal({category}));
+  Select s = Select::on(connections_.KctIndex(), Range::equal({category}));
   if (!side.empty()) s.filter = db::Filter{"XC26RLKB = ?", {side}};
-  const auto r = LocalDB.table("BTCEKCT").first(s);
+  const auto r = connections_.LocalDB().table("BTCEKCT").first(s);
   if (!r) {
     Message(ReplacePercentS("Failed to obtain catalog for model/category : %s", category));
     return {};
@@ -417,13 +244,13 @@ std::string TDataTop::FindCatalogueByCategory(const std::string& category, const
   }
   const std::string cd = MakeCdId(r->text("XC26RLKB"), r->text("XC26GHKB"), r->text("XC26ECDV"),
                                   env_->RLType == "B");
-  if (!OpenCD(cd)) return {};
+  if (!connections_.OpenCD(cd)) return {};
   return r->text("XC26GPCG");
 }
 
 bool TDataTop::LoadVehicleByCategory(const std::string& category) {
   bool any = false;
-  CatalogDB.table("BTCEKAR").forEach(Select::on("XC26AKAR", Range::equal({category})), [&](const Record& r) {
+  connections_.CatalogDB().table("BTCEKAR").forEach(Select::on("XC26AKAR", Range::equal({category})), [&](const Record& r) {
     ModelCodes.push_back(r.text("MDLCD"));
     MscCodes.push_back(r.text("MSCSPCCD"));
     any = true;
@@ -436,15 +263,15 @@ bool TDataTop::LoadVehicleByCategory(const std::string& category) {
 }
 
 std::string TDataTop::ModelCodeOfVehicle() {
-  if (ModelCodes.empty() || MscCodes.empty() || !CatalogDB.isOpen()) return {};
-  const auto r = CatalogDB.table("BTCENVI").locate(
+  if (ModelCodes.empty() || MscCodes.empty() || !connections_.CatalogDB().isOpen()) return {};
+  const auto r = connections_.CatalogDB().table("BTCENVI").locate(
       {{"XC26EDST", "JP"}, {"MDLCD", ModelCodes.front()}, {"MSCSPCCD", MscCodes.front()}});
   return r ? Trim(r->text("VIN").substr(0, 9)) : std::string();
 }
 
 bool TDataTop::BuildSpecificationCodes() {
   bool found = false;
-  const db::Table mdv = CatalogDB.table("BTCEMDV");
+  const db::Table mdv = connections_.CatalogDB().table("BTCEMDV");
   for (const std::string& model : ModelCodes) {
     if (const auto r = mdv.findKey("PK", {model})) {
       ModelVariationSets.push_back(
@@ -457,7 +284,7 @@ bool TDataTop::BuildSpecificationCodes() {
     return false;
   }
   const bool dateTest = Job.Identified && !Job.LineOffDate.empty();
-  const db::Table nos = CatalogDB.table("BTCENOS");
+  const db::Table nos = connections_.CatalogDB().table("BTCENOS");
   for (std::size_t i = 0; i < ModelCodes.size() && i < MscCodes.size(); ++i) {
     nos.forEach(Select::on("MDLMSC", Range::equal({ModelCodes[i], MscCodes[i]})), [&](const Record& r) {
       if (dateTest && !(r.text("XC26ECSD") <= Job.LineOffDate && Job.LineOffDate < r.text("XC26ECED")))
@@ -487,16 +314,16 @@ bool TDataTop::AppliesToVehicle(const std::string& baseCode, const std::string& 
 // Licence plates and customers
 
 int TDataTop::FindByLicencePlate(const std::string& prefix) {
-  SharedHitKind = HitKind::LicensePlate;
-  LicenseHits.clear();
-  if (!LocalDB.tableExists("BTCENLI")) return 0;
-  LocalDB.table("BTCENLI").forEach(Select::on("PK", Range::atLeast({prefix})), [&](const Record& r) {
+  hits_.SetKind(HitKind::LicensePlate);
+  hits_.LicenseHits().clear();
+  if (!connections_.LocalDB().tableExists("BTCENLI")) return 0;
+  connections_.LocalDB().table("BTCENLI").forEach(Select::on("PK", Range::atLeast({prefix})), [&](const Record& r) {
     const std::string plate = r.text("XC26LCNO");
     if (plate.compare(0, prefix.size(), prefix) != 0) return false;
-    LicenseHits.push_back({plate, r.text("VIN")});
+    hits_.LicenseHits().push_back({plate, r.text("VIN")});
     return true;
   });
-  return static_cast<int>(LicenseHits.size());
+  return static_cast<int>(hits_.LicenseHits().size());
 }
 
 namespace {
@@ -507,38 +334,38 @@ TCustomerHitRec CustomerOf(const Record& r) {
 }  // namespace
 
 int TDataTop::FindByCustomerName(const std::string& prefix) {
-  SharedHitKind = HitKind::Customer;
-  CustomerHits.clear();
-  if (!LocalDB.tableExists("BTCECST")) return 0;
-  const auto rows = LocalDB.query(
+  hits_.SetKind(HitKind::Customer);
+  hits_.CustomerHits().clear();
+  if (!connections_.LocalDB().tableExists("BTCECST")) return 0;
+  const auto rows = connections_.LocalDB().query(
       "select * from BTCECST\nwhere XC26LTNM like ? ESCAPE '\\'\norder by XC26LTNM", {db::likePrefix(prefix)});
-  for (const Record& r : rows) CustomerHits.push_back(CustomerOf(r));
-  return static_cast<int>(CustomerHits.size());
+  for (const Record& r : rows) hits_.CustomerHits().push_back(CustomerOf(r));
+  return static_cast<int>(hits_.CustomerHits().size());
 }
 
 std::optional<TLicenseHitRec> TDataTop::FindLicencePlatesOfVin(const std::string& key) {
-  SharedHitKind = HitKind::LicensePlate;
-  LicenseHits.clear();
-  if (!LocalDB.tableExists("BTCENLI")) return std::nullopt;
-  const auto rows = LocalDB.table("BTCENLI").read(Select::on("VINEDST", Range::equal({key})));
+  hits_.SetKind(HitKind::LicensePlate);
+  hits_.LicenseHits().clear();
+  if (!connections_.LocalDB().tableExists("BTCENLI")) return std::nullopt;
+  const auto rows = connections_.LocalDB().table("BTCENLI").read(Select::on("VINEDST", Range::equal({key})));
   if (rows.size() == 1) return TLicenseHitRec{rows[0].text("XC26LCNO"), rows[0].text("VIN")};
-  for (const Record& r : rows) LicenseHits.push_back({r.text("XC26LCNO"), r.text("VIN")});
+  for (const Record& r : rows) hits_.LicenseHits().push_back({r.text("XC26LCNO"), r.text("VIN")});
   return std::nullopt;
 }
 
 std::optional<TCustomerHitRec> TDataTop::FindCustomersOfVin(const std::string& key) {
-  SharedHitKind = HitKind::Customer;
-  CustomerHits.clear();
-  if (!LocalDB.tableExists("BTCECST")) return std::nullopt;
-  const auto rows = LocalDB.table("BTCECST").read(Select::on("VINEDST", Range::equal({key})));
+  hits_.SetKind(HitKind::Customer);
+  hits_.CustomerHits().clear();
+  if (!connections_.LocalDB().tableExists("BTCECST")) return std::nullopt;
+  const auto rows = connections_.LocalDB().table("BTCECST").read(Select::on("VINEDST", Range::equal({key})));
   if (rows.size() == 1) return CustomerOf(rows[0]);
-  for (const Record& r : rows) CustomerHits.push_back(CustomerOf(r));
+  for (const Record& r : rows) hits_.CustomerHits().push_back(CustomerOf(r));
   return std::nullopt;
 }
 
 std::optional<TCustomerHitRec> TDataTop::GetCustomer(const std::string& number) {
-  if (!LocalDB.tableExists("BTCECST")) return std::nullopt;
-  if (auto r = LocalDB.table("BTCECST").findKey("PK", {number})) return CustomerOf(*r);
+  if (!connections_.LocalDB().tableExists("BTCECST")) return std::nullopt;
+  if (auto r = connections_.LocalDB().table("BTCECST").findKey("PK", {number})) return CustomerOf(*r);
   return std::nullopt;
 }
 
@@ -546,13 +373,13 @@ std::optional<TCustomerHitRec> TDataTop::GetCustomer(const std::string& number) 
 // History
 
 void TDataTop::EnsureHistoryTable() {
-  if (!LocalDB.isOpen() || LocalDB.tableExists("BTCEPRV")) return;
-  LocalDB.createTable(db::tableDef("BTCEPRV", Market()));
+  if (!connections_.LocalDB().isOpen() || connections_.LocalDB().tableExists("BTCEPRV")) return;
+  connections_.LocalDB().createTable(db::tableDef("BTCEPRV", Market()));
 }
 
 void TDataTop::RecordHistory() {
   EnsureHistoryTable();
-  db::Table prv = LocalDB.table("BTCEPRV");
+  db::Table prv = connections_.LocalDB().table("BTCEPRV");
   std::optional<Record> r;
   db::FieldValues fields;
   if (HomeMarket()) {
@@ -587,8 +414,8 @@ void TDataTop::RecordHistory() {
 
 std::vector<THistoryRow> TDataTop::ReadHistory() {
   std::vector<THistoryRow> rows;
-  if (!LocalDB.isOpen() || !LocalDB.tableExists("BTCEPRV")) return rows;
-  db::Table prv = LocalDB.table("BTCEPRV");
+  if (!connections_.LocalDB().isOpen() || !connections_.LocalDB().tableExists("BTCEPRV")) return rows;
+  db::Table prv = connections_.LocalDB().table("BTCEPRV");
   auto all = prv.read(Select::on("PK"));
   while (all.size() > 99) {
     prv.remove(all.front().rowId());
@@ -614,18 +441,6 @@ std::vector<THistoryRow> TDataTop::ReadHistory() {
     rows.push_back(std::move(h));
   }
   return rows;
-}
-
-std::string TDataTop::CatalogueDisplayName(const std::string& catalogNo) {
-  std::string lang;
-  const auto r = FindCatalogueRecord(catalogNo, "", &lang);
-  if (!r) return {};
-  return FormatDisplayName(JoinCarNames(catalogNo, lang), r->text("XC26CYYF"), catalogNo);
-}
-
-std::string TDataTop::SteeringSideOfCatalogue(const std::string& catalogNo) {
-  const auto r = FindCatalogueRecord(catalogNo, "", nullptr);
-  return r ? r->text("XC26RLKB") : std::string();
 }
 
 bool TDataTop::HasFullMemoRights() const {
@@ -699,7 +514,7 @@ bool TDataTop::ResolveVehicle(TVehicleInput& in, bool messages) {
       const int n = FindByLicencePlate(plate);
       int chosen = -1;
       // The hit list may empty the shared list when it closes: choose from a copy.
-      const std::vector<TLicenseHitRec> hits = LicenseHits;
+      const std::vector<TLicenseHitRec> hits = hits_.LicenseHits();
       if (n == 1) chosen = 0;
       else if (n > 1 && chooser_) chosen = chooser_->ChooseLicensePlate(plate, hits);
       if (n == 0) {
@@ -724,7 +539,7 @@ bool TDataTop::ResolveVehicle(TVehicleInput& in, bool messages) {
       const int n = FindByCustomerName(name);
       int chosen = -1;
       // The hit list may empty the shared list when it closes: choose from a copy.
-      const std::vector<TCustomerHitRec> hits = CustomerHits;
+      const std::vector<TCustomerHitRec> hits = hits_.CustomerHits();
       if (n == 1) chosen = 0;
       else if (n > 1 && chooser_) chosen = chooser_->ChooseCustomer(name, hits);
       if (n == 0) {
@@ -786,17 +601,7 @@ bool TDataTop::OpenFromCommandLine(const std::string& language, const std::strin
                                    const std::string& catalogNo, const std::string& model,
                                    const std::string& serial) {
   ClearVehicle();
-  RootDB.close();
-  const auto folder = env_->DataPathOf(cdId);
-  if (!folder) return false;
-  cdFolder_ = *folder;
-  cdId_ = cdId;
-  const bool bothSides = env_->RLType == "B";
-  if (cdId.size() >= 2) {
-    const std::string side = bothSides && cdId.size() >= 3 ? cdId.substr(0, 1) : std::string("R");
-    cdVersion_ = InstalledCdVersion(side, cdId.substr(cdId.size() - 2, 1), cdId.substr(cdId.size() - 1));
-  }
-  if (!db::SetDatabasePath(RootDB, cdFolder_)) return false;
+  if (!connections_.BindCD(cdId)) return false;
   if (!OpenCatalogue(catalogNo, language)) return false;
   if (Trim(model).empty() && Trim(serial).empty()) return true;
   return LoadVehicleByVin(MakeVinKey(model, serial, env_->VinFieldMode));
@@ -841,7 +646,7 @@ bool TDataTop::ReopenVehicle(TVehicleInput& in, const std::string& key, const st
   if (Trim(catalogNo).empty()) return false;
   ClearVehicle();
   std::string lang;
-  auto r = FindCatalogueRecord(catalogNo, "", &lang);
+  auto r = catalogues_.Find(catalogNo, "", &lang);
   if (!r) return false;
   if (!OpenCD(MakeCdId(r->text("XC26RLKB"), r->text("XC26GHKB"), r->text("XC26ECDV"), env_->RLType == "B")))
     return false;
@@ -888,73 +693,8 @@ std::string TDataTop::YearMonth(const std::string& yyyymm) const {
 // ---------------------------------------------------------------------------------------------
 // Selection dialogs
 
-std::vector<std::string> TDataTop::LoadCarNames(const std::string& side) {
-  std::vector<std::string> names;
-  if (!LocalDB.isOpen() || !LocalDB.tableExists("BTCECAT")) return names;
-  const std::string lang1 = env_->Language1;
-  std::string sql;
-  std::vector<db::Value> params;
-  if (!side.empty()) {
-    sql = "SELECT XC26CRNM FROM (SELECT A.XC26CRNM FROM BTCECAT A WHERE A.XC26ALAA = ? AND A.XC26RLKB = ?"
-          " UNION SELECT A.XC26CRNM FROM BTCECAT A WHERE A.XC26ALAA = '1' AND A.XC26RLKB = ?"
-          " AND NOT EXISTS (SELECT B.XC26GPCG, B.XC26CRNM FROM BTCECAT B WHERE B.XC26ALAA = ?"
-          " AND A.XC26RLKB = ? AND B.XC26GPCG = A.XC26GPCG))"
-          " GROUP BY XC26CRNM ORDER BY XC26CRNM";
-    params = {lang1, side, side, lang1, side};
-  } else {
-    sql = "SELECT XC26CRNM FROM (SELECT A.XC26CRNM FROM BTCECAT A WHERE A.XC26ALAA = ?"
-          " UNION SELECT A.XC26CRNM FROM BTCECAT A WHERE A.XC26ALAA = '1'"
-          " AND NOT EXISTS (SELECT B.XC26GPCG, B.XC26CRNM FROM BTCECAT B WHERE B.XC26ALAA = ?"
-          " AND B.XC26GPCG = A.XC26GPCG))"
-          " GROUP BY XC26CRNM ORDER BY XC26CRNM";
-    params = {lang1, lang1};
-  }
-  for (const Record& r : LocalDB.query(sql, params)) names.push_back(r.text("XC26CRNM"));
-  return names;
-}
-
-std::vector<TCatalogRow> TDataTop::CataloguesOfCarName(const std::string& carName, const std::string& side) {
-  std::vector<TCatalogRow> rows;
-  if (!LocalDB.isOpen() || !LocalDB.tableExists("BTCECAT")) return rows;
-  Select s = Select::on(catIndex_);
-  s.filter = side.empty() ? db::Filter{"XC26CRNM = ?", {carName}}
-                          : db::Filter{"XC26CRNM = ? AND XC26RLKB = ?", {carName, side}};
-  const bool both = env_->RLType == "B";
-  const auto fill = [&](TCatalogRow& row, const Record& r) {
-    const std::string period = YearMonth(r.text("XC26CYMF"));
-    const std::string year = r.text("XC26CYYF");
-    row.Col1 = HomeMarket() ? period : year;
-    row.Col2 = HomeMarket() ? year : period;
-    row.Vin = r.text("VIN");
-    row.CatalogNo = r.text("XC26GPCG");
-    row.CdId = MakeCdId(r.text("XC26RLKB"), r.text("XC26GHKB"), r.text("XC26ECDV"), both);
-    row.Language = r.text("XC26ALAA");
-    row.Side = r.text("XC26RLKB");
-    row.Kind = r.text("XC26GHKB");
-    row.Number = r.text("XC26ECDV");
-  };
-  std::map<std::string, std::size_t> byCatalogue;
-  LocalDB.table("BTCECAT").forEach(s, [&](const Record& r) {
-    const std::string cat = r.text("XC26GPCG");
-    const auto it = byCatalogue.find(cat);
-    if (it == byCatalogue.end()) {
-      byCatalogue.emplace(cat, rows.size());
-      rows.emplace_back();
-      fill(rows.back(), r);
-    } else {
-      TCatalogRow& row = rows[it->second];
-      const std::string lang = r.text("XC26ALAA");
-      if (row.Language != env_->Language1 && (lang == env_->Language1 || lang == env_->Language2))
-        fill(row, r);
-    }
-    return true;
-  });
-  std::stable_sort(rows.begin(), rows.end(), [](const TCatalogRow& a, const TCatalogRow& b) {
-    const std::string a1 = UpperAscii(a.Col1), b1 = UpperAscii(b.Col1);
-    if (a1 != b1) return a1 > b1;
-    return UpperAscii(a.Col2) > UpperAscii(b.Col2);
-  });
-  return rows;
+std::vector<TCatalogRow> TDataTop::CataloguesOfCarName(const std::string& carName, const std::string& side) const {
+  return catalogues_.CataloguesOfCarName(carName, side, [this](const std::string& yyyymm) { return YearMonth(yyyymm); });
 }
 
 std::optional<std::map<std::string, std::string>> TDataTop::LoadDestinationNames(std::string* error) const {
@@ -962,7 +702,7 @@ std::optional<std::map<std::string, std::string>> TDataTop::LoadDestinationNames
   const fs::path path = file.value_or(fs::path(env_->InstallPath) / "BTCEDST.DAT");
   const auto pairs = ReadNameValueFile(path);
   if (!pairs) {
-    if (error) *error = "Cannot open file \"" + path.string() + "\"";
+    if (error) *error = TranslatedText("TDataTop", QT_TRANSLATE_NOOP("TDataTop", "Cannot open file \"%s\""), path.string());
     return std::nullopt;
   }
   std::map<std::string, std::string> names;

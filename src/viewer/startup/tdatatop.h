@@ -1,11 +1,17 @@
 // The viewer's start-up data module: settings, database connections, the current vehicle and its
-// code sets, the navigation stack and every way of identifying a vehicle.
+// code sets, the navigation stack and every way of identifying a vehicle. The connections with
+// the CD register (TConnections), the catalogue register (TCatalogueRegister) and the shared
+// hit lists (THitLists) are parts it owns; the accessors carry the names of what they give.
 // Headless: screens and the command line plug in their own choosers (TChooser) and prompter.
 #pragma once
 
 #include "common/appenv.h"
 #include "db/table.h"
+#include "viewer/startup/catalogues.h"
+#include "viewer/startup/chooser.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/extdb.h"
+#include "viewer/startup/hitlists.h"
 #include "viewer/core/navigation.h"
 #include "viewer/core/vehiclecodes.h"
 
@@ -18,25 +24,6 @@
 #include <vector>
 
 namespace tarvo {
-
-// Where the viewer would open a selection dialog, the data module asks its chooser. A screen
-// plugs in Qt dialogs; the command line and tests plug in scripted choices.
-// Every method returns the chosen index into the list, or -1 for cancel.
-class TChooser {
-public:
-  virtual ~TChooser() = default;
-  // Several vehicles share the key in different catalogues or destinations (vehicle
-  // selection dialog, caption "Select Vehicle :VIN %s"). `countries[i]` is the country name of
-  // vehicles[i] from "BTCEDST.DAT" (empty if unknown).
-  virtual int ChooseVehicle(const std::string& key, const std::vector<TVeclRec>& vehicles,
-                            const std::vector<std::string>& countries) = 0;
-  // Several licence plates start with the typed text (hit list 2, kind 6).
-  virtual int ChooseLicensePlate(const std::string& typed,
-                                 const std::vector<TLicenseHitRec>& hits) = 0;
-  // Several customers' last names start with the typed text (hit list 2, kind 7).
-  virtual int ChooseCustomer(const std::string& typed,
-                             const std::vector<TCustomerHitRec>& hits) = 0;
-};
 
 // The vehicle fields of the top screen and what it remembers between resolutions.
 struct TVehicleInput {
@@ -55,20 +42,6 @@ struct TVehicleInput {
   bool ChosenByName = false;
 };
 
-// Shared-list kinds of hit list 2.
-enum class HitKind : unsigned char { None = 0, LicensePlate = 6, Customer = 7, Catalogue = 8 };
-
-// One row of the catalogue selection dialog's catalogue list.
-struct TCatalogRow {
-  std::string Col1, Col2;  // home market: production period (year-month form), model year;
-                           // other markets: model year, production period
-  std::string Vin;         // sample identifier
-  std::string CatalogNo;
-  std::string CdId;
-  // the register record behind the row (the dialog's result)
-  std::string Language, Side, Kind, Number;
-};
-
 // One row of the history list.
 struct THistoryRow {
   std::string Time;  // XC26MKTM as stored
@@ -77,12 +50,9 @@ struct THistoryRow {
   std::string DisplayName;          // CatalogueDisplayName of the catalogue
 };
 
-// Names of the vehicle panel rows of the AIC view, with values.
-using TInfoRows = std::vector<std::pair<std::string, std::string>>;
-
 class TDataTop {
 public:
-  // Takes the settings object (the viewer creates it from "TRVEPC.INI").
+  // Takes the settings object (the viewer creates it from "TRVEPC.INI"); null: a default one.
   explicit TDataTop(std::unique_ptr<TAppEnv> env);
   ~TDataTop();
   TDataTop(const TDataTop&) = delete;
@@ -90,45 +60,50 @@ public:
 
   TAppEnv& Env() { return *env_; }
   const TAppEnv& Env() const { return *env_; }
-  bool HomeMarket() const { return env_->SIMUKE == db::kHomeMarket; }
-  db::Market Market() const { return HomeMarket() ? db::Market::Home : db::Market::Other; }
+  bool HomeMarket() const { return connections_.HomeMarket(); }
+  db::Market Market() const { return connections_.Market(); }
 
   // ---- command line -----------------------------------------------------------------------
   int StartMode(const std::vector<std::string>& args);
   const std::string& StartModeString() const { return startModeString_; }
   const std::vector<std::string>& StartArgs() const { return startArgs_; }
 
-  // ---- connections ------------------------------------------------------------------------
-  db::Database CatalogDB{"CatalogDB", db::Access::ReadOnly};
-  db::Database RootDB{"RootDB", db::Access::ReadOnly};
-  db::Database LocalDB{"LocalDB", db::Access::ReadWrite};
-  TExtDB ExtDB;
+  // ---- connections (TConnections) ---------------------------------------------------------
+  db::Database& CatalogDB() { return connections_.CatalogDB(); }
+  const db::Database& CatalogDB() const { return connections_.CatalogDB(); }
+  db::Database& RootDB() { return connections_.RootDB(); }
+  const db::Database& RootDB() const { return connections_.RootDB(); }
+  db::Database& LocalDB() { return connections_.LocalDB(); }
+  const db::Database& LocalDB() const { return connections_.LocalDB(); }
+  TExtDB& ExtDB() { return connections_.ExtDB(); }
+  const TExtDB& ExtDB() const { return connections_.ExtDB(); }
 
-  // Binds the session and LocalDB, checks the CD register (messages "CD not imported. Please
-  // import CD." / "Please import A1 CD.") and, outside the home market, whether plates and
-  // customers exist. Never stops start-up.
+  // Finds the program folder, binds LocalDB, derives the year-month format, chooses the index
+  // names by market, names the external database, clears the vehicle, checks the CD register
+  // (messages "CD not imported. Please import CD." / "Please import A1 CD.") and, outside the
+  // home market, whether plates and customers exist. Never stops start-up.
   void PrepareDatabase();
   // Notes of PrepareDatabase that are not messages for the user (e.g. a missing program folder).
   const std::vector<std::string>& StartupNotes() const { return notes_; }
   // InstallPath/BIN once PrepareDatabase found it; empty otherwise.
   const std::filesystem::path& ProgramFolder() const { return programFolder_; }
-  // Makes `id` the current CD: finds its folder in DataPaths, checks "BTCEVER.DAT" against the
-  // register (retry/cancel through the prompter) and binds RootDB.
-  bool OpenCD(const std::string& id);
-  const std::string& CdFolder() const { return cdFolder_; }
-  const std::string& CdId() const { return cdId_; }
+  // Makes `id` the current CD (see TConnections::OpenCD).
+  bool OpenCD(const std::string& id) { return connections_.OpenCD(id); }
+  const std::string& CdFolder() const { return connections_.CdFolder(); }
+  const std::string& CdId() const { return connections_.CdId(); }
   std::string InstalledCdVersion(const std::string& side, const std::string& kind,
-                                 const std::string& number) const;
-  bool HasLicensePlates() const { return hasPlates_; }
-  bool HasCustomers() const { return hasCustomers_; }
+                                 const std::string& number) const {
+    return connections_.InstalledCdVersion(side, kind, number);
+  }
+  bool HasLicensePlates() const { return connections_.HasLicensePlates(); }
+  bool HasCustomers() const { return connections_.HasCustomers(); }
   // Re-reads whether the plate and customer tables hold records.
-  void CheckCustomerTables();
-
+  void CheckCustomerTables() { connections_.CheckCustomerTables(); }
   // Index names chosen by market.
-  const std::string& CatIndex() const { return catIndex_; }
-  const std::string& VctIndex() const { return vctIndex_; }
-  const std::string& KctIndex() const { return kctIndex_; }
-  const std::string& ChrIndex() const { return chrIndex_; }
+  const std::string& CatIndex() const { return connections_.CatIndex(); }
+  const std::string& VctIndex() const { return connections_.VctIndex(); }
+  const std::string& KctIndex() const { return connections_.KctIndex(); }
+  const std::string& ChrIndex() const { return connections_.ChrIndex(); }
 
   // ---- current vehicle ----------------------------------------------------------------------
   TJobRec Job;
@@ -137,11 +112,14 @@ public:
   std::vector<CodeSet> ModelVariationSets;
   std::vector<CodeSet> OptionSets;
 
-  // The shared hit list of plates, customers (and catalogues) for hit list 2.
-  HitKind SharedHitKind = HitKind::None;
-  std::vector<TLicenseHitRec> LicenseHits;
-  std::vector<TCustomerHitRec> CustomerHits;
-  std::vector<TModelHitRec> ModelHits;
+  // ---- shared hit lists of hit list 2 (THitLists) -------------------------------------------
+  HitKind SharedHitKind() const { return hits_.Kind(); }
+  std::vector<TLicenseHitRec>& LicenseHits() { return hits_.LicenseHits(); }
+  const std::vector<TLicenseHitRec>& LicenseHits() const { return hits_.LicenseHits(); }
+  std::vector<TCustomerHitRec>& CustomerHits() { return hits_.CustomerHits(); }
+  const std::vector<TCustomerHitRec>& CustomerHits() const { return hits_.CustomerHits(); }
+  std::vector<TModelHitRec>& ModelHits() { return hits_.ModelHits(); }
+  const std::vector<TModelHitRec>& ModelHits() const { return hits_.ModelHits(); }
 
   // Navigation stack of the browsing screens.
   TNavStack NavStack;
@@ -181,8 +159,10 @@ public:
   // Creates BTCEPRV when it is missing.
   void EnsureHistoryTable();
 
-  std::string CatalogueDisplayName(const std::string& catalogNo);
-  std::string SteeringSideOfCatalogue(const std::string& catalogNo);
+  std::string CatalogueDisplayName(const std::string& catalogNo) const { return catalogues_.DisplayName(catalogNo); }
+  std::string SteeringSideOfCatalogue(const std::string& catalogNo) const {
+    return catalogues_.SteeringSide(catalogNo);
+  }
   // Restores a stored vehicle into the top-screen fields and the record.
   bool ReopenVehicle(TVehicleInput& in, const std::string& key, const std::string& category,
                      const std::string& steeringSide, const std::string& catalogNo);
@@ -209,33 +189,27 @@ public:
 
   // ---- data of the selection dialogs --------------------------------------------------------
   // Car names of the catalogue selection dialog for a side (empty = all sides).
-  std::vector<std::string> LoadCarNames(const std::string& side);
+  std::vector<std::string> LoadCarNames(const std::string& side) const { return catalogues_.CarNames(side); }
   // Catalogue rows of one car name, sorted for the dialog.
-  std::vector<TCatalogRow> CataloguesOfCarName(const std::string& carName, const std::string& side);
+  std::vector<TCatalogRow> CataloguesOfCarName(const std::string& carName, const std::string& side) const;
   // Destination code -> country name from "BTCEDST.DAT" in InstallPath; nullopt (and `error`)
   // when the file cannot be read.
   std::optional<std::map<std::string, std::string>> LoadDestinationNames(std::string* error) const;
 
 private:
-  std::optional<db::Record> FindCatalogueRecord(const std::string& catalogNo,
-                                                const std::string& language,
-                                                std::string* usedLanguage);
-  std::string JoinCarNames(const std::string& catalogNo, const std::string& language);
-  std::filesystem::path CatalogueFolder(const std::string& catalogNo) const;
   bool ResolveIdentifier(TVehicleInput& in, bool messages);
   bool ResolveFromHit(TVehicleInput& in, const std::string& vin, bool messages);
   void Message(const std::string& text) const;
   void FillYearMonthFromSystem();
 
   std::unique_ptr<TAppEnv> env_;
+  std::vector<std::string> notes_;
+  TConnections connections_;
+  TCatalogueRegister catalogues_;
+  THitLists hits_;
   std::string startModeString_;
   std::vector<std::string> startArgs_;
-  std::vector<std::string> notes_;
   std::filesystem::path programFolder_;
-  std::string cdFolder_, cdId_, cdVersion_;
-  bool hasPlates_ = false, hasCustomers_ = false;
-  std::string catIndex_ = "BTCECAT_2ND", vctIndex_ = "VDS", kctIndex_ = "XC26AKAR",
-              chrIndex_ = "FLCHR";
   std::string yearMonthFmt_ = "yyyy/mm";
   char dateSep_ = '/';
   TChooser* chooser_ = nullptr;

@@ -742,7 +742,7 @@ void TFormTop::ShowAIC() {
 void TFormTop::ShowCdInformation() {
   std::vector<CdInfoRow> rows;
   try {
-    rows = ReadCdInfo(top_.LocalDB, bothSides_, home_);
+    rows = ReadCdInfo(top_.LocalDB(), bothSides_, home_);
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
     return;

@@ -24,11 +24,11 @@ std::string FirstCodeOfClass(const std::vector<CodeSet>& modelVariationSets, std
 
 TVehicleSummary BuildVehicleSummary(TDataTop& top) {
   TVehicleSummary p;
-  const bool haveNames = top.CatalogDB.isOpen() && top.CatalogDB.tableExists("BTCEAI2");
+  const bool haveNames = top.CatalogDB().isOpen() && top.CatalogDB().tableExists("BTCEAI2");
   const auto nameOf = [&](std::string_view cls) -> std::string {
     const std::string code = FirstCodeOfClass(top.ModelVariationSets, cls);
     if (code.empty() || !haveNames) return {};
-    const auto r = top.CatalogDB.table("BTCEAI2").findKey("PK", {top.Job.Language, code});
+    const auto r = top.CatalogDB().table("BTCEAI2").findKey("PK", {top.Job.Language, code});
     return r ? r->text("XC26MVKJ") : std::string();
   };
   p.Engine = nameOf("B41");

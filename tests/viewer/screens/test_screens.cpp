@@ -126,7 +126,7 @@ Installation& OtherInstallation() {
     cdbuilder::Model model =
         cdbuilder::BuildModel({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false, .market = "EU"});
     Install(*gOther, model, "screens_other");
-    gOther->top->LocalDB.table("BTCECST").append(
+    gOther->top->LocalDB().table("BTCECST").append(
         {{"XC26CTNO", "00002001"}, {"XC26LTNM", "SMITHERS"}, {"XC26FTNM", "ANN"}, {"XC26EDST", "GB"},
          {"VIN", "   BK5P    238448"}, {"XC26EUGR", "D"}});
   }
@@ -275,8 +275,8 @@ TEST(TopScreenKeys, EnterWithoutInputMovesTheFocus) {
     TDataTop& top = *inst.top;
     const bool vinMode = top.Env().VinFieldMode;
     top.Env().VinFieldMode = c.vinMode;
-    db::Table plates = top.LocalDB.table("BTCENLI");
-    db::Table customers = top.LocalDB.table("BTCECST");
+    db::Table plates = top.LocalDB().table("BTCENLI");
+    db::Table customers = top.LocalDB().table("BTCECST");
     std::vector<db::Record> savedPlates, savedCustomers;
     if (!c.home) {
       savedPlates = plates.read({});
@@ -418,13 +418,13 @@ TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
 
 // Adds register records of the car name "ZETA" (catalogue, language, year, period, sample VIN).
 void AddZeta(TDataTop& top, const std::vector<std::array<const char*, 5>>& records) {
-  db::Table cat = top.LocalDB.table("BTCECAT");
+  db::Table cat = top.LocalDB().table("BTCECAT");
   for (const auto& r : records)
     cat.append({{"XC26GPCG", r[0]}, {"XC26ALAA", r[1]}, {"XC26CRNM", "ZETA"}, {"XC26CYYF", r[2]},
                 {"XC26CYMF", r[3]}, {"VIN", r[4]}, {"XC26RLKB", ""}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}});
 }
 void RemoveZeta(TDataTop& top) {
-  top.LocalDB.table("BTCECAT").removeWhere(db::Filter{"XC26CRNM = ?", {std::string("ZETA")}});
+  top.LocalDB().table("BTCECAT").removeWhere(db::Filter{"XC26CRNM = ?", {std::string("ZETA")}});
 }
 
 std::vector<std::string> Column(QTreeWidget* list, int column) {
@@ -697,7 +697,7 @@ TEST(TopScreen, AicView) {
     EXPECT_EQ(aic->ModelList()->item(0)->text().toStdString().rfind("ENGINE", 0), 0u);
     aic->accept();
   });
-  s.top().LocalDB.table("BTCEPRV").removeWhere({});
+  s.top().LocalDB().table("BTCEPRV").removeWhere({});
   f.ShowAIC();
   EXPECT_EQ(script.shown, 1);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});

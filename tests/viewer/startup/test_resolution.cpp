@@ -215,12 +215,12 @@ TEST_F(HomeMarket, NoVehicleInput) {
   ASSERT_TRUE(top().ResolveVehicle(in, true));
   EXPECT_EQ(top().Job.CatalogNo, "BR3 01");
   EXPECT_FALSE(top().Job.Identified);
-  EXPECT_EQ(top().CatalogDB.folder().filename(), "BR3_01");
+  EXPECT_EQ(top().CatalogDB().folder().filename(), "BR3_01");
   EXPECT_TRUE(top().AppliesToVehicle("ZZZZZ", "ZZZZZZ", 0, 1));
 }
 
 TEST_F(HomeMarket, HistoryKeepsOneRecordPerVehicleAndCatalogue) {
-  top().LocalDB.table("BTCEPRV").removeWhere({});
+  top().LocalDB().table("BTCEPRV").removeWhere({});
   TVehicleInput in = Vin("BK3P", "101110");
   ASSERT_TRUE(top().ResolveVehicle(in, true));
   top().RecordHistory();
@@ -237,7 +237,7 @@ TEST_F(HomeMarket, HistoryKeepsOneRecordPerVehicleAndCatalogue) {
   EXPECT_EQ(HistoryCategoryDisplay(rows[1].Category).size(), 10u);
 
   // the list keeps the 99 newest
-  db::Table prv = top().LocalDB.table("BTCEPRV");
+  db::Table prv = top().LocalDB().table("BTCEPRV");
   for (int i = 0; i < 150; ++i) {
     char t[32];
     std::snprintf(t, sizeof t, "2001-01-01 00:%02d:%02d.000", i / 60, i % 60);
@@ -345,7 +345,7 @@ protected:
     cdbuilder::Model model =
         cdbuilder::BuildModel({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false, .market = "EU"});
     Install(*gOther, model, "other");
-    gOther->top->LocalDB.table("BTCECST").append(
+    gOther->top->LocalDB().table("BTCECST").append(
         {{"XC26CTNO", "00002001"}, {"XC26LTNM", "SMITHERS"}, {"XC26FTNM", "ANN"}, {"XC26EDST", "GB"},
          {"VIN", "   BK5P    238448"}, {"XC26EUGR", "D"}});
   }
@@ -431,10 +431,10 @@ TEST_F(OtherMarket, ReverseLookupsAndHistory) {
   ASSERT_TRUE(plate.has_value());
   EXPECT_EQ(plate->LicensePlate, "TRV 1001");
   EXPECT_FALSE(top().FindCustomersOfVin("   BK5P    238448").has_value());  // MORGAN and SMITHERS
-  EXPECT_EQ(top().CustomerHits.size(), 2u);
+  EXPECT_EQ(top().CustomerHits().size(), 2u);
   EXPECT_EQ(top().GetCustomer("00001004")->LastName, "BAKER");
 
-  top().LocalDB.table("BTCEPRV").removeWhere({});
+  top().LocalDB().table("BTCEPRV").removeWhere({});
   TVehicleInput byPlate;
   byPlate.Category = "TRV 1001";
   byPlate.CategoryModified = true;
