@@ -1,9 +1,11 @@
 #include "demo/demoinstall.h"
 
 #include "db/money.h"
+#include "db/names.h"
 #include "db/table.h"
 #include "mkcd/cdbuilder.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 #include <fstream>
 #include <sstream>
@@ -38,18 +40,18 @@ void CopyOne(const fs::path& from, const fs::path& to) {
 // folders of the CD are recorded with their update times.
 void RegisterCd(db::Database& local, const std::string& side, const cdbuilder::ManifestCd& cd,
                 const fs::path& cdFolder) {
-  db::Transaction tx(local, {"BTCEVER", "BTCEMKD"});
-  db::Table ver = tx.table("BTCEVER");
+  db::Transaction tx(local, {db::tbl::BTCEVER, db::tbl::BTCEMKD});
+  db::Table ver = tx.table(db::tbl::BTCEVER);
   ver.removeWhere({"XC26RLKB IS NULL AND XC26GHKB = ? AND XC26ECDV = ?", {cd.kind, cd.number}});
   ver.removeWhere({"XC26RLKB = ? AND XC26GHKB = ? AND XC26ECDV = ?", {side, cd.kind, cd.number}});
-  ver.append({{"XC26RLKB", side}, {"XC26GHKB", cd.kind}, {"XC26ECDV", cd.number},
-              {"XC26CVER", cd.version}, {"XC26CDDT", cd.month}});
+  ver.append({{db::fld::XC26RLKB, side}, {db::fld::XC26GHKB, cd.kind}, {db::fld::XC26ECDV, cd.number},
+              {db::fld::XC26CVER, cd.version}, {db::fld::XC26CDDT, cd.month}});
 
   db::Database cdRoot("CD", db::Access::ReadOnly);
-  if (cdRoot.setPath(cdFolder) && cdRoot.tableExists("BTCEMKD")) {
-    db::Table mkd = tx.table("BTCEMKD");
+  if (cdRoot.setPath(cdFolder) && cdRoot.tableExists(db::tbl::BTCEMKD)) {
+    db::Table mkd = tx.table(db::tbl::BTCEMKD);
     mkd.removeWhere({"XC26GHKB = ? AND XC26ECDV = ?", {cd.kind, cd.number}});
-    for (const db::Record& r : cdRoot.table("BTCEMKD").read()) {
+    for (const db::Record& r : cdRoot.table(db::tbl::BTCEMKD).read()) {
       db::FieldValues row;
       for (std::size_t i = 0; i < r.size(); ++i) row.emplace_back(r.name(i), r.at(i));
       mkd.append(row);
@@ -61,20 +63,20 @@ void RegisterCd(db::Database& local, const std::string& side, const cdbuilder::M
 // Dealer prices outside the home market: list price, dealer price and net price per part number.
 void AddLocalPrices(db::Database& local, const fs::path& firstCd) {
   db::Database cdRoot("CD", db::Access::ReadOnly);
-  if (!cdRoot.setPath(firstCd) || !cdRoot.tableExists("BTCEPPC")) return;
+  if (!cdRoot.setPath(firstCd) || !cdRoot.tableExists(db::tbl::BTCEPPC)) return;
   db::Select s;
   s.limit = kLocalPrices;
-  const std::vector<db::Record> prices = cdRoot.table("BTCEPPC").read(s);
+  const std::vector<db::Record> prices = cdRoot.table(db::tbl::BTCEPPC).read(s);
   const Rate dealer = Rate::parse("0.85").value();
   const Rate net = Rate::parse("0.7").value();
-  db::Transaction tx(local, {"BTCEPPC"});
-  db::Table ppc = tx.table("BTCEPPC");
+  db::Transaction tx(local, {db::tbl::BTCEPPC});
+  db::Table ppc = tx.table(db::tbl::BTCEPPC);
   ppc.removeWhere({});
   for (const db::Record& r : prices) {
-    const Money list = r.money("XC26HNKK");
-    ppc.append({{"XC26PN12", r.text("XC26PN12")}, {"XC26HNKK", list},
-                {"XC26DLPR", list.multiply(dealer, Rounding::HalfUp).roundTo(2, Rounding::HalfUp)},
-                {"XC26DNPR", list.multiply(net, Rounding::HalfUp).roundTo(2, Rounding::HalfUp)}});
+    const Money list = r.money(db::fld::XC26HNKK);
+    ppc.append({{db::fld::XC26PN12, r.text(db::fld::XC26PN12)}, {db::fld::XC26HNKK, list},
+                {db::fld::XC26DLPR, list.multiply(dealer, Rounding::HalfUp).roundTo(2, Rounding::HalfUp)},
+                {db::fld::XC26DNPR, list.multiply(net, Rounding::HalfUp).roundTo(2, Rounding::HalfUp)}});
   }
   tx.commit();
 }
@@ -181,8 +183,7 @@ DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
   const fs::path hddata = fs::path(first->folder) / "HDDATA";
   for (const fs::directory_entry& e : fs::directory_iterator(hddata)) {
     if (!e.is_regular_file()) continue;
-    std::string name = e.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = platform::UpperAscii(e.path().filename().string());
     if (name.size() > 3 && name.ends_with(".DB"))
       db::copyTableFile(hddata, name.substr(0, name.size() - 3), r.localPath);
     else if (name == "BTCEALA.DAT" || name == "BTCEDST.DAT")
@@ -204,9 +205,9 @@ DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
     for (const cdbuilder::ManifestCd& cd : m.cds) {
       if (cd.kind != "H") continue;
       say("Importing the supersession CD " + cd.id);
-      db::copyTableFile(cd.folder, "BTCEPPC", r.localPath);
-      if (!m.companies.empty() && db::findTableFile(fs::path(cd.folder) / m.companies.front(), "BTCEHIS"))
-        db::copyTableFile(fs::path(cd.folder) / m.companies.front(), "BTCEHIS", r.localPath);
+      db::copyTableFile(cd.folder, db::tbl::BTCEPPC, r.localPath);
+      if (!m.companies.empty() && db::findTableFile(fs::path(cd.folder) / m.companies.front(), db::tbl::BTCEHIS))
+        db::copyTableFile(fs::path(cd.folder) / m.companies.front(), db::tbl::BTCEHIS, r.localPath);
       RegisterCd(local, "R", cd, cd.folder);
     }
   } else {
