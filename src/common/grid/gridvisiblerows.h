@@ -3,11 +3,12 @@
 // model's rows stay in place. Row numbers towards screens are always the model's.
 #pragma once
 
+#include "common/grid/gridmodel.h"
+
+#include <QPointer>
 #include <QSortFilterProxyModel>
 
 namespace tarvo {
-
-class TGridModel;
 
 class TGridVisibleRows : public QSortFilterProxyModel {
   Q_OBJECT
@@ -26,7 +27,7 @@ protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-  TGridModel* grid_ = nullptr;
+  QPointer<TGridModel> grid_;  // null once the model is gone
 };
 
 }  // namespace tarvo

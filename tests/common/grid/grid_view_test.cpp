@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace tarvo {
 namespace {
 
@@ -233,6 +235,23 @@ TEST(GridView, ColoursWidthsAndHeightsOnScreen) {
 
   s.view.SetRowHeight(24);
   EXPECT_EQ(s.view.CellRect(1, 1).height(), 24);
+}
+
+// A screen may destroy its model before the view (children go in order of creation).
+TEST(GridView, OutlivesItsModel) {
+  EnsureApp();
+  test::SampleRows rows;
+  auto model = std::make_unique<TGridModel>();
+  model->SetColumns(test::SampleColumns());
+  model->SetSource(&rows);
+  TGridView view;
+  view.SetGridModel(model.get());
+  ASSERT_EQ(view.VisibleRowCount(), 2);
+  model.reset();
+  EXPECT_EQ(view.GridModel(), nullptr);
+  EXPECT_EQ(view.VisibleRowCount(), 0);
+  EXPECT_EQ(view.SelectedRow(), -1);
+  view.SelectRow(0);
 }
 
 }  // namespace
