@@ -218,12 +218,12 @@ bool ResolveTarvo(TDataTop& top, const VinCase& v) {
 
 Loaded LoadedOf(const TDataTop& top) {
   Loaded l;
-  l.catalogue = top.Job.CatalogNo;
-  l.model = top.ModelCodes.empty() ? "" : top.ModelCodes.front();
-  l.msc = top.MscCodes.empty() ? "" : top.MscCodes.front();
-  l.category = top.Job.Category;
-  l.variations = top.ModelVariationSets;
-  l.options = top.OptionSets;
+  l.catalogue = top.Job().CatalogNo;
+  l.model = top.ModelCodes().empty() ? "" : top.ModelCodes().front();
+  l.msc = top.MscCodes().empty() ? "" : top.MscCodes().front();
+  l.category = top.Job().Category;
+  l.variations = top.ModelVariationSets();
+  l.options = top.OptionSets();
   return l;
 }
 
@@ -489,7 +489,7 @@ void BM_VinToCodes_Tarvo(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     if (!ResolveTarvo(*top, vins[i++ % vins.size()])) state.SkipWithError("not resolved");
-    benchmark::DoNotOptimize(top->OptionSets.data());
+    benchmark::DoNotOptimize(top->OptionSets().data());
   }
   state.SetItemsProcessed(state.iterations());
 }

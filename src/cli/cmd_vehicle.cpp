@@ -252,7 +252,7 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (!ok) return chooser.asked ? kUsage : kFailed;
 
-  const TJobRec& j = top.Job;
+  const TJobRec& j = top.Job();
   if (json) {
     QJsonObject o;
     o.insert("catalogue", Q(j.CatalogNo));
@@ -270,10 +270,10 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
     o.insert("exteriorColour", Q(j.ExtColour));
     o.insert("interiorColour", Q(j.IntColour));
     o.insert("lineOffDate", Q(j.LineOffDate));
-    o.insert("modelCodes", List(top.ModelCodes));
-    o.insert("mscCodes", List(top.MscCodes));
-    o.insert("modelVariationSets", Sets(top.ModelVariationSets));
-    o.insert("optionSets", Sets(top.OptionSets));
+    o.insert("modelCodes", List(top.ModelCodes()));
+    o.insert("mscCodes", List(top.MscCodes()));
+    o.insert("modelVariationSets", Sets(top.ModelVariationSets()));
+    o.insert("optionSets", Sets(top.OptionSets()));
     out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
     return kOk;
   }
@@ -289,11 +289,11 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
   out << "Colours:          exterior " << j.ExtColour << ", interior " << j.IntColour << '\n'
       << "Line-off date:    " << j.LineOffDate << '\n'
       << "Model/MSC:        ";
-  for (std::size_t i = 0; i < top.ModelCodes.size(); ++i)
-    out << (i ? ", " : "") << top.ModelCodes[i] << '/' << (i < top.MscCodes.size() ? top.MscCodes[i] : "");
+  for (std::size_t i = 0; i < top.ModelCodes().size(); ++i)
+    out << (i ? ", " : "") << top.ModelCodes()[i] << '/' << (i < top.MscCodes().size() ? top.MscCodes()[i] : "");
   out << '\n';
-  for (const auto& s : top.ModelVariationSets) out << "Model variations: " << Join(s, " ") << '\n';
-  for (const auto& s : top.OptionSets) out << "Options:          " << Join(s, " ") << '\n';
+  for (const auto& s : top.ModelVariationSets()) out << "Model variations: " << Join(s, " ") << '\n';
+  for (const auto& s : top.OptionSets()) out << "Options:          " << Join(s, " ") << '\n';
   return kOk;
 }
 

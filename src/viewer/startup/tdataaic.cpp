@@ -8,12 +8,12 @@ void TDataAIC::Load() {
   seat_.clear();
   doorTrim_.clear();
   grade_.clear();
-  if (top_.ModelCodes.empty() || top_.MscCodes.empty() || !top_.RootDB().isOpen() ||
+  if (top_.ModelCodes().empty() || top_.MscCodes().empty() || !top_.RootDB().isOpen() ||
       !top_.RootDB().tableExists("BTCEAI1"))
     return;
-  const std::string& date = top_.Job.LineOffDate;
+  const std::string& date = top_.Job().LineOffDate;
   top_.RootDB().table("BTCEAI1").forEach(
-      db::Select::on("MDLMSC", db::Range::equal({top_.Job.Language, top_.ModelCodes.front(), top_.MscCodes.front()})),
+      db::Select::on("MDLMSC", db::Range::equal({top_.Job().Language, top_.ModelCodes().front(), top_.MscCodes().front()})),
       [&](const db::Record& r) {
         if (!(r.text("XC26ECSD") <= date && date < r.text("XC26ECED"))) return true;
         seat_ = r.text("XC26ESTD");
@@ -24,10 +24,10 @@ void TDataAIC::Load() {
 }
 
 std::vector<std::pair<std::string, std::string>> TDataAIC::BasicInformation() const {
-  const TJobRec& j = top_.Job;
-  const std::string msc = top_.ModelCodes.empty() || top_.MscCodes.empty()
+  const TJobRec& j = top_.Job();
+  const std::string msc = top_.ModelCodes().empty() || top_.MscCodes().empty()
                               ? std::string()
-                              : top_.ModelCodes.front() + top_.MscCodes.front();
+                              : top_.ModelCodes().front() + top_.MscCodes().front();
   return {
       {"VIN", top_.VinText(j.Vin)},
       {"Model Name", j.CarNames},
@@ -47,11 +47,11 @@ std::vector<std::pair<std::string, std::string>> TDataAIC::BasicInformation() co
 std::vector<std::string> TDataAIC::DetailedInformation() const {
   std::vector<std::string> lines;
   const bool haveNames = top_.CatalogDB().isOpen() && top_.CatalogDB().tableExists("BTCEAI2");
-  for (const CodeSet& set : top_.ModelVariationSets)
+  for (const CodeSet& set : top_.ModelVariationSets())
     for (const std::string& code : set) {
       std::string name;
       if (haveNames)
-        if (const auto r = top_.CatalogDB().table("BTCEAI2").findKey("PK", {top_.Job.Language, code}))
+        if (const auto r = top_.CatalogDB().table("BTCEAI2").findKey("PK", {top_.Job().Language, code}))
           name = r->text("XC26MVKJ");
       lines.push_back(name.empty() ? code : name);
     }

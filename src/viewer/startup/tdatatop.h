@@ -1,19 +1,30 @@
-// The viewer's start-up data module: settings, database connections, the current vehicle and its
-// code sets, the navigation stack and every way of identifying a vehicle. The connections with
-// the CD register (TConnections), the catalogue register (TCatalogueRegister) and the shared
-// hit lists (THitLists) are parts it owns; the accessors carry the names of what they give.
-// Headless: screens and the command line plug in their own choosers (TChooser) and prompter.
+// The viewer's start-up data module: the settings object, and the facade over the parts it owns
+// for the whole run of the viewer:
+//   TConnections        the database connections and the register of imported CDs
+//   TCatalogueRegister  look-ups in the local catalogue register
+//   TCurrentVehicle     the current vehicle and its code sets, the applicability test
+//   TResolver           VIN, category, plate and customer look-ups
+//   THistory            the visit history
+//   THitLists           the shared hit lists of hit list 2
+//   TNavStack           the navigation stack of the browsing screens
+// Callers keep to the operations named here (the accessors carry the names of what they give);
+// the operations that take several parts (opening a catalogue, resolving the top screen's
+// fields, restoring a stored vehicle) are written here. Headless: screens and the command line
+// plug in their own chooser (TChooser) and prompter; messages are in the interface language.
 #pragma once
 
 #include "common/appenv.h"
 #include "db/table.h"
+#include "viewer/core/navigation.h"
+#include "viewer/core/vehiclecodes.h"
 #include "viewer/startup/catalogues.h"
 #include "viewer/startup/chooser.h"
 #include "viewer/startup/connections.h"
 #include "viewer/startup/extdb.h"
+#include "viewer/startup/history.h"
 #include "viewer/startup/hitlists.h"
-#include "viewer/core/navigation.h"
-#include "viewer/core/vehiclecodes.h"
+#include "viewer/startup/resolver.h"
+#include "viewer/startup/vehicle.h"
 
 #include <filesystem>
 #include <functional>
@@ -40,14 +51,6 @@ struct TVehicleInput {
   std::string CatalogNo;
   std::string Language;
   bool ChosenByName = false;
-};
-
-// One row of the history list.
-struct THistoryRow {
-  std::string Time;  // XC26MKTM as stored
-  std::string Vin, Category, CatalogNo, LicensePlate, CustomerNo;
-  std::string LastName, FirstName;  // of the customer number (other markets)
-  std::string DisplayName;          // CatalogueDisplayName of the catalogue
 };
 
 class TDataTop {
@@ -105,12 +108,17 @@ public:
   const std::string& KctIndex() const { return connections_.KctIndex(); }
   const std::string& ChrIndex() const { return connections_.ChrIndex(); }
 
-  // ---- current vehicle ----------------------------------------------------------------------
-  TJobRec Job;
-  std::vector<std::string> ModelCodes;
-  std::vector<std::string> MscCodes;
-  std::vector<CodeSet> ModelVariationSets;
-  std::vector<CodeSet> OptionSets;
+  // ---- current vehicle (TCurrentVehicle) ----------------------------------------------------
+  TJobRec& Job() { return vehicle_.Job(); }
+  const TJobRec& Job() const { return vehicle_.Job(); }
+  std::vector<std::string>& ModelCodes() { return vehicle_.ModelCodes(); }
+  const std::vector<std::string>& ModelCodes() const { return vehicle_.ModelCodes(); }
+  std::vector<std::string>& MscCodes() { return vehicle_.MscCodes(); }
+  const std::vector<std::string>& MscCodes() const { return vehicle_.MscCodes(); }
+  std::vector<CodeSet>& ModelVariationSets() { return vehicle_.ModelVariationSets(); }
+  const std::vector<CodeSet>& ModelVariationSets() const { return vehicle_.ModelVariationSets(); }
+  std::vector<CodeSet>& OptionSets() { return vehicle_.OptionSets(); }
+  const std::vector<CodeSet>& OptionSets() const { return vehicle_.OptionSets(); }
 
   // ---- shared hit lists of hit list 2 (THitLists) -------------------------------------------
   HitKind SharedHitKind() const { return hits_.Kind(); }
@@ -121,43 +129,66 @@ public:
   std::vector<TModelHitRec>& ModelHits() { return hits_.ModelHits(); }
   const std::vector<TModelHitRec>& ModelHits() const { return hits_.ModelHits(); }
 
-  // Navigation stack of the browsing screens.
-  TNavStack NavStack;
+  // ---- navigation stack of the browsing screens ---------------------------------------------
+  TNavStack& NavStack() { return navStack_; }
+  const TNavStack& NavStack() const { return navStack_; }
 
-  void SetChooser(TChooser* chooser) { chooser_ = chooser; }
-  // Called by ClearVehicle so that screens can reset themselves (hit lists, pictures).
-  std::vector<std::function<void()>> OnVehicleCleared;
+  // ---- vehicle identification ---------------------------------------------------------------
+  void SetChooser(TChooser* chooser) { resolver_.SetChooser(chooser); }
+  // Registers a handler that ClearVehicle calls, so that screens can reset themselves (hit
+  // lists, pictures).
+  void OnVehicleCleared(std::function<void()> handler);
 
+  // Empties the vehicle record, its code lists and the shared hit lists, then calls the handlers.
   void ClearVehicle();
   std::string DefaultLanguage() const { return env_->StartLanguage(); }
 
   std::string FindCatalogueByVin(const std::string& key, const std::string& catalogueFilter,
-                                 const std::string& steeringSide);
+                                 const std::string& steeringSide) {
+    return resolver_.FindCatalogueByVin(key, catalogueFilter, steeringSide);
+  }
+  // Fills the record from the catalogue register (catalogue, language; no language: Language1,
+  // Language2, "1"), clears the identified flag and binds CatalogDB to the catalogue's folder
+  // of the current CD. false when the catalogue is not registered in such a language.
   bool OpenCatalogue(const std::string& catalogNo, const std::string& language);
-  bool LoadVehicleByVin(const std::string& key);
-  std::string FindCatalogueByCategory(const std::string& category, const std::string& side);
-  bool LoadVehicleByCategory(const std::string& category);
-  std::string ModelCodeOfVehicle();
-  bool BuildSpecificationCodes();
-  // The applicability test against the vehicle's sets (callers apply it when Job.Identified).
+  bool LoadVehicleByVin(const std::string& key) { return vehicle_.LoadByVin(key); }
+  std::string FindCatalogueByCategory(const std::string& category, const std::string& side) {
+    return resolver_.FindCatalogueByCategory(category, side);
+  }
+  bool LoadVehicleByCategory(const std::string& category) { return vehicle_.LoadByCategory(category); }
+  std::string ModelCodeOfVehicle() const { return vehicle_.ModelCodeOfVehicle(); }
+  bool BuildSpecificationCodes() { return vehicle_.BuildSpecificationCodes(); }
+  // The applicability test against the vehicle's sets (callers apply it when Job().Identified).
   bool IsApplicable(const std::string& baseCode, const std::string& codeTable,
-                    int modelVariationCount, int optionCount) const;
-  // !Job.Identified || IsApplicable(...).
+                    int modelVariationCount, int optionCount) const {
+    return vehicle_.IsApplicable(baseCode, codeTable, modelVariationCount, optionCount);
+  }
+  // !Job().Identified || IsApplicable(...).
   bool AppliesToVehicle(const std::string& baseCode, const std::string& codeTable,
-                        int modelVariationCount, int optionCount) const;
+                        int modelVariationCount, int optionCount) const {
+    return vehicle_.AppliesToVehicle(baseCode, codeTable, modelVariationCount, optionCount);
+  }
 
-  int FindByLicencePlate(const std::string& prefix);
-  int FindByCustomerName(const std::string& prefix);
+  int FindByLicencePlate(const std::string& prefix) { return resolver_.FindByLicencePlate(prefix); }
+  int FindByCustomerName(const std::string& prefix) { return resolver_.FindByCustomerName(prefix); }
   // Reverse look-ups: exactly one record -> returned; otherwise the shared hit list is filled.
-  std::optional<TLicenseHitRec> FindLicencePlatesOfVin(const std::string& key);
-  std::optional<TCustomerHitRec> FindCustomersOfVin(const std::string& key);
-  std::optional<TCustomerHitRec> GetCustomer(const std::string& number);
+  std::optional<TLicenseHitRec> FindLicencePlatesOfVin(const std::string& key) {
+    return resolver_.FindLicencePlatesOfVin(key);
+  }
+  std::optional<TCustomerHitRec> FindCustomersOfVin(const std::string& key) {
+    return resolver_.FindCustomersOfVin(key);
+  }
+  std::optional<TCustomerHitRec> GetCustomer(const std::string& number) const {
+    return resolver_.GetCustomer(number);
+  }
 
-  void RecordHistory();
+  // ---- visit history (THistory) -------------------------------------------------------------
+  // Stores the current vehicle in the history.
+  void RecordHistory() { history_.Record(vehicle_.Job()); }
   // Deletes the oldest records beyond 99 and returns the rest, newest first.
-  std::vector<THistoryRow> ReadHistory();
+  std::vector<THistoryRow> ReadHistory() { return history_.Read(); }
   // Creates BTCEPRV when it is missing.
-  void EnsureHistoryTable();
+  void EnsureHistoryTable() { history_.EnsureTable(); }
 
   std::string CatalogueDisplayName(const std::string& catalogNo) const { return catalogues_.DisplayName(catalogNo); }
   std::string SteeringSideOfCatalogue(const std::string& catalogNo) const {
@@ -166,15 +197,20 @@ public:
   // Restores a stored vehicle into the top-screen fields and the record.
   bool ReopenVehicle(TVehicleInput& in, const std::string& key, const std::string& category,
                      const std::string& steeringSide, const std::string& catalogNo);
+  // Full memo rights: always in the home market; elsewhere when "USUFRUCT.EPF" in LocalPath has
+  // a first line of 21 characters or more whose 21st is "0".
   bool HasFullMemoRights() const;
 
-  // The top screen's resolution of its vehicle fields.
+  // The top screen's resolution of its vehicle fields. With `messages`, failures are reported
+  // ("Failed to obtain the catalog No for VIN : %s" and the others of the plate, customer,
+  // category and empty input); the look-ups report theirs in any case.
   bool ResolveVehicle(TVehicleInput& in, bool messages);
 
   // Start modes 11 and 12: opens the catalogue named on the command line in the CD folder named
   // there (the caller names the CD, so it is not checked against the register) and, when a
-  // vehicle is given, loads it from that catalogue. false when the CD folder, the catalogue or
-  // the vehicle is not found (the catalogue stays open when only the vehicle is missing).
+  // vehicle is given, loads it from that catalogue. false, with "Failed to obtain the catalog No
+  // for VIN : %s" (the vehicle in display form), when the CD folder, the catalogue or the
+  // vehicle is not found (the catalogue stays open when only the vehicle is missing).
   bool OpenFromCommandLine(const std::string& language, const std::string& cdId, const std::string& catalogNo,
                            const std::string& model, const std::string& serial);
 
@@ -185,7 +221,7 @@ public:
   void SetShortDateFormat(const std::string& shortFormat);
   std::string YearMonth(const std::string& yyyymm) const;
   std::string VinText(const std::string& key) const { return VinDisplay(key, env_->VinFieldMode); }
-  std::string Caption() const { return VehicleCaption(Job, env_->VinFieldMode); }
+  std::string Caption() const { return VehicleCaption(vehicle_.Job(), env_->VinFieldMode); }
 
   // ---- data of the selection dialogs --------------------------------------------------------
   // Car names of the catalogue selection dialog for a side (empty = all sides).
@@ -194,25 +230,31 @@ public:
   std::vector<TCatalogRow> CataloguesOfCarName(const std::string& carName, const std::string& side) const;
   // Destination code -> country name from "BTCEDST.DAT" in InstallPath; nullopt (and `error`)
   // when the file cannot be read.
-  std::optional<std::map<std::string, std::string>> LoadDestinationNames(std::string* error) const;
+  std::optional<std::map<std::string, std::string>> LoadDestinationNames(std::string* error) const {
+    return resolver_.LoadDestinationNames(error);
+  }
 
 private:
   bool ResolveIdentifier(TVehicleInput& in, bool messages);
   bool ResolveFromHit(TVehicleInput& in, const std::string& vin, bool messages);
-  void Message(const std::string& text) const;
   void FillYearMonthFromSystem();
 
   std::unique_ptr<TAppEnv> env_;
   std::vector<std::string> notes_;
   TConnections connections_;
   TCatalogueRegister catalogues_;
+  TCurrentVehicle vehicle_;
   THitLists hits_;
+  TResolver resolver_;
+  THistory history_;
+  TNavStack navStack_;
+  std::vector<std::function<void()>> onVehicleCleared_;
+
   std::string startModeString_;
   std::vector<std::string> startArgs_;
   std::filesystem::path programFolder_;
   std::string yearMonthFmt_ = "yyyy/mm";
   char dateSep_ = '/';
-  TChooser* chooser_ = nullptr;
 };
 
 }  // namespace tarvo

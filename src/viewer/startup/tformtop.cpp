@@ -125,7 +125,7 @@ TFormTop::TFormTop(TDataTop& top, QWidget* parent) : Retranslating<QWidget>(pare
   top_.SetChooser(chooser_.get());
   // The data module clears the vehicle before every new resolution: the summary goes with it.
   QPointer<TFormTop> self(this);
-  top_.OnVehicleCleared.push_back([self] {
+  top_.OnVehicleCleared([self] {
     if (self) self->ClearSummaryPanel();
   });
 
@@ -411,7 +411,7 @@ void TFormTop::Activate() {
     wCustomer->setEnabled(top_.HasCustomers());
   }
   // With a catalogue open the search fields take the focus (they come with the search group).
-  if (top_.Job.CatalogNo.empty()) wVDS->setFocus();
+  if (top_.Job().CatalogNo.empty()) wVDS->setFocus();
 }
 
 void TFormTop::HookMdiActivation() {
@@ -457,11 +457,11 @@ void TFormTop::OpenFromCommandLine() {
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }
-  if (!top_.Job.CatalogNo.empty()) {
-    catalogNo_ = top_.Job.CatalogNo;
-    language_ = top_.Job.Language;
+  if (!top_.Job().CatalogNo.empty()) {
+    catalogNo_ = top_.Job().CatalogNo;
+    language_ = top_.Job().Language;
   }
-  wCarName->setText(Q(top_.Job.DisplayName));
+  wCarName->setText(Q(top_.Job().DisplayName));
   if (!model.empty() || !serial.empty()) {
     if (vinMode_) {
       ShowText(wVDS, Q(model + serial));
@@ -470,14 +470,9 @@ void TFormTop::OpenFromCommandLine() {
       ShowText(wVIS3, Q(serial));
     }
     vdsModified_ = vis3Modified_ = !ok;
-    if (ok && home_) ShowText(wCategory, Q(CategoryDisplay(top_.Job.Category)));
+    if (ok && home_) ShowText(wCategory, Q(CategoryDisplay(top_.Job().Category)));
   }
-  if (ok && top_.Job.Identified) FillSummaryPanel();
-  if (!ok) {
-    const std::string key = MakeVinKey(model, serial, vinMode_);
-    ShowMessage(MsgKind::Info, "",
-                tr("Failed to obtain the catalog No for VIN : %1").arg(Q(top_.VinText(key))).toStdString());
-  }
+  if (ok && top_.Job().Identified) FillSummaryPanel();
   // The D-code search of mode 11 joins here with the search screens.
 }
 
@@ -535,7 +530,7 @@ bool TFormTop::Resolve(bool messages) {
   language_ = in.Language;
   chosenByName_ = in.ChosenByName;
 
-  wCarName->setText(Q(top_.Job.DisplayName));
+  wCarName->setText(Q(top_.Job().DisplayName));
   if (ok) {
     FillSummaryPanel();
   } else {
@@ -717,7 +712,7 @@ void TFormTop::ChooseCatalogueByName() {
     ShowMessage(MsgKind::Error, "", e.what());
     return;
   }
-  wCarName->setText(Q(top_.Job.DisplayName));
+  wCarName->setText(Q(top_.Job().DisplayName));
 }
 
 TFormAIC* TFormTop::FormAIC() {

@@ -26,9 +26,9 @@ TVehicleSummary BuildVehicleSummary(TDataTop& top) {
   TVehicleSummary p;
   const bool haveNames = top.CatalogDB().isOpen() && top.CatalogDB().tableExists("BTCEAI2");
   const auto nameOf = [&](std::string_view cls) -> std::string {
-    const std::string code = FirstCodeOfClass(top.ModelVariationSets, cls);
+    const std::string code = FirstCodeOfClass(top.ModelVariationSets(), cls);
     if (code.empty() || !haveNames) return {};
-    const auto r = top.CatalogDB().table("BTCEAI2").findKey("PK", {top.Job.Language, code});
+    const auto r = top.CatalogDB().table("BTCEAI2").findKey("PK", {top.Job().Language, code});
     return r ? r->text("XC26MVKJ") : std::string();
   };
   p.Engine = nameOf("B41");
@@ -36,15 +36,15 @@ TVehicleSummary BuildVehicleSummary(TDataTop& top) {
   p.Transmission = nameOf("B51");
   p.Body = nameOf("B31");
   p.Door = nameOf("B33");
-  p.AirConditioner = AirConditionerOf(top.OptionSets);
-  if (!Trim(top.Job.Vin).empty()) {
+  p.AirConditioner = AirConditionerOf(top.OptionSets());
+  if (!Trim(top.Job().Vin).empty()) {
     TDataAIC aic(top);
     aic.Load();
     p.Grade = aic.Grade();
-    p.ExtColour = top.Job.ExtColour;
-    p.IntColour = top.Job.IntColour;
-    if (top.ModelCodes.size() == 1) p.Msc = top.ModelCodes.front();
-    if (top.MscCodes.size() == 1) p.Msc += top.MscCodes.front();
+    p.ExtColour = top.Job().ExtColour;
+    p.IntColour = top.Job().IntColour;
+    if (top.ModelCodes().size() == 1) p.Msc = top.ModelCodes().front();
+    if (top.MscCodes().size() == 1) p.Msc += top.MscCodes().front();
   }
   return p;
 }

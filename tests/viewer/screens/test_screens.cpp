@@ -318,9 +318,9 @@ TEST(TopScreenKeys, EnterResolvesAndFillsTheScreen) {
   Type(f.wVIS3, "101110");
   Enter(f.wVIS3);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
-  EXPECT_EQ(s.top().Job.CatalogNo, "KS2101");
+  EXPECT_EQ(s.top().Job().CatalogNo, "KS2101");
   EXPECT_EQ(f.wCarName->text(), "ORVA SPORT/ORVA 2002- KS2101");
-  EXPECT_EQ(f.wCategory->text().toStdString(), CategoryDisplay(s.top().Job.Category));
+  EXPECT_EQ(f.wCategory->text().toStdString(), CategoryDisplay(s.top().Job().Category));
   EXPECT_EQ(f.RememberedCatalogue(), "KS2101");
 
   // a failure names the vehicle, empties the summary and returns to the identifier
@@ -376,20 +376,20 @@ TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
       {"B42200", "2000CC"}, {"B515MT", "5-SPEED MANUAL"}, {"B514AT", "4-SPEED AUTOMATIC"},
       {"B31SDN", "SEDAN"}, {"B31HBK", "HATCHBACK"}, {"B3304D", "4 DOORS"}, {"B3305D", "5 DOORS"}};
   for (const auto& [label, cls] : byClass) {
-    const std::string code = FirstCodeOfClass(top.ModelVariationSets, cls);
+    const std::string code = FirstCodeOfClass(top.ModelVariationSets(), cls);
     ASSERT_FALSE(code.empty()) << cls;
     EXPECT_EQ(label->text().toStdString(), names.at(code)) << cls;
   }
-  EXPECT_EQ(f.wExtCol->text().toStdString(), top.Job.ExtColour);
-  EXPECT_EQ(f.wIntCol->text().toStdString(), top.Job.IntColour);
-  EXPECT_EQ(f.wMSC->text().toStdString(), top.ModelCodes[0] + top.MscCodes[0]);
+  EXPECT_EQ(f.wExtCol->text().toStdString(), top.Job().ExtColour);
+  EXPECT_EQ(f.wIntCol->text().toStdString(), top.Job().IntColour);
+  EXPECT_EQ(f.wMSC->text().toStdString(), top.ModelCodes()[0] + top.MscCodes()[0]);
   EXPECT_TRUE(f.wGrade->text() == "GT" || f.wGrade->text() == "GL") << f.wGrade->text().toStdString();
 
   // air conditioner texts follow the option codes
-  s.top().OptionSets = {{"", "472HCX"}};
+  s.top().OptionSets() = {{"", "472HCX"}};
   f.FillSummaryPanel();
   EXPECT_EQ(f.wAirCon->text(), "Not Equipped");
-  s.top().OptionSets = {{"", "HCA020"}};
+  s.top().OptionSets() = {{"", "HCA020"}};
   f.FillSummaryPanel();
   EXPECT_EQ(f.wAirCon->text(), "Equipped");
 
@@ -538,9 +538,9 @@ TEST(CatalogueByName, OpensTheCatalogueWithoutApplicability) {
   f.ChooseCatalogueByName();
   EXPECT_EQ(script.shown, 1);
   EXPECT_TRUE(f.wVDS->text().isEmpty());  // the screen was cleared first
-  EXPECT_FALSE(s.top().Job.CatalogNo.empty());
-  EXPECT_FALSE(s.top().Job.Identified);
-  EXPECT_EQ(f.wCarName->text().toStdString(), s.top().Job.DisplayName);
+  EXPECT_FALSE(s.top().Job().CatalogNo.empty());
+  EXPECT_FALSE(s.top().Job().Identified);
+  EXPECT_EQ(f.wCarName->text().toStdString(), s.top().Job().DisplayName);
   EXPECT_TRUE(f.ChosenByName());
 
   // the AIC view needs an identifier
@@ -553,7 +553,7 @@ TEST(CatalogueByName, OpensTheCatalogueWithoutApplicability) {
   EXPECT_TRUE(f.RememberedCatalogue().empty());
   EXPECT_FALSE(f.ChosenByName());
   EXPECT_TRUE(f.wCarName->text().isEmpty());
-  EXPECT_TRUE(s.top().Job.CatalogNo.empty());
+  EXPECT_TRUE(s.top().Job().CatalogNo.empty());
 }
 
 // ---- vehicle selection ----------------------------------------------------------------------
@@ -577,7 +577,7 @@ TEST(VehicleSelection, ChoosesAmongCataloguesOfOneIdentifier) {
   Type(f.wVIS3, "199997");
   ASSERT_TRUE(f.Resolve(true));
   EXPECT_EQ(script.shown, 1);
-  EXPECT_EQ(s.top().Job.CatalogNo, "KS2102");
+  EXPECT_EQ(s.top().Job().CatalogNo, "KS2102");
 }
 
 TEST(VehicleSelection, MissingDestinationFileEndsWithoutVehicle) {
@@ -596,7 +596,7 @@ TEST(VehicleSelection, MissingDestinationFileEndsWithoutVehicle) {
     EXPECT_EQ(inst.prompts->shown[0].kind, MsgKind::Error);
     EXPECT_NE(inst.prompts->shown[0].text.find("BTCEDST.DAT"), std::string::npos);
     EXPECT_EQ(inst.prompts->shown[1].text, "Failed to obtain the catalog No for VIN : BK5P-199997");
-    EXPECT_TRUE(s.top().Job.CatalogNo.empty());
+    EXPECT_TRUE(s.top().Job().CatalogNo.empty());
     EXPECT_TRUE(f.wCarName->text().isEmpty());
   }
   fs::rename(inst.install / "BTCEDST.BAK", dst);
@@ -618,11 +618,11 @@ TEST(PickList, LicencePlatesAndCustomers) {
   };
   const Case cases[] = {
       {f.wCategory, "TRV", 4, 2, 2, "License Plate No Hit List",
-       [&] { EXPECT_EQ(s.top().Job.LicensePlate, "TRV 1003"); }},
+       [&] { EXPECT_EQ(s.top().Job().LicensePlate, "TRV 1003"); }},
       {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
-       [&] { EXPECT_EQ(s.top().Job.LastName, "SMITHERS"); }},
+       [&] { EXPECT_EQ(s.top().Job().LastName, "SMITHERS"); }},
       {f.wCustomer, "SMITH", 2, 5, -1, "Custom Name Hit List",  // closed: no vehicle, no message
-       [&] { EXPECT_TRUE(s.top().Job.Vin.empty()); }},
+       [&] { EXPECT_TRUE(s.top().Job().Vin.empty()); }},
   };
   for (const Case& c : cases) {
     f.ClearScreen();
@@ -693,7 +693,7 @@ TEST(TopScreen, AicView) {
     EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d{2}\\.\\d{2}$").match(date).hasMatch()) << date.toStdString();
     EXPECT_EQ(grid->columnWidth(0), 200);
     EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
-    EXPECT_EQ(aic->ModelList()->count(), static_cast<int>(s.top().ModelVariationSets[0].size()));
+    EXPECT_EQ(aic->ModelList()->count(), static_cast<int>(s.top().ModelVariationSets()[0].size()));
     EXPECT_EQ(aic->ModelList()->item(0)->text().toStdString().rfind("ENGINE", 0), 0u);
     aic->accept();
   });
@@ -743,7 +743,7 @@ TEST(TopScreen, CommandLineFillsTheVehicleFields) {
     EXPECT_EQ(s.form->wVDS->text(), "BK3P");
     EXPECT_EQ(s.form->wVIS3->text(), "101110");
     ASSERT_TRUE(s.form->Resolve(true));  // modified, so resolved
-    EXPECT_EQ(top.Job.CatalogNo, "KS2101");
+    EXPECT_EQ(top.Job().CatalogNo, "KS2101");
   }
   ASSERT_EQ(top.StartMode({"3"}), 3);
   Screen s(inst);
@@ -779,7 +779,7 @@ TEST(TopScreen, CommandLineOpensTheCatalogue) {
     s.ClearMessages();
     s.form->OpenFromCommandLine();
     EXPECT_EQ(s.form->RememberedCatalogue(), c.catalogue);
-    EXPECT_EQ(top.Job.Identified, c.identified);
+    EXPECT_EQ(top.Job().Identified, c.identified);
     EXPECT_EQ(s.Messages(), c.messages);
     if (c.identified) {
       EXPECT_EQ(s.form->wVDS->text(), "BK3P");

@@ -50,7 +50,7 @@ TEST_F(HomeMarket, VinLoadsCatalogueAndSpecification) {
   TVehicleInput in = Vin("BK3P", "101110");
   ASSERT_TRUE(top().ResolveVehicle(in, true));
   EXPECT_EQ(Messages(), std::vector<std::string>{});
-  const TJobRec& j = top().Job;
+  const TJobRec& j = top().Job();
   EXPECT_EQ(j.CatalogNo, "KS2101");
   EXPECT_EQ(j.Language, "1");
   EXPECT_EQ(j.CarNames, "ORVA SPORT/ORVA");
@@ -64,25 +64,25 @@ TEST_F(HomeMarket, VinLoadsCatalogueAndSpecification) {
   EXPECT_EQ(in.Category, CategoryDisplay(j.Category));
   EXPECT_FALSE(in.VdsModified || in.SerialModified);
   EXPECT_EQ(in.CatalogNo, "KS2101");
-  ASSERT_EQ(top().ModelCodes.size(), 1u);
-  ASSERT_EQ(top().MscCodes.size(), 1u);
-  ASSERT_EQ(top().ModelVariationSets.size(), 1u);
-  EXPECT_FALSE(top().ModelVariationSets[0].empty());
-  ASSERT_FALSE(top().OptionSets.empty());
+  ASSERT_EQ(top().ModelCodes().size(), 1u);
+  ASSERT_EQ(top().MscCodes().size(), 1u);
+  ASSERT_EQ(top().ModelVariationSets().size(), 1u);
+  EXPECT_FALSE(top().ModelVariationSets()[0].empty());
+  ASSERT_FALSE(top().OptionSets().empty());
   EXPECT_EQ(top().Caption(), "VIN:BK3P-101110 - ORVA SPORT/ORVA / 2002");
 
   // Unmodified fields: the vehicle stays.
   EXPECT_TRUE(top().ResolveVehicle(in, true));
-  EXPECT_EQ(top().Job.Vin, "   BK3P    101110");
+  EXPECT_EQ(top().Job().Vin, "   BK3P    101110");
 
   TDataAIC aic(top());
   aic.Load();
   const auto rows = aic.BasicInformation();
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_EQ(rows[0].second, "BK3P-101110");
-  EXPECT_EQ(rows[3].second, top().ModelCodes[0] + top().MscCodes[0]);
+  EXPECT_EQ(rows[3].second, top().ModelCodes()[0] + top().MscCodes()[0]);
   EXPECT_EQ(rows[2].second, LineOffDateDisplay(j.LineOffDate));
-  EXPECT_EQ(aic.DetailedInformation().size(), top().ModelVariationSets[0].size());
+  EXPECT_EQ(aic.DetailedInformation().size(), top().ModelVariationSets()[0].size());
 }
 
 TEST_F(HomeMarket, VinFailuresAndTheirMessages) {
@@ -103,8 +103,8 @@ TEST_F(HomeMarket, VinFailuresAndTheirMessages) {
     TVehicleInput in = Vin(c.model, c.serial);
     EXPECT_FALSE(top().ResolveVehicle(in, c.messages)) << c.model << c.serial;
     EXPECT_EQ(Messages(), c.shown);
-    EXPECT_TRUE(top().Job.CatalogNo.empty());
-    EXPECT_TRUE(top().ModelCodes.empty());
+    EXPECT_TRUE(top().Job().CatalogNo.empty());
+    EXPECT_TRUE(top().ModelCodes().empty());
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(HomeMarket, VinInTwoCataloguesAsksTheChooser) {
       EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to obtain the catalog No for VIN : BK5P-199997"});
     } else {
       ASSERT_TRUE(ok);
-      EXPECT_EQ(top().Job.CatalogNo, answer == 0 ? "KS2101" : "KS2102");
+      EXPECT_EQ(top().Job().CatalogNo, answer == 0 ? "KS2101" : "KS2102");
     }
   }
 }
@@ -136,7 +136,7 @@ TEST_F(HomeMarket, SeveralRecordsInOneCatalogueNeedNoChoice) {
   TVehicleInput in = Vin("BK5P", "105336");
   ASSERT_TRUE(top().ResolveVehicle(in, true));
   EXPECT_EQ(inst().chooser.calls, 0);
-  EXPECT_EQ(top().Job.CatalogNo, "KS2101");
+  EXPECT_EQ(top().Job().CatalogNo, "KS2101");
 }
 
 TEST_F(HomeMarket, MissingDestinationFileEndsTheChoice) {
@@ -166,12 +166,12 @@ TEST_F(HomeMarket, CategoryResolves) {
     TVehicleInput in = Category(typed);
     ASSERT_TRUE(top().ResolveVehicle(in, true)) << typed;
     EXPECT_EQ(Messages(), std::vector<std::string>{});
-    EXPECT_EQ(top().Job.CatalogNo, "KS2101");
-    EXPECT_EQ(top().Job.Category, "0BK3P0FA1");
-    EXPECT_TRUE(top().Job.Identified);
-    EXPECT_TRUE(top().Job.Vin.empty());
-    EXPECT_FALSE(top().ModelCodes.empty());
-    EXPECT_EQ(top().ModelCodes.size(), top().MscCodes.size());
+    EXPECT_EQ(top().Job().CatalogNo, "KS2101");
+    EXPECT_EQ(top().Job().Category, "0BK3P0FA1");
+    EXPECT_TRUE(top().Job().Identified);
+    EXPECT_TRUE(top().Job().Vin.empty());
+    EXPECT_FALSE(top().ModelCodes().empty());
+    EXPECT_EQ(top().ModelCodes().size(), top().MscCodes().size());
     EXPECT_EQ(in.Category, "0BK3P-0FA1");
     EXPECT_EQ(in.Vds, "BK3P");  // model part of a home-market vehicle of that model and MSC
     EXPECT_FALSE(in.CategoryModified);
@@ -195,7 +195,7 @@ TEST_F(HomeMarket, CategoryFailuresAndTheirMessages) {
     TVehicleInput in = Category(c.typed);
     EXPECT_FALSE(top().ResolveVehicle(in, c.messages)) << c.typed;
     EXPECT_EQ(Messages(), std::vector<std::string>{c.shown});
-    EXPECT_TRUE(top().Job.CatalogNo.empty());
+    EXPECT_TRUE(top().Job().CatalogNo.empty());
   }
 }
 
@@ -213,8 +213,8 @@ TEST_F(HomeMarket, NoVehicleInput) {
   in.Language = "1";
   in.ChosenByName = true;
   ASSERT_TRUE(top().ResolveVehicle(in, true));
-  EXPECT_EQ(top().Job.CatalogNo, "BR3 01");
-  EXPECT_FALSE(top().Job.Identified);
+  EXPECT_EQ(top().Job().CatalogNo, "BR3 01");
+  EXPECT_FALSE(top().Job().Identified);
   EXPECT_EQ(top().CatalogDB().folder().filename(), "BR3_01");
   EXPECT_TRUE(top().AppliesToVehicle("ZZZZZ", "ZZZZZZ", 0, 1));
 }
@@ -253,20 +253,20 @@ TEST_F(HomeMarket, ReopenVehicle) {
   TVehicleInput in;
   ASSERT_TRUE(top().ReopenVehicle(in, "   BK5P    199997", "", "", "KS2102"));
   EXPECT_EQ(inst().chooser.calls, 0);  // the catalogue filter settles it
-  EXPECT_EQ(top().Job.CatalogNo, "KS2102");
-  EXPECT_TRUE(top().Job.Identified);
+  EXPECT_EQ(top().Job().CatalogNo, "KS2102");
+  EXPECT_TRUE(top().Job().Identified);
   EXPECT_EQ(in.Vds, "BK5P");
   EXPECT_EQ(in.Serial, "199997");
 
   TVehicleInput byCatalogue;
   ASSERT_TRUE(top().ReopenVehicle(byCatalogue, "", "", "", "MD3101"));
   EXPECT_EQ(top().CdId(), "A3");
-  EXPECT_EQ(top().Job.CatalogNo, "MD3101");
-  EXPECT_FALSE(top().Job.Identified);
+  EXPECT_EQ(top().Job().CatalogNo, "MD3101");
+  EXPECT_FALSE(top().Job().Identified);
 
   TVehicleInput byCategory;
   ASSERT_TRUE(top().ReopenVehicle(byCategory, "", "0BK3P0FA1", "", "KS2101"));
-  EXPECT_EQ(top().Job.Category, "0BK3P0FA1");
+  EXPECT_EQ(top().Job().Category, "0BK3P0FA1");
 
   TVehicleInput unknown;
   EXPECT_FALSE(top().ReopenVehicle(unknown, "", "", "", "ZZ9999"));
@@ -314,11 +314,11 @@ TEST(SpecialFixture, LineOffDateBoundsOfOptionSetsAndMissingModel) {
   in.VdsModified = true;
   ASSERT_TRUE(inst.top->ResolveVehicle(in, true)) << ::testing::PrintToString(inst.prompts->Texts());
   std::set<std::string> bases;
-  for (const auto& s : inst.top->OptionSets) bases.insert(s.front());
+  for (const auto& s : inst.top->OptionSets()) bases.insert(s.front());
   EXPECT_EQ(bases, (std::set<std::string>{"INCL1", "OPEN1"}));
-  const auto incl = std::find_if(inst.top->OptionSets.begin(), inst.top->OptionSets.end(),
+  const auto incl = std::find_if(inst.top->OptionSets().begin(), inst.top->OptionSets().end(),
                                  [](const CodeSet& s) { return s.front() == "INCL1"; });
-  ASSERT_NE(incl, inst.top->OptionSets.end());
+  ASSERT_NE(incl, inst.top->OptionSets().end());
   EXPECT_EQ(*incl, (CodeSet{"INCL1", "OPA", "OPB"}));
   EXPECT_TRUE(inst.top->IsApplicable("INCL1", "OPB   ", 0, 1));
   EXPECT_FALSE(inst.top->IsApplicable("EXCL1", "OPX   ", 0, 1));
@@ -332,7 +332,7 @@ TEST(SpecialFixture, LineOffDateBoundsOfOptionSetsAndMissingModel) {
   EXPECT_EQ(inst.prompts->Texts(),
             (std::vector<std::string>{"Cannot obtain car type data",
                                       "Failed to obtain the catalog No for VIN : " + VinDisplay(orphan.vin, false)}));
-  EXPECT_TRUE(inst.top->Job.Vin.empty());
+  EXPECT_TRUE(inst.top->Job().Vin.empty());
 }
 
 // ---- other markets --------------------------------------------------------------------------
@@ -367,8 +367,8 @@ TEST_F(OtherMarket, LicencePlate) {
   in.Category = "TRV 1001";
   in.CategoryModified = true;
   ASSERT_TRUE(top().ResolveVehicle(in, true));
-  EXPECT_EQ(top().Job.Vin, "   BK5P    151378");
-  EXPECT_EQ(top().Job.LicensePlate, "TRV 1001");
+  EXPECT_EQ(top().Job().Vin, "   BK5P    151378");
+  EXPECT_EQ(top().Job().LicensePlate, "TRV 1001");
   EXPECT_EQ(in.Vds, "BK5P");
   EXPECT_EQ(in.Serial, "151378");
   EXPECT_EQ(top().Caption().rfind("License Plate:TRV 1001 - ", 0), 0u);
@@ -384,7 +384,7 @@ TEST_F(OtherMarket, LicencePlate) {
     EXPECT_EQ(top().ResolveVehicle(several, true), answer >= 0);
     ASSERT_EQ(gOther->chooser.plates.size(), 4u);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
-    EXPECT_EQ(top().Job.LicensePlate, answer >= 0 ? "TRV 1003" : "");
+    EXPECT_EQ(top().Job().LicensePlate, answer >= 0 ? "TRV 1003" : "");
   }
 
   for (bool messages : {true, false}) {
@@ -403,10 +403,10 @@ TEST_F(OtherMarket, CustomerName) {
   in.Customer = "MOR";
   in.CustomerModified = true;
   ASSERT_TRUE(top().ResolveVehicle(in, true));
-  EXPECT_EQ(top().Job.CustomerNo, "00001002");
-  EXPECT_EQ(top().Job.LastName, "MORGAN");
-  EXPECT_EQ(top().Job.FirstName, "ALICE");
-  EXPECT_EQ(top().Job.Vin, "   BK5P    238448");
+  EXPECT_EQ(top().Job().CustomerNo, "00001002");
+  EXPECT_EQ(top().Job().LastName, "MORGAN");
+  EXPECT_EQ(top().Job().FirstName, "ALICE");
+  EXPECT_EQ(top().Job().Vin, "   BK5P    238448");
 
   gOther->chooser.answer = 1;
   TVehicleInput several;
@@ -414,7 +414,7 @@ TEST_F(OtherMarket, CustomerName) {
   several.CustomerModified = true;
   ASSERT_TRUE(top().ResolveVehicle(several, true));
   ASSERT_EQ(gOther->chooser.customers.size(), 2u);
-  EXPECT_EQ(top().Job.LastName, "SMITHERS");
+  EXPECT_EQ(top().Job().LastName, "SMITHERS");
 
   for (const char* typed : {"ZZZ", "%", "_MITH", "smith"}) {  // LIKE characters are literal; case counts
     gOther->prompts->shown.clear();
