@@ -41,18 +41,8 @@ std::string_view LastChars(std::string_view s, std::size_t count) {
 }  // namespace
 
 std::string Trim(std::string_view s) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
-  std::size_t b = 0, e = s.size();
-  while (b < e && isBlank(s[b])) ++b;
-  while (e > b && isBlank(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
+  static constexpr std::string_view kPadding(" \t\r\n\0", 5);
+  return std::string(platform::Trim(s, kPadding));
 }
 
 std::string Mid(std::string_view s, std::size_t from, std::size_t count) {

@@ -3,6 +3,7 @@
 // Plain data and pure functions; no database access.
 #pragma once
 
+#include "platform/text.h"
 #include "viewer/core/hitrecords.h"
 
 #include <optional>
@@ -76,8 +77,9 @@ using CodeSet = std::vector<std::string>;
 // ---- small text helpers -------------------------------------------------------------------
 // Positions and lengths of characters in this file count UTF-8 characters, not bytes (a byte
 // that begins no complete UTF-8 sequence counts as one): nothing is cut inside a character.
+// Trim: without blanks, tabs, line ends and NULs at either end.
 std::string Trim(std::string_view s);
-std::string UpperAscii(std::string_view s);
+using platform::UpperAscii;
 // Characters from..from+count-1 counted from 1; out-of-range parts are simply missing.
 std::string Mid(std::string_view s, std::size_t from, std::size_t count = std::string::npos);
 

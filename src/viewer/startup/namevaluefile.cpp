@@ -1,6 +1,6 @@
 #include "viewer/startup/namevaluefile.h"
 
-#include "viewer/core/vehiclecodes.h"
+#include "platform/text.h"
 
 #include <fstream>
 
@@ -21,9 +21,8 @@ std::optional<TNameValues> ReadNameValueFile(const std::filesystem::path& file) 
 }
 
 std::string ValueOf(const TNameValues& pairs, std::string_view name) {
-  const std::string wanted = UpperAscii(name);
   for (const auto& [n, v] : pairs)
-    if (n.size() == name.size() && UpperAscii(n) == wanted) return v;
+    if (platform::EqualNoCase(n, name)) return v;
   return {};
 }
 
