@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -184,9 +185,22 @@ bool WriteAll(int fd, std::string_view data) {
 // A settings file may hold a password: a new one is readable by its owner only (mkstemp's mode).
 constexpr mode_t kNewFileMode = 0600;
 
+// The temporary copy of a file being replaced: "." + its name + kTempMark + 6 characters.
+constexpr std::string_view kTempMark = ".tarvo-tmp.";
+
+bool IsTemporaryCopyName(std::string_view name) {
+  const std::size_t tail = kTempMark.size() + 6;
+  if (name.size() < 2 + tail || name.front() != '.') return false;
+  if (name.substr(name.size() - tail, kTempMark.size()) != kTempMark) return false;
+  for (char c : name.substr(name.size() - 6))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 // Writes the content to a temporary file beside target and renames it over target.
 bool ReplaceFile(const fs::path& target, std::string_view content, std::optional<mode_t> mode) {
-  std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string tmpl =
+      (target.parent_path() / ("." + target.filename().string() + std::string(kTempMark) + "XXXXXX")).string();
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
@@ -209,6 +223,7 @@ public:
   ~FolderLock() {
     if (fd_ >= 0) ::close(fd_);
   }
+  bool Held() const { return fd_ >= 0; }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
@@ -330,6 +345,23 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
   } catch (const std::exception&) {
     return false;
   }
+}
+
+int RemoveProfileLeftovers(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return 0;
+  // Every writer holds this lock from its temporary copy to the rename: under it, a temporary
+  // copy belongs to a write that was interrupted.
+  FolderLock lock(folder);
+  if (!lock.Held()) return 0;
+  int removed = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsTemporaryCopyName(it->path().filename().string())) continue;
+    std::error_code typeError;
+    if (!fs::is_regular_file(it->symlink_status(typeError))) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace tarvo::platform

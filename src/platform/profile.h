@@ -27,6 +27,11 @@ std::string GetProfileString(const std::filesystem::path& file, std::string_view
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 
+// Removes the temporary copies that interrupted writes of settings files left in folder (only
+// files named as this writer names them; it waits for a running write to finish). Programs call
+// it at start for the folder of their settings file. The number of files removed.
+int RemoveProfileLeftovers(const std::filesystem::path& folder);
+
 // The same two operations on the content of a settings file, without the file.
 // The value GetProfileString gives; nullopt when the section or key is missing.
 std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section,

@@ -213,6 +213,26 @@ TEST(ProfileWriteFile, ReplacesAtomicallyKeepingModeAndLink) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(ProfileWriteFile, LeftoversOfInterruptedWritesAreRemoved) {
+  ScratchDir dir;
+  ASSERT_TRUE(WriteProfileString(dir / "TRVEPC.INI", "A", "k", "1"));
+  // What a write killed before its rename leaves, beside files that are not ours.
+  const char* leftovers[] = {".TRVEPC.INI.tarvo-tmp.a1B2c3", ".CATMAINT.INI.tarvo-tmp.ZZZZZZ"};
+  const char* others[] = {"TRVEPC.INI", ".hidden", ".TRVEPC.INI.tarvo-tmp.abc", ".TRVEPC.INI.a1B2c3",
+                          "x.tarvo-tmp.a1B2c3", ".TRVEPC.INI.tarvo-tmp.a1B2c3.bak"};
+  for (const char* name : leftovers) WriteFile(dir / name, "[A]\nk=half");
+  for (const char* name : others)
+    if (!fs::exists(dir / name)) WriteFile(dir / name, "keep");
+  fs::create_directories(dir / ".folder.tarvo-tmp.abcdef");
+
+  EXPECT_EQ(RemoveProfileLeftovers(dir.path()), 2);
+  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const char* name : others) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir / ".folder.tarvo-tmp.abcdef"));
+  EXPECT_EQ(GetProfileString(dir / "TRVEPC.INI", "A", "k", ""), "1");
+  EXPECT_EQ(RemoveProfileLeftovers(dir / "missing"), 0);
+}
+
 TEST(ProfileWriteFile, ManyWritesKeepEveryKey) {
   ScratchDir dir;
   fs::path file = dir / "x.ini";
