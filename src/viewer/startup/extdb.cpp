@@ -1,5 +1,7 @@
 #include "viewer/startup/extdb.h"
 
+#include "common/messages.h"
+
 #include <libpq-fe.h>
 
 namespace tarvo {
@@ -22,7 +24,8 @@ bool TExtDB::Connect() {
   if (conn_) return true;
   error_.clear();
   if (service_.empty()) {
-    error_ = "External database: no connection service is configured (\"BDEAlias\" is empty)";
+    error_ = TranslatedText(
+        "TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database: no connection service is configured (\"BDEAlias\" is empty)"));
     return false;
   }
   const char* keys[] = {"service", "user", "password", "connect_timeout", nullptr};
@@ -44,7 +47,8 @@ bool TExtDB::Connect() {
   if (!c || PQstatus(c) != CONNECTION_OK) {
     std::string msg = c ? PQerrorMessage(c) : "out of memory";
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    error_ = "External database \"" + service_ + "\" is unreachable: " + msg;
+    error_ = TranslatedText("TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database \"%s\" is unreachable:"), service_) +
+             " " + msg;
     if (c) PQfinish(c);
     return false;
   }
@@ -62,7 +66,8 @@ bool TExtDB::Query(const std::string& sql, const std::vector<std::string>& param
                              nullptr, nullptr, 0);
   const auto status = PQresultStatus(r);
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    error_ = std::string("External database \"") + service_ + "\": " + PQresultErrorMessage(r);
+    error_ = TranslatedText("TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database \"%s\":"), service_) + " " +
+             PQresultErrorMessage(r);
     while (!error_.empty() && (error_.back() == '\n' || error_.back() == ' ')) error_.pop_back();
     PQclear(r);
     if (PQstatus(conn_) != CONNECTION_OK) Close();

@@ -21,7 +21,7 @@ public:
   const std::string& Alias() const { return service_; }
   bool Configured() const { return !service_.empty(); }
 
-  // Connects if not yet connected. false with LastError() set, e.g.
+  // Connects if not yet connected. false with LastError() set in the interface language, e.g.
   // "External database \"prices\" is unreachable: <libpq message>".
   bool Connect();
   void Close();

@@ -23,25 +23,13 @@ void TDataAIC::Load() {
       });
 }
 
-std::vector<std::pair<std::string, std::string>> TDataAIC::BasicInformation() const {
+std::vector<std::string> TDataAIC::BasicInformation() const {
   const TJobRec& j = top_.Job();
   const std::string msc = top_.ModelCodes().empty() || top_.MscCodes().empty()
                               ? std::string()
                               : top_.ModelCodes().front() + top_.MscCodes().front();
-  return {
-      {"VIN", top_.VinText(j.Vin)},
-      {"Model Name", j.CarNames},
-      {"Production Date", LineOffDateDisplay(j.LineOffDate)},
-      {"MSC", msc},
-      {"Exterior Color", j.ExtColour},
-      {"Interior Color", j.IntColour},
-      {"Type of Seat", seat_},
-      {"Type of Door Trim", doorTrim_},
-      {"Catalog No", j.CatalogNo},
-      {"Grade/Limited Version", grade_},
-      {"Model Year", j.ModelYear},
-      {"Model Category", CategoryDisplay(j.Category)},
-  };
+  return {top_.VinText(j.Vin), j.CarNames, LineOffDateDisplay(j.LineOffDate), msc, j.ExtColour, j.IntColour,
+          seat_, doorTrim_, j.CatalogNo, grade_, j.ModelYear, CategoryDisplay(j.Category)};
 }
 
 std::vector<std::string> TDataAIC::DetailedInformation() const {

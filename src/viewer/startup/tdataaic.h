@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -20,8 +19,11 @@ public:
   const std::string& DoorTrim() const { return doorTrim_; }
   const std::string& Grade() const { return grade_; }
 
-  // The 12 rows of "Basic Information": caption, value (Load() first).
-  std::vector<std::pair<std::string, std::string>> BasicInformation() const;
+  // The values of the 12 rows of "Basic Information" (Load() first), in this order: VIN (display
+  // form), model name, production date, MSC (first model code and MSC), exterior colour,
+  // interior colour, seat type, door trim, catalogue number, grade, model year, model/category
+  // (display form). The screen holds the rows' captions.
+  std::vector<std::string> BasicInformation() const;
   // One line per model-variation code of every set: its name, or the code when it has none.
   std::vector<std::string> DetailedInformation() const;
 

@@ -91,7 +91,7 @@ void TFormAIC::RetranslateUi() {
 }
 
 void TFormAIC::Rebuild() {
-  std::vector<std::pair<std::string, std::string>> rows;
+  std::vector<std::string> rows;
   std::vector<std::string> lines;
   try {
     data_.Load();
@@ -101,7 +101,7 @@ void TFormAIC::Rebuild() {
     ShowMessage(MsgKind::Error, "", e.what());
   }
   for (int r = 0; r < kRows; ++r)
-    basic_->item(r, 1)->setText(r < static_cast<int>(rows.size()) ? QString::fromStdString(rows[r].second) : QString());
+    basic_->item(r, 1)->setText(r < static_cast<int>(rows.size()) ? QString::fromStdString(rows[r]) : QString());
   models_->clear();
   for (const std::string& line : lines) models_->addItem(QString::fromStdString(line));
 }

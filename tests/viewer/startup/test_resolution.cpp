@@ -79,9 +79,9 @@ TEST_F(HomeMarket, VinLoadsCatalogueAndSpecification) {
   aic.Load();
   const auto rows = aic.BasicInformation();
   ASSERT_EQ(rows.size(), 12u);
-  EXPECT_EQ(rows[0].second, "BK3P-101110");
-  EXPECT_EQ(rows[3].second, top().ModelCodes()[0] + top().MscCodes()[0]);
-  EXPECT_EQ(rows[2].second, LineOffDateDisplay(j.LineOffDate));
+  EXPECT_EQ(rows[0], "BK3P-101110");
+  EXPECT_EQ(rows[3], top().ModelCodes()[0] + top().MscCodes()[0]);
+  EXPECT_EQ(rows[2], LineOffDateDisplay(j.LineOffDate));
   EXPECT_EQ(aic.DetailedInformation().size(), top().ModelVariationSets()[0].size());
 }
 
