@@ -4,6 +4,7 @@
 #include "common/appenv.h"
 #include "common/applocale.h"
 #include "common/programstart.h"
+#include "platform/profile.h"
 #include "maint/menuform.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
 
   tarvo::TAppEnv env(tarvo::AppProgram::Maint);
   tarvo::SetAppEnv(&env);
+  // Temporary settings copies that interrupted writes of an earlier run left.
+  tarvo::platform::RemoveProfileLeftovers(env.File().parent_path());
 
   int rc = 0;
   {

@@ -2,9 +2,13 @@
 // callers outside src/platform ask here instead of calling the system themselves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tarvo::platform {
 
@@ -35,5 +39,35 @@ std::optional<FileVersion> FileVersionOf(const std::filesystem::path& file);
 
 // The id of this process (distinct from every other running process).
 int ProcessId();
+
+// The id of the user running this process, as text (per-user names of locks and sockets).
+std::string UserId();
+
+// This user's folder for sockets and lock files: the runtime folder, else the temporary folder;
+// created when missing.
+std::filesystem::path RuntimeDir();
+
+// The value of an environment variable; nullopt when it is not set (set but empty gives "").
+std::optional<std::string> EnvironmentValue(std::string_view name);
+
+// Whether the path is an existing folder / an existing regular file (symbolic links followed).
+bool IsFolder(const std::filesystem::path& path);
+bool IsRegularFile(const std::filesystem::path& path);
+
+// What ReadFileText read.
+struct FileText {
+  bool opened = false;  // false: the file could not be opened (error says why)
+  std::string text;     // the bytes read: the whole file, or up to maxBytes, or up to a read error
+  std::string error;    // the system's reason for an open or read failure ("No such file or
+                        // directory"); empty when the file was read without error
+};
+
+// Reads a file from its start, at most maxBytes.
+FileText ReadFileText(const std::filesystem::path& file,
+                      std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// Whether a process with this id is running on this machine (ids are reused, so a true answer
+// may also mean another process got the id since).
+bool ProcessRunning(int pid);
 
 }  // namespace tarvo::platform

@@ -10,6 +10,8 @@
 #include "common/appenv.h"
 #include "common/applocale.h"
 #include "common/programstart.h"
+#include "db/leftovers.h"
+#include "platform/profile.h"
 #include "platform/prompter.h"
 #include "viewer/startup/screens.h"
 #include "viewer/startup/singleinstance.h"
@@ -30,6 +32,9 @@ int main(int argc, char** argv) {
   // The start-up data module: settings, then the interface language.
   TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
   SetAppEnv(&top.Env());
+  // What interrupted writes of an earlier run left: temporary settings copies and table files.
+  platform::RemoveProfileLeftovers(top.Env().File().parent_path());
+  db::removeTableLeftovers(top.Env().LocalPath);
   TAppLocale locale;
   ChooseLanguage(locale, top.Env());
   // The application title in the chosen language (captions and message boxes carry it).

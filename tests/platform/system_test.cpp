@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/files.h"
 #include "support/scratch.h"
 
@@ -40,4 +43,15 @@ TEST(FileIdentity, KeptByRenameAndWritesLostByReplacement) {
   WriteFile(dir / "new", "first");  // a new file renamed over the old one
   fs::rename(dir / "new", dir / "b");
   EXPECT_NE(FileIdentityOf(dir / "b"), first->identity);
+}
+
+TEST(Processes, RunningOrEnded) {
+  EXPECT_TRUE(ProcessRunning(ProcessId()));
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_FALSE(ProcessRunning(static_cast<int>(child)));
+  EXPECT_FALSE(ProcessRunning(0));
+  EXPECT_FALSE(ProcessRunning(-1));
 }
