@@ -6,14 +6,12 @@
 #include <QString>
 #include <QTranslator>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "platform/files.h"
 #include "platform/prompter.h"
+#include "platform/system.h"
 #include "platform/text.h"
 
 namespace tarvo {
@@ -119,8 +117,6 @@ std::unique_ptr<QTranslator>& CurrentModule() {
   return module;
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
-
 }  // namespace
 
 LanguageListParse ParseLanguageList(std::string_view text) {
@@ -151,37 +147,16 @@ bool TAppLocale::LoadLanguageFile(const std::filesystem::path& folder) {
   const std::filesystem::path path =
       platform::FindNoCase(dir, "BTCEALA.DAT").value_or(dir / "BTCEALA.DAT");
 
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    const int err = errno;
-    ShowMessage(MsgKind::Error, "",
-                "Cannot open file \"" + path.string() + "\". " + ErrnoText(err));
+  // The list ends at its first empty line, so a huge file is read only to 64 MB.
+  platform::FileText read = platform::ReadFileText(path, std::size_t(64) << 20);
+  if (!read.opened) {
+    ShowMessage(MsgKind::Error, "", "Cannot open file \"" + path.string() + "\". " + read.error);
     return false;
   }
-  // Read up to the first empty line; a read error keeps what was read before it.
-  std::string text;
-  bool readError = false;
-  int err = 0;
-  char buf[4096];
-  while (true) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    const std::size_t from = text.size() < 2 ? 0 : text.size() - 2;
-    text.append(buf, n);
-    if (n < sizeof buf) {
-      if (std::ferror(f)) {
-        readError = true;
-        err = errno;
-      }
-      break;
-    }
-    if (text.find("\n\n", from) != std::string::npos ||
-        text.find("\n\r\n", from) != std::string::npos ||
-        text.size() > (std::size_t(64) << 20))
-      break;  // the list has ended; the rest of a huge file is never needed
-  }
-  std::fclose(f);
+  // A read error keeps what was read before it: only complete lines count as read.
+  const bool readError = !read.error.empty();
+  std::string& text = read.text;
   if (readError) {
-    // Only complete lines count as read.
     const auto lastNl = text.rfind('\n');
     text.resize(lastNl == std::string::npos ? 0 : lastNl + 1);
   }
@@ -189,8 +164,7 @@ bool TAppLocale::LoadLanguageFile(const std::filesystem::path& folder) {
   LanguageListParse parsed = ParseLanguageList(text);
   entries_ = std::move(parsed.Entries);
   if (readError)
-    ShowMessage(MsgKind::Error, "",
-                "Cannot read file \"" + path.string() + "\". " + ErrnoText(err));
+    ShowMessage(MsgKind::Error, "", "Cannot read file \"" + path.string() + "\". " + read.error);
   if (!parsed.BadLocaleLines.empty()) {
     std::string lines;
     for (int n : parsed.BadLocaleLines) lines += (lines.empty() ? "" : ", ") + std::to_string(n);
@@ -229,9 +203,8 @@ std::optional<std::filesystem::path> FindResourceModule(const std::filesystem::p
                                         : programFile.parent_path();
   const std::string base = programFile.stem().string();
   for (const std::string& ext : {abbr, abbr.substr(0, 2)}) {
-    std::error_code ec;
     const std::filesystem::path candidate = dir / (base + "." + ext);
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    if (platform::IsRegularFile(candidate)) return candidate;
   }
   return std::nullopt;
 }

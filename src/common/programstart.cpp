@@ -6,10 +6,10 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "common/applocale.h"
 #include "platform/prompter_qt.h"
+#include "platform/system.h"
 
 namespace tarvo {
 
@@ -39,8 +39,8 @@ bool ChooseUpdaterLanguage() { return SwitchLanguage(UpdaterLocaleId(UserLocaleI
 void ShowMainWindow(QWidget* window) {
   SetMainWindow(window);
   window->show();
-  const char* exitAfterStart = std::getenv("TARVO_EXIT_AFTER_START");
-  if (exitAfterStart && *exitAfterStart) {
+  const auto exitAfterStart = platform::EnvironmentValue("TARVO_EXIT_AFTER_START");
+  if (exitAfterStart && !exitAfterStart->empty()) {
     QPointer<QWidget> shown = window;
     QTimer::singleShot(0, [shown] {
       const QString caption = shown ? shown->windowTitle() : QString();

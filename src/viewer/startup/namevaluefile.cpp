@@ -1,21 +1,23 @@
 #include "viewer/startup/namevaluefile.h"
 
+#include "platform/system.h"
 #include "platform/text.h"
-
-#include <fstream>
 
 namespace tarvo {
 
 std::optional<TNameValues> ReadNameValueFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  const platform::FileText read = platform::ReadFileText(file);
+  if (!read.opened || !read.error.empty()) return std::nullopt;
   TNameValues pairs;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string_view rest = read.text;
+  while (!rest.empty()) {
+    const auto nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    pairs.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    if (eq == std::string_view::npos) continue;
+    pairs.emplace_back(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
   }
   return pairs;
 }

@@ -14,7 +14,7 @@ namespace tarvo {
 using TNameValues = std::vector<std::pair<std::string, std::string>>;
 
 // The lines with an "=" in file order, split at the first "=" (line ends CR LF or LF). nullopt
-// when the file cannot be read.
+// when the file cannot be opened or read.
 std::optional<TNameValues> ReadNameValueFile(const std::filesystem::path& file);
 
 // The value of the first line with that name (ASCII letters without regard to case); empty when

@@ -1,31 +1,23 @@
 #include "viewer/startup/singleinstance.h"
 
 #include "platform/profile.h"
+#include "platform/system.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
-
-#include <unistd.h>
 
 namespace tarvo {
 
 namespace {
-QString RuntimeFolder() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (dir.isEmpty()) dir = QDir::tempPath();
-  QDir().mkpath(dir);
-  return dir;
-}
+QString RuntimeFolder() { return QString::fromStdString(platform::RuntimeDir().string()); }
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
-  const QString user = QString::number(::getuid());
+  const QString user = QString::fromStdString(platform::UserId());
   // One instance per user and installation: the Windows directory (the shared settings file)
   // tells installations apart. Socket names are kept short, as socket paths are limited.
   const QString windir = QString::fromStdString(platform::WindowsDir().lexically_normal().string());

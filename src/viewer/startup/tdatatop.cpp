@@ -2,11 +2,11 @@
 
 #include "common/messages.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "viewer/startup/startmode.h"
 
 #include <QLocale>
 
-#include <fstream>
 
 namespace tarvo {
 
@@ -47,8 +47,7 @@ void TDataTop::PrepareDatabase() {
   programFolder_.clear();
   if (!env_->InstallPath.empty()) {
     const fs::path bin = platform::FindNoCase(env_->InstallPath, "BIN").value_or(fs::path(env_->InstallPath) / "BIN");
-    std::error_code ec;
-    if (fs::is_directory(bin, ec))
+    if (platform::IsFolder(bin))
       programFolder_ = bin;
     else
       notes_.push_back("Program folder " + bin.string() + " does not exist");
@@ -100,10 +99,12 @@ bool TDataTop::HasFullMemoRights() const {
   if (HomeMarket()) return true;
   const auto file = platform::FindNoCase(env_->LocalPath, "USUFRUCT.EPF");
   if (!file) return false;
-  std::ifstream in(*file, std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // Only the first line counts; a few hundred bytes hold it.
+  const platform::FileText read = platform::ReadFileText(*file, 4096);
+  if (!read.opened) return false;
+  std::string_view line = read.text;
+  line = line.substr(0, line.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line.size() >= 21 && line[20] == '0';
 }
 
