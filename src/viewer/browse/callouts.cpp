@@ -1,0 +1,50 @@
+// The callout lists of a picture and the section-level marks, filled after each build.
+#include "db/names.h"
+#include "viewer/browse/forms.h"
+#include "viewer/browse/imagetext_internal.h"
+#include "viewer/browse/tdataimagetext.h"
+
+namespace tarvo {
+
+namespace fld = db::fld;
+namespace idx = db::idx;
+namespace tbl = db::tbl;
+
+// Every callout row of the file in table order: kind "1" (D-code) and "2" (part number) go to the
+// parts callouts, kind "3" (a link to sections) to the section callouts; others are ignored.
+void TDataImageText::FillCallouts(const Build& b) {
+  const Tables& t = T();
+  for (const Callout& c : b.callouts) {
+    if (c.kind == "1") {
+      partCallouts_.push_back({c.text, browse::DcodeForm(c.text) + ':' + PartName(c.text), c.rect});
+    } else if (c.kind == "2") {
+      const auto d = b.dcodeOfPart.find(c.text);
+      const std::string name = d == b.dcodeOfPart.end() ? std::string() : PartName(d->second);
+      partCallouts_.push_back({c.text, browse::PartNoForm(c.text) + ':' + name, c.rect});
+    } else if (c.kind == "3") {
+      // The name of the nearest section-name row at or after (language, text).
+      const auto r = CatalogDB().table(tbl::BTCESNM).nearest(idx::SECTION, {t.language, c.text});
+      sectionCallouts_.push_back({c.text, c.text + ':' + (r ? r->text(fld::XC26ESEN) : std::string()), c.rect});
+    }
+  }
+}
+
+// A bulletin relation (section, part) of the catalogue or of every catalogue ("ALL"), for the
+// country and language.
+bool TDataImageText::RelationExists(const std::string& section, const std::string& partNo) const {
+  const Tables& t = T();
+  if (!t.relations) return false;
+  db::Select s = db::Select::on(idx::SECTION, db::Range::equal({t.country, t.language, section}));
+  const std::string catalogue = fld::XC26GPCG;
+  s.filter = {"(" + catalogue + " = ? OR " + catalogue + " = ?) AND " + fld::XC26APRT + " = ?",
+              {"ALL", t.catalogue, partNo}};
+  return t.relations->first(s).has_value();
+}
+
+void TDataImageText::FillSectionMarks(const std::string& section) {
+  sectionMarks_.PartsBulletin = RelationExists(section, "ALL") || RelationExists("ALL", "ALL");
+  sectionMarks_.ServiceBulletin = RelationExists("SVCBLT", "ALL");
+  sectionMarks_.Memo = HasCurrentMemo(section, "ALL", "ALL", {}, 0);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,37 @@
+#include "viewer/browse/moneytext.h"
+
+#include <QLocale>
+#include <QString>
+
+namespace tarvo::browse {
+
+namespace {
+
+// The number of decimals the locale gives money: counted in its own currency form of 0.
+int CurrencyDecimals(const QLocale& locale) {
+  const QString zero = locale.toCurrencyString(0.0, QStringLiteral(" "));
+  const qsizetype point = zero.indexOf(locale.decimalPoint());
+  if (point < 0) return 0;
+  int digits = 0;
+  for (qsizetype i = point + locale.decimalPoint().size(); i < zero.size() && zero[i].isDigit(); ++i) ++digits;
+  return digits > Money::kDecimals ? Money::kDecimals : digits;
+}
+
+}  // namespace
+
+std::string MoneyText(Money amount) {
+  const QLocale locale;
+  const int decimals = CurrencyDecimals(locale);
+  // "-1234.50": the exact decimal text, then grouped and pointed the locale's way.
+  const std::string plain = amount.toString(decimals, Rounding::HalfUp);
+  const bool negative = !plain.empty() && plain.front() == '-';
+  const std::size_t begin = negative ? 1 : 0;
+  const std::size_t point = plain.find('.');
+  const std::string whole = plain.substr(begin, point == std::string::npos ? std::string::npos : point - begin);
+  QString text = locale.toString(QString::fromStdString(whole).toLongLong());
+  if (point != std::string::npos) text += locale.decimalPoint() + QString::fromStdString(plain.substr(point + 1));
+  if (negative) text.prepend(locale.negativeSign());
+  return text.toStdString();
+}
+
+}  // namespace tarvo::browse
