@@ -1,8 +1,5 @@
 #include "platform/system.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -35,10 +32,18 @@ int ProcessId() { return static_cast<int>(::getpid()); }
 std::string UserId() { return std::to_string(::getuid()); }
 
 std::filesystem::path RuntimeDir() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (dir.isEmpty()) dir = QDir::tempPath();
-  QDir().mkpath(dir);
-  return std::filesystem::path(dir.toStdString());
+  if (const auto session = EnvironmentValue("XDG_RUNTIME_DIR"); session && !session->empty() && IsFolder(*session))
+    return *session;
+  // Without a session folder: a folder of this user's own in the temporary folder, or the
+  // temporary folder itself when that name is taken by someone else.
+  std::error_code ec;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec || temp.empty()) temp = "/tmp";
+  const std::filesystem::path own = temp / ("runtime-" + UserId());
+  ::mkdir(own.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) return own;
+  return temp;
 }
 
 std::optional<std::string> EnvironmentValue(std::string_view name) {

@@ -43,8 +43,8 @@ int ProcessId();
 // The id of the user running this process, as text (per-user names of locks and sockets).
 std::string UserId();
 
-// This user's folder for sockets and lock files: the runtime folder, else the temporary folder;
-// created when missing.
+// This user's folder for sockets and lock files: the session's runtime folder
+// ($XDG_RUNTIME_DIR), else "runtime-<user id>" in the temporary folder (created, owner only).
 std::filesystem::path RuntimeDir();
 
 // The value of an environment variable; nullopt when it is not set (set but empty gives "").
