@@ -1,8 +1,8 @@
 // The callout lists of a picture and the section-level marks, filled after each build.
 #include "db/names.h"
-#include "viewer/browse/forms.h"
 #include "viewer/browse/imagetext_internal.h"
 #include "viewer/browse/tdataimagetext.h"
+#include "viewer/core/displayforms.h"
 
 namespace tarvo {
 
@@ -16,11 +16,11 @@ void TDataImageText::FillCallouts(const Build& b) {
   const Tables& t = T();
   for (const Callout& c : b.callouts) {
     if (c.kind == "1") {
-      partCallouts_.push_back({c.text, browse::DcodeForm(c.text) + ':' + PartName(c.text), c.rect});
+      partCallouts_.push_back({c.text, DCodeDisplay(c.text) + ':' + PartName(c.text), c.rect});
     } else if (c.kind == "2") {
       const auto d = b.dcodeOfPart.find(c.text);
       const std::string name = d == b.dcodeOfPart.end() ? std::string() : PartName(d->second);
-      partCallouts_.push_back({c.text, browse::PartNoForm(c.text) + ':' + name, c.rect});
+      partCallouts_.push_back({c.text, PartNumberDisplay(c.text) + ':' + name, c.rect});
     } else if (c.kind == "3") {
       // The name of the nearest section-name row at or after (language, text).
       const auto r = CatalogDB().table(tbl::BTCESNM).nearest(idx::SECTION, {t.language, c.text});

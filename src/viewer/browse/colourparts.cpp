@@ -3,7 +3,6 @@
 // vehicle's colour matches it.
 #include "common/messages.h"
 #include "platform/text.h"
-#include "viewer/browse/forms.h"
 #include "viewer/browse/imagetext_internal.h"
 #include "viewer/browse/tdataimagetext.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/table.h"
+#include "platform/text.h"
 #include "viewer/browse/tdataimagetext.h"
 
 #include <cstddef>
@@ -84,6 +85,11 @@ struct TDataImageText::Build {
   std::map<std::string, std::string> dcodeOfPart;  // first parts-text row of a part number
   std::optional<std::string> headerDcode;          // D-code of the last header added
 };
+
+namespace browse {
+// The text without leading and trailing blanks, as a string of its own.
+inline std::string Trimmed(std::string_view s) { return std::string(platform::Trim(s)); }
+}  // namespace browse
 
 // The supersession types that are followed; "I" and "J" end the chain with a message.
 bool IsFollowedType(const std::string& type);

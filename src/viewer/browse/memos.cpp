@@ -4,7 +4,6 @@
 #include "common/appenv.h"
 #include "db/names.h"
 #include "platform/text.h"
-#include "viewer/browse/forms.h"
 #include "viewer/browse/imagetext_internal.h"
 #include "viewer/browse/tdataimagetext.h"
 

@@ -6,9 +6,9 @@
 #include "common/messages.h"
 #include "db/names.h"
 #include "platform/text.h"
-#include "viewer/browse/forms.h"
 #include "viewer/browse/imagetext_internal.h"
 #include "viewer/browse/tdataimagetext.h"
+#include "viewer/core/displayforms.h"
 
 #include <algorithm>
 
@@ -198,11 +198,11 @@ void TDataImageText::EmitPart(Build& b, const NtxRow& group, bool display, const
     if (kind == "G")
       AddTextLine(TPartsRowKind::Description,
                   TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataImageText", "Generic Part (%s)"),
-                                 browse::Trimmed(browse::PartNoForm(full))));
+                                 browse::Trimmed(PartNumberDisplay(full))));
     else if (kind == "R")
       AddTextLine(TPartsRowKind::Description,
                   TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataImageText", "Rebuild Part (%s)"),
-                                 browse::Trimmed(browse::PartNoForm(full))));
+                                 browse::Trimmed(PartNumberDisplay(full))));
     if (!conversions.empty()) AddTextLine(TPartsRowKind::Description, conversions[next].description);
     if (supersessionOn_ && (followed == "I" || followed == "J"))
       AddTextLine(TPartsRowKind::Description, SupersessionType(followed).message);
@@ -220,7 +220,7 @@ std::string TDataImageText::EmitPartLine(Build& b, const NtxRow& group, bool dis
     h.Kind = TPartsRowKind::Header;
     h.Key = group.dcode;
     h.Cells[ColDcode] = group.dcode == "ZLOCAL" ? TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataImageText", "LOCAL"))
-                                                : browse::DcodeForm(group.dcode);
+                                                : DCodeDisplay(group.dcode);
     h.Cells[ColText] = PartName(group.dcode);
     rows_.push_back(std::move(h));
     b.headerDcode = group.dcode;
@@ -245,7 +245,7 @@ std::string TDataImageText::EmitPartLine(Build& b, const NtxRow& group, bool dis
       r.SSTypeFollowed = s.TypeFollowed;
     }
   }
-  r.Cells[ColText] = browse::PartNoForm(r.Key);
+  r.Cells[ColText] = PartNumberDisplay(r.Key);
   if (partKind != "2") r.Cells[ColQty] = std::to_string(ShownQuantity(r.Qty, r.Ratio));
   const std::string followed = r.SSTypeFollowed;
   rows_.push_back(std::move(r));

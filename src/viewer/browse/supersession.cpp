@@ -4,9 +4,9 @@
 #include "common/appenv.h"
 #include "db/names.h"
 #include "viewer/browse/externalqueries.h"
-#include "viewer/browse/forms.h"
 #include "viewer/browse/imagetext_internal.h"
 #include "viewer/browse/tdataimagetext.h"
+#include "viewer/core/displayforms.h"
 #include "viewer/startup/extdb.h"
 
 #include <charconv>
@@ -69,14 +69,14 @@ TSupersession TDataImageText::FollowSupersession(const std::string& number) {
 
 std::vector<TSupersessionItem> TDataImageText::SupersessionListOf(const std::string& number) {
   std::vector<TSupersessionItem> items;
-  items.push_back({browse::PartNoForm(number), number, 1, {}});
+  items.push_back({PartNumberDisplay(number), number, 1, {}});
   std::string current = number;
   for (int added = 0; added < kMaxSteps;) {
     const std::optional<Step> step = SupersessionStep(current);
     if (!step) break;
     items.back().SubItems = {step->type, SupersessionType(step->type).name};
     if (!IsFollowedType(step->type) || step->stop == "1" || step->type == "I" || step->type == "J") break;
-    items.push_back({browse::PartNoForm(step->next), step->next, static_cast<std::int16_t>(step->ratio), {}});
+    items.push_back({PartNumberDisplay(step->next), step->next, static_cast<std::int16_t>(step->ratio), {}});
     current = step->next;
     ++added;
   }

@@ -6,7 +6,6 @@
 #include "common/appenv.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "viewer/browse/forms.h"
 #include "viewer/browse/imagetext_internal.h"
 #include "viewer/startup/namevaluefile.h"
 #include "viewer/startup/tdatatop.h"
