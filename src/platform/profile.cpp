@@ -311,9 +311,12 @@ std::string GetProfileString(const fs::path& file, std::string_view section, std
   }
 }
 
-bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
-                        std::string_view value) {
-  if (!ProfileTextWithValue("", section, key, value)) return false;  // refused names or value
+namespace {
+
+// Reads the file under the folder lock, lets change() make the new text from the old one
+// (nullopt: refuse) and replaces the file when the text changed.
+template <typename Change>
+bool RewriteProfile(const fs::path& file, Change change) {
   try {
     std::error_code ec;
     fs::path target = file;
@@ -338,13 +341,25 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
         break;
       }
     }
-    std::optional<std::string> out = ProfileTextWithValue(text, section, key, value);
+    std::optional<std::string> out = change(std::string_view(text));
     if (!out) return false;
-    if (*out == text) return true;
+    if (*out == text && mode) return true;
     return ReplaceFile(target, *out, mode);
   } catch (const std::exception&) {
     return false;
   }
+}
+
+}  // namespace
+
+bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  if (!ProfileTextWithValue("", section, key, value)) return false;  // refused names or value
+  return RewriteProfile(file, [&](std::string_view text) { return ProfileTextWithValue(text, section, key, value); });
+}
+
+bool WriteProfileText(const fs::path& file, std::string_view text) {
+  return RewriteProfile(file, [&](std::string_view) { return std::optional<std::string>(text); });
 }
 
 int RemoveProfileLeftovers(const fs::path& folder) {

@@ -27,6 +27,11 @@ std::string GetProfileString(const std::filesystem::path& file, std::string_view
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 
+// Replaces the whole settings file with text, the way WriteProfileString replaces it (under the
+// folder lock, atomically, keeping an existing file's permissions, owner-only for a new file;
+// the folder is created). false on failure.
+bool WriteProfileText(const std::filesystem::path& file, std::string_view text);
+
 // Removes the temporary copies that interrupted writes of settings files left in folder (only
 // files named as this writer names them; it waits for a running write to finish). Programs call
 // it at start for the folder of their settings file. The number of files removed.

@@ -5,8 +5,11 @@
 #include "db/table.h"
 #include "mkcd/cdbuilder.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSettingsName = "TRVEPC.INI";
+constexpr const char* kMarkName = ".tarvo-demo";
 // Local prices of the demo: this many part numbers of the first CD's price table.
 constexpr int kLocalPrices = 400;
 
@@ -123,25 +127,62 @@ std::string SettingsText(const DemoOptions& o, const DemoResult& r, const fs::pa
   return s.str();
 }
 
-void WriteFileAtomically(const fs::path& file, const std::string& text) {
-  const fs::path tmp = file.string() + ".new";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) Fail("Cannot write " + tmp.string());
+// The paths below DIR that the demo deletes or overwrites (the programs in EPC/BIN are only
+// added to).
+std::vector<fs::path> OwnPaths(const fs::path& dir) {
+  return {dir / "windows" / kSettingsName, dir / "cd", dir / "EPC" / "Data", dir / "EPC" / "Local",
+          dir / "EPC" / "Save", dir / "EPC" / "BTCEALA.DAT", dir / "EPC" / "BTCEDST.DAT"};
+}
+
+bool HasControlCharacter(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+// Refuses a folder that the demo would damage, before anything is written.
+void CheckFolder(const fs::path& dir, bool force) {
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) Fail(dir.string() + " is not a folder");
+  if (DemoExists(dir)) {
+    if (!force) Fail(dir.string() + " already holds a demo installation (use --force to write it anew)");
+    return;
   }
-  fs::rename(tmp, file);
+  for (const fs::path& p : OwnPaths(dir))
+    if (fs::exists(fs::symlink_status(p, ec)))
+      Fail(dir.string() + " holds no demo installation, but it has " + p.string() +
+           ", which the demo would overwrite: choose an empty or new folder");
+  if (fs::is_directory(dir, ec) && !fs::is_empty(dir, ec) && !force)
+    Fail(dir.string() + " is not empty and holds no demo installation: choose an empty or new folder, or use "
+         "--force to add a demo beside what is there (none of it is changed)");
 }
 
 }  // namespace
 
-bool DemoExists(const fs::path& dir) { return fs::is_regular_file(dir / "windows" / kSettingsName); }
+bool DemoExists(const fs::path& dir) {
+  std::error_code ec;
+  if (fs::is_regular_file(dir / kMarkName, ec)) return true;
+  // A demo written before the mark: its settings name DIR/EPC, and mkcd's manifest is there.
+  const fs::path settings = dir / "windows" / kSettingsName;
+  if (!fs::is_regular_file(settings, ec) || !fs::is_regular_file(dir / "cd" / "manifest.json", ec)) return false;
+  const fs::path install = platform::GetProfileString(settings, "ExecEnv", "InstallPath", "");
+  return !install.empty() && install.lexically_normal() == (fs::absolute(dir) / "EPC").lexically_normal();
+}
 
 DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
   auto say = [&](const std::string& m) { if (progress) progress(m); };
   if (o.dir.empty()) Fail("No folder given for the demo installation");
-  if (o.market.empty() || o.market.size() > 3) Fail("The market code must have one to three characters: \"" + o.market + "\"");
+  if (o.market.empty() || o.market.size() > 3 ||
+      !std::all_of(o.market.begin(), o.market.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+    Fail("The market code must be one to three letters or digits: \"" + o.market + "\"");
   const fs::path dir = fs::absolute(o.dir).lexically_normal();
+  // The folder goes into the settings file: a line break there would add lines of its own.
+  if (HasControlCharacter(dir.string())) Fail("The demo folder's name must not hold a line break or other control character");
+  CheckFolder(dir, o.force);
+  fs::create_directories(dir);
+  {
+    std::ofstream mark(dir / kMarkName, std::ios::binary | std::ios::trunc);
+    mark << "A demo installation written by tarvo-demo: tarvo-demo --force may write it anew.\n";
+    if (!mark.flush()) Fail("Cannot write " + (dir / kMarkName).string());
+  }
 
   DemoResult r;
   r.windowsDir = dir / "windows";
@@ -220,7 +261,8 @@ DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
       fs::weakly_canonical(o.programFolder) != fs::weakly_canonical(r.installPath / "BIN"))
     CopyFolder(o.programFolder, r.installPath / "BIN");
 
-  WriteFileAtomically(r.settingsFile, SettingsText(o, r, saveDir, dataPaths));
+  if (!platform::WriteProfileText(r.settingsFile, SettingsText(o, r, saveDir, dataPaths)))
+    Fail("Cannot write " + r.settingsFile.string());
   r.messages.push_back("Demo installation in " + dir.string() + " (market " + o.market + ")");
   r.messages.push_back("Settings: " + r.settingsFile.string() + "  (run the programs with TARVO_WINDIR=" +
                        r.windowsDir.string() + ")");

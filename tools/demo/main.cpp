@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <ostream>
@@ -16,11 +18,12 @@ namespace {
 constexpr int kOk = 0, kFailed = 1, kUsage = 2;
 constexpr const char* kUsageText =
     "usage: tarvo-demo --dir DIR [--market CODE] [--seed N] [--sides R|LR] [--programs DIR] [--force]\n"
-    "  --programs DIR  an installed program folder to copy into the demo's program folder\n";
+    "  --programs DIR  an installed program folder to copy into the demo's program folder\n"
+    "  --force         write a demo installation anew, or add one to a folder that holds other\n"
+    "                  things (nothing of theirs is changed)\n";
 
 int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   tarvo::demo::DemoOptions o;
-  bool force = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -34,10 +37,10 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } else if (a == "--market" && value(v)) {
       o.market = v;
     } else if (a == "--seed" && value(v)) {
-      try {
-        o.seed = std::stoull(v);
-      } catch (const std::exception&) {
-        err << "tarvo-demo: --seed needs a whole number, not \"" << v << "\"\n";
+      // Digits only: std::stoull would take "-1" as the largest number.
+      const auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+      if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+        err << "tarvo-demo: --seed needs a whole number from 0 to " << UINT64_MAX << ", not \"" << v << "\"\n";
         return kUsage;
       }
     } else if (a == "--sides" && value(v) && (v == "R" || v == "LR")) {
@@ -48,7 +51,7 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       out << kUsageText;
       return kOk;
     } else if (a == "--force") {
-      force = true;
+      o.force = true;
     } else {
       err << "tarvo-demo: unexpected argument \"" << a << "\"\n" << kUsageText;
       return kUsage;
@@ -57,10 +60,6 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (o.dir.empty()) {
     err << "tarvo-demo: --dir is required\n";
     return kUsage;
-  }
-  if (tarvo::demo::DemoExists(o.dir) && !force) {
-    err << "tarvo-demo: " << o.dir.string() << " already holds a demo installation (use --force to write it anew)\n";
-    return kFailed;
   }
   try {
     const tarvo::demo::DemoResult r = tarvo::demo::CreateDemo(o, [&](const std::string& m) { out << m << "\n" << std::flush; });
