@@ -2,6 +2,7 @@
 // way the viewer, the CD import and the updater read them.
 #include "mkcd/cdbuilder.h"
 #include "mkcd/drawing.h"
+#include "mkcd/picturesize.h"
 
 #include "db/schema.h"
 #include "db/table.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <map>
 #include <set>
 
@@ -39,6 +42,25 @@ std::string Trim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   while (!s.empty() && s.front() == ' ') s.erase(s.begin());
   return s;
+}
+
+// Each callout's label box is drawn along its rectangle: the outline (`outline` pixels wide) on
+// the edges, white just inside, the label's ink in the middle.
+void ExpectLabelBoxes(const QImage& img, const std::vector<Callout>& callouts, const std::string& file, int outline) {
+  for (const Callout& c : callouts) {
+    SCOPED_TRACE(file + " " + c.text);
+    ASSERT_TRUE(0 <= c.x1 && c.x1 < c.x2 && c.x2 < img.width() && 0 <= c.y1 && c.y1 < c.y2 && c.y2 < img.height());
+    const int mx = (c.x1 + c.x2) / 2;
+    for (auto [x, y] : {std::pair{c.x1, c.y1}, {c.x2, c.y1}, {c.x1, c.y2}, {c.x2, c.y2}, {mx, c.y1}, {mx, c.y2},
+                        {c.x1 + outline - 1, c.y1 + outline - 1}, {c.x2 - outline + 1, c.y2 - outline + 1}})
+      EXPECT_EQ(qGray(img.pixel(x, y)), 0) << "at " << x << "," << y;
+    for (auto [x, y] : {std::pair{c.x1 + outline + 1, c.y1 + outline + 1}, {c.x2 - outline - 1, c.y2 - outline - 1}})
+      EXPECT_EQ(qGray(img.pixel(x, y)), 255) << "at " << x << "," << y;
+    int ink = 0;
+    for (int y = c.y1 + outline + 1; y < c.y2 - outline; ++y)
+      for (int x = c.x1 + outline + 1; x < c.x2 - outline; ++x) ink += qGray(img.pixel(x, y)) == 0;
+    EXPECT_GT(ink, 20 * outline * outline);
+  }
 }
 
 // The demo CDs, shared by the tests that only read them.
@@ -306,26 +328,58 @@ TEST_F(DemoCds, PicturesExistAndCarryTheirCallouts) {
       ASSERT_TRUE(fs::exists(path)) << path;
       QImage img(QString::fromStdString(path.string()));
       ASSERT_FALSE(img.isNull()) << path;
-      ASSERT_EQ(img.size(), QSize(kPictureWidth, kPictureHeight));
+      ASSERT_EQ(img.size(), QSize(kLayoutWidth, kLayoutHeight));
       ASSERT_FALSE(callouts[f].empty()) << f;
-      for (const db::Record& c : callouts[f]) {
-        const int x1 = static_cast<int>(c.integer("XC26ECXS")), y1 = static_cast<int>(c.integer("XC26ECYS"));
-        const int x2 = static_cast<int>(c.integer("XC26ECXE")), y2 = static_cast<int>(c.integer("XC26ECYE"));
-        ASSERT_TRUE(0 <= x1 && x1 < x2 && x2 < img.width() && 0 <= y1 && y1 < y2 && y2 < img.height()) << f;
-        // The label box outline runs exactly along the rectangle; its label is inside.
-        for (auto [x, y] : {std::pair{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}, {(x1 + x2) / 2, y1}, {(x1 + x2) / 2, y2}})
-          EXPECT_EQ(qGray(img.pixel(x, y)), 0) << f << " " << c.text("XC26ECHR") << " at " << x << "," << y;
-        for (auto [x, y] : {std::pair{x1 + 2, y1 + 2}, {x2 - 2, y2 - 2}})
-          EXPECT_EQ(qGray(img.pixel(x, y)), 255) << f << " " << c.text("XC26ECHR");
-        int ink = 0;
-        for (int y = y1 + 2; y < y2 - 1; ++y)
-          for (int x = x1 + 2; x < x2 - 1; ++x) ink += qGray(img.pixel(x, y)) == 0;
-        EXPECT_GT(ink, 20) << f << " " << c.text("XC26ECHR");
-      }
+      std::vector<Callout> boxes;
+      for (const db::Record& c : callouts[f])
+        boxes.push_back({"", c.text("XC26ECHR"), static_cast<int>(c.integer("XC26ECXS")), static_cast<int>(c.integer("XC26ECYS")),
+                         static_cast<int>(c.integer("XC26ECXE")), static_cast<int>(c.integer("XC26ECYE"))});
+      ExpectLabelBoxes(img, boxes, f, 1);
     }
     // Bulletin documents named in BTCEBRT exist.
     for (const db::Record& b : Rows(Cd(id), "BTCEBRT")) EXPECT_TRUE(fs::exists(Cd(id) / "bulletin" / b.text("XC26BTFL"))) << b.text("XC26BTFL");
   }
+}
+
+// Full-size pictures (the demo's): the callouts grow with the picture and stay on their boxes,
+// for each kind of file (1 bit group 4, 4 and 8 bits PackBits); going back to the small size
+// gives the small rectangles again.
+TEST(CdBuilderPictures, FullSizeCalloutsStayOnTheirBoxes) {
+  const Model small = BuildModel({.scale = Scale::Tiny, .seed = 3});
+  Model full = BuildModel({.scale = Scale::Tiny, .seed = 3, .pictures = PictureSize::Full});
+  const std::vector<Picture>& smallPictures = small.cds[0].pictures;
+  std::vector<Picture>& pictures = full.cds[0].pictures;
+  ASSERT_EQ(pictures.size(), smallPictures.size());
+  const fs::path dir = FreshDir("fullsize");
+  std::set<int> depths;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const Picture& pic = pictures[i];
+    ASSERT_EQ(pic.callouts.size(), smallPictures[i].callouts.size());
+    for (std::size_t k = 0; k < pic.callouts.size(); ++k) {
+      // A full-size rectangle covers the small one scaled by 2.5 to the pixel.
+      const Callout& a = smallPictures[i].callouts[k];
+      const Callout& b = pic.callouts[k];
+      EXPECT_EQ(b.x1, std::lround(a.x1 * 2.5)) << pic.file;
+      EXPECT_EQ(b.y2 + 1, std::lround((a.y2 + 1) * 2.5)) << pic.file;
+    }
+    const int bits = PictureBits(pic);
+    if (!depths.insert(bits).second) continue;  // one file of each kind is written and read back
+    const fs::path file = dir / (pic.file + ".TIF");
+    SavePicture(pic, file);
+    const QImage img(QString::fromStdString(file.string()));
+    ASSERT_EQ(img.size(), QSize(3000, 2125)) << pic.file;
+    EXPECT_EQ(img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB, bits == 1) << pic.file;
+    ExpectLabelBoxes(img, pic.callouts, pic.file, 2);
+  }
+  EXPECT_EQ(depths, (std::set<int>{1, 4, 8}));
+  SizePictures(full, PictureSize::Small);
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    for (std::size_t k = 0; k < pictures[i].callouts.size(); ++k) {
+      const Callout& a = smallPictures[i].callouts[k];
+      const Callout& b = pictures[i].callouts[k];
+      EXPECT_EQ(std::tie(a.x1, a.y1, a.x2, a.y2), std::tie(b.x1, b.y1, b.x2, b.y2)) << pictures[i].file << " " << a.text;
+    }
+  fs::remove_all(dir);
 }
 
 TEST_F(DemoCds, SupersessionCdHasCompaniesPricesAndALoop) {

@@ -29,6 +29,7 @@ struct Options {
   std::uint64_t seed = 1;
   bool bothSides = false;  // --sides LR: left- and right-hand CDs (LA1, RA1, ...)
   bool images = true;      // draw the illustration files (tests of tables only may skip them)
+  PictureSize pictures = PictureSize::Small;  // Full: illustrations of the real size (demo, benchmarks)
   std::string market = "TJB";  // SIMUKE of the target market: decides the local table layouts
 };
 

@@ -1,5 +1,6 @@
 // The default content: car lines, catalogues, vehicles, sections, parts, pictures, registers.
 #include "mkcd/cdbuilder.h"
+#include "mkcd/picturesize.h"
 #include "mkcd/rng.h"
 
 #include "platform/text.h"
@@ -842,6 +843,7 @@ Model BuildModel(const Options& options) {
     if (cd.hasLocalData) cd.local = LocalDataFor(model);
   RebuildIndexes(model);
   for (Cd& cd : model.cds) FillRootTables(model, cd, p);
+  SizePictures(model, options.pictures);
 
   // Dealer data of other markets, memos and the local bulletin register, on each first CD.
   for (Cd& cd : model.cds) {

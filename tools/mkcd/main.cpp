@@ -1,5 +1,5 @@
 // mkcd: writes synthetic catalogue CDs.
-//   mkcd --out DIR [--scale tiny|demo|bench] [--seed N] [--sides R|LR] [--market CODE] [--no-images]
+//   mkcd --out DIR [--scale tiny|demo|bench] [--seed N] [--sides R|LR] [--market CODE] [--no-images] [--pictures small|full]
 #include "mkcd/cdbuilder.h"
 
 
@@ -14,9 +14,11 @@ namespace {
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "mkcd: %s\n", why);
   std::fprintf(stderr,
-               "usage: mkcd --out DIR [--scale tiny|demo|bench] [--seed N] [--sides R|LR] [--market CODE] [--no-images]\n"
+               "usage: mkcd --out DIR [--scale tiny|demo|bench] [--seed N] [--sides R|LR] [--market CODE] [--no-images] [--pictures small|full]\n"
                "Writes one folder per CD under DIR (A1, A2, ..., H1; LA1, RA1, ... with --sides LR)\n"
-               "and DIR/manifest.json. The same options always give the same bytes.\n");
+               "and DIR/manifest.json. The same options always give the same bytes.\n"
+               "--pictures full draws the illustrations at the size of real ones (3000 x 2125)\n"
+               "instead of 1200 x 850.\n");
   return 2;
 }
 
@@ -50,6 +52,12 @@ int main(int argc, char** argv) {
       o.market = value();
       if (o.market.empty()) return Usage("--market needs a code");
     } else if (a == "--no-images") o.images = false;
+    else if (a == "--pictures") {
+      const std::string s = value();
+      if (s == "small") o.pictures = PictureSize::Small;
+      else if (s == "full") o.pictures = PictureSize::Full;
+      else return Usage("--pictures must be small or full");
+    }
     else if (a == "--help" || a == "-h") return Usage(nullptr), 0;
     else return Usage(("unknown argument " + a).c_str());
   }

@@ -153,12 +153,17 @@ struct Callout {  // BTCECHR
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // picture pixels, bottom-right inclusive
 };
 
+// Pixel size of the illustration files: Small 1200 × 850 (quick, for tests), Full 3000 × 2125
+// (the size of real catalogue illustrations). See mkcd/picturesize.h.
+enum class PictureSize { Small, Full };
+
 // One illustration file: image/<first three characters>/<file>.TIF
 struct Picture {
   std::string file;   // 7 characters
   std::string title;  // printed in the title block
-  std::vector<Callout> callouts;
+  std::vector<Callout> callouts;  // in pixels of width × height
   std::uint64_t drawingSeed = 0;  // decides the line art
+  int width = 1200, height = 850;  // pixels (SizePictures changes them with the callouts)
 };
 
 struct SeatTrim {  // BTCEAI1

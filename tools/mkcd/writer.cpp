@@ -344,7 +344,7 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
       for (const Picture& p : cd.pictures) {
         const fs::path file = PicturePath(root, p.file);
         fs::create_directories(file.parent_path());
-        SaveTiff(DrawPicture(p), file);
+        SavePicture(p, file);
         man.pictures.push_back((fs::path(id) / fs::relative(file, root)).generic_string());
       }
     }
