@@ -22,7 +22,8 @@ TDataTop::TDataTop(std::unique_ptr<TAppEnv> env)
       catalogues_(*env_, connections_),
       vehicle_(connections_),
       resolver_(*env_, connections_, hits_),
-      history_(connections_, catalogues_, resolver_) {
+      history_(connections_, catalogues_, resolver_),
+      searches_(*env_, connections_, vehicle_, catalogues_, hits_) {
   FillYearMonthFromSystem();
 }
 
@@ -72,6 +73,7 @@ void TDataTop::OnVehicleCleared(std::function<void()> handler) {
 void TDataTop::ClearVehicle() {
   vehicle_.Clear();
   hits_.Clear();
+  searches_.Lists().Clear();
   for (const auto& f : onVehicleCleared_)
     if (f) f();
 }

@@ -6,6 +6,7 @@
 //   TResolver           VIN, category, plate and customer look-ups
 //   THistory            the visit history
 //   THitLists           the shared hit lists of hit list 2
+//   TTopSearches        the top-screen searches and their hit lists
 //   TNavStack           the navigation stack of the browsing screens
 // Callers keep to the operations named here (the accessors carry the names of what they give);
 // the operations that take several parts (opening a catalogue, resolving the top screen's
@@ -24,6 +25,7 @@
 #include "viewer/startup/history.h"
 #include "viewer/startup/hitlists.h"
 #include "viewer/startup/resolver.h"
+#include "viewer/startup/topsearches.h"
 #include "viewer/startup/vehicle.h"
 
 #include <filesystem>
@@ -129,6 +131,36 @@ public:
   std::vector<TModelHitRec>& ModelHits() { return hits_.ModelHits(); }
   const std::vector<TModelHitRec>& ModelHits() const { return hits_.ModelHits(); }
 
+  // ---- top-screen searches (TTopSearches) --------------------------------------------------
+  // The search hit list, the section list of bookmark mode, the pictorial-index list and the
+  // chosen hits.
+  TSearchLists& SearchLists() { return searches_.Lists(); }
+  const TSearchLists& SearchLists() const { return searches_.Lists(); }
+  // Section (empty: all sections), part name, D-code and part number in the open catalogue; the
+  // number of hits (CountApplicable: of those that apply). In start mode 11 the D-code search
+  // keeps to the sections that start with the command line's section.
+  int SearchSections(const std::string& section, const std::string& figure = {}) {
+    return searches_.SearchSections(section, figure);
+  }
+  int SearchPartName(const std::string& words) { return searches_.SearchPartName(words); }
+  int SearchDCode(const std::string& dcode) {
+    const bool mode11 = startModeString_ == "11" && startArgs_.size() > 4;
+    return searches_.SearchDCode(dcode, mode11 ? startArgs_[4] : std::string());
+  }
+  int SearchPartNumber(const std::string& number) { return searches_.SearchPartNumber(number); }
+  int CountApplicable() const { return searches_.CountApplicable(); }
+  int SelectFirstApplicable() { return searches_.SelectFirstApplicable(); }
+  // Every imported CD and catalogue by part number, into ModelHits (kind Catalogue).
+  int SearchAllCatalogues(const std::string& number, std::string* searchedCds,
+                          const TCatalogueSearchProgressFn& progress = {}) {
+    return searches_.SearchAllCatalogues(number, searchedCds, progress);
+  }
+  int BuildPictorialIndex() { return searches_.BuildPictorialIndex(); }
+  std::vector<TBookmarkRow> ListBookmarks() { return searches_.ListBookmarks(); }
+  bool DeleteBookmark(const std::string& catalogNo, const std::string& section, const std::string& figure) {
+    return searches_.DeleteBookmark(catalogNo, section, figure);
+  }
+
   // ---- navigation stack of the browsing screens ---------------------------------------------
   TNavStack& NavStack() { return navStack_; }
   const TNavStack& NavStack() const { return navStack_; }
@@ -139,7 +171,8 @@ public:
   // lists, pictures).
   void OnVehicleCleared(std::function<void()> handler);
 
-  // Empties the vehicle record, its code lists and the shared hit lists, then calls the handlers.
+  // Empties the vehicle record, its code lists, the shared hit lists and the search hit lists,
+  // then calls the handlers.
   void ClearVehicle();
   std::string DefaultLanguage() const { return env_->StartLanguage(); }
 
@@ -247,6 +280,7 @@ private:
   THitLists hits_;
   TResolver resolver_;
   THistory history_;
+  TTopSearches searches_;
   TNavStack navStack_;
   std::vector<std::function<void()>> onVehicleCleared_;
 

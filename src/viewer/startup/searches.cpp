@@ -1,0 +1,221 @@
+#include "viewer/startup/searches.h"
+
+#include "db/names.h"
+#include "platform/text.h"
+#include "viewer/startup/sectionhits.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace tarvo {
+
+namespace fld = db::fld;
+namespace idx = db::idx;
+namespace tbl = db::tbl;
+
+using db::Range;
+using db::Record;
+using db::Select;
+
+namespace {
+
+bool HasLetters(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+}  // namespace
+
+TCatalogueSearches::TCatalogueSearches(const TSearchContext& context, TSearchLists& lists)
+    : context_(context), lists_(lists) {}
+
+void TCatalogueSearches::Begin(TSearchKind kind) {
+  lists_.Target().clear();
+  if (!lists_.BookmarkMode) {
+    lists_.Chosen.clear();
+    context_.Job.SearchKind = kind;
+  }
+}
+
+std::string TCatalogueSearches::PartNameOf(const std::string& dcode) {
+  const auto r = context_.RootDB.table(tbl::BTCEPNM).findKey(idx::PK, {context_.Job.Language, dcode});
+  return r ? r->text(fld::XC26PRNM) : std::string();
+}
+
+void TCatalogueSearches::AddPartGroup(TSectionHits& hits, const std::vector<Record>& lines, std::size_t begin,
+                                      std::size_t end, const std::string& partNumber, const std::string& partName) {
+  const Record& last = lines[end - 1];
+  TPartInSection part;
+  part.Section = last.text(fld::XC26PSNO);
+  part.DCode = last.text(fld::XC20DCOD);
+  part.PartNumber = partNumber;
+  part.PartName = partName;
+  part.PartKind = last.text(fld::XC26HPNK);
+  const TSectionHits::Page page = hits.SectionPage(part.Section);
+  part.SectionFile = page.File;
+  part.Applies = !context_.Identified();
+  if (!part.Applies && page.Applies)
+    for (std::size_t i = begin; i < end && !part.Applies; ++i) part.Applies = context_.RecordApplies(lines[i]);
+  hits.AddSectionHits(part);
+}
+
+int TCatalogueSearches::SearchSections(const std::string& sectionText, const std::string& figureText) {
+  const std::string text(platform::Trim(sectionText));
+  const std::string figure(platform::Trim(figureText));
+  Begin(text.empty() ? TSearchKind::AllSections : TSearchKind::Section);
+
+  // The section pages in key order; a text with letters is matched without regard to case.
+  const db::Table ses = context_.CatalogDB.table(tbl::BTCESES);
+  std::vector<Record> pages;
+  if (text.empty()) {
+    pages = ses.read(Select::on(idx::PK));
+  } else if (!HasLetters(text)) {
+    pages = ses.read(Select::on(idx::PK, text.size() == 6 ? Range::equal({text}) : Range::startsWith({}, text)));
+  } else {
+    const std::string upper = platform::UpperAscii(text);
+    for (Record& r : ses.read(Select::on(idx::PK))) {
+      const std::string section = platform::UpperAscii(r.text(fld::XC26PSNO));
+      if (text.size() == 6 ? section == upper : StartsWith(section, upper)) pages.push_back(std::move(r));
+    }
+  }
+
+  TSectionHits hits(context_, lists_);
+  for (std::size_t i = 0; i < pages.size();) {
+    const std::string section = pages[i].text(fld::XC26PSNO);
+    std::size_t end = i + 1;
+    while (end < pages.size() && pages[end].text(fld::XC26PSNO) == section) ++end;
+    const std::vector<Record> group(pages.begin() + static_cast<std::ptrdiff_t>(i), pages.begin() + static_cast<std::ptrdiff_t>(end));
+    i = end;
+    const TSectionHits::Page page = hits.SectionPageOf(group);
+    TPartInSection part;
+    part.Applies = page.Applies;
+    part.SectionFile = page.File;
+    part.Section = section;
+    hits.AddSectionHits(part, figure);
+  }
+  return static_cast<int>(lists_.Target().size());
+}
+
+int TCatalogueSearches::SearchPartName(const std::string& text) {
+  Begin(TSearchKind::PartName);
+  const std::vector<std::string> words = Words(text);
+  if (words.empty()) return 0;
+
+  // Every word must occur in the name; each is a bound LIKE pattern with its own "%", "_" and
+  // "\" escaped.
+  std::string sql = std::string("SELECT ") + fld::XC20DCOD + ", " + fld::XC26PRNM + " FROM " + tbl::BTCEPNM +
+                    " WHERE " + fld::XC26ALAA + " = ?";
+  std::vector<db::Value> params{context_.Job.Language};
+  for (const std::string& w : words) {
+    sql += std::string(" AND ") + fld::XC26PRNM + " LIKE ? ESCAPE '\\'";
+    params.emplace_back(db::likeContains(w));
+  }
+  sql += std::string(" ORDER BY ") + fld::XC20DCOD;
+  const std::vector<Record> names = context_.RootDB.query(sql, params);
+
+  TSectionHits hits(context_, lists_);
+  const db::Table ntx = context_.CatalogDB.table(tbl::BTCENTX);
+  for (const Record& n : names) {
+    const std::string dcode = n.text(fld::XC20DCOD);
+    const std::string name = n.text(fld::XC26PRNM);
+    const std::vector<Record> lines = ntx.read(Select::on(idx::XC20DCOD, Range::equal({dcode})));
+    for (std::size_t i = 0; i < lines.size();) {
+      const std::string section = lines[i].text(fld::XC26PSNO);
+      std::size_t end = i + 1;
+      while (end < lines.size() && lines[end].text(fld::XC26PSNO) == section) ++end;
+      AddPartGroup(hits, lines, i, end, {}, name);
+      i = end;
+    }
+  }
+  return static_cast<int>(lists_.Target().size());
+}
+
+int TCatalogueSearches::SearchDCode(const std::string& dcodeText, const std::string& sectionPrefix) {
+  Begin(TSearchKind::DCode);
+  const std::string dcode(platform::Trim(dcodeText));
+  if (dcode.empty()) return 0;
+  std::vector<Record> lines = context_.CatalogDB.table(tbl::BTCENTX).read(
+      Select::on(idx::XC20DCOD, dcode.size() >= 6 ? Range::equal({dcode}) : Range::startsWith({}, dcode)));
+  if (!sectionPrefix.empty())
+    std::erase_if(lines, [&](const Record& r) { return !StartsWith(r.text(fld::XC26PSNO), sectionPrefix); });
+
+  TSectionHits hits(context_, lists_);
+  std::map<std::string, std::string> names;
+  for (std::size_t i = 0; i < lines.size();) {
+    const std::string code = lines[i].text(fld::XC20DCOD);
+    const std::string section = lines[i].text(fld::XC26PSNO);
+    std::size_t end = i + 1;
+    while (end < lines.size() && lines[end].text(fld::XC20DCOD) == code && lines[end].text(fld::XC26PSNO) == section) ++end;
+    auto name = names.find(code);
+    if (name == names.end()) name = names.emplace(code, PartNameOf(code)).first;
+    AddPartGroup(hits, lines, i, end, {}, name->second);
+    i = end;
+  }
+  return static_cast<int>(lists_.Target().size());
+}
+
+int TCatalogueSearches::SearchPartNumber(const std::string& numberText) {
+  Begin(TSearchKind::PartNumber);
+  const std::string number(platform::Trim(numberText));
+  if (number.empty()) return 0;
+  std::vector<Record> lines;
+  if (number.front() == '-') {
+    // The first four characters are free: "____" and the rest, as a bound LIKE pattern.
+    const std::string sql = std::string("SELECT * FROM ") + tbl::BTCENTX + " WHERE " + fld::XC26APRT +
+                            " LIKE ? ESCAPE '\\' ORDER BY " + fld::XC26APRT;
+    lines = context_.CatalogDB.query(sql, {"____" + db::likePrefix(std::string_view(number).substr(1))});
+  } else {
+    lines = context_.CatalogDB.table(tbl::BTCENTX).read(
+        Select::on(idx::XC26APRT, number.size() == 10 ? Range::equal({number}) : Range::startsWith({}, number)));
+  }
+  const auto key = [](const Record& r) {
+    return std::make_tuple(r.text(fld::XC26APRT), r.text(fld::XC20DCOD), r.text(fld::XC26PSNO));
+  };
+  std::stable_sort(lines.begin(), lines.end(), [&](const Record& a, const Record& b) { return key(a) < key(b); });
+
+  TSectionHits hits(context_, lists_);
+  std::map<std::string, std::string> names;
+  for (std::size_t i = 0; i < lines.size();) {
+    const auto k = key(lines[i]);
+    std::size_t end = i + 1;
+    while (end < lines.size() && key(lines[end]) == k) ++end;
+    const std::string& code = std::get<1>(k);
+    auto name = names.find(code);
+    if (name == names.end()) name = names.emplace(code, PartNameOf(code)).first;
+    AddPartGroup(hits, lines, i, end, std::get<0>(k), name->second);
+    i = end;
+  }
+  return static_cast<int>(lists_.Target().size());
+}
+
+int CountApplicable(const std::vector<THitListRec>& hits) {
+  return static_cast<int>(std::count_if(hits.begin(), hits.end(), [](const THitListRec& h) { return h.Applicable; }));
+}
+
+int TCatalogueSearches::CountApplicable() const { return tarvo::CountApplicable(lists_.Hits); }
+
+int TCatalogueSearches::SelectFirstApplicable() {
+  for (std::size_t i = 0; i < lists_.Hits.size(); ++i) {
+    if (!lists_.Hits[i].Applicable) continue;
+    lists_.Hits[i].Selected = kHitChosen;
+    lists_.Chosen.push_back(static_cast<int>(i));
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace tarvo
