@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run.
+#   scripts/setup-debian.sh [--fuzz]     (--fuzz: also what scripts/fuzz.sh needs)
 # Idempotent: one package-list refresh, then only what is missing.
 set -euo pipefail
 
@@ -11,6 +12,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick poppler-utils fonts-noto-cjk fonts-dejavu-core
 )
+# The fuzz build (scripts/fuzz.sh) also needs clang, which brings libFuzzer and the sanitizers.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,8 +8,12 @@ namespace tarvo {
 std::optional<TNameValues> ReadNameValueFile(const std::filesystem::path& file) {
   const platform::FileText read = platform::ReadFileText(file);
   if (!read.opened || !read.error.empty()) return std::nullopt;
+  return ParseNameValues(read.text);
+}
+
+TNameValues ParseNameValues(std::string_view text) {
   TNameValues pairs;
-  std::string_view rest = read.text;
+  std::string_view rest = text;
   while (!rest.empty()) {
     const auto nl = rest.find('\n');
     std::string_view line = rest.substr(0, nl);

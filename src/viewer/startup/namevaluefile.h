@@ -16,6 +16,8 @@ using TNameValues = std::vector<std::pair<std::string, std::string>>;
 // The lines with an "=" in file order, split at the first "=" (line ends CR LF or LF). nullopt
 // when the file cannot be opened or read.
 std::optional<TNameValues> ReadNameValueFile(const std::filesystem::path& file);
+// The same for the text of such a file.
+TNameValues ParseNameValues(std::string_view text);
 
 // The value of the first line with that name (ASCII letters without regard to case); empty when
 // there is none.
