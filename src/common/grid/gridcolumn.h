@@ -15,7 +15,7 @@ enum class TGridEdit {
 };
 
 struct TGridColumn {
-  QString header;  // "\n" breaks a header into lines
+  QString header{};  // "\n" breaks a header into lines
   int width = 80;
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;        // of the cells
   Qt::Alignment headerAlign = Qt::AlignLeft | Qt::AlignVCenter;  // of the header

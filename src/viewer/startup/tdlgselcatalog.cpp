@@ -1,15 +1,15 @@
 #include "viewer/startup/tdlgselcatalog.h"
 
+#include "common/grid/gridmodel.h"
+#include "common/grid/gridview.h"
 #include "platform/prompter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTreeWidget>
 
 #include <exception>
 
@@ -23,20 +23,27 @@ TDlgSelCatalog::TDlgSelCatalog(TDataTop& top, QWidget* parent) : Retranslating<Q
   setObjectName(QStringLiteral("DlgSelCatalog"));
   carNamesLabel_ = new QLabel(this);
   catalogsLabel_ = new QLabel(this);
-  carNames_ = new QListWidget(this);
+  carNameRows_ = new TGridModel(this);
+  carNameRows_->SetColumns({{.width = 200}});
+  carNames_ = new TGridView(this);
   carNames_->setObjectName(QStringLiteral("ListCarName"));
+  carNames_->SetGridModel(carNameRows_);
+  carNames_->horizontalHeader()->hide();
+  carNames_->horizontalHeader()->setStretchLastSection(true);
   carNames_->setMinimumWidth(220);
   carNamesLabel_->setBuddy(carNames_);
 
-  catalogs_ = new QTreeWidget(this);
+  // Read-only, whole rows; the headers come with the language (RetranslateUi).
+  catalogRows_ = new TGridModel(this);
+  catalogRows_->SetColumns({{.width = top_.HomeMarket() ? 110 : 54},
+                            {.width = top_.HomeMarket() ? 54 : 110},
+                            {.width = 130},
+                            {.width = 113},
+                            {.width = 102}});
+  catalogs_ = new TGridView(this);
   catalogs_->setObjectName(QStringLiteral("ListCatalog"));
-  catalogs_->setRootIsDecorated(false);
-  catalogs_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  catalogs_->setSelectionMode(QAbstractItemView::SingleSelection);
-  catalogs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  catalogs_->setColumnCount(5);
-  const int widths[] = {top_.HomeMarket() ? 110 : 54, top_.HomeMarket() ? 54 : 110, 130, 113, 102};
-  for (int i = 0; i < 5; ++i) catalogs_->setColumnWidth(i, widths[i]);
+  catalogs_->SetGridModel(catalogRows_);
+  catalogs_->horizontalHeader()->setStretchLastSection(true);
   catalogs_->setMinimumWidth(110 + 54 + 130 + 113 + 102 + 24);
   catalogsLabel_->setBuddy(catalogs_);
 
@@ -49,11 +56,11 @@ TDlgSelCatalog::TDlgSelCatalog(TDataTop& top, QWidget* parent) : Retranslating<Q
   connect(okBtn_, &QPushButton::clicked, this, &TDlgSelCatalog::Confirm);
   connect(closeBtn_, &QPushButton::clicked, this, &QDialog::reject);
   // A name is chosen by selecting it (click or arrow keys); the focus alone chooses nothing.
-  connect(carNames_, &QListWidget::itemSelectionChanged, this, [this] {
-    const auto items = carNames_->selectedItems();
-    if (!items.isEmpty()) ShowCatalogues(items.front()->text().toStdString());
+  connect(carNames_, &TGridView::SelectedRowChanged, this, [this](int row) {
+    if (row >= 0 && row < static_cast<int>(names_.size())) ShowCatalogues(names_[row]);
   });
-  connect(catalogs_, &QTreeWidget::itemDoubleClicked, this, &TDlgSelCatalog::Confirm);
+  // A double click on a catalogue, or Enter, confirms it as "OK" does.
+  connect(catalogs_, &TGridView::RowActivated, this, &TDlgSelCatalog::Confirm);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -75,40 +82,40 @@ void TDlgSelCatalog::RetranslateUi() {
   carNamesLabel_->setText(tr("Model Name Index"));
   catalogsLabel_->setText(tr("Catalog Index"));
   if (top_.HomeMarket())
-    catalogs_->setHeaderLabels({tr("Prod"), tr("MY"), tr("CarLine"), tr("Catalog #"), tr("CD #")});
+    catalogRows_->SetHeaders({tr("Prod"), tr("MY"), tr("CarLine"), tr("Catalog #"), tr("CD #")});
   else
-    catalogs_->setHeaderLabels({tr("MY"), tr("Prod"), tr("CarLine"), tr("Catalog #"), tr("CD #")});
+    catalogRows_->SetHeaders({tr("MY"), tr("Prod"), tr("CarLine"), tr("Catalog #"), tr("CD #")});
   okBtn_->setText(tr("OK"));
   closeBtn_->setText(tr("Close"));
 }
 
 void TDlgSelCatalog::LoadCarNames(const std::string& side) {
   side_ = side;
-  carNames_->clear();
-  catalogs_->clear();
+  names_.clear();
   rows_.clear();
+  catalogRows_->Clear();
   okBtn_->setEnabled(false);
   try {
-    for (const std::string& name : top_.LoadCarNames(side)) carNames_->addItem(Q(name));
+    names_ = top_.LoadCarNames(side);
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }
+  carNameRows_->SetRows(names_, [](const std::string& name, int) { return TGridCell{.text = Q(name)}; });
 }
 
 void TDlgSelCatalog::ShowCatalogues(const std::string& carName) {
-  catalogs_->clear();
   rows_.clear();
   try {
     rows_ = top_.CataloguesOfCarName(carName, side_);
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }
-  for (const TCatalogRow& r : rows_)
-    new QTreeWidgetItem(catalogs_, {Q(r.Col1), Q(r.Col2), Q(r.Vin), Q(r.CatalogNo), Q(r.CdId)});
+  catalogRows_->SetRows(rows_, [](const TCatalogRow& r, int column) {
+    const std::string* texts[] = {&r.Col1, &r.Col2, &r.Vin, &r.CatalogNo, &r.CdId};
+    return TGridCell{.text = Q(*texts[column])};
+  });
   if (!rows_.empty()) {
-    QTreeWidgetItem* first = catalogs_->topLevelItem(0);
-    catalogs_->setCurrentItem(first);
-    first->setSelected(true);
+    catalogs_->SelectRow(0);
     catalogs_->setFocus();
     okBtn_->setEnabled(true);
   } else {
@@ -120,10 +127,10 @@ void TDlgSelCatalog::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
     result_ = TCatalogRow{};
     carNames_->blockSignals(true);
-    carNames_->setCurrentItem(nullptr);
+    carNames_->setCurrentIndex({});
     carNames_->clearSelection();
     carNames_->blockSignals(false);
-    catalogs_->clear();
+    catalogRows_->Clear();
     rows_.clear();
     okBtn_->setEnabled(false);
     carNames_->setFocus();
@@ -132,9 +139,7 @@ void TDlgSelCatalog::showEvent(QShowEvent* e) {
 }
 
 void TDlgSelCatalog::Confirm() {
-  const auto items = catalogs_->selectedItems();
-  if (items.isEmpty()) return;
-  const int row = catalogs_->indexOfTopLevelItem(items.front());
+  const int row = catalogs_->SelectedRow();
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   result_ = rows_[row];
   accept();

@@ -10,11 +10,12 @@
 #include <vector>
 
 class QLabel;
-class QListWidget;
 class QPushButton;
-class QTreeWidget;
 
 namespace tarvo {
+
+class TGridModel;
+class TGridView;
 
 class TDlgSelCatalog : public Retranslating<QDialog> {
   Q_OBJECT
@@ -33,8 +34,9 @@ public:
   const std::string& Kind() const { return result_.Kind; }
   const std::string& Number() const { return result_.Number; }
 
-  QListWidget* ListCarName() const { return carNames_; }
-  QTreeWidget* ListCatalog() const { return catalogs_; }
+  TGridView* ListCarName() const { return carNames_; }  // one row per car name
+  TGridView* ListCatalog() const { return catalogs_; }  // one row per catalogue row
+
   QPushButton* OkButton() const { return okBtn_; }
 
 protected:
@@ -46,12 +48,15 @@ private:
 
   TDataTop& top_;
   std::string side_;
+  std::vector<std::string> names_;
   std::vector<TCatalogRow> rows_;
   TCatalogRow result_;
   QLabel* carNamesLabel_;
   QLabel* catalogsLabel_;
-  QListWidget* carNames_;
-  QTreeWidget* catalogs_;
+  TGridModel* carNameRows_;
+  TGridModel* catalogRows_;
+  TGridView* carNames_;
+  TGridView* catalogs_;
   QPushButton* okBtn_;
   QPushButton* closeBtn_;
 };

@@ -3,6 +3,8 @@
 // lists, the AIC view and the steering side kept on close.
 #include "viewer/startup/fixture.h"
 
+#include "common/grid/gridmodel.h"
+#include "common/grid/gridview.h"
 #include "viewer/search/tformhitlist2.h"
 #include "viewer/startup/qtchooser.h"
 #include "viewer/startup/vehiclesummary.h"
@@ -27,6 +29,7 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -100,6 +103,35 @@ void ClickRow(QTreeWidget* list, int row) {
   ASSERT_NE(item, nullptr);
   const QRect r = list->visualItemRect(item);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// Clicks a row of a grid (selects it as the user would).
+void ClickRow(TGridView* grid, int row) {
+  const QRect r = grid->CellRect(row, 0);
+  ASSERT_FALSE(r.isEmpty()) << row;
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+int Rows(const TGridView* grid) { return grid->GridModel()->rowCount(); }
+
+// The texts of one column of a grid, top to bottom.
+std::vector<std::string> Column(const TGridView* grid, int column) {
+  std::vector<std::string> v;
+  for (int r = 0; r < Rows(grid); ++r) v.push_back(grid->GridModel()->index(r, column).data().toString().toStdString());
+  return v;
+}
+
+QStringList Headers(const TGridView* grid) {
+  QStringList h;
+  for (int c = 0; c < grid->GridModel()->columnCount(); ++c) h << grid->GridModel()->headerData(c, Qt::Horizontal).toString();
+  return h;
+}
+
+// The first row whose first column reads `text`, else -1.
+int FindRow(const TGridView* grid, const char* text) {
+  const std::vector<std::string> texts = Column(grid, 0);
+  const auto it = std::find(texts.begin(), texts.end(), text);
+  return it == texts.end() ? -1 : static_cast<int>(it - texts.begin());
 }
 
 db::FieldValues Values(const db::Record& r) {
@@ -451,20 +483,15 @@ TEST(CatalogueByName, RowsOrderedByFirstThenSecondColumnDescending) {
     {
       Screen s(inst);
       TDlgSelCatalog* dlg = s.form->DlgSelCatalog();
-      const QStringList headers = [&] {
-        QStringList h;
-        for (int i = 0; i < dlg->ListCatalog()->columnCount(); ++i) h << dlg->ListCatalog()->headerItem()->text(i);
-        return h;
-      }();
-      EXPECT_EQ(headers.first(), c.home ? "Prod" : "MY");
+      EXPECT_EQ(Headers(dlg->ListCatalog()).first(), c.home ? "Prod" : "MY");
       ModalScript script;
       script.steps.push_back([&](QDialog*) {
         EXPECT_FALSE(dlg->OkButton()->isEnabled());
-        EXPECT_EQ(dlg->ListCatalog()->topLevelItemCount(), 0);
-        EXPECT_TRUE(dlg->ListCarName()->selectedItems().isEmpty());
-        const auto found = dlg->ListCarName()->findItems("ZETA", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        dlg->ListCarName()->setCurrentItem(found.front());  // a click selects and makes current
+        EXPECT_EQ(Rows(dlg->ListCatalog()), 0);
+        EXPECT_EQ(dlg->ListCarName()->SelectedRow(), -1);
+        const int zeta = FindRow(dlg->ListCarName(), "ZETA");
+        ASSERT_GE(zeta, 0);
+        dlg->ListCarName()->SelectRow(zeta);  // as a click: selects and makes current
         EXPECT_EQ(Column(dlg->ListCatalog(), 3), c.wantCatalogues);
         EXPECT_EQ(Column(dlg->ListCatalog(), 4), (std::vector<std::string>{"A1", "A1", "A1"}));
         EXPECT_TRUE(dlg->OkButton()->isEnabled());
@@ -505,10 +532,10 @@ TEST(CatalogueByName, RowShowsTheFirstThenSecondLanguage) {
     top.Env().Language2 = c.language2;
     TDlgSelCatalog dlg(top);
     dlg.LoadCarNames("");
-    EXPECT_EQ(dlg.ListCarName()->findItems("ZETA", Qt::MatchExactly).size(), 1) << c.language1;
+    EXPECT_EQ(std::ranges::count(Column(dlg.ListCarName(), 0), "ZETA"), 1) << c.language1;
     dlg.ShowCatalogues("ZETA");
-    ASSERT_EQ(dlg.ListCatalog()->topLevelItemCount(), 1);
-    EXPECT_EQ(dlg.ListCatalog()->topLevelItem(0)->text(2).toStdString(), c.wantVin) << c.language1;
+    ASSERT_EQ(Rows(dlg.ListCatalog()), 1);
+    EXPECT_EQ(Column(dlg.ListCatalog(), 2)[0], c.wantVin) << c.language1;
     ModalScript script;
     script.steps.push_back([&](QDialog*) {
       dlg.ShowCatalogues("ZETA");
@@ -530,8 +557,8 @@ TEST(CatalogueByName, OpensTheCatalogueWithoutApplicability) {
   ModalScript script;
   script.steps.push_back([&](QDialog*) {
     TDlgSelCatalog* dlg = f.DlgSelCatalog();
-    dlg->ListCarName()->setCurrentItem(dlg->ListCarName()->findItems("KESTREL", Qt::MatchExactly).front());
-    const QPoint at = dlg->ListCatalog()->visualItemRect(dlg->ListCatalog()->topLevelItem(0)).center();
+    dlg->ListCarName()->SelectRow(FindRow(dlg->ListCarName(), "KESTREL"));
+    const QPoint at = dlg->ListCatalog()->CellRect(0, 0).center();
     QTest::mouseClick(dlg->ListCatalog()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(dlg->ListCatalog()->viewport(), Qt::LeftButton, {}, at);
   });
@@ -824,7 +851,7 @@ TEST(TopScreen, Screenshots) {
     f.ShowAIC();
     script.steps.push_back([&](QDialog* d) {
       TDlgSelCatalog* dlg = f.DlgSelCatalog();
-      dlg->ListCarName()->setCurrentItem(dlg->ListCarName()->findItems("ORVA", Qt::MatchExactly).front());
+      dlg->ListCarName()->SelectRow(FindRow(dlg->ListCarName(), "ORVA"));
       QApplication::processEvents();
       save(d, "selcatalog.png");
       d->reject();
