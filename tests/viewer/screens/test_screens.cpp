@@ -3,6 +3,8 @@
 // lists, the AIC view and the steering side kept on close.
 #include "viewer/startup/fixture.h"
 
+#include "support/app.h"
+
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
 #include "viewer/search/tformhitlist2.h"
@@ -41,15 +43,7 @@ namespace {
 
 using namespace tarvo::testing;
 
-QApplication* EnsureApp() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char arg0[] = "test_viewer_screens";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
+using test::EnsureApp;
 
 // Plays the next modal dialogs: each step gets the dialog once it is shown and must close it.
 // A dialog with no step left is rejected and counted.

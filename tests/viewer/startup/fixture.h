@@ -5,68 +5,30 @@
 #include "common/appenv.h"
 #include "db/table.h"
 #include "mkcd/cdbuilder.h"
-#include "platform/prompter.h"
+#include "support/files.h"
+#include "support/prompts.h"
+#include "support/scratch.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace tarvo::testing {
 
 namespace fs = std::filesystem;
 
-struct Shown {
-  MsgKind kind;
-  std::string text;
-  MsgButtons buttons;
-};
+using test::FreshDir;
+using test::PromptScript;
+using test::Shown;
+using test::WriteFile;
 
-// Records every message; answers from a queue (then the safe answer: OK for OK, Cancel for
-// OK/Cancel). An optional hook runs before each answer (e.g. to "insert" a CD).
-struct PromptScript {
-  std::vector<Shown> shown;
-  std::deque<MsgResult> answers;
-  std::function<void(const Shown&)> beforeAnswer;
-
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> t;
-    for (const auto& s : shown) t.push_back(s.text);
-    return t;
-  }
-};
-
-class ScriptedPrompter : public Prompter {
-public:
-  explicit ScriptedPrompter(std::shared_ptr<PromptScript> s) : s_(std::move(s)) {}
-  MsgResult Show(MsgKind kind, const std::string&, const std::string& text, MsgButtons buttons) override {
-    s_->shown.push_back({kind, text, buttons});
-    if (s_->beforeAnswer) s_->beforeAnswer(s_->shown.back());
-    if (!s_->answers.empty()) {
-      const MsgResult r = s_->answers.front();
-      s_->answers.pop_front();
-      return r;
-    }
-    return buttons == MsgButtons::OkCancel ? MsgResult::Cancel : MsgResult::Ok;
-  }
-
-private:
-  std::shared_ptr<PromptScript> s_;
-};
-
-inline std::shared_ptr<PromptScript> InstallScript() {
-  auto s = std::make_shared<PromptScript>();
-  InstallPrompter(std::make_unique<ScriptedPrompter>(s));
-  return s;
-}
+// The viewer tests' prompter: messages nobody answered get the answer that goes no further
+// (Cancel, No, Abort where offered).
+inline std::shared_ptr<PromptScript> InstallScript() { return test::InstallScript(test::Unanswered::Decline); }
 
 struct ScriptedChooser : TChooser {
   int answer = -1;
@@ -92,20 +54,6 @@ struct ScriptedChooser : TChooser {
     return answer;
   }
 };
-
-inline fs::path FreshDir(const std::string& name) {
-  // Per process: ctest runs the cases of one binary in parallel processes. The process's folder
-  // is removed when the process ends.
-  struct ProcessFolder {
-    fs::path path = fs::path(::testing::TempDir()) / ("tarvo_viewer_" + std::to_string(::getpid()));
-    ~ProcessFolder() { std::error_code ec; fs::remove_all(path, ec); }
-  };
-  static const ProcessFolder folder;
-  const fs::path d = folder.path / name;
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
 
 struct Installation {
   fs::path root, local, install;
@@ -155,10 +103,6 @@ inline void Install(Installation& inst, cdbuilder::Model& model, const std::stri
   inst.top->PrepareDatabase();
   fs::current_path(cwd);
   inst.prompts->shown.clear();
-}
-
-inline void WriteFile(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
 }
 
 }  // namespace tarvo::testing

@@ -1,6 +1,8 @@
 // CD opening, start-up checks of the CD register, usage rights.
 #include "fixture.h"
 
+#include "support/env.h"
+
 #include <cstdlib>
 
 namespace tarvo {
@@ -187,16 +189,12 @@ TEST(ExtDB, UnreachableServiceGivesAClearError) {
   EXPECT_NE(ext.LastError().find("\"BDEAlias\" is empty"), std::string::npos);
   const fs::path services = testing::FreshDir("pgservice") / "pg_service.conf";
   testing::WriteFile(services, "[tarvo_none]\nhost=127.0.0.1\nport=1\ndbname=x\n");
-  const char* before = std::getenv("PGSERVICEFILE");
-  const std::string saved = before ? before : "";
-  setenv("PGSERVICEFILE", services.c_str(), 1);
+  test::ScopedEnv serviceFile("PGSERVICEFILE", services.string());
   ext.SetAlias("tarvo_none");
   EXPECT_FALSE(ext.Connect());
   EXPECT_EQ(ext.LastError().rfind("External database \"tarvo_none\" is unreachable: ", 0), 0u) << ext.LastError();
   std::vector<std::vector<std::string>> rows;
   EXPECT_FALSE(ext.Query("select 1", {}, rows));
-  if (before) setenv("PGSERVICEFILE", saved.c_str(), 1);
-  else unsetenv("PGSERVICEFILE");
 }
 
 // With a server at hand (scripts/run-tests.sh starts a private one and names its service in

@@ -1,21 +1,21 @@
 // The one-viewer guard: the second acquirer is refused and the holder is asked to come forward.
 #include "viewer/startup/singleinstance.h"
 
+#include "support/env.h"
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-
-#include <cstdlib>
 
 namespace tarvo {
 namespace {
 
 TEST(SingleInstance, SecondIsRefusedAndTheFirstIsAskedToComeForward) {
-  QTemporaryDir dir;
-  ::setenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit().constData(), 1);
-  ::setenv("TARVO_WINDIR", dir.path().toLocal8Bit().constData(), 1);
+  test::ScratchDir dir{"guard"};
+  test::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().string());
+  test::ScopedEnv windir("TARVO_WINDIR", dir.path().string());
   int argc = 1;
   char name[] = "test";
   char* argv[] = {name, nullptr};
@@ -27,13 +27,11 @@ TEST(SingleInstance, SecondIsRefusedAndTheFirstIsAskedToComeForward) {
   QObject::connect(&first, &SingleInstance::RaiseRequested, [&] { ++raised; });
 
   // Another installation (another Windows directory) has its own viewer.
-  const QByteArray other = (dir.path() + "/other").toLocal8Bit();
-  ::setenv("TARVO_WINDIR", other.constData(), 1);
   {
+    test::ScopedEnv otherWindir("TARVO_WINDIR", (dir / "other").string());
     SingleInstance elsewhere(QStringLiteral("PARTVIEW"));
     EXPECT_TRUE(elsewhere.Acquire());
   }
-  ::setenv("TARVO_WINDIR", dir.path().toLocal8Bit().constData(), 1);
 
   // The second instance signals from a helper process in real use; here the socket is served by
   // this thread's event loop, so the signal is sent without waiting for the answer.
