@@ -140,8 +140,7 @@ Installation* gOther = nullptr;
 Installation& HomeInstallation() {
   if (!gHome) {
     gHome = new Installation;
-    cdbuilder::Model model = cdbuilder::BuildModel({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false});
-    Install(*gHome, model, "screens_home");
+    Install(*gHome, DemoCds(), "screens_home");
   }
   return *gHome;
 }
@@ -149,9 +148,7 @@ Installation& HomeInstallation() {
 Installation& OtherInstallation() {
   if (!gOther) {
     gOther = new Installation;
-    cdbuilder::Model model =
-        cdbuilder::BuildModel({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false, .market = "EU"});
-    Install(*gOther, model, "screens_other");
+    Install(*gOther, DemoCds("EU"), "screens_other");
     gOther->top->LocalDB().table("BTCECST").append(
         {{"XC26CTNO", "00002001"}, {"XC26LTNM", "SMITHERS"}, {"XC26FTNM", "ANN"}, {"XC26EDST", "GB"},
          {"VIN", "   BK5P    238448"}, {"XC26EUGR", "D"}});

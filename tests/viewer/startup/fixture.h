@@ -5,6 +5,7 @@
 #include "common/appenv.h"
 #include "db/table.h"
 #include "mkcd/cdbuilder.h"
+#include "support/catalogue.h"
 #include "support/files.h"
 #include "support/prompts.h"
 #include "support/scratch.h"
@@ -63,21 +64,25 @@ struct Installation {
   std::unique_ptr<TDataTop> top;
 };
 
-// Writes the model's CDs and installs them (all CDs imported, registers from HDDATA).
-inline void Install(Installation& inst, cdbuilder::Model& model, const std::string& name) {
+// Installs a CD set in the folder <name> of the process (all CDs imported, registers from
+// HDDATA); the CD folders stay where they are.
+inline void Install(Installation& inst, const cdbuilder::Manifest& manifest, const std::string& market,
+                    bool bothSides, const std::string& name) {
   inst.root = FreshDir(name);
-  inst.manifest = cdbuilder::WriteModel(model, inst.root / "cds", {}, false);
+  inst.manifest = manifest;
   inst.local = inst.root / "local";
   inst.install = inst.root / "install";
   fs::create_directories(inst.local);
   fs::create_directories(inst.install / "BIN");
+  auto copy = [](const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);  // CD files are read-only
+  };
   for (const auto& cd : inst.manifest.cds) {
     if (!cd.hasLocalData) continue;
     for (const auto& e : fs::directory_iterator(fs::path(cd.folder) / "HDDATA")) {
-      if (e.path().extension() == ".DB")
-        fs::copy_file(e.path(), inst.local / e.path().filename(), fs::copy_options::overwrite_existing);
-      if (e.path().filename() == "BTCEDST.DAT")
-        fs::copy_file(e.path(), inst.install / "BTCEDST.DAT", fs::copy_options::overwrite_existing);
+      if (e.path().extension() == ".DB") copy(e.path(), inst.local / e.path().filename());
+      if (e.path().filename() == "BTCEDST.DAT") copy(e.path(), inst.install / "BTCEDST.DAT");
     }
   }
   {
@@ -92,9 +97,9 @@ inline void Install(Installation& inst, cdbuilder::Model& model, const std::stri
   auto env = std::make_unique<TAppEnv>(AppProgram::Viewer, inst.root / "TRVEPC.INI");
   env->InstallPath = inst.install.string();
   env->LocalPath = inst.local.string();
-  env->SIMUKE = model.market;
+  env->SIMUKE = market;
   env->Language1 = "1";
-  env->RLType = model.bothSides ? "B" : "O";
+  env->RLType = bothSides ? "B" : "O";
   for (const auto& cd : inst.manifest.cds) env->DataPaths.push_back({cd.id, cd.folder});
   inst.prompts = InstallScript();
   inst.top = std::make_unique<TDataTop>(std::move(env));
@@ -103,6 +108,23 @@ inline void Install(Installation& inst, cdbuilder::Model& model, const std::stri
   inst.top->PrepareDatabase();
   fs::current_path(cwd);
   inst.prompts->shown.clear();
+}
+
+// Installs a shared CD set (test::SharedCds): the CDs are written once per test binary.
+inline void Install(Installation& inst, const test::CdSet& cds, const std::string& name) {
+  Install(inst, cds.manifest, cds.options.market, cds.options.bothSides, name);
+}
+
+// Writes the CDs of a model of a special shape into the folder <name> and installs them.
+inline void Install(Installation& inst, cdbuilder::Model& model, const std::string& name) {
+  const fs::path cds = FreshDir(name + "_cds");
+  const cdbuilder::Manifest manifest = cdbuilder::WriteModel(model, cds, {}, false);
+  Install(inst, manifest, model.market, model.bothSides, name);
+}
+
+// The CDs most data tests run on: the demo set without illustrations, home market or another.
+inline const test::CdSet& DemoCds(const std::string& market = "TJB") {
+  return test::SharedCds({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false, .market = market});
 }
 
 }  // namespace tarvo::testing

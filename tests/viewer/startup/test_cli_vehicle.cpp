@@ -18,8 +18,7 @@ class CliVehicle : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     inst_ = new Installation;
-    cdbuilder::Model model = cdbuilder::BuildModel({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false});
-    Install(*inst_, model, "cli");
+    Install(*inst_, DemoCds(), "cli");
     const fs::path win = inst_->root / "windows";
     fs::create_directories(win);
     std::string ini = "[ExecEnv]\nInstallPath=" + inst_->install.string() + "\nLocalPath=" + inst_->local.string() + "\n";

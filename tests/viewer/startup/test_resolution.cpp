@@ -20,8 +20,7 @@ protected:
   static void SetUpTestSuite() {
     if (gHome) return;
     gHome = new Installation;
-    cdbuilder::Model model = cdbuilder::BuildModel({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false});
-    Install(*gHome, model, "home");
+    Install(*gHome, DemoCds(), "home");
   }
   void SetUp() override {
     inst().prompts = InstallScript();
@@ -342,9 +341,7 @@ protected:
   static void SetUpTestSuite() {
     if (gOther) return;
     gOther = new Installation;
-    cdbuilder::Model model =
-        cdbuilder::BuildModel({.scale = cdbuilder::Scale::Demo, .seed = 1, .images = false, .market = "EU"});
-    Install(*gOther, model, "other");
+    Install(*gOther, DemoCds("EU"), "other");
     gOther->top->LocalDB().table("BTCECST").append(
         {{"XC26CTNO", "00002001"}, {"XC26LTNM", "SMITHERS"}, {"XC26FTNM", "ANN"}, {"XC26EDST", "GB"},
          {"VIN", "   BK5P    238448"}, {"XC26EUGR", "D"}});
