@@ -1,26 +1,31 @@
 #include "viewer/startup/tformselvehicle.h"
 
+#include "common/grid/gridmodel.h"
+#include "common/grid/gridview.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace tarvo {
+
+namespace {
+using VehicleRow = std::array<std::string, 3>;  // country, car name, model year
+}  // namespace
 
 TFormSelVehicle::TFormSelVehicle(QWidget* parent) : Retranslating<QDialog>(parent) {
   setObjectName(QStringLiteral("FormSelVehicle"));
   prompt_ = new QLabel(this);
-  list_ = new QTreeWidget(this);
+  rows_ = new TGridModel(this);
+  rows_->SetColumns({{.width = 320}, {.width = 250}, {.width = 100}});
+  list_ = new TGridView(this);
   list_->setObjectName(QStringLiteral("VehicleList"));
-  list_->setRootIsDecorated(false);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setColumnCount(3);
-  list_->setColumnWidth(0, 320);
-  list_->setColumnWidth(1, 250);
-  list_->header()->setStretchLastSection(true);
+  list_->SetGridModel(rows_);
+  list_->horizontalHeader()->setStretchLastSection(true);
 
   okBtn_ = new QPushButton(this);
   okBtn_->setObjectName(QStringLiteral("OKBtn"));
@@ -29,14 +34,13 @@ TFormSelVehicle::TFormSelVehicle(QWidget* parent) : Retranslating<QDialog>(paren
   cancelBtn_ = new QPushButton(this);
   cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
   connect(okBtn_, &QPushButton::clicked, this, [this] {
-    const auto items = list_->selectedItems();
-    if (items.isEmpty()) return;
-    selected_ = list_->indexOfTopLevelItem(items.front());
+    if (list_->SelectedRow() < 0) return;
+    selected_ = list_->SelectedRow();
     accept();
   });
   connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(list_, &QTreeWidget::itemSelectionChanged, this,
-          [this] { okBtn_->setEnabled(!list_->selectedItems().isEmpty()); });
+  // Enter in the list goes to the default button "&OK"; a double click does nothing.
+  connect(list_, &TGridView::SelectedRowChanged, this, [this](int row) { okBtn_->setEnabled(row >= 0); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -57,13 +61,12 @@ void TFormSelVehicle::SetVin(const std::string& key) {
 
 void TFormSelVehicle::ShowVehicles(const std::vector<TVeclRec>& vehicles,
                                    const std::vector<std::string>& countries) {
-  list_->clear();
   selected_ = -1;
-  for (std::size_t i = 0; i < vehicles.size(); ++i) {
-    const std::string country = i < countries.size() ? countries[i] : std::string();
-    new QTreeWidgetItem(list_, {QString::fromStdString(country), QString::fromStdString(vehicles[i].CarName),
-                                QString::fromStdString(vehicles[i].ModelYear)});
-  }
+  std::vector<VehicleRow> rows;
+  for (std::size_t i = 0; i < vehicles.size(); ++i)
+    rows.push_back({i < countries.size() ? countries[i] : std::string(), vehicles[i].CarName, vehicles[i].ModelYear});
+  rows_->SetRows(std::move(rows),
+                 [](const VehicleRow& r, int column) { return TGridCell{.text = QString::fromStdString(r[column])}; });
   list_->clearSelection();
   okBtn_->setEnabled(false);
 }
@@ -71,7 +74,7 @@ void TFormSelVehicle::ShowVehicles(const std::vector<TVeclRec>& vehicles,
 void TFormSelVehicle::RetranslateUi() {
   setWindowTitle(tr("Select Vehicle :VIN %1").arg(QString::fromStdString(key_)));
   prompt_->setText(tr("Please select a vehicle."));
-  list_->setHeaderLabels({tr("Country"), tr("Model Name"), tr("MY")});
+  rows_->SetHeaders({tr("Country"), tr("Model Name"), tr("MY")});
   okBtn_->setText(tr("&OK"));
   cancelBtn_->setText(tr("&Cancel"));
 }

@@ -12,9 +12,11 @@
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
 
 namespace tarvo {
+
+class TGridModel;
+class TGridView;
 
 class TFormSelVehicle : public Retranslating<QDialog> {
   Q_OBJECT
@@ -29,7 +31,7 @@ public:
   // The chosen row after OK, else -1.
   int SelectedIndex() const { return selected_; }
 
-  QTreeWidget* VehicleList() const { return list_; }
+  TGridView* VehicleList() const { return list_; }
   QPushButton* OkButton() const { return okBtn_; }
 
 protected:
@@ -38,7 +40,8 @@ protected:
 private:
   std::string key_;
   QLabel* prompt_;
-  QTreeWidget* list_;
+  TGridModel* rows_;
+  TGridView* list_;
   QPushButton* okBtn_;
   QPushButton* cancelBtn_;
   int selected_ = -1;

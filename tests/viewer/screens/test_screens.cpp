@@ -450,12 +450,6 @@ void RemoveZeta(TDataTop& top) {
   top.LocalDB().table("BTCECAT").removeWhere(db::Filter{"XC26CRNM = ?", {std::string("ZETA")}});
 }
 
-std::vector<std::string> Column(QTreeWidget* list, int column) {
-  std::vector<std::string> v;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) v.push_back(list->topLevelItem(i)->text(column).toStdString());
-  return v;
-}
-
 TEST(CatalogueByName, RowsOrderedByFirstThenSecondColumnDescending) {
   struct Case {
     bool home;
@@ -589,6 +583,7 @@ TEST(VehicleSelection, ChoosesAmongCataloguesOfOneIdentifier) {
     EXPECT_FALSE(dlg->OkButton()->isEnabled());
     ClickRow(dlg->VehicleList(), 1);
     EXPECT_TRUE(dlg->OkButton()->isEnabled());
+    EXPECT_EQ(Headers(dlg->VehicleList()), (QStringList{"Country", "Model Name", "MY"}));
     QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
   });
   Type(f.wVDS, "BK5P");
