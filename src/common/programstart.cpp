@@ -25,7 +25,9 @@ void SetMainWindow(QWidget* window) { MainWindowRef() = window; }
 
 void StartProgram(AppProgram program, const QString& title) {
   QCoreApplication::setApplicationName(QString::fromLatin1(ProgramFileName(program)));
-  QGuiApplication::setApplicationDisplayName(title);
+  // The title is the caption of the messages. It is not Qt's application display name: the
+  // window system would append that to every dialog's caption.
+  SetApplicationTitle(title.toStdString());
   InstallQtPrompter();
 }
 

@@ -21,7 +21,8 @@ class TAppLocale;
 QWidget* MainWindow();
 void SetMainWindow(QWidget* window);
 
-// After the QApplication exists: application name and title, and the Qt message prompter.
+// After the QApplication exists: application name, the application title (the caption of
+// messages; window captions stay as each window sets them) and the Qt message prompter.
 void StartProgram(AppProgram program, const QString& title);
 
 // The language choice at start: the language list in InstallPath, then Language1, else

@@ -4,7 +4,6 @@
 #include "platform/text.h"
 
 #include <QCoreApplication>
-#include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
@@ -53,6 +52,7 @@ struct GlobalPrompter {
   std::unique_ptr<Prompter> installed;
   std::optional<AutomatedPrompter> automated;  // created on first use (environment read once)
   std::unique_ptr<Prompter> forward;           // forwards to installed/fallback
+  std::string title;                           // the application title, once set
 };
 
 GlobalPrompter& Global() {
@@ -180,12 +180,13 @@ MsgResult StderrPrompter::Show(MsgKind kind, const std::string& caption, const s
 }
 
 std::string DefaultCaption() {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return {};
-  // The display name where the application has one (programs with windows), else its name.
-  QString name = app->property("applicationDisplayName").toString();
-  if (name.isEmpty()) name = QCoreApplication::applicationName();
-  return name.toStdString();
+  {
+    GlobalPrompter& g = Global();
+    std::lock_guard lock(g.mutex);
+    if (!g.title.empty()) return g.title;
+  }
+  if (!QCoreApplication::instance()) return {};
+  return QCoreApplication::applicationName().toStdString();
 }
 
 }  // namespace tarvo::platform
@@ -201,6 +202,12 @@ MsgResult ShowMessage(MsgKind kind, const std::string& caption, const std::strin
     g.automated.emplace(platform::PromptAutomationFromEnvironment(), g.forward.get());
   }
   return g.automated->Show(kind, caption, text, buttons);
+}
+
+void SetApplicationTitle(const std::string& title) {
+  platform::GlobalPrompter& g = platform::Global();
+  std::lock_guard lock(g.mutex);
+  g.title = title;
 }
 
 void InstallPrompter(std::unique_ptr<Prompter> p) {

@@ -33,5 +33,8 @@ MsgResult ShowMessage(MsgKind kind, const std::string& caption, const std::strin
                       MsgButtons buttons = MsgButtons::Ok);
 // Replaces the installed prompter (tests install a scripted one).
 void InstallPrompter(std::unique_ptr<Prompter> p);
+// The caption of messages that give none: the application title, in the interface language once
+// the program has chosen it. Until it is set: the program's name.
+void SetApplicationTitle(const std::string& title);
 
 }  // namespace tarvo

@@ -48,7 +48,8 @@ private:
   std::size_t next_ = 0;
 };
 
-// The caption shown when a message has none: the application's display name, if any.
+// The caption shown when a message has none: the application title (SetApplicationTitle), else
+// the application's name, if any.
 std::string DefaultCaption();
 // Writes the message to standard error and returns the default button.
 class StderrPrompter : public Prompter {

@@ -37,13 +37,14 @@ int main(int argc, char** argv) {
   db::removeTableLeftovers(top.Env().LocalPath);
   TAppLocale locale;
   ChooseLanguage(locale, top.Env());
-  // The application title in the chosen language (captions and message boxes carry it).
-  QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("partview", TPartviewMainForm::kCaption));
+  // The application title in the chosen language (message boxes carry it).
+  const std::string title = QCoreApplication::translate("tarvo::TPartviewMainForm", TPartviewMainForm::kCaption).toStdString();
+  SetApplicationTitle(title);
 
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   if (top.StartMode(args) < 0) {
-    ShowMessage(MsgKind::Info, QGuiApplication::applicationDisplayName().toStdString(),
+    ShowMessage(MsgKind::Info, title,
                 QCoreApplication::translate("partview", "Invalid startup parameter").toStdString(), MsgButtons::Ok);
     SetAppEnv(nullptr);
     return 0;

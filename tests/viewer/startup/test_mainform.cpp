@@ -2,6 +2,9 @@
 // first with the top screen at the very end.
 #include "viewer/startup/tpartviewmainform.h"
 
+#include "common/programstart.h"
+#include "platform/prompter_automation.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -46,6 +49,15 @@ TEST(MainForm, CaptionAndMinimumSize) {
   TPartviewMainForm f;
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Tarvo Electronic Parts Catalog"));
   EXPECT_EQ(f.minimumSize(), QSize(800, 560));
+}
+
+// The application title is the caption of messages only. As Qt's application display name the
+// window system would append it to every dialog: "AIC — Tarvo Electronic Parts Catalog".
+TEST(MainForm, TitleCaptionsMessagesAndNoOtherWindow) {
+  App();
+  StartProgram(AppProgram::Viewer, QStringLiteral("Tarvo Electronic Parts Catalog"));
+  EXPECT_EQ(platform::DefaultCaption(), "Tarvo Electronic Parts Catalog");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 TEST(MainForm, CtrlTabIsSwallowedEverywhere) {
