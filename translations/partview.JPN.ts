@@ -2,37 +2,104 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
-    <name>tarvo::TFormCDinfo</name>
+    <name>TDataImageText</name>
     <message>
-        <source>CD information</source>
-        <translation>CD 情報</translation>
+        <source>Interior Color </source>
+        <translation>内装色 </translation>
     </message>
     <message>
-        <source>CD Number</source>
-        <translation>CD 番号</translation>
+        <source>Exterior Color </source>
+        <translation>外装色 </translation>
     </message>
     <message>
-        <source>CD Version</source>
-        <translation>CD バージョン</translation>
+        <source>Generic Part (%s)</source>
+        <translation>汎用部品 (%s)</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
+        <source>Rebuild Part (%s)</source>
+        <translation>リビルト部品 (%s)</translation>
+    </message>
+    <message>
+        <source>LOCAL</source>
+        <translation>ローカル</translation>
     </message>
 </context>
 <context>
-    <name>tarvo::TPartviewMainForm</name>
+    <name>TDataTop</name>
     <message>
-        <source>Tarvo Electronic Parts Catalog</source>
-        <translation>Tarvo 電子パーツカタログ</translation>
+        <source>CD not imported. Please import CD.</source>
+        <translation>CD がインポートされていません。CD をインポートしてください。</translation>
+    </message>
+    <message>
+        <source>Please import A1 CD.</source>
+        <translation>A1 CD をインポートしてください。</translation>
+    </message>
+    <message>
+        <source>Cannot find %s path</source>
+        <translation>%s のパスが見つかりません</translation>
+    </message>
+    <message>
+        <source>Incorrect CD version</source>
+        <translation>CD のバージョンが正しくありません</translation>
+    </message>
+    <message>
+        <source>Please insert %s CD</source>
+        <translation>%s CD を挿入してください</translation>
+    </message>
+    <message>
+        <source>Failed to obtain catalog for model/category : %s</source>
+        <translation>型式/類別 : %s のカタログを取得できませんでした</translation>
+    </message>
+    <message>
+        <source>Several catalogs exist for the specified model category. Please use VIN search.</source>
+        <translation>指定された型式/類別には複数のカタログがあります。VIN で検索してください。</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%s&quot;</source>
+        <translation>ファイル &quot;%s&quot; を開けません</translation>
+    </message>
+    <message>
+        <source>Failed to obtain the catalog No for VIN : %s</source>
+        <translation>VIN : %s のカタログ番号を取得できませんでした</translation>
+    </message>
+    <message>
+        <source>No VIN exists for that License Plate No</source>
+        <translation>このナンバープレートに該当する VIN がありません</translation>
+    </message>
+    <message>
+        <source>No VIN exists for the Customer Name</source>
+        <translation>この顧客名に該当する VIN がありません</translation>
+    </message>
+    <message>
+        <source>The model/category must be 7 digits or more</source>
+        <translation>型式/類別は 7 桁以上で入力してください</translation>
+    </message>
+    <message>
+        <source>Please input the specific vehicle identification information</source>
+        <translation>車両を特定する情報を入力してください</translation>
+    </message>
+    <message>
+        <source>Cannot obtain car type data</source>
+        <translation>車種データを取得できません</translation>
+    </message>
+</context>
+<context>
+    <name>TExtDB</name>
+    <message>
+        <source>External database: no connection service is configured (&quot;BDEAlias&quot; is empty)</source>
+        <translation>外部データベース: 接続サービスが設定されていません (&quot;BDEAlias&quot; が空です)</translation>
+    </message>
+    <message>
+        <source>External database &quot;%s&quot; is unreachable:</source>
+        <translation>外部データベース &quot;%s&quot; に接続できません:</translation>
+    </message>
+    <message>
+        <source>External database &quot;%s&quot;:</source>
+        <translation>外部データベース &quot;%s&quot;:</translation>
     </message>
 </context>
 <context>
     <name>partview</name>
-    <message>
-        <source>Tarvo Electronic Parts Catalog</source>
-        <translation>Tarvo 電子パーツカタログ</translation>
-    </message>
     <message>
         <source>Invalid startup parameter</source>
         <translation>起動パラメータが正しくありません</translation>
@@ -146,6 +213,25 @@
     <message>
         <source>&amp;Close</source>
         <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormCDinfo</name>
+    <message>
+        <source>CD information</source>
+        <translation>CD 情報</translation>
+    </message>
+    <message>
+        <source>CD Number</source>
+        <translation>CD 番号</translation>
+    </message>
+    <message>
+        <source>CD Version</source>
+        <translation>CD バージョン</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 <context>
@@ -339,6 +425,13 @@
     <message>
         <source>Please specify VIN</source>
         <translation>VIN を指定してください</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TPartviewMainForm</name>
+    <message>
+        <source>Tarvo Electronic Parts Catalog</source>
+        <translation>Tarvo 電子パーツカタログ</translation>
     </message>
 </context>
 </TS>

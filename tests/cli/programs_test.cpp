@@ -27,21 +27,24 @@ struct Program {
   const char* japanese;      // ... with the Japanese module
   bool readsLanguageList;    // the updater takes its language from the user's locale
   const char* emptyNotice;   // what it says at start on an installation without data, or null
+  const char* emptyNoticeJapanese;  // ... with the Japanese module
 };
 
-// The viewer reports at start that no catalogue CD has been imported yet (the caption is the
-// application title in the interface language).
+// The viewer reports at start that no catalogue CD has been imported yet, in the interface
+// language (the caption is the application title in that language).
 constexpr const char* kNoCdNotice = "\tCD not imported. Please import CD.\tOK";
+constexpr const char* kNoCdNoticeJapanese =
+    "Tarvo 電子パーツカタログ\tCD がインポートされていません。CD をインポートしてください。\tOK";
 
 const Program kPrograms[] = {
     {"partview", TARVO_PROGRAM_partview, "Tarvo Electronic Parts Catalog",
-     "Tarvo Electronic Parts Catalog", "Tarvo 電子パーツカタログ", true, kNoCdNotice},
-    {"catmaint", TARVO_PROGRAM_catmaint, "catmaint", "Data maintenance", "データメンテナンス", true, nullptr},
-    {"linkfmt", TARVO_PROGRAM_linkfmt, "DMS Setup", "DMS Setup", "DMS 設定", true, nullptr},
-    {"dmsbridge", TARVO_PROGRAM_dmsbridge, "dmsbridge", "dmsbridge", "dmsbridge", true, nullptr},
-    {"catsetup", TARVO_PROGRAM_catsetup, "Vantra Setup", "Vantra Setup", "Vantra セットアップ", true, nullptr},
+     "Tarvo Electronic Parts Catalog", "Tarvo 電子パーツカタログ", true, kNoCdNotice, kNoCdNoticeJapanese},
+    {"catmaint", TARVO_PROGRAM_catmaint, "catmaint", "Data maintenance", "データメンテナンス", true, nullptr, nullptr},
+    {"linkfmt", TARVO_PROGRAM_linkfmt, "DMS Setup", "DMS Setup", "DMS 設定", true, nullptr, nullptr},
+    {"dmsbridge", TARVO_PROGRAM_dmsbridge, "dmsbridge", "dmsbridge", "dmsbridge", true, nullptr, nullptr},
+    {"catsetup", TARVO_PROGRAM_catsetup, "Vantra Setup", "Vantra Setup", "Vantra セットアップ", true, nullptr, nullptr},
     {"binupdate", TARVO_PROGRAM_binupdate, "TARVO EPC Update", "TARVO EPC Update",
-     "TARVO EPC アップデート", false, nullptr},
+     "TARVO EPC アップデート", false, nullptr, nullptr},
 };
 
 struct StartResult {
@@ -55,7 +58,7 @@ class ProgramStart : public ::testing::TestWithParam<Program> {
 protected:
   std::string Dir() const { return dir_.path().string(); }
   void Write(const std::string& relative, const std::string& text) { test::WriteFile(dir_ / relative, text); }
-  StartResult Start(const QStringList& extraEnv = {}) {
+  StartResult Start(const QStringList& extraEnv = {}, bool japanese = false) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -79,7 +82,7 @@ protected:
       for (const QByteArray& line : log.readAll().split('\n'))
         if (!line.isEmpty()) r.log.push_back(line.toStdString());
     // The start notice on an installation without data is expected; the tests look at the rest.
-    if (const char* notice = GetParam().emptyNotice) {
+    if (const char* notice = japanese ? GetParam().emptyNoticeJapanese : GetParam().emptyNotice) {
       const auto it = std::find_if(r.log.begin(), r.log.end(), [&](const std::string& line) {
         return line.starts_with("info\t") && line.ends_with(notice);
       });
@@ -113,7 +116,7 @@ TEST_P(ProgramStart, MissingLanguageListIsShownAndTheProgramGoesOn) {
 TEST_P(ProgramStart, JapaneseModule) {
   Write("TRVEPC.INI", "[ExecEnv]\nInstallPath=" + Dir() + "\n[Locale]\nLanguage1=2\n");
   Write("BTCEALA.DAT", "1=English;1033\r\n2=Japanese;1041;MS UI Gothic;128;9;\r\n");
-  const StartResult r = Start({"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8"});
+  const StartResult r = Start({"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8"}, true);
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, Started(GetParam().japanese));
