@@ -7,7 +7,6 @@
 
 #include <cstdio>
 
-#include "common/applocale.h"
 #include "platform/prompter_qt.h"
 #include "platform/system.h"
 
@@ -30,13 +29,6 @@ void StartProgram(AppProgram program, const QString& title) {
   SetApplicationTitle(title.toStdString());
   InstallQtPrompter();
 }
-
-bool ChooseLanguage(TAppLocale& locale, const TAppEnv& env) {
-  locale.LoadLanguageFile(env.InstallPath);
-  return locale.SelectLanguage(env.StartLanguage());
-}
-
-bool ChooseUpdaterLanguage() { return SwitchLanguage(UpdaterLocaleId(UserLocaleId())); }
 
 void ShowMainWindow(QWidget* window) {
   SetMainWindow(window);

@@ -10,12 +10,11 @@
 #include <QString>
 
 #include "common/appenv.h"
+#include "common/languagechoice.h"  // ChooseLanguage, ChooseUpdaterLanguage
 
 class QWidget;
 
 namespace tarvo {
-
-class TAppLocale;
 
 // The process-wide main window (owner of the help window); null before it exists.
 QWidget* MainWindow();
@@ -24,12 +23,6 @@ void SetMainWindow(QWidget* window);
 // After the QApplication exists: application name, the application title (the caption of
 // messages; window captions stay as each window sets them) and the Qt message prompter.
 void StartProgram(AppProgram program, const QString& title);
-
-// The language choice at start: the language list in InstallPath, then Language1, else
-// Language2, else "1". true when a resource module was switched to.
-bool ChooseLanguage(TAppLocale& locale, const TAppEnv& env);
-// The updater's language choice: from the user's locale, without the language list.
-bool ChooseUpdaterLanguage();
 
 // Makes window the main window and shows it (honouring TARVO_EXIT_AFTER_START).
 void ShowMainWindow(QWidget* window);

@@ -1,0 +1,18 @@
+// The interface language a program chooses at start (Qt Core only, so the command line uses it
+// as the programs with windows do).
+#pragma once
+
+#include "common/appenv.h"
+#include "common/applocale.h"
+
+namespace tarvo {
+
+// The language list "BTCEALA.DAT" in InstallPath, then Language1, else Language2, else "1".
+// true when a resource module was switched to. A list that cannot be read is reported through
+// the prompter and the built-in language stays.
+bool ChooseLanguage(TAppLocale& locale, const TAppEnv& env);
+
+// The updater's choice: from the user's locale, without the language list.
+bool ChooseUpdaterLanguage();
+
+}  // namespace tarvo
