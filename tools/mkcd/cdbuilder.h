@@ -71,6 +71,24 @@ struct ManifestPlate {
   std::string plate, vin, customerNumber, lastName;
 };
 
+// An input for one of the viewer's searches on these CDs (what `tarvo search`,
+// `tarvo pictorial-index` and `tarvo bookmarks` take), with what it shows.
+struct ManifestSearch {
+  std::string kind;       // "section", "partName", "dcode", "partNumber", "allCatalogues",
+                          // "pictorialIndex", "bookmarks"
+  std::string text;       // the section, words, D-code or part number (empty for the last two)
+  std::string figure;     // section search: a figure number, or empty
+  std::string catalogue;  // the catalogue searched (empty: every catalogue)
+  std::string cd;
+  std::string note;
+};
+
+// An example of the illustration data (`tarvo figure`): a catalogue, a vehicle (empty: the
+// catalogue without a vehicle) and a figure that show one rule.
+struct ManifestFigure {
+  std::string rule, catalogue, cd, vin, section, figure, note;
+};
+
 struct Manifest {
   std::string root;
   std::uint64_t seed = 0;
@@ -84,6 +102,7 @@ struct Manifest {
   std::vector<std::string> supersessionChain;  // a plain chain A -> B -> C
   std::vector<std::string> companies;        // parts-company codes on H1
   std::vector<std::string> pictures;         // illustration files written (relative to root)
+  std::vector<ManifestSearch> searches;      // an example of each search, in the first catalogue
 
   std::string ToJson() const;
 };

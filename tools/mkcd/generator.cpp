@@ -2,6 +2,7 @@
 #include "mkcd/cdbuilder.h"
 #include "mkcd/picturesize.h"
 #include "mkcd/rng.h"
+#include "viewer/core/halfwidth.h"
 
 #include "platform/text.h"
 
@@ -208,6 +209,19 @@ std::string SectionNumber(int t, int k) {
 std::string PictureFile(int line, int t, int f) { return std::string(kCarLines[line].image) + Fmt("%04d", t * 10 + f + 1); }
 std::string PagePictureFile(int line, int page, int n) { return std::string(kCarLines[line].image) + Fmt("%04d", 9000 + page * 10 + n); }
 
+// A section without figures: the roof rack, one page per body (sedan, hatchback), each page an
+// illustration of its own; the section belongs to pictorial-index entry "91", which has no group
+// and no model-variation rows.
+const char* const kRoofRackSection = "071510";
+const SlotDef& RoofRackSlot(int i) {
+  static const SlotDef slots[] = {{"HB2001", "ROOF RACK,SEDAN", "ルーフラック,セダン", Var::None},
+                                  {"HB2002", "ROOF RACK,HATCHBACK", "ルーフラック,ハッチバック", Var::None},
+                                  {"HB2003", "BAR,CROSS", "バー,クロス", Var::None}};
+  return slots[i];
+}
+constexpr int kRoofRackSlots = 3;
+std::string RoofRackFile(int line, int body) { return std::string(kCarLines[line].image) + Fmt("%04d", 8000 + body); }
+
 // The D-codes of a section template (fixed ones plus the generated extra slots).
 std::vector<SlotDef> SlotsOf(int t, const ScaleParams& p) {
   std::vector<SlotDef> slots = Sections()[static_cast<std::size_t>(t)].slots;
@@ -357,6 +371,29 @@ void FillParts(const Model& model, Catalogue& c, const ScaleParams& p) {
   }
 }
 
+// The roof-rack section (see RoofRackSlot): two pages with their own applicability (sedans,
+// hatchbacks) and no figures; its parts are labelled on the pages by D-code.
+void FillRoofRack(Catalogue& c) {
+  const int line = c.carLine;
+  const char* const bodies[] = {"B31SDN", "B31HBK"};
+  for (int b = 0; b < 2; ++b)
+    c.sectionPages.push_back({kRoofRackSection, b + 1, RoofRackFile(line, b + 1), {kOpenFrom, kOpenTo, "", {}, {bodies[b]}}});
+  c.sectionNames.push_back({"1", "91", kRoofRackSection, "ROOF RACK"});
+  c.sectionNames.push_back({"2", "91", kRoofRackSection, "ルーフラック"});
+  for (int j = 0; j < kRoofRackSlots; ++j) {
+    PartLine pl;
+    pl.section = kRoofRackSection;
+    pl.dcode = RoofRackSlot(j).dcode;
+    pl.partNumber = std::string(kCarLines[line].stem) + "0RR" + Fmt("%02d", j) + "001";
+    pl.quantityKind = "1";
+    pl.sequence = j + 1;
+    if (j < 2) pl.applicability.variations = {bodies[j]};
+    pl.partKind = "0";
+    pl.colourFlag = "0";
+    c.parts.push_back(pl);
+  }
+}
+
 void FillVehicles(const Model& model, Catalogue& c, const ScaleParams& p) {
   const int line = c.carLine;
   const bool exp = IsExport(c);
@@ -451,6 +488,8 @@ void FillPictorialIndex(Catalogue& c) {
   c.picGroups.push_back({"21", "B514AT", ""});
   c.picGroups.push_back({"41", "B31SDN", "B3304D"});
   c.picGroups.push_back({"41", "B31HBK", "B3305D"});
+  c.picNames.push_back({"1", "91", "ACCESSORIES"});
+  c.picNames.push_back({"2", "91", "アクセサリー"});
   for (int pi = 0; pi < static_cast<int>(sizeof kPages / sizeof kPages[0]); ++pi) {
     c.picPictures.push_back({kPages[pi].page, "00", PagePictureFile(c.carLine, pi, 0)});
     c.picPictures.push_back({kPages[pi].page, "01", PagePictureFile(c.carLine, pi, 1)});
@@ -530,6 +569,17 @@ std::vector<Picture> PicturesOfLine(const Model& model, int line, const ScalePar
       out.push_back(pic);
     }
   }
+  // The roof-rack pages: the body's rack and the cross bar.
+  for (int body = 1; body <= 2; ++body) {
+    Picture pic;
+    pic.file = RoofRackFile(line, body);
+    pic.title = std::string(kRoofRackSection) + (body == 1 ? " ROOF RACK (SEDAN)" : " ROOF RACK (HATCHBACK)");
+    pic.drawingSeed = Rng::Derived(model.seed, 23, static_cast<std::uint64_t>(line), static_cast<std::uint64_t>(body)).Next();
+    LabelPlacer placer;
+    pic.callouts.push_back(placer.Place("1", RoofRackSlot(body - 1).dcode));
+    pic.callouts.push_back(placer.Place("1", RoofRackSlot(2).dcode));
+    out.push_back(pic);
+  }
   return out;
 }
 
@@ -591,9 +641,11 @@ void FillRootTables(const Model& model, Cd& cd, const ScaleParams& p) {
     }
   }
   for (const ColourDef& col : kExterior) names.emplace(std::string("ZC") + col.code + "0", std::make_pair(col.en, col.ja));
+  for (int j = 0; j < kRoofRackSlots; ++j) names.emplace(RoofRackSlot(j).dcode, std::make_pair(RoofRackSlot(j).en, RoofRackSlot(j).ja));
+  // Japanese part names are kept in half-width katakana, as the part-name search expects.
   for (const auto& [dcode, n] : names) {
     cd.partNames.push_back({"1", dcode, n.first});
-    cd.partNames.push_back({"2", dcode, n.second});
+    cd.partNames.push_back({"2", dcode, FullToHalfWidth(n.second)});
   }
   std::sort(cd.partNames.begin(), cd.partNames.end(), [](const PartName& a, const PartName& b) {
     return std::tie(a.language, a.dcode) < std::tie(b.language, b.dcode);
@@ -683,6 +735,7 @@ void FillCatalogueContent(const Model& model, Catalogue& c) {
   c.sectionPages.clear(); c.sectionNames.clear(); c.figures.clear(); c.colours.clear(); c.notes.clear();
   c.picGroups.clear(); c.picNames.clear(); c.picPictures.clear(); c.variationNames.clear();
   FillParts(model, c, p);
+  FillRoofRack(c);
   FillVehicles(model, c, p);
   FillPictorialIndex(c);
   c.contentReady = true;
@@ -854,6 +907,13 @@ Model BuildModel(const Options& options) {
     d.memoTexts.push_back({"1", c.number, "M", "00001", "CHECK THE ENGINE NUMBER BEFORE ORDERING A CYLINDER HEAD"});
     d.memoKeys.push_back({"ALL", "D", "00001", "ALL", "ALL", "ALL", "", 0, "0", "209912"});
     d.memoTexts.push_back({"1", "ALL", "D", "00001", "DISTRIBUTOR NOTE: ORDERS BEFORE 15:00 SHIP THE SAME DAY"});
+    // Bookmarks: a figure for every vehicle, the sunroof figure (vehicles with the option only), the
+    // roof-rack page, and a figure of the next catalogue.
+    d.bookmarks.push_back({c.number, "011010", "00010", "HEAD GASKET CHECK", "2004-06-10 09:15:00.000"});
+    d.bookmarks.push_back({c.number, "071010", "00010", "SUNROOF GLASS", "2004-06-11 14:30:00.000"});
+    d.bookmarks.push_back({c.number, kRoofRackSection, "", "ROOF RACK", "2004-06-12 08:05:00.000"});
+    if (cd.catalogues.size() > 1)
+      d.bookmarks.push_back({cd.catalogues[1].number, "050110", "00020", "GRILLE", "2004-06-13 16:45:00.000"});
     static const char* last[] = {"SMITH", "MORGAN", "TANAKA", "BAKER"};
     static const char* firstNames[] = {"JOHN", "ALICE", "KEN", "MARY"};
     int n = 0;

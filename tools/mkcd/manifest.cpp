@@ -60,6 +60,11 @@ std::string Manifest::ToJson() const {
   o["supersessionChain"] = Strings(supersessionChain);
   o["companies"] = Strings(companies);
   o["pictures"] = Strings(pictures);
+  a = {};
+  for (const ManifestSearch& m : searches)
+    a.append(QJsonObject{{"kind", Q(m.kind)}, {"text", Q(m.text)}, {"figure", Q(m.figure)}, {"catalogue", Q(m.catalogue)},
+                         {"cd", Q(m.cd)}, {"note", Q(m.note)}});
+  o["searches"] = a;
   return QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
 }
 

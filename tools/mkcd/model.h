@@ -245,6 +245,10 @@ struct Customer {  // BTCECST
       group;
 };
 
+struct Bookmark {  // BTCEBMK
+  std::string catalogue, section, figure, note, time;
+};
+
 struct LocalData {
   std::vector<CatalogueEntry> catalogues;
   std::vector<CategoryEntry> categories;
@@ -257,6 +261,7 @@ struct LocalData {
   std::vector<LicencePlate> plates;
   std::vector<Customer> customers;
   std::vector<BulletinRef> bulletins;  // local edition
+  std::vector<Bookmark> bookmarks;
   std::vector<std::string> languageLines;     // BTCEALA.DAT
   std::vector<std::string> destinationLines;  // BTCEDST.DAT
 };

@@ -1,6 +1,7 @@
 // Writes a model as CD folders: tables through the table store, pictures, bulletins, text files.
 #include "mkcd/cdbuilder.h"
 #include "mkcd/drawing.h"
+#include "mkcd/examples.h"
 
 #include "db/names.h"
 #include "db/schema.h"
@@ -255,6 +256,10 @@ void LocalRows(const LocalData& d, const std::string& table, TableFile& out) {
                {fld::XC26ADDR, c.address}, {fld::XC26TEL1, c.phone1}, {fld::XC26TEL2, c.phone2}, {fld::XC26POST, c.postCode}, {fld::XC26EUGR, c.group}});
   } else if (table == tbl::BTCEBRT) {
     BulletinRows(d.bulletins, out);
+  } else if (table == tbl::BTCEBMK) {
+    for (const Bookmark& b : d.bookmarks)
+      out.Add({{fld::XC26GPCG, b.catalogue}, {fld::XC26PSNO, b.section}, {fld::PCGIDINO, b.figure}, {fld::XC26KJ20, b.note},
+               {fld::XC26UPTM, b.time}});
   }
 }
 
@@ -321,6 +326,7 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
       for (const CarName& n : c->carNames)
         if (n.language == "1") mc.carNames.push_back(n.name);
       man.catalogues.push_back(mc);
+      if (man.searches.empty()) AddSearchExamples(*c, id, man);
       mcd.catalogues.push_back(c->number);
 
       std::string previous;
