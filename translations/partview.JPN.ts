@@ -99,6 +99,41 @@
     </message>
 </context>
 <context>
+    <name>TFormTop</name>
+    <message>
+        <source>No corresponding section exists</source>
+        <translation>該当するセクションがありません</translation>
+    </message>
+    <message>
+        <source>No corresponding part name exists</source>
+        <translation>該当する部品名称がありません</translation>
+    </message>
+    <message>
+        <source>No corresponding D-Code exists</source>
+        <translation>該当するDコードがありません</translation>
+    </message>
+    <message>
+        <source>No corresponding part numbers exist</source>
+        <translation>該当する部品番号がありません</translation>
+    </message>
+    <message>
+        <source>The part number must be 9 digits or more</source>
+        <translation>部品番号は9桁以上で入力してください</translation>
+    </message>
+    <message>
+        <source>No corresponding part numbers exist on the CD or the hard disk, which is currently selected</source>
+        <translation>選択中のCDまたはハードディスクに該当する部品番号がありません</translation>
+    </message>
+    <message>
+        <source>Please input search condition</source>
+        <translation>検索条件を入力してください</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>処理中</translation>
+    </message>
+</context>
+<context>
     <name>partview</name>
     <message>
         <source>Invalid startup parameter</source>
