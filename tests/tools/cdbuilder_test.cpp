@@ -473,7 +473,8 @@ TEST(CdBuilderFixtures, ManifestReadsBackAsWritten) {
   const fs::path dir = FreshDir("manifest");
   const Manifest written = BuildCds({.scale = Scale::Tiny, .seed = 3, .images = false}, dir);
   const Manifest read = test::ReadManifest(dir);
-  EXPECT_EQ(read.ToJson(), written.ToJson());
+  EXPECT_EQ(read.ToJson(), written.ToJson())
+      << "test::ReadManifest (tests/support/catalogue.cpp) must read what Manifest::ToJson writes";
   ASSERT_FALSE(read.cds.empty());
   EXPECT_EQ(read.cds[0].folder, (dir / read.cds[0].id).string());
 }
