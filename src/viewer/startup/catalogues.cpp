@@ -1,5 +1,6 @@
 #include "viewer/startup/catalogues.h"
 
+#include "db/names.h"
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/startup/connections.h"
 
@@ -8,6 +9,9 @@
 
 namespace tarvo {
 
+namespace fld = db::fld;
+namespace idx = db::idx;
+namespace tbl = db::tbl;
 using db::Range;
 using db::Record;
 using db::Select;
@@ -23,7 +27,7 @@ std::optional<Record> TCatalogueRegister::Find(const std::string& catalogNo, con
     for (const std::string& l : {env_.Language1, env_.Language2, std::string("1")})
       if (!l.empty()) languages.push_back(l);
   }
-  const db::Table cat = connections_.LocalDB().table("BTCECAT");
+  const db::Table cat = connections_.LocalDB().table(tbl::BTCECAT);
   for (const std::string& l : languages) {
     if (auto r = cat.findKey(connections_.CatIndex(), {catalogNo, l})) {
       if (usedLanguage) *usedLanguage = l;
@@ -35,10 +39,10 @@ std::optional<Record> TCatalogueRegister::Find(const std::string& catalogNo, con
 
 std::string TCatalogueRegister::JoinCarNames(const std::string& catalogNo, const std::string& language) const {
   std::string names;
-  connections_.LocalDB().table("BTCECAT").forEach(
+  connections_.LocalDB().table(tbl::BTCECAT).forEach(
       Select::on(connections_.CatIndex(), Range::equal({catalogNo, language})), [&](const Record& r) {
         if (!names.empty()) names += "/";
-        names += r.text("XC26CRNM");
+        names += r.text(fld::XC26CRNM);
         return true;
       });
   return names;
@@ -48,37 +52,38 @@ std::string TCatalogueRegister::DisplayName(const std::string& catalogNo) const 
   std::string lang;
   const auto r = Find(catalogNo, "", &lang);
   if (!r) return {};
-  return FormatDisplayName(JoinCarNames(catalogNo, lang), r->text("XC26CYYF"), catalogNo);
+  return FormatDisplayName(JoinCarNames(catalogNo, lang), r->text(fld::XC26CYYF), catalogNo);
 }
 
 std::string TCatalogueRegister::SteeringSide(const std::string& catalogNo) const {
   const auto r = Find(catalogNo, "", nullptr);
-  return r ? r->text("XC26RLKB") : std::string();
+  return r ? r->text(fld::XC26RLKB) : std::string();
 }
 
 std::vector<std::string> TCatalogueRegister::CarNames(const std::string& side) const {
   std::vector<std::string> names;
   const db::Database& local = connections_.LocalDB();
-  if (!local.isOpen() || !local.tableExists("BTCECAT")) return names;
+  if (!local.isOpen() || !local.tableExists(tbl::BTCECAT)) return names;
   const std::string lang1 = env_.Language1;
   std::string sql;
   std::vector<db::Value> params;
+  // The statement takes its names from the registry's constants.
+  const std::string cat = tbl::BTCECAT, name = fld::XC26CRNM, lang = fld::XC26ALAA, rl = fld::XC26RLKB,
+                    no = fld::XC26GPCG;
   if (!side.empty()) {
-    sql = "SELECT XC26CRNM FROM (SELECT A.XC26CRNM FROM BTCECAT A WHERE A.XC26ALAA = ? AND A.XC26RLKB = ?"
-          " UNION SELECT A.XC26CRNM FROM BTCECAT A WHERE A.XC26ALAA = '1' AND A.XC26RLKB = ?"
-          " AND NOT EXISTS (SELECT B.XC26GPCG, B.XC26CRNM FROM BTCECAT B WHERE B.XC26ALAA = ?"
-          " AND A.XC26RLKB = ? AND B.XC26GPCG = A.XC26GPCG))"
-          " GROUP BY XC26CRNM ORDER BY XC26CRNM";
+    sql = "SELECT " + name + " FROM (SELECT A." + name + " FROM " + cat + " A WHERE A." + lang + " = ? AND A." + rl +
+          " = ? UNION SELECT A." + name + " FROM " + cat + " A WHERE A." + lang + " = '1' AND A." + rl +
+          " = ? AND NOT EXISTS (SELECT B." + no + ", B." + name + " FROM " + cat + " B WHERE B." + lang +
+          " = ? AND A." + rl + " = ? AND B." + no + " = A." + no + ")) GROUP BY " + name + " ORDER BY " + name;
     params = {lang1, side, side, lang1, side};
   } else {
-    sql = "SELECT XC26CRNM FROM (SELECT A.XC26CRNM FROM BTCECAT A WHERE A.XC26ALAA = ?"
-          " UNION SELECT A.XC26CRNM FROM BTCECAT A WHERE A.XC26ALAA = '1'"
-          " AND NOT EXISTS (SELECT B.XC26GPCG, B.XC26CRNM FROM BTCECAT B WHERE B.XC26ALAA = ?"
-          " AND B.XC26GPCG = A.XC26GPCG))"
-          " GROUP BY XC26CRNM ORDER BY XC26CRNM";
+    sql = "SELECT " + name + " FROM (SELECT A." + name + " FROM " + cat + " A WHERE A." + lang +
+          " = ? UNION SELECT A." + name + " FROM " + cat + " A WHERE A." + lang +
+          " = '1' AND NOT EXISTS (SELECT B." + no + ", B." + name + " FROM " + cat + " B WHERE B." + lang +
+          " = ? AND B." + no + " = A." + no + ")) GROUP BY " + name + " ORDER BY " + name;
     params = {lang1, lang1};
   }
-  for (const Record& r : local.query(sql, params)) names.push_back(r.text("XC26CRNM"));
+  for (const Record& r : local.query(sql, params)) names.push_back(r.text(fld::XC26CRNM));
   return names;
 }
 
@@ -87,28 +92,29 @@ std::vector<TCatalogRow> TCatalogueRegister::CataloguesOfCarName(
     const std::function<std::string(const std::string&)>& yearMonth) const {
   std::vector<TCatalogRow> rows;
   const db::Database& local = connections_.LocalDB();
-  if (!local.isOpen() || !local.tableExists("BTCECAT")) return rows;
+  if (!local.isOpen() || !local.tableExists(tbl::BTCECAT)) return rows;
   Select s = Select::on(connections_.CatIndex());
-  s.filter = side.empty() ? db::Filter{"XC26CRNM = ?", {carName}}
-                          : db::Filter{"XC26CRNM = ? AND XC26RLKB = ?", {carName, side}};
+  const std::string name = fld::XC26CRNM;
+  s.filter = side.empty() ? db::Filter{name + " = ?", {carName}}
+                          : db::Filter{name + " = ? AND " + fld::XC26RLKB + " = ?", {carName, side}};
   const bool both = env_.RLType == "B";
   const bool home = connections_.HomeMarket();
   const auto fill = [&](TCatalogRow& row, const Record& r) {
-    const std::string period = yearMonth(r.text("XC26CYMF"));
-    const std::string year = r.text("XC26CYYF");
+    const std::string period = yearMonth(r.text(fld::XC26CYMF));
+    const std::string year = r.text(fld::XC26CYYF);
     row.Col1 = home ? period : year;
     row.Col2 = home ? year : period;
-    row.Vin = r.text("VIN");
-    row.CatalogNo = r.text("XC26GPCG");
-    row.CdId = MakeCdId(r.text("XC26RLKB"), r.text("XC26GHKB"), r.text("XC26ECDV"), both);
-    row.Language = r.text("XC26ALAA");
-    row.Side = r.text("XC26RLKB");
-    row.Kind = r.text("XC26GHKB");
-    row.Number = r.text("XC26ECDV");
+    row.Vin = r.text(fld::VIN);
+    row.CatalogNo = r.text(fld::XC26GPCG);
+    row.CdId = MakeCdId(r.text(fld::XC26RLKB), r.text(fld::XC26GHKB), r.text(fld::XC26ECDV), both);
+    row.Language = r.text(fld::XC26ALAA);
+    row.Side = r.text(fld::XC26RLKB);
+    row.Kind = r.text(fld::XC26GHKB);
+    row.Number = r.text(fld::XC26ECDV);
   };
   std::map<std::string, std::size_t> byCatalogue;
-  local.table("BTCECAT").forEach(s, [&](const Record& r) {
-    const std::string cat = r.text("XC26GPCG");
+  local.table(tbl::BTCECAT).forEach(s, [&](const Record& r) {
+    const std::string cat = r.text(fld::XC26GPCG);
     const auto it = byCatalogue.find(cat);
     if (it == byCatalogue.end()) {
       byCatalogue.emplace(cat, rows.size());
@@ -116,7 +122,7 @@ std::vector<TCatalogRow> TCatalogueRegister::CataloguesOfCarName(
       fill(rows.back(), r);
     } else {
       TCatalogRow& row = rows[it->second];
-      const std::string lang = r.text("XC26ALAA");
+      const std::string lang = r.text(fld::XC26ALAA);
       if (row.Language != env_.Language1 && (lang == env_.Language1 || lang == env_.Language2))
         fill(row, r);
     }

@@ -1,8 +1,12 @@
 #include "viewer/startup/cdinfo.h"
 
+#include "db/names.h"
 #include "db/table.h"
 
 namespace tarvo {
+
+namespace fld = db::fld;
+namespace tbl = db::tbl;
 
 std::string FormatCdDate(const std::string& d, bool homeMarket) {
   if (d.empty()) return {};
@@ -12,11 +16,11 @@ std::string FormatCdDate(const std::string& d, bool homeMarket) {
 
 std::vector<CdInfoRow> ReadCdInfo(const db::Database& localDB, bool bothSides, bool homeMarket) {
   std::vector<CdInfoRow> rows;
-  if (!localDB.tableExists("BTCEVER")) return rows;
-  localDB.table("BTCEVER").forEach({}, [&](const db::Record& r) {
+  if (!localDB.tableExists(tbl::BTCEVER)) return rows;
+  localDB.table(tbl::BTCEVER).forEach({}, [&](const db::Record& r) {
     CdInfoRow row;
-    row.Id = (bothSides ? r.text("XC26RLKB") : std::string()) + r.text("XC26GHKB") + r.text("XC26ECDV");
-    row.Date = r.isNull("XC26CDDT") ? std::string() : FormatCdDate(r.text("XC26CDDT"), homeMarket);
+    row.Id = (bothSides ? r.text(fld::XC26RLKB) : std::string()) + r.text(fld::XC26GHKB) + r.text(fld::XC26ECDV);
+    row.Date = r.isNull(fld::XC26CDDT) ? std::string() : FormatCdDate(r.text(fld::XC26CDDT), homeMarket);
     rows.push_back(std::move(row));
     return true;
   });

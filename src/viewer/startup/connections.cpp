@@ -1,6 +1,7 @@
 #include "viewer/startup/connections.h"
 
 #include "common/messages.h"
+#include "db/names.h"
 #include "platform/files.h"
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/startup/namevaluefile.h"
@@ -8,6 +9,9 @@
 namespace tarvo {
 
 namespace fs = std::filesystem;
+namespace fld = db::fld;
+namespace idx = db::idx;
+namespace tbl = db::tbl;
 
 namespace {
 constexpr const char* kContext = "TDataTop";
@@ -33,12 +37,12 @@ void TConnections::Prepare() {
   }
 
   if (HomeMarket()) {
-    catIndex_ = "BTCECAT_2ND";
-    vctIndex_ = "VDS";
-    kctIndex_ = "XC26AKAR";
-    chrIndex_ = "FLCHR";
+    catIndex_ = idx::BTCECAT_2ND;
+    vctIndex_ = idx::VDS;
+    kctIndex_ = idx::XC26AKAR;
+    chrIndex_ = idx::FLCHR;
   } else {
-    catIndex_ = vctIndex_ = kctIndex_ = chrIndex_ = "PK";
+    catIndex_ = vctIndex_ = kctIndex_ = chrIndex_ = idx::PK;
   }
 
   if (env_.External == "1") extDB_.SetAlias(env_.BDEAlias, env_.UserID, env_.Password);
@@ -48,10 +52,10 @@ void TConnections::CheckRegister() {
   std::int64_t cds = 0;
   bool haveA1 = false;
   try {
-    if (localDB_.isOpen() && localDB_.tableExists("BTCEVER")) {
-      const db::Table ver = localDB_.table("BTCEVER");
+    if (localDB_.isOpen() && localDB_.tableExists(tbl::BTCEVER)) {
+      const db::Table ver = localDB_.table(tbl::BTCEVER);
       cds = ver.count();
-      haveA1 = ver.locate({{"XC26GHKB", "A"}, {"XC26ECDV", "1"}}).has_value();
+      haveA1 = ver.locate({{fld::XC26GHKB, "A"}, {fld::XC26ECDV, "1"}}).has_value();
     }
   } catch (const db::DbError& e) {
     notes_.push_back(e.what());
@@ -64,8 +68,8 @@ void TConnections::CheckCustomerTables() {
   hasPlates_ = hasCustomers_ = false;
   if (!localDB_.isOpen()) return;
   try {
-    hasPlates_ = localDB_.tableExists("BTCENLI") && localDB_.table("BTCENLI").first().has_value();
-    hasCustomers_ = localDB_.tableExists("BTCECST") && localDB_.table("BTCECST").first().has_value();
+    hasPlates_ = localDB_.tableExists(tbl::BTCENLI) && localDB_.table(tbl::BTCENLI).first().has_value();
+    hasCustomers_ = localDB_.tableExists(tbl::BTCECST) && localDB_.table(tbl::BTCECST).first().has_value();
   } catch (const db::DbError& e) {
     notes_.push_back(e.what());
   }
@@ -73,14 +77,14 @@ void TConnections::CheckCustomerTables() {
 
 std::string TConnections::InstalledCdVersion(const std::string& side, const std::string& kind,
                                              const std::string& number) const {
-  if (!localDB_.isOpen() || !localDB_.tableExists("BTCEVER")) return {};
-  const db::Table ver = localDB_.table("BTCEVER");
-  auto r = ver.locate({{"XC26RLKB", side}, {"XC26GHKB", kind}, {"XC26ECDV", number}});
-  if (!r && HomeMarket()) r = ver.locate({{"XC26GHKB", kind}, {"XC26ECDV", number}});
+  if (!localDB_.isOpen() || !localDB_.tableExists(tbl::BTCEVER)) return {};
+  const db::Table ver = localDB_.table(tbl::BTCEVER);
+  auto r = ver.locate({{fld::XC26RLKB, side}, {fld::XC26GHKB, kind}, {fld::XC26ECDV, number}});
+  if (!r && HomeMarket()) r = ver.locate({{fld::XC26GHKB, kind}, {fld::XC26ECDV, number}});
   // The CD import registers a CD without a steering side unless both sides are installed, so a
   // record without a side stands for either side in every market.
-  if (!r) r = ver.locate({{"XC26RLKB", db::Value()}, {"XC26GHKB", kind}, {"XC26ECDV", number}});
-  return r ? Trim(r->text("XC26CVER")) : std::string();
+  if (!r) r = ver.locate({{fld::XC26RLKB, db::Value()}, {fld::XC26GHKB, kind}, {fld::XC26ECDV, number}});
+  return r ? Trim(r->text(fld::XC26CVER)) : std::string();
 }
 
 bool TConnections::OpenCD(const std::string& id) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "common/appenv.h"
+#include "db/names.h"
 #include "db/table.h"
 #include "viewer/startup/extdb.h"
 
@@ -93,8 +94,8 @@ private:
   TExtDB extDB_;
   std::string cdFolder_, cdId_, cdVersion_;
   bool hasPlates_ = false, hasCustomers_ = false;
-  std::string catIndex_ = "BTCECAT_2ND", vctIndex_ = "VDS", kctIndex_ = "XC26AKAR",
-              chrIndex_ = "FLCHR";
+  std::string catIndex_ = db::idx::BTCECAT_2ND, vctIndex_ = db::idx::VDS, kctIndex_ = db::idx::XC26AKAR,
+              chrIndex_ = db::idx::FLCHR;
 };
 
 }  // namespace tarvo

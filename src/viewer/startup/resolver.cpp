@@ -1,6 +1,7 @@
 #include "viewer/startup/resolver.h"
 
 #include "common/messages.h"
+#include "db/names.h"
 #include "platform/files.h"
 #include "viewer/startup/connections.h"
 #include "viewer/startup/hitlists.h"
@@ -11,6 +12,9 @@
 namespace tarvo {
 
 namespace fs = std::filesystem;
+namespace fld = db::fld;
+namespace idx = db::idx;
+namespace tbl = db::tbl;
 using db::Range;
 using db::Record;
 using db::Select;
@@ -20,8 +24,8 @@ namespace {
 constexpr const char* kContext = "TDataTop";
 
 TCustomerHitRec CustomerOf(const Record& r) {
-  return {r.text("XC26CTNO"), r.text("XC26LTNM"), r.text("XC26FTNM"), r.text("VIN"),
-          r.text("XC26POST"), r.text("XC26ADDR"), r.text("XC26TEL1"), r.text("XC26TEL2")};
+  return {r.text(fld::XC26CTNO), r.text(fld::XC26LTNM), r.text(fld::XC26FTNM), r.text(fld::VIN),
+          r.text(fld::XC26POST), r.text(fld::XC26ADDR), r.text(fld::XC26TEL1), r.text(fld::XC26TEL2)};
 }
 
 }  // namespace
@@ -38,21 +42,21 @@ std::string TResolver::FindCatalogueByVin(const std::string& key, const std::str
   // 1. The local VDS register names the CD.
   std::optional<Record> covering;
   {
-    const db::Table vct = local.table("BTCEVCT");
+    const db::Table vct = local.table(tbl::BTCEVCT);
     const std::string& vctIndex = connections_.VctIndex();
     std::vector<Record> walk;
     if (!steeringSide.empty()) {
-      walk = vct.read(Select::on("PK", Range::equal({steeringSide, vds})));
+      walk = vct.read(Select::on(idx::PK, Range::equal({steeringSide, vds})));
     } else {
       // Locate the first record of the VDS in the order of the market's index, then read on
       // while the VDS is equal.
-      const db::IndexDef* index = db::tableDef("BTCEVCT", connections_.Market()).index(vctIndex);
-      const bool leadsWithVds = index && !index->fields.empty() && index->fields.front().name == "VDS";
+      const db::IndexDef* index = db::tableDef(tbl::BTCEVCT, connections_.Market()).index(vctIndex);
+      const bool leadsWithVds = index && !index->fields.empty() && index->fields.front().name == fld::VDS;
       if (leadsWithVds) {
         walk = vct.read(Select::on(vctIndex, Range::equal({vds})));
       } else {
         Select s = Select::on(vctIndex);
-        s.filter = db::Filter{"VDS = ?", {vds}};
+        s.filter = db::Filter{std::string(fld::VDS) + " = ?", {vds}};
         walk = vct.read(s);
         // records of one VDS follow each other only within one value of the leading field
         if (!walk.empty() && index && !index->fields.empty()) {
@@ -64,8 +68,8 @@ std::string TResolver::FindCatalogueByVin(const std::string& key, const std::str
       }
     }
     for (const Record& r : walk) {
-      if (r.text("XC26AFRA") > serial) break;
-      if (r.text("XC26ATOA") >= serial) {
+      if (r.text(fld::XC26AFRA) > serial) break;
+      if (r.text(fld::XC26ATOA) >= serial) {
         covering = r;
         break;
       }
@@ -73,17 +77,17 @@ std::string TResolver::FindCatalogueByVin(const std::string& key, const std::str
   }
   if (!covering) return {};
 
-  const std::string cd = MakeCdId(covering->text("XC26RLKB"), covering->text("XC26GHKB"),
-                                  covering->text("XC26ECDV"), env_.RLType == "B");
+  const std::string cd = MakeCdId(covering->text(fld::XC26RLKB), covering->text(fld::XC26GHKB),
+                                  covering->text(fld::XC26ECDV), env_.RLType == "B");
   if (!connections_.OpenCD(cd)) return {};
 
   // 2. The CD's VDS table names the catalogues.
   std::vector<std::string> catalogues;
-  Select s = Select::on("VDS", Range::equal({vds}));
-  if (!catalogueFilter.empty()) s.filter = db::Filter{"XC26GPCG = ?", {catalogueFilter}};
-  connections_.RootDB().table("BTCEVCC").forEach(s, [&](const Record& r) {
-    if (r.text("XC26AFRA") <= serial && serial <= r.text("XC26ATOA"))
-      catalogues.push_back(r.text("XC26GPCG"));
+  Select s = Select::on(idx::VDS, Range::equal({vds}));
+  if (!catalogueFilter.empty()) s.filter = db::Filter{std::string(fld::XC26GPCG) + " = ?", {catalogueFilter}};
+  connections_.RootDB().table(tbl::BTCEVCC).forEach(s, [&](const Record& r) {
+    if (r.text(fld::XC26AFRA) <= serial && serial <= r.text(fld::XC26ATOA))
+      catalogues.push_back(r.text(fld::XC26GPCG));
     return true;
   });
   if (catalogues.empty()) return {};
@@ -99,9 +103,9 @@ std::string TResolver::FindCatalogueByVin(const std::string& key, const std::str
     first = false;
     previous = cat;
     if (!connections_.BindCatalogue(cat)) continue;
-    if (!catalog.tableExists("BTCENVI")) continue;
-    catalog.table("BTCENVI").forEach(Select::on("PK", Range::equal({key})), [&](const Record& r) {
-      vehicles.push_back({cat, r.text("XC26EDST"), "", ""});
+    if (!catalog.tableExists(tbl::BTCENVI)) continue;
+    catalog.table(tbl::BTCENVI).forEach(Select::on(idx::PK, Range::equal({key})), [&](const Record& r) {
+      vehicles.push_back({cat, r.text(fld::XC26EDST), "", ""});
       return true;
     });
   }
@@ -110,9 +114,9 @@ std::string TResolver::FindCatalogueByVin(const std::string& key, const std::str
   if (vehicles.size() == 1) return vehicles.front().CatalogNo;
 
   for (TVeclRec& v : vehicles) {
-    if (auto r = local.table("BTCECAT").findKey(connections_.CatIndex(), {v.CatalogNo, env_.Language1})) {
-      v.CarName = r->text("XC26CRNM");
-      v.ModelYear = r->text("XC26CYYF");
+    if (auto r = local.table(tbl::BTCECAT).findKey(connections_.CatIndex(), {v.CatalogNo, env_.Language1})) {
+      v.CarName = r->text(fld::XC26CRNM);
+      v.ModelYear = r->text(fld::XC26CYYF);
     }
   }
   std::string error;
@@ -134,22 +138,22 @@ std::string TResolver::FindCatalogueByVin(const std::string& key, const std::str
 
 std::string TResolver::FindCatalogueByCategory(const std::string& category, const std::string& side) {
   Select s = Select::on(connections_.KctIndex(), Range::equal({category}));
-  if (!side.empty()) s.filter = db::Filter{"XC26RLKB = ?", {side}};
-  const auto r = connections_.LocalDB().table("BTCEKCT").first(s);
+  if (!side.empty()) s.filter = db::Filter{std::string(fld::XC26RLKB) + " = ?", {side}};
+  const auto r = connections_.LocalDB().table(tbl::BTCEKCT).first(s);
   if (!r) {
     InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "Failed to obtain catalog for model/category : %s"),
                      category);
     return {};
   }
-  if (r->text("XC26GPCG") == "######") {
+  if (r->text(fld::XC26GPCG) == "######") {
     InformTranslated(kContext,
                      QT_TRANSLATE_NOOP("TDataTop", "Several catalogs exist for the specified model category. Please use VIN search."));
     return {};
   }
-  const std::string cd = MakeCdId(r->text("XC26RLKB"), r->text("XC26GHKB"), r->text("XC26ECDV"),
+  const std::string cd = MakeCdId(r->text(fld::XC26RLKB), r->text(fld::XC26GHKB), r->text(fld::XC26ECDV),
                                   env_.RLType == "B");
   if (!connections_.OpenCD(cd)) return {};
-  return r->text("XC26GPCG");
+  return r->text(fld::XC26GPCG);
 }
 
 int TResolver::FindByLicencePlate(const std::string& prefix) {
@@ -157,11 +161,11 @@ int TResolver::FindByLicencePlate(const std::string& prefix) {
   std::vector<TLicenseHitRec>& plates = hits_.LicenseHits();
   plates.clear();
   const db::Database& local = connections_.LocalDB();
-  if (!local.tableExists("BTCENLI")) return 0;
-  local.table("BTCENLI").forEach(Select::on("PK", Range::atLeast({prefix})), [&](const Record& r) {
-    const std::string plate = r.text("XC26LCNO");
+  if (!local.tableExists(tbl::BTCENLI)) return 0;
+  local.table(tbl::BTCENLI).forEach(Select::on(idx::PK, Range::atLeast({prefix})), [&](const Record& r) {
+    const std::string plate = r.text(fld::XC26LCNO);
     if (plate.compare(0, prefix.size(), prefix) != 0) return false;
-    plates.push_back({plate, r.text("VIN")});
+    plates.push_back({plate, r.text(fld::VIN)});
     return true;
   });
   return static_cast<int>(plates.size());
@@ -172,9 +176,11 @@ int TResolver::FindByCustomerName(const std::string& prefix) {
   std::vector<TCustomerHitRec>& customers = hits_.CustomerHits();
   customers.clear();
   const db::Database& local = connections_.LocalDB();
-  if (!local.tableExists("BTCECST")) return 0;
-  const auto rows = local.query(
-      "select * from BTCECST\nwhere XC26LTNM like ? ESCAPE '\\'\norder by XC26LTNM", {db::likePrefix(prefix)});
+  if (!local.tableExists(tbl::BTCECST)) return 0;
+  const std::string lastName = fld::XC26LTNM;
+  const auto rows = local.query(std::string("select * from ") + tbl::BTCECST + "\nwhere " + lastName +
+                                    " like ? ESCAPE '\\'\norder by " + lastName,
+                                {db::likePrefix(prefix)});
   for (const Record& r : rows) customers.push_back(CustomerOf(r));
   return static_cast<int>(customers.size());
 }
@@ -184,10 +190,10 @@ std::optional<TLicenseHitRec> TResolver::FindLicencePlatesOfVin(const std::strin
   std::vector<TLicenseHitRec>& plates = hits_.LicenseHits();
   plates.clear();
   const db::Database& local = connections_.LocalDB();
-  if (!local.tableExists("BTCENLI")) return std::nullopt;
-  const auto rows = local.table("BTCENLI").read(Select::on("VINEDST", Range::equal({key})));
-  if (rows.size() == 1) return TLicenseHitRec{rows[0].text("XC26LCNO"), rows[0].text("VIN")};
-  for (const Record& r : rows) plates.push_back({r.text("XC26LCNO"), r.text("VIN")});
+  if (!local.tableExists(tbl::BTCENLI)) return std::nullopt;
+  const auto rows = local.table(tbl::BTCENLI).read(Select::on(idx::VINEDST, Range::equal({key})));
+  if (rows.size() == 1) return TLicenseHitRec{rows[0].text(fld::XC26LCNO), rows[0].text(fld::VIN)};
+  for (const Record& r : rows) plates.push_back({r.text(fld::XC26LCNO), r.text(fld::VIN)});
   return std::nullopt;
 }
 
@@ -196,8 +202,8 @@ std::optional<TCustomerHitRec> TResolver::FindCustomersOfVin(const std::string& 
   std::vector<TCustomerHitRec>& customers = hits_.CustomerHits();
   customers.clear();
   const db::Database& local = connections_.LocalDB();
-  if (!local.tableExists("BTCECST")) return std::nullopt;
-  const auto rows = local.table("BTCECST").read(Select::on("VINEDST", Range::equal({key})));
+  if (!local.tableExists(tbl::BTCECST)) return std::nullopt;
+  const auto rows = local.table(tbl::BTCECST).read(Select::on(idx::VINEDST, Range::equal({key})));
   if (rows.size() == 1) return CustomerOf(rows[0]);
   for (const Record& r : rows) customers.push_back(CustomerOf(r));
   return std::nullopt;
@@ -205,8 +211,8 @@ std::optional<TCustomerHitRec> TResolver::FindCustomersOfVin(const std::string& 
 
 std::optional<TCustomerHitRec> TResolver::GetCustomer(const std::string& number) const {
   const db::Database& local = connections_.LocalDB();
-  if (!local.tableExists("BTCECST")) return std::nullopt;
-  if (auto r = local.table("BTCECST").findKey("PK", {number})) return CustomerOf(*r);
+  if (!local.tableExists(tbl::BTCECST)) return std::nullopt;
+  if (auto r = local.table(tbl::BTCECST).findKey(idx::PK, {number})) return CustomerOf(*r);
   return std::nullopt;
 }
 

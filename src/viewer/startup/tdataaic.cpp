@@ -1,24 +1,29 @@
 #include "viewer/startup/tdataaic.h"
 
+#include "db/names.h"
 #include "viewer/startup/tdatatop.h"
 
 namespace tarvo {
+
+namespace fld = db::fld;
+namespace idx = db::idx;
+namespace tbl = db::tbl;
 
 void TDataAIC::Load() {
   seat_.clear();
   doorTrim_.clear();
   grade_.clear();
   if (top_.ModelCodes().empty() || top_.MscCodes().empty() || !top_.RootDB().isOpen() ||
-      !top_.RootDB().tableExists("BTCEAI1"))
+      !top_.RootDB().tableExists(tbl::BTCEAI1))
     return;
   const std::string& date = top_.Job().LineOffDate;
-  top_.RootDB().table("BTCEAI1").forEach(
-      db::Select::on("MDLMSC", db::Range::equal({top_.Job().Language, top_.ModelCodes().front(), top_.MscCodes().front()})),
+  top_.RootDB().table(tbl::BTCEAI1).forEach(
+      db::Select::on(idx::MDLMSC, db::Range::equal({top_.Job().Language, top_.ModelCodes().front(), top_.MscCodes().front()})),
       [&](const db::Record& r) {
-        if (!(r.text("XC26ECSD") <= date && date < r.text("XC26ECED"))) return true;
-        seat_ = r.text("XC26ESTD");
-        doorTrim_ = r.text("XC26EDTD");
-        grade_ = r.text("XC26GRDD");
+        if (!(r.text(fld::XC26ECSD) <= date && date < r.text(fld::XC26ECED))) return true;
+        seat_ = r.text(fld::XC26ESTD);
+        doorTrim_ = r.text(fld::XC26EDTD);
+        grade_ = r.text(fld::XC26GRDD);
         return false;
       });
 }
@@ -34,13 +39,13 @@ std::vector<std::string> TDataAIC::BasicInformation() const {
 
 std::vector<std::string> TDataAIC::DetailedInformation() const {
   std::vector<std::string> lines;
-  const bool haveNames = top_.CatalogDB().isOpen() && top_.CatalogDB().tableExists("BTCEAI2");
+  const bool haveNames = top_.CatalogDB().isOpen() && top_.CatalogDB().tableExists(tbl::BTCEAI2);
   for (const CodeSet& set : top_.ModelVariationSets())
     for (const std::string& code : set) {
       std::string name;
       if (haveNames)
-        if (const auto r = top_.CatalogDB().table("BTCEAI2").findKey("PK", {top_.Job().Language, code}))
-          name = r->text("XC26MVKJ");
+        if (const auto r = top_.CatalogDB().table(tbl::BTCEAI2).findKey(idx::PK, {top_.Job().Language, code}))
+          name = r->text(fld::XC26MVKJ);
       lines.push_back(name.empty() ? code : name);
     }
   return lines;

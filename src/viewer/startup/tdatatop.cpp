@@ -1,6 +1,7 @@
 #include "viewer/startup/tdatatop.h"
 
 #include "common/messages.h"
+#include "db/names.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "viewer/startup/startmode.h"
@@ -9,6 +10,8 @@
 
 
 namespace tarvo {
+
+namespace fld = db::fld;
 
 namespace fs = std::filesystem;
 
@@ -84,12 +87,12 @@ bool TDataTop::OpenCatalogue(const std::string& catalogNo, const std::string& la
   const auto r = catalogues_.Find(catalogNo, language, &lang);
   if (!r) return false;
   TJobRec& job = vehicle_.Job();
-  job.CatalogNo = r->text("XC26GPCG");
+  job.CatalogNo = r->text(fld::XC26GPCG);
   job.Language = lang;
-  job.ModelYear = r->text("XC26CYYF");
-  job.ProdPeriod = r->text("XC26CYMF");
-  job.SteeringSide = r->text("XC26RLKB");
-  job.CdNo = r->text("XC26ECDV");
+  job.ModelYear = r->text(fld::XC26CYYF);
+  job.ProdPeriod = r->text(fld::XC26CYMF);
+  job.SteeringSide = r->text(fld::XC26RLKB);
+  job.CdNo = r->text(fld::XC26ECDV);
   job.CdVersion = connections_.CdVersion();
   job.Identified = false;
   job.CarNames = catalogues_.JoinCarNames(job.CatalogNo, lang);
@@ -305,7 +308,7 @@ bool TDataTop::ReopenVehicle(TVehicleInput& in, const std::string& key, const st
   std::string lang;
   auto r = catalogues_.Find(catalogNo, "", &lang);
   if (!r) return false;
-  if (!OpenCD(MakeCdId(r->text("XC26RLKB"), r->text("XC26GHKB"), r->text("XC26ECDV"), env_->RLType == "B")))
+  if (!OpenCD(MakeCdId(r->text(fld::XC26RLKB), r->text(fld::XC26GHKB), r->text(fld::XC26ECDV), env_->RLType == "B")))
     return false;
   if (!OpenCatalogue(catalogNo, lang)) return false;
   in.CatalogNo = vehicle_.Job().CatalogNo;

@@ -1,6 +1,7 @@
 #include "viewer/startup/tformtop.h"
 
 #include "common/help.h"
+#include "db/names.h"
 #include "db/schema.h"
 #include "platform/prompter.h"
 #include "viewer/startup/cdinfo.h"
@@ -37,6 +38,9 @@
 #include <exception>
 
 namespace tarvo {
+
+namespace fld = db::fld;
+namespace tbl = db::tbl;
 
 namespace {
 
@@ -321,8 +325,8 @@ void TFormTop::SetUpMarketControls() {
     wCustomer->hide();
     customerLabel_->hide();
   } else {
-    SetLimit(wCategory, FieldWidth("BTCENLI", "XC26LCNO", market, 20));
-    SetLimit(wCustomer, FieldWidth("BTCECST", "XC26LTNM", market, 32767));
+    SetLimit(wCategory, FieldWidth(tbl::BTCENLI, fld::XC26LCNO, market, 20));
+    SetLimit(wCustomer, FieldWidth(tbl::BTCECST, fld::XC26LTNM, market, 32767));
     wCustomer->show();
     customerLabel_->show();
   }

@@ -1,9 +1,14 @@
 #include "viewer/startup/vehicle.h"
 
 #include "common/messages.h"
+#include "db/names.h"
 #include "viewer/startup/connections.h"
 
 namespace tarvo {
+
+namespace fld = db::fld;
+namespace idx = db::idx;
+namespace tbl = db::tbl;
 
 using db::Range;
 using db::Record;
@@ -21,28 +26,28 @@ void TCurrentVehicle::Clear() {
 
 bool TCurrentVehicle::LoadByVin(const std::string& key) {
   const db::Database& catalog = connections_.CatalogDB();
-  const auto r = catalog.table("BTCENVI").findKey("PK", {key});
+  const auto r = catalog.table(tbl::BTCENVI).findKey(idx::PK, {key});
   if (!r) return false;
   job_.Identified = true;
-  modelCodes_.push_back(r->text("MDLCD"));
-  mscCodes_.push_back(r->text("MSCSPCCD"));
-  job_.Vin = r->text("VIN");
-  job_.ExtColour = r->text("EXTCOLCD");
-  job_.IntColour = r->text("ITRCOLCD");
-  job_.LineOffDate = r->text("VALOFRDT");
+  modelCodes_.push_back(r->text(fld::MDLCD));
+  mscCodes_.push_back(r->text(fld::MSCSPCCD));
+  job_.Vin = r->text(fld::VIN);
+  job_.ExtColour = r->text(fld::EXTCOLCD);
+  job_.IntColour = r->text(fld::ITRCOLCD);
+  job_.LineOffDate = r->text(fld::VALOFRDT);
   const bool built = BuildSpecificationCodes();
-  if (const auto k = catalog.table("BTCEKAR").locate(
-          {{"MDLCD", r->text("MDLCD")}, {"MSCSPCCD", r->text("MSCSPCCD")}}, {}, Select::on("XC26AKAR")))
-    job_.Category = NormaliseStoredCategory(k->text("XC26AKAR"));
+  if (const auto k = catalog.table(tbl::BTCEKAR).locate(
+          {{fld::MDLCD, r->text(fld::MDLCD)}, {fld::MSCSPCCD, r->text(fld::MSCSPCCD)}}, {}, Select::on(idx::XC26AKAR)))
+    job_.Category = NormaliseStoredCategory(k->text(fld::XC26AKAR));
   return built;
 }
 
 bool TCurrentVehicle::LoadByCategory(const std::string& category) {
   bool any = false;
-  connections_.CatalogDB().table("BTCEKAR").forEach(
-      Select::on("XC26AKAR", Range::equal({category})), [&](const Record& r) {
-        modelCodes_.push_back(r.text("MDLCD"));
-        mscCodes_.push_back(r.text("MSCSPCCD"));
+  connections_.CatalogDB().table(tbl::BTCEKAR).forEach(
+      Select::on(idx::XC26AKAR, Range::equal({category})), [&](const Record& r) {
+        modelCodes_.push_back(r.text(fld::MDLCD));
+        mscCodes_.push_back(r.text(fld::MSCSPCCD));
         any = true;
         return true;
       });
@@ -55,19 +60,19 @@ bool TCurrentVehicle::LoadByCategory(const std::string& category) {
 std::string TCurrentVehicle::ModelCodeOfVehicle() const {
   const db::Database& catalog = connections_.CatalogDB();
   if (modelCodes_.empty() || mscCodes_.empty() || !catalog.isOpen()) return {};
-  const auto r = catalog.table("BTCENVI").locate(
-      {{"XC26EDST", "JP"}, {"MDLCD", modelCodes_.front()}, {"MSCSPCCD", mscCodes_.front()}});
-  return r ? Trim(r->text("VIN").substr(0, 9)) : std::string();
+  const auto r = catalog.table(tbl::BTCENVI).locate(
+      {{fld::XC26EDST, "JP"}, {fld::MDLCD, modelCodes_.front()}, {fld::MSCSPCCD, mscCodes_.front()}});
+  return r ? Trim(r->text(fld::VIN).substr(0, 9)) : std::string();
 }
 
 bool TCurrentVehicle::BuildSpecificationCodes() {
   const db::Database& catalog = connections_.CatalogDB();
   bool found = false;
-  const db::Table mdv = catalog.table("BTCEMDV");
+  const db::Table mdv = catalog.table(tbl::BTCEMDV);
   for (const std::string& model : modelCodes_) {
-    if (const auto r = mdv.findKey("PK", {model})) {
+    if (const auto r = mdv.findKey(idx::PK, {model})) {
       modelVariationSets_.push_back(
-          ReadCodeTable(r->text("XC26MVT1"), static_cast<int>(r->integer("XC26MVCT"))));
+          ReadCodeTable(r->text(fld::XC26MVT1), static_cast<int>(r->integer(fld::XC26MVCT))));
       found = true;
     }
   }
@@ -76,13 +81,13 @@ bool TCurrentVehicle::BuildSpecificationCodes() {
     return false;
   }
   const bool dateTest = job_.Identified && !job_.LineOffDate.empty();
-  const db::Table nos = catalog.table("BTCENOS");
+  const db::Table nos = catalog.table(tbl::BTCENOS);
   for (std::size_t i = 0; i < modelCodes_.size() && i < mscCodes_.size(); ++i) {
-    nos.forEach(Select::on("MDLMSC", Range::equal({modelCodes_[i], mscCodes_[i]})), [&](const Record& r) {
-      if (dateTest && !(r.text("XC26ECSD") <= job_.LineOffDate && job_.LineOffDate < r.text("XC26ECED")))
+    nos.forEach(Select::on(idx::MDLMSC, Range::equal({modelCodes_[i], mscCodes_[i]})), [&](const Record& r) {
+      if (dateTest && !(r.text(fld::XC26ECSD) <= job_.LineOffDate && job_.LineOffDate < r.text(fld::XC26ECED)))
         return true;
-      CodeSet set{Trim(r.text("XC26SYCD"))};
-      for (auto& c : ReadCodeTable(r.text("XC26OPT1"), static_cast<int>(r.integer("XC26EOMX"))))
+      CodeSet set{Trim(r.text(fld::XC26SYCD))};
+      for (auto& c : ReadCodeTable(r.text(fld::XC26OPT1), static_cast<int>(r.integer(fld::XC26EOMX))))
         set.push_back(std::move(c));
       optionSets_.push_back(std::move(set));
       return true;

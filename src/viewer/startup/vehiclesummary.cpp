@@ -1,9 +1,14 @@
 #include "viewer/startup/vehiclesummary.h"
 
+#include "db/names.h"
 #include "viewer/startup/tdataaic.h"
 #include "viewer/startup/tdatatop.h"
 
 namespace tarvo {
+
+namespace fld = db::fld;
+namespace idx = db::idx;
+namespace tbl = db::tbl;
 
 AirCon AirConditionerOf(const std::vector<CodeSet>& optionSets) {
   AirCon result = AirCon::Unknown;
@@ -24,12 +29,12 @@ std::string FirstCodeOfClass(const std::vector<CodeSet>& modelVariationSets, std
 
 TVehicleSummary BuildVehicleSummary(TDataTop& top) {
   TVehicleSummary p;
-  const bool haveNames = top.CatalogDB().isOpen() && top.CatalogDB().tableExists("BTCEAI2");
+  const bool haveNames = top.CatalogDB().isOpen() && top.CatalogDB().tableExists(tbl::BTCEAI2);
   const auto nameOf = [&](std::string_view cls) -> std::string {
     const std::string code = FirstCodeOfClass(top.ModelVariationSets(), cls);
     if (code.empty() || !haveNames) return {};
-    const auto r = top.CatalogDB().table("BTCEAI2").findKey("PK", {top.Job().Language, code});
-    return r ? r->text("XC26MVKJ") : std::string();
+    const auto r = top.CatalogDB().table(tbl::BTCEAI2).findKey(idx::PK, {top.Job().Language, code});
+    return r ? r->text(fld::XC26MVKJ) : std::string();
   };
   p.Engine = nameOf("B41");
   p.Displacement = nameOf("B42");
