@@ -153,6 +153,10 @@ cdbuilder::Manifest ReadManifest(const fs::path& root) {
   m.supersessionChain = Strings(o["supersessionChain"]);
   m.companies = Strings(o["companies"]);
   m.pictures = Strings(o["pictures"]);
+  for (const QJsonValue& v : o["searches"].toArray()) {
+    const QJsonObject c = v.toObject();
+    m.searches.push_back({S(c["kind"]), S(c["text"]), S(c["figure"]), S(c["catalogue"]), S(c["cd"]), S(c["note"])});
+  }
   return m;
 }
 
