@@ -2,6 +2,7 @@
 
 #include "common/grid/gridroles.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -44,6 +45,11 @@ void TGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIn
     option->fontMetrics = QFontMetrics(option->font);
   }
   if (index.data(TGridRole::Wrap).toBool()) option->features |= QStyleOptionViewItem::WrapText;
+  // Rows are selected whole, so the keyboard focus marks the whole current row, not one cell.
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option->widget)) {
+    const bool current = view->hasFocus() && view->currentIndex().row() == index.row();
+    option->state.setFlag(QStyle::State_HasFocus, current);
+  }
 }
 
 void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

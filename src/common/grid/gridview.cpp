@@ -233,6 +233,21 @@ QModelIndex TGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
   return rows_->index(action == MoveHome ? 0 : count - 1, column);
 }
 
+void TGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  viewport()->update();
+}
+
+void TGridView::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  viewport()->update();
+}
+
+void TGridView::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  viewport()->update();
+}
+
 void TGridView::mousePressEvent(QMouseEvent* event) {
   QModelIndex index;
   const Spot spot = SpotAt(event->position().toPoint(), &index);

@@ -10,9 +10,9 @@
 // Mouse: a click on a tick box toggles it; a click on a cell button emits CellButtonClicked;
 // any other click emits CellClicked and opens the editor of an editable cell; a double click
 // outside tick boxes and buttons emits RowActivated.
-// Look: report-list look (no grid lines, no row numbers); rows RowHeight() pixels high, except
-// that a row whose wrapped text (TGridCell::wrap) is taller grows to
-// ceil(text height / font height) × (font height + 4); column widths from the column
+// Look: report-list look (no grid lines, no row numbers, the focus on the whole current row);
+// rows RowHeight() pixels high, except that a row whose wrapped text (TGridCell::wrap) is taller
+// grows to ceil(text height / font height) × (font height + 4); column widths from the column
 // definitions (width 0 hides the column); cells spanning columns from TGridCell::span.
 #pragma once
 
@@ -62,6 +62,10 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  // The focus mark covers the whole current row: these repaint it.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   enum class Spot { None, Cell, Tick, Button };
