@@ -1,10 +1,12 @@
 #include "viewer/search/tformhitlist2.h"
 
+#include "common/grid/gridmodel.h"
+#include "common/grid/gridview.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -23,13 +25,10 @@ TFormHitList2::TFormHitList2(TDataTop& top, QWidget* parent) : Retranslating<QDi
   labelHitKey_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   labelHitKey_->setGeometry(0, 8, 200, 21);  // right edge at 199
 
-  list_ = new QTreeWidget(this);
+  rows_ = new TGridModel(this);
+  list_ = new TGridView(this);
   list_->setObjectName(QStringLiteral("HitList"));
-  list_->setRootIsDecorated(false);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setUniformRowHeights(true);
-  list_->header()->setStretchLastSection(false);
+  list_->SetGridModel(rows_);
 
   okBtn_ = new QPushButton(this);
   okBtn_->setObjectName(QStringLiteral("OKBtn"));
@@ -38,9 +37,9 @@ TFormHitList2::TFormHitList2(TDataTop& top, QWidget* parent) : Retranslating<QDi
   closeBtn_->setObjectName(QStringLiteral("CloseBtn"));
   connect(okBtn_, &QPushButton::clicked, this, &TFormHitList2::Confirm);
   connect(closeBtn_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(list_, &QTreeWidget::itemSelectionChanged, this,
-          [this] { okBtn_->setEnabled(!list_->selectedItems().isEmpty()); });
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
+  connect(list_, &TGridView::SelectedRowChanged, this, [this](int row) { okBtn_->setEnabled(row >= 0); });
+  // A double click, or Enter, acts as "&OK" when that is enabled.
+  connect(list_, &TGridView::RowActivated, this, [this] {
     if (okBtn_->isEnabled()) Confirm();
   });
 
@@ -68,15 +67,25 @@ void TFormHitList2::RetranslateUi() {
     case HitKind::LicensePlate:
       setWindowTitle(tr("License Plate No Hit List"));
       labelHitKey_->setText(tr("Input License Plate No"));
-      list_->setHeaderLabels({tr("License Plate #"), tr("VIN")});
       break;
     case HitKind::Customer:
       setWindowTitle(tr("Custom Name Hit List"));
       labelHitKey_->setText(tr("Input Custom Name"));
-      list_->setHeaderLabels({tr("Customer"), tr("VIN"), tr("Postal Code"), tr("Address"), tr("Tel1")});
       break;
     default:
       break;
+  }
+  rows_->SetHeaders(Headers());
+}
+
+QStringList TFormHitList2::Headers() const {
+  switch (kind_) {
+    case HitKind::LicensePlate:
+      return {tr("License Plate #"), tr("VIN")};
+    case HitKind::Customer:
+      return {tr("Customer"), tr("VIN"), tr("Postal Code"), tr("Address"), tr("Tel1")};
+    default:
+      return {};
   }
 }
 
@@ -95,29 +104,35 @@ void TFormHitList2::Fill() {
   keyText_->setFrameShadow(QFrame::Sunken);
   keyText_->setGeometry(208, 8, keyWidth_, 21);
   keyText_->show();
-  RetranslateUi();
   std::vector<int> widths;
+  if (kind_ == HitKind::LicensePlate) widths = {300, 200};
+  if (kind_ == HitKind::Customer) widths = {196, 170, 104, 200, 96};
+  std::vector<TGridColumn> columns;
+  for (int w : widths) columns.push_back({.width = w});
+  rows_->SetColumns(std::move(columns));
+  RetranslateUi();
   if (kind_ == HitKind::LicensePlate) {
-    widths = {300, 200};
-    for (const TLicenseHitRec& h : top_.LicenseHits())
-      new QTreeWidgetItem(list_, {Q(h.LicensePlate), Q(h.Vin)});
+    rows_->SetRows(top_.LicenseHits(), [](const TLicenseHitRec& h, int column) {
+      return TGridCell{.text = Q(column == 0 ? h.LicensePlate : h.Vin)};
+    });
   } else if (kind_ == HitKind::Customer) {
-    widths = {196, 170, 104, 200, 96};
-    for (const TCustomerHitRec& h : top_.CustomerHits())
-      new QTreeWidgetItem(list_, {Q(h.LastName + " " + h.FirstName), Q(h.Vin), Q(h.PostCode), Q(h.Address), Q(h.Tel1)});
+    rows_->SetRows(top_.CustomerHits(), [](const TCustomerHitRec& h, int column) {
+      const std::string texts[] = {h.LastName + " " + h.FirstName, h.Vin, h.PostCode, h.Address, h.Tel1};
+      return TGridCell{.text = Q(texts[column])};
+    });
   }
-  for (int i = 0; i < static_cast<int>(widths.size()); ++i) list_->setColumnWidth(i, widths[i]);
   okBtn_->setEnabled(false);
   list_->setFocus();
 }
 
 void TFormHitList2::Confirm() {
-  QTreeWidgetItem* item = list_->currentItem();
-  if (!item || !item->isSelected()) return;
-  chosen_ = list_->indexOfTopLevelItem(item);
-  vin_ = item->text(1).toStdString();
+  const int row = list_->SelectedRow();
+  if (row < 0) return;
+  const auto text = [&](int column) { return rows_->index(row, column).data().toString().toStdString(); };
+  chosen_ = row;
+  vin_ = text(1);
   if (kind_ == HitKind::LicensePlate) {
-    plate_ = item->text(0).toStdString();
+    plate_ = text(0);
   } else if (kind_ == HitKind::Customer && chosen_ < static_cast<int>(top_.CustomerHits().size())) {
     customer_ = top_.CustomerHits()[chosen_];
   }
@@ -127,8 +142,8 @@ void TFormHitList2::Confirm() {
 // The items, columns and key text go; the shared hit list itself is emptied by the data module
 // once it has taken the chosen record.
 void TFormHitList2::Clear() {
-  list_->clear();
-  list_->setColumnCount(0);
+  rows_->Clear();
+  rows_->SetColumns({});
   delete keyText_;
   keyText_ = nullptr;
 }

@@ -11,11 +11,12 @@
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 
 namespace tarvo {
+
+class TGridModel;
+class TGridView;
 
 class TFormHitList2 : public Retranslating<QDialog> {
   Q_OBJECT
@@ -31,7 +32,7 @@ public:
   const std::string& LicensePlate() const { return plate_; }        // kind 6
   const TCustomerHitRec& Customer() const { return customer_; }     // kind 7
 
-  QTreeWidget* HitList() const { return list_; }
+  TGridView* HitList() const { return list_; }
   QPushButton* OkButton() const { return okBtn_; }
   QLabel* KeyText() const { return keyText_; }
 
@@ -45,7 +46,7 @@ private:
   void Fill();
   void Clear();
   void Confirm();
-
+  QStringList Headers() const;  // of the current kind
   TDataTop& top_;
   HitKind kind_ = HitKind::None;
   QString keyTextValue_;
@@ -53,7 +54,8 @@ private:
   QWidget* panel_;
   QLabel* labelHitKey_;
   QLabel* keyText_ = nullptr;
-  QTreeWidget* list_;
+  TGridModel* rows_;
+  TGridView* list_;
   QPushButton* okBtn_;
   QPushButton* closeBtn_;
   int chosen_ = -1;

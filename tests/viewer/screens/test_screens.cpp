@@ -29,7 +29,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <array>
@@ -90,14 +89,6 @@ void Type(QLineEdit* e, const QString& text) {
 }
 
 void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
-
-// Clicks a row of a list view (selects it as the user would).
-void ClickRow(QTreeWidget* list, int row) {
-  QTreeWidgetItem* item = list->topLevelItem(row);
-  ASSERT_NE(item, nullptr);
-  const QRect r = list->visualItemRect(item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-}
 
 // Clicks a row of a grid (selects it as the user would).
 void ClickRow(TGridView* grid, int row) {
@@ -622,18 +613,24 @@ TEST(PickList, LicencePlatesAndCustomers) {
   TFormTop& f = *s.form;
   EXPECT_TRUE(f.wCustomer->isVisible());
   EXPECT_EQ(FieldMaxLength(f.wCategory), 20);
+  enum class Pick { ClickAndOk, DoubleClick, Keys };  // Keys: Home, Down to the row, Enter
   struct Case {
     QLineEdit* field;
     const char* typed;
     int rows, columns, choose;
     const char* title;
     std::function<void()> check;
+    Pick pick = Pick::ClickAndOk;
   };
   const Case cases[] = {
       {f.wCategory, "TRV", 4, 2, 2, "License Plate No Hit List",
        [&] { EXPECT_EQ(s.top().Job().LicensePlate, "TRV 1003"); }},
+      {f.wCategory, "TRV", 4, 2, 1, "License Plate No Hit List",
+       [&] { EXPECT_EQ(s.top().Job().LicensePlate, "TRV 1002"); }, Pick::Keys},
       {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
        [&] { EXPECT_EQ(s.top().Job().LastName, "SMITHERS"); }},
+      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
+       [&] { EXPECT_EQ(s.top().Job().LastName, "SMITHERS"); }, Pick::DoubleClick},
       {f.wCustomer, "SMITH", 2, 5, -1, "Custom Name Hit List",  // closed: no vehicle, no message
        [&] { EXPECT_TRUE(s.top().Job().Vin.empty()); }},
   };
@@ -647,12 +644,28 @@ TEST(PickList, LicencePlatesAndCustomers) {
       EXPECT_EQ(dlg->windowTitle().toStdString(), c.title);
       EXPECT_EQ(dlg->KeyText()->text().toStdString(), c.typed);
       EXPECT_EQ(dlg->KeyText()->width(), c.field->width());
-      EXPECT_EQ(dlg->HitList()->topLevelItemCount(), c.rows);
-      EXPECT_EQ(dlg->HitList()->columnCount(), c.columns);
+      EXPECT_EQ(Rows(dlg->HitList()), c.rows);
+      EXPECT_EQ(Headers(dlg->HitList()).size(), c.columns);
       EXPECT_FALSE(dlg->OkButton()->isEnabled());
       if (c.choose < 0) return;  // the script closes it
-      ClickRow(dlg->HitList(), c.choose);
-      QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+      TGridView* list = dlg->HitList();
+      switch (c.pick) {
+        case Pick::ClickAndOk:
+          ClickRow(list, c.choose);
+          QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+          break;
+        case Pick::DoubleClick:
+          ClickRow(list, c.choose);
+          QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->CellRect(c.choose, 0).center());
+          break;
+        case Pick::Keys:
+          EXPECT_TRUE(list->hasFocus());
+          QTest::keyClick(list, Qt::Key_Home);
+          for (int i = 0; i < c.choose; ++i) QTest::keyClick(list, Qt::Key_Down);
+          EXPECT_TRUE(dlg->OkButton()->isEnabled());
+          QTest::keyClick(list, Qt::Key_Return);
+          break;
+      }
     });
     Type(c.field, c.typed);
     Enter(c.field);
@@ -664,7 +677,8 @@ TEST(PickList, LicencePlatesAndCustomers) {
       EXPECT_FALSE(f.wEngine->text().isEmpty());
     }
     // the pick list keeps nothing of this showing
-    EXPECT_EQ(s.form->Chooser().HitList2()->HitList()->topLevelItemCount(), 0);
+    EXPECT_EQ(Rows(s.form->Chooser().HitList2()->HitList()), 0);
+    EXPECT_EQ(Headers(s.form->Chooser().HitList2()->HitList()).size(), 0);
   }
 }
 
@@ -827,8 +841,21 @@ TEST(TopScreen, Screenshots) {
     ASSERT_TRUE(f.Resolve(true));
     QApplication::processEvents();
     save(&f, home ? "top_home.png" : "top_other.png");
-    if (!home) continue;
     ModalScript script;
+    if (!home) {
+      f.ClearScreen();
+      script.steps.push_back([&](QDialog* d) {
+        auto* dlg = qobject_cast<TFormHitList2*>(d);
+        ASSERT_NE(dlg, nullptr);
+        dlg->HitList()->SelectRow(1);
+        QApplication::processEvents();
+        save(d, "hitlist2.png");
+        d->reject();
+      });
+      Type(f.wCategory, "TRV");
+      Enter(f.wCategory);
+      continue;
+    }
     script.steps.push_back([&](QDialog* d) {
       QApplication::processEvents();
       save(d, "aic.png");
