@@ -157,6 +157,11 @@ cdbuilder::Manifest ReadManifest(const fs::path& root) {
     const QJsonObject c = v.toObject();
     m.searches.push_back({S(c["kind"]), S(c["text"]), S(c["figure"]), S(c["catalogue"]), S(c["cd"]), S(c["note"])});
   }
+  for (const QJsonValue& v : o["figures"].toArray()) {
+    const QJsonObject c = v.toObject();
+    m.figures.push_back({S(c["rule"]), S(c["catalogue"]), S(c["cd"]), S(c["vin"]), S(c["section"]), S(c["figure"]),
+                         S(c["note"])});
+  }
   return m;
 }
 
