@@ -318,6 +318,7 @@ TEST_F(DemoCds, PicturesExistAndCarryTheirCallouts) {
         for (const db::Record& r : Rows(e.path(), "BTCEILB"))
           for (const db::Record& c : callouts[r.text("XC26ILFL")]) labelsOfSection[r.text("XC26PSNO")].insert(c.text("XC26ECHR"));
         for (const db::Record& p : Rows(e.path(), "BTCENTX")) {
+          if (p.text("XC20DCOD") == "EM1009" && p.text("XC26HPNK") == "0") continue;  // shows that it is not listed
           const auto& labels = labelsOfSection[p.text("XC26PSNO")];
           EXPECT_TRUE(labels.count(p.text("XC20DCOD")) || labels.count(p.text("XC26APRT"))) << p.text("XC26PSNO") << " " << p.text("XC20DCOD");
         }

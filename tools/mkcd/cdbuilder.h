@@ -103,6 +103,7 @@ struct Manifest {
   std::vector<std::string> companies;        // parts-company codes on H1
   std::vector<std::string> pictures;         // illustration files written (relative to root)
   std::vector<ManifestSearch> searches;      // an example of each search, in the first catalogue
+  std::vector<ManifestFigure> figures;       // an example of each rule of the illustration data
 
   std::string ToJson() const;
 };

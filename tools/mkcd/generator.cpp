@@ -1,5 +1,6 @@
 // The default content: car lines, catalogues, vehicles, sections, parts, pictures, registers.
 #include "mkcd/cdbuilder.h"
+#include "mkcd/generator_parts.h"
 #include "mkcd/picturesize.h"
 #include "mkcd/rng.h"
 #include "viewer/core/halfwidth.h"
@@ -738,6 +739,7 @@ void FillCatalogueContent(const Model& model, Catalogue& c) {
   FillRoofRack(c);
   FillVehicles(model, c, p);
   FillPictorialIndex(c);
+  AddPartsShowcase(c);
   c.contentReady = true;
 }
 
@@ -979,6 +981,7 @@ Model BuildModel(const Options& options) {
   for (auto& [pn, pr] : prices) h.prices.push_back(pr);
   h.loopingChain = {f, newer(f, 'B')};
   h.plainChain = {a, newer(a, 'B'), newer(a, 'C')};
+  AddPartsShowcaseRoot(model);
   return model;
 }
 

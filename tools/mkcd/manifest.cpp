@@ -65,6 +65,11 @@ std::string Manifest::ToJson() const {
     a.append(QJsonObject{{"kind", Q(m.kind)}, {"text", Q(m.text)}, {"figure", Q(m.figure)}, {"catalogue", Q(m.catalogue)},
                          {"cd", Q(m.cd)}, {"note", Q(m.note)}});
   o["searches"] = a;
+  a = {};
+  for (const ManifestFigure& f : figures)
+    a.append(QJsonObject{{"rule", Q(f.rule)}, {"catalogue", Q(f.catalogue)}, {"cd", Q(f.cd)}, {"vin", Q(f.vin)},
+                         {"section", Q(f.section)}, {"figure", Q(f.figure)}, {"note", Q(f.note)}});
+  o["figures"] = a;
   return QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
 }
 

@@ -2,6 +2,7 @@
 #include "mkcd/cdbuilder.h"
 #include "mkcd/drawing.h"
 #include "mkcd/examples.h"
+#include "mkcd/generator_parts.h"
 
 #include "db/names.h"
 #include "db/schema.h"
@@ -327,6 +328,7 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
         if (n.language == "1") mc.carNames.push_back(n.name);
       man.catalogues.push_back(mc);
       if (man.searches.empty()) AddSearchExamples(*c, id, man);
+      if (man.figures.empty()) AddFigureExamples(*c, id, man);
       mcd.catalogues.push_back(c->number);
 
       std::string previous;
