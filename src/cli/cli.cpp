@@ -15,6 +15,8 @@
 namespace tarvo::cli {
 
 int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunSupersession(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 namespace {
 
@@ -26,6 +28,10 @@ constexpr Command kCommands[] = {
      &RunSettings},
     {"vehicle", "vehicle (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME) [--side L|R] [--choose N] [--json]",
      "identify a vehicle as the viewer does and print its catalogue and vehicle codes", &RunVehicle},
+    {"figure", "figure (vehicle options | --catalogue NO --cd ID) --section S [--figure N] [--dcode D] [--json]",
+     "print the illustration list of a section and the parts grid and callouts of a figure", &RunFigure},
+    {"supersession", "supersession PARTNO [vehicle options | --catalogue NO --cd ID] [--json]",
+     "print the supersession chain of a part number and the supersession window's list", &RunSupersession},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -1,0 +1,252 @@
+// tarvo figure: the illustration list of a section and the parts grid of one of its figures for a
+// vehicle (or a catalogue without a vehicle), with every detail loaded as printing loads them,
+// then the callouts of the picture.
+#include "cli/cli.h"
+#include "cli/vehicleoptions.h"
+
+#include "common/appenv.h"
+#include "common/messages.h"
+#include "viewer/browse/tdataimagetext.h"
+#include "viewer/core/displayforms.h"
+#include "viewer/startup/tdatatop.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+namespace tarvo::cli {
+
+namespace {
+
+constexpr const char* kUsageText =
+    "Usage: tarvo figure (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME |\n"
+    "                     --catalogue NO --cd ID) [--side L|R] [--choose N]\n"
+    "                    --section S [--figure N] [--dcode D] [--json]\n"
+    "Prints the illustration list of the section, the parts grid of the figure (the section's first\n"
+    "listed figure unless --figure names one) with prices, supersession, marks and notes, and the\n"
+    "callouts of its picture. --dcode shows only the parts of that D-code (several joined by \";\").\n"
+    "--json prints one object with \"entries\", \"rows\", \"partCallouts\" and \"sectionCallouts\".\n";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+const char* KindName(TPartsRowKind k) {
+  switch (k) {
+    case TPartsRowKind::Header: return "header";
+    case TPartsRowKind::Part:
+    case TPartsRowKind::SuperPart: return "part";
+    case TPartsRowKind::Description: return "description";
+    case TPartsRowKind::Note: return "note";
+  }
+  return "";
+}
+
+// The facts of a row the output shows, with its group's D-code and name.
+struct RowFacts {
+  std::string dcode, name;
+  std::string partNumber;    // the number the line lists (before supersession)
+  std::string supersededBy;  // the number supersession reached, when it moved
+};
+
+std::vector<RowFacts> Facts(const std::vector<TPartsRowRec>& rows) {
+  std::vector<RowFacts> out;
+  std::string dcode, name;
+  for (const TPartsRowRec& r : rows) {
+    if (r.Kind == TPartsRowKind::Header) {
+      dcode = r.Key;
+      name = r.Cells[ColText];
+    }
+    RowFacts f{dcode, name, {}, {}};
+    if (r.IsPartLine()) {
+      f.partNumber = r.Kind == TPartsRowKind::SuperPart ? r.ListedNo : r.Key;
+      if (r.Kind == TPartsRowKind::SuperPart && r.Key != r.ListedNo) f.supersededBy = r.Key;
+    }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+QJsonArray Rect(const TCalloutRec& r) { return QJsonArray{r.StartX, r.StartY, r.EndX, r.EndY}; }
+
+QJsonArray Callouts(const std::vector<TCalloutItem>& items) {
+  QJsonArray a;
+  for (const TCalloutItem& c : items)
+    a.append(QJsonObject{{"label", Q(c.Name)}, {"text", Q(c.Value)}, {"rectangle", Rect(c.Rect)}});
+  return a;
+}
+
+void PrintJson(const TDataImageText& it, int shown, bool special, std::ostream& out) {
+  QJsonArray entries;
+  for (const TImgTxtListItem& e : it.Entries())
+    entries.append(QJsonObject{{"section", Q(e.SectionNo)},
+                               {"figure", Q(e.IllustNo)},
+                               {"sectionName", Q(e.SectionName)},
+                               {"figureName", Q(e.IllustName)},
+                               {"file", Q(e.FileName)},
+                               {"applicable", e.Applicable},
+                               {"dcodeFilter", Q(e.DcodeFilter)},
+                               {"text", Q(e.DisplayText())}});
+  QJsonArray rows;
+  const std::vector<RowFacts> facts = Facts(it.Rows());
+  for (std::size_t i = 0; i < it.Rows().size(); ++i) {
+    const TPartsRowRec& r = it.Rows()[i];
+    const RowFacts& f = facts[i];
+    const bool part = r.IsPartLine();
+    QJsonObject o{{"kind", KindName(r.Kind)},
+                  {"dcode", Q(f.dcode)},
+                  {"partNumber", part ? QJsonValue(Q(f.partNumber)) : QJsonValue()},
+                  {"catalogueNumber", part ? QJsonValue(Q(r.CatalogueNo)) : QJsonValue()},
+                  {"name", r.Kind == TPartsRowKind::Header || part ? QJsonValue(Q(f.name)) : QJsonValue()},
+                  {"quantity", part && !r.Cells[ColQty].empty() ? QJsonValue(ShownQuantity(r.Qty, r.Ratio)) : QJsonValue()},
+                  {"applicable", part ? QJsonValue(r.Applicable) : QJsonValue()},
+                  {"price", part && r.ListPrice > Money() ? QJsonValue(Q(r.ListPrice.toString())) : QJsonValue()},
+                  {"supersededBy", part ? QJsonValue(Q(f.supersededBy)) : QJsonValue()},
+                  {"supersessionType", part ? QJsonValue(Q(r.SSTypeFollowed)) : QJsonValue()},
+                  {"marks", part ? QJsonValue(Q(r.InfoMarks())) : QJsonValue()},
+                  {"text", Q(r.Kind == TPartsRowKind::Header ? r.Cells[ColDcode] : r.Cells[ColText])}};
+    rows.append(o);
+  }
+  const TSectionMarks& m = it.SectionMarks();
+  const QJsonObject o{{"shown", shown},
+                      {"entries", entries},
+                      {"rows", rows},
+                      {"partCallouts", Callouts(it.PartCallouts())},
+                      {"sectionCallouts", Callouts(it.SectionCallouts())},
+                      {"sectionMarks", QJsonObject{{"partsBulletin", m.PartsBulletin},
+                                                   {"serviceBulletin", m.ServiceBulletin},
+                                                   {"memo", m.Memo}}},
+                      {"specialColour", special}};
+  out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+}
+
+std::string Pad(const std::string& s, std::size_t width) {
+  // Pads by characters, not bytes, so names in any language line up.
+  std::size_t chars = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++chars;
+  return chars >= width ? s + ' ' : s + std::string(width - chars, ' ');
+}
+
+void PrintText(const TDataImageText& it, int shown, bool special, std::ostream& out) {
+  out << "Illustration list:\n";
+  for (std::size_t i = 0; i < it.Entries().size(); ++i) {
+    const TImgTxtListItem& e = it.Entries()[i];
+    out << (static_cast<int>(i) == shown ? "> " : "  ") << e.DisplayText() << "  [" << e.FileName << "]"
+        << (e.Applicable ? "" : "  (does not apply)") << (e.DcodeFilter.empty() ? "" : "  D-codes " + e.DcodeFilter)
+        << '\n';
+  }
+  const TImgTxtListItem& e = it.Entries()[static_cast<std::size_t>(shown)];
+  out << "\nFigure " << e.SectionNo << ' ' << e.IllustNo << "  " << e.SectionName << ' ' << e.IllustName
+      << "  (picture " << e.FileName << ")\n";
+  const TSectionMarks& m = it.SectionMarks();
+  out << "Section marks: parts bulletin " << (m.PartsBulletin ? "yes" : "no") << ", service bulletin "
+      << (m.ServiceBulletin ? "yes" : "no") << ", memo " << (m.Memo ? "yes" : "no") << '\n';
+  if (special) out << "Special colour vehicle (fleet colour)\n";
+  out << '\n'
+      << Pad("D-code", 9) << Pad("Part number", 17) << Pad("Qty", 5) << Pad("Info", 7) << Pad("Price", 13)
+      << "Supersession\n";
+  const std::vector<RowFacts> facts = Facts(it.Rows());
+  for (std::size_t i = 0; i < it.Rows().size(); ++i) {
+    const TPartsRowRec& r = it.Rows()[i];
+    switch (r.Kind) {
+      case TPartsRowKind::Header:
+        out << Pad(r.Cells[ColDcode], 9) << r.Cells[ColText] << "  (" << r.Qty << (r.Qty == 1 ? " part" : " parts")
+            << ")\n";
+        break;
+      case TPartsRowKind::Part:
+      case TPartsRowKind::SuperPart: {
+        std::string ss;
+        if (!r.SSTypeFollowed.empty())
+          ss = r.SSTypeFollowed + (facts[i].supersededBy.empty() ? "" : " from " + PartNumberDisplay(r.ListedNo));
+        else if (!r.SSTypeRead.empty())
+          ss = "(" + r.SSTypeRead + ")";
+        if (r.StopFlag) ss += ss.empty() ? "stop" : " stop";
+        out << Pad(r.Applicable ? "" : "  n/a", 9) << Pad(r.Cells[ColText], 17) << Pad(r.Cells[ColQty], 5)
+            << Pad(r.InfoMarks(), 7) << Pad(r.Cells[ColPrice], 13) << ss << '\n';
+        break;
+      }
+      case TPartsRowKind::Description: out << Pad("", 9) << "  " << r.Cells[ColText] << '\n'; break;
+      case TPartsRowKind::Note:
+        out << Pad("", 9) << "  Note " << r.Key << ": " << r.Cells[ColText] << (r.MoreNoteLines ? " ..." : "") << '\n';
+        break;
+    }
+  }
+  out << "\nPart callouts:\n";
+  for (const TCalloutItem& c : it.PartCallouts())
+    out << "  " << Pad(c.Text(), 40) << '(' << c.Rect.StartX << ',' << c.Rect.StartY << ")-(" << c.Rect.EndX << ','
+        << c.Rect.EndY << ")\n";
+  out << "Section callouts:\n";
+  for (const TCalloutItem& c : it.SectionCallouts())
+    out << "  " << Pad(c.Text(), 40) << '(' << c.Rect.StartX << ',' << c.Rect.StartY << ")-(" << c.Rect.EndX << ','
+        << c.Rect.EndY << ")\n";
+}
+
+}  // namespace
+
+int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  VehicleOptions options;
+  std::string section, figure, dcode;
+  bool json = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&](std::string& target) {
+      if (i + 1 >= args.size()) return false;
+      target = args[++i];
+      return true;
+    };
+    bool ok = true;
+    if (a == "--help" || a == "-h") {
+      out << kUsageText;
+      return kOk;
+    } else if (a == "--json") json = true;
+    else if (a == "--section") ok = value(section) && !section.empty();
+    else if (a == "--figure") ok = value(figure);
+    else if (a == "--dcode") ok = value(dcode);
+    else ok = options.Take(args, i).value_or(false);
+    if (!ok) {
+      err << "tarvo figure: bad or incomplete option '" << a << "'\n" << kUsageText;
+      return kUsage;
+    }
+  }
+  if (section.empty()) {
+    err << "tarvo figure: --section is required\n" << kUsageText;
+    return kUsage;
+  }
+  dcode = FromDisplay(dcode);  // "EA-1001" as typed from the screen
+
+  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
+  VehicleSession session(top, "figure", options.choose, json, out, err);
+  if (const int rc = OpenVehicle(top, session, options, true, false, "figure", err); rc != kOk) {
+    if (rc == kUsage && !session.ChoicesListed()) err << kUsageText;
+    return rc;
+  }
+  try {
+    TDataImageText it(top);
+    it.OpenCatalogTables();
+    const int shown = it.FillFromSection(section, figure, dcode);
+    if (shown < 0) {
+      err << TranslatedText("TFormTop", QT_TRANSLATE_NOOP("TFormTop", "No corresponding section exists")) << '\n';
+      return kFailed;
+    }
+    const TImgTxtListItem e = it.Entries()[static_cast<std::size_t>(shown)];
+    it.BuildPartsText(e.Applicable, e.SectionNo, e.IllustNo, e.DcodeFilter, e.FileName);
+    it.LoadAllDetails(e.SectionNo);
+    const bool special = it.IsSpecialColourVehicle();
+    if (json) PrintJson(it, shown, special, out);
+    else PrintText(it, shown, special, out);
+    if (it.Rows().empty())
+      err << TranslatedText("TFormImageText",
+                            QT_TRANSLATE_NOOP("TFormImageText", "No corresponding appropriate part exists"))
+          << '\n';
+    it.CloseCatalogTables();
+  } catch (const std::exception& ex) {
+    err << ex.what() << '\n';
+    return kFailed;
+  }
+  return kOk;
+}
+
+}  // namespace tarvo::cli

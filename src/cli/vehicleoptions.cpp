@@ -1,0 +1,256 @@
+#include "cli/vehicleoptions.h"
+
+#include "cli/cli.h"
+#include "common/appenv.h"
+#include "platform/codepage.h"
+#include "platform/prompter.h"
+#include "viewer/startup/tdatatop.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <ostream>
+
+namespace tarvo::cli {
+
+namespace {
+
+// Messages go to standard error; questions get their safe answer (Cancel / No), so a CD that is
+// not there ends the look-up instead of asking again.
+class CliPrompter : public Prompter {
+public:
+  CliPrompter(std::ostream& err, const bool& choicesListed) : err_(err), choicesListed_(choicesListed) {}
+  MsgResult Show(MsgKind, const std::string&, const std::string& text, MsgButtons buttons) override {
+    // Once the choices are listed, the failure that follows the declined choice is no news.
+    if (!choicesListed_) err_ << text << '\n';
+    switch (buttons) {
+      case MsgButtons::Ok: return MsgResult::Ok;
+      case MsgButtons::OkCancel: return MsgResult::Cancel;
+      case MsgButtons::YesNo: return MsgResult::No;
+      case MsgButtons::YesNoCancel: return MsgResult::Cancel;
+      case MsgButtons::AbortRetry: return MsgResult::Abort;
+    }
+    return MsgResult::Ok;
+  }
+
+private:
+  std::ostream& err_;
+  const bool& choicesListed_;
+};
+
+// Takes the --choose answer, or lists the choices and declines. With --json the list is one
+// object: {"choice": "vehicle"|"licencePlate"|"customer", "typed": ..., "choices": [...]}, each
+// choice numbered as --choose takes it.
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+class CliChooser : public TChooser {
+public:
+  CliChooser(std::string command, int choose, bool json, std::ostream& out, std::ostream& err)
+      : command_(std::move(command)), choose_(choose), json_(json), out_(out), err_(err) {}
+  bool asked = false;
+
+  int ChooseVehicle(const std::string& key, const std::vector<TVeclRec>& v,
+                    const std::vector<std::string>& countries) override {
+    if (Chosen(v.size())) return choose_ - 1;
+    asked = true;
+    if (json_) {
+      QJsonArray list;
+      for (std::size_t i = 0; i < v.size(); ++i)
+        list.append(QJsonObject{{"number", static_cast<int>(i + 1)}, {"catalogue", Q(v[i].CatalogNo)},
+                                {"destination", Q(v[i].Destination)}, {"country", Q(countries[i])},
+                                {"carName", Q(v[i].CarName)}, {"modelYear", Q(v[i].ModelYear)}});
+      return PrintJson("vehicle", key, list);
+    }
+    out_ << "Several vehicles for VIN " << key << ":\n";
+    for (std::size_t i = 0; i < v.size(); ++i)
+      out_ << "  " << i + 1 << ". " << v[i].CatalogNo << "  " << v[i].Destination << ' '
+           << countries[i] << "  " << v[i].CarName << "  " << v[i].ModelYear << '\n';
+    return -1;
+  }
+  int ChooseLicensePlate(const std::string& typed, const std::vector<TLicenseHitRec>& h) override {
+    if (Chosen(h.size())) return choose_ - 1;
+    asked = true;
+    if (json_) {
+      QJsonArray list;
+      for (std::size_t i = 0; i < h.size(); ++i)
+        list.append(QJsonObject{{"number", static_cast<int>(i + 1)}, {"licencePlate", Q(h[i].LicensePlate)},
+                                {"vin", Q(h[i].Vin)}});
+      return PrintJson("licencePlate", typed, list);
+    }
+    out_ << "Several licence plates start with " << typed << ":\n";
+    for (std::size_t i = 0; i < h.size(); ++i)
+      out_ << "  " << i + 1 << ". " << h[i].LicensePlate << "  " << h[i].Vin << '\n';
+    return -1;
+  }
+  int ChooseCustomer(const std::string& typed, const std::vector<TCustomerHitRec>& h) override {
+    if (Chosen(h.size())) return choose_ - 1;
+    asked = true;
+    if (json_) {
+      QJsonArray list;
+      for (std::size_t i = 0; i < h.size(); ++i)
+        list.append(QJsonObject{{"number", static_cast<int>(i + 1)}, {"customer", Q(h[i].CustomerNo)},
+                                {"lastName", Q(h[i].LastName)}, {"firstName", Q(h[i].FirstName)},
+                                {"vin", Q(h[i].Vin)}, {"postCode", Q(h[i].PostCode)},
+                                {"address", Q(h[i].Address)}, {"tel1", Q(h[i].Tel1)}, {"tel2", Q(h[i].Tel2)}});
+      return PrintJson("customer", typed, list);
+    }
+    out_ << "Several customers' names start with " << typed << ":\n";
+    for (std::size_t i = 0; i < h.size(); ++i)
+      out_ << "  " << i + 1 << ". " << h[i].LastName << ' ' << h[i].FirstName << "  " << h[i].Vin
+           << "  " << h[i].PostCode << "  " << h[i].Address << "  " << h[i].Tel1 << '\n';
+    return -1;
+  }
+
+private:
+  // Whether --choose picks one of the `count` choices; a number beyond them is said on standard
+  // error, and the choices are then listed as without --choose.
+  bool Chosen(std::size_t count) {
+    if (choose_ <= 0) return false;
+    if (static_cast<std::size_t>(choose_) <= count) return true;
+    err_ << "tarvo " << command_ << ": --choose " << choose_ << " is not one of the choices, which are 1 to " << count << '\n';
+    return false;
+  }
+
+  int PrintJson(const char* kind, const std::string& typed, const QJsonArray& choices) {
+    const QJsonObject o{{"choice", kind}, {"typed", Q(typed)}, {"choices", choices}};
+    out_ << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+    return -1;
+  }
+
+  std::string command_;
+  int choose_;
+  bool json_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+
+std::optional<bool> VehicleOptions::Take(const std::vector<std::string>& args, std::size_t& i) {
+  const std::string& a = args[i];
+  const auto value = [&](std::string& target) {
+    if (i + 1 >= args.size()) return false;
+    target = args[++i];
+    return true;
+  };
+  if (a == "--vin") return value(vin);
+  if (a == "--model") return value(model);
+  if (a == "--serial") return value(serial);
+  if (a == "--category") return value(category);
+  if (a == "--plate") return value(plate);
+  if (a == "--customer") return value(customer);
+  if (a == "--catalogue") return value(catalogue);
+  if (a == "--cd") return value(cd);
+  if (a == "--side") return value(side) && (side == "L" || side == "R" || side == "l" || side == "r");
+  if (a == "--choose") {
+    std::string n;
+    if (!value(n) || !ParseInt32(n).has_value() || *ParseInt32(n) <= 0) return false;
+    choose = *ParseInt32(n);
+    return true;
+  }
+  return std::nullopt;
+}
+
+int VehicleOptions::VehicleInputs() const {
+  return !vin.empty() + (!model.empty() || !serial.empty()) + !category.empty() + !plate.empty() + !customer.empty();
+}
+
+VehicleSession::VehicleSession(TDataTop& top, const char* command, int choose, bool json, std::ostream& out,
+                               std::ostream& err)
+    : chooser_(std::make_unique<CliChooser>(command, choose, json, out, err)) {
+  InstallPrompter(std::make_unique<CliPrompter>(err, chooser_->asked));
+  top.SetChooser(chooser_.get());
+}
+
+VehicleSession::~VehicleSession() { InstallPrompter(nullptr); }
+
+bool VehicleSession::ChoicesListed() const { return chooser_->asked; }
+
+int OpenVehicle(TDataTop& top, VehicleSession& session, const VehicleOptions& o, bool catalogueAllowed,
+                bool noneAllowed, const char* command, std::ostream& err) {
+  const std::string name = std::string("tarvo ") + command + ": ";
+  // The clerk's text goes into keys and look-ups, which hold UTF-8 only.
+  for (const auto& [option, text] :
+       {std::pair{"--vin", &o.vin}, {"--model", &o.model}, {"--serial", &o.serial}, {"--category", &o.category},
+        {"--plate", &o.plate}, {"--customer", &o.customer}, {"--catalogue", &o.catalogue}, {"--cd", &o.cd}}) {
+    if (platform::FirstInvalidUtf8(*text)) {
+      err << name << "the text of " << option << " is not valid UTF-8\n";
+      return kUsage;
+    }
+  }
+  const int inputs = o.VehicleInputs();
+  const bool catalogue = catalogueAllowed && o.CatalogueGiven();
+  if (catalogue && (inputs > 0 || o.catalogue.empty() || o.cd.empty())) {
+    err << name << "--catalogue and --cd go together, without vehicle options\n";
+    return kUsage;
+  }
+  if (!catalogue && !(noneAllowed && inputs == 0) && (inputs != 1 || (!o.model.empty() != !o.serial.empty()))) {
+    err << name << "give exactly one of --vin, --model with --serial, --category, --plate, --customer"
+        << (catalogueAllowed ? ", or --catalogue with --cd" : "") << "\n";
+    return kUsage;
+  }
+  const TAppEnv& env = top.Env();
+  const bool home = top.HomeMarket();
+  if ((!o.category.empty() && !home) || ((!o.plate.empty() || !o.customer.empty()) && home)) {
+    err << name << (home ? "--plate and --customer apply outside market TJB only" : "--category applies in market TJB only")
+        << " (SIMUKE is " << env.SIMUKE << ")\n";
+    return kUsage;
+  }
+  if (env.VinFieldMode && !o.model.empty()) {
+    err << name << "this installation enters the vehicle as one identifier; use --vin\n";
+    return kUsage;
+  }
+
+  TVehicleInput in;
+  in.SteeringSide = UpperAscii(o.side);
+  if (!o.vin.empty()) {
+    if (env.VinFieldMode) {
+      in.Vds = o.vin;
+    } else if (const auto dash = o.vin.rfind('-'); dash != std::string::npos) {
+      in.Vds = o.vin.substr(0, dash);
+      in.Serial = o.vin.substr(dash + 1);
+    } else if (o.vin.size() == 17) {
+      in.Vds = ModelPartOfKey(o.vin);
+      in.Serial = SerialOfKey(o.vin);
+    } else {
+      err << name << "--vin takes MODEL-SERIAL or the 17-character key here\n";
+      return kUsage;
+    }
+    in.Vds = UpperAscii(in.Vds);
+    in.Serial = UpperAscii(in.Serial);
+    in.VdsModified = in.SerialModified = true;
+  } else if (!o.model.empty()) {
+    in.Vds = UpperAscii(o.model);
+    in.Serial = UpperAscii(o.serial);
+    in.VdsModified = in.SerialModified = true;
+  } else if (!o.category.empty() || !o.plate.empty()) {
+    in.Category = UpperAscii(o.category.empty() ? o.plate : o.category);
+    in.CategoryModified = true;
+  } else {
+    in.Customer = o.customer;
+    in.CustomerModified = true;
+  }
+
+  bool ok = false;
+  try {
+    top.PrepareDatabase();
+    if (catalogue) {
+      ok = top.OpenCD(UpperAscii(o.cd));  // the CD's own message when it fails
+      if (ok && !top.OpenCatalogue(o.catalogue, {})) {
+        err << name << "catalogue " << o.catalogue << " is not in the catalogue register\n";
+        ok = false;
+      }
+    } else {
+      ok = inputs == 0 || top.ResolveVehicle(in, true);
+    }
+  } catch (const std::exception& e) {
+    err << e.what() << '\n';
+    return kFailed;
+  }
+  if (!ok) return session.ChoicesListed() ? kUsage : kFailed;
+  return kOk;
+}
+
+}  // namespace tarvo::cli
