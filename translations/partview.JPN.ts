@@ -469,4 +469,19 @@
         <translation>Tarvo 電子パーツカタログ</translation>
     </message>
 </context>
+<context>
+    <name>VehicleCaption</name>
+    <message>
+        <source>License Plate</source>
+        <translation>ナンバープレート</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>顧客</translation>
+    </message>
+    <message>
+        <source>model/category</source>
+        <translation>型式/類別</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,7 @@
 #include "viewer/core/vehiclecodes.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -235,11 +237,19 @@ std::string FormatDisplayName(std::string_view carNames, std::string_view modelY
 }
 
 std::string VehicleCaption(const TJobRec& job, bool vinFieldMode) {
+  // The words before the colon are in the interface language.
+  const auto word = [](const char* source) {
+    return QCoreApplication::translate("VehicleCaption", source).toStdString();
+  };
   std::string prefix;
-  if (!job.LicensePlate.empty()) prefix = "License Plate:" + job.LicensePlate + " - ";
-  else if (!job.CustomerNo.empty()) prefix = "Customer:" + job.LastName + " - ";
-  else if (!job.Vin.empty()) prefix = "VIN:" + VinDisplay(job.Vin, vinFieldMode) + " - ";
-  else if (!job.Category.empty()) prefix = "model/category:" + CategoryDisplay(job.Category) + " - ";
+  if (!job.LicensePlate.empty())
+    prefix = word(QT_TRANSLATE_NOOP("VehicleCaption", "License Plate")) + ":" + job.LicensePlate + " - ";
+  else if (!job.CustomerNo.empty())
+    prefix = word(QT_TRANSLATE_NOOP("VehicleCaption", "Customer")) + ":" + job.LastName + " - ";
+  else if (!job.Vin.empty())
+    prefix = "VIN:" + VinDisplay(job.Vin, vinFieldMode) + " - ";
+  else if (!job.Category.empty())
+    prefix = word(QT_TRANSLATE_NOOP("VehicleCaption", "model/category")) + ":" + CategoryDisplay(job.Category) + " - ";
   return prefix + job.CarNames + " / " + job.ModelYear;
 }
 
