@@ -470,12 +470,10 @@ TEST(CdBuilderFixtures, BothSidesWriteSidedCdsWithTheirOwnRegisters) {
 
 // The tests' shared CD sets are known through their manifest.json: reading it gives back
 // everything the writer put in.
-TEST(CdBuilderFixtures, ManifestReadsBackAsWritten) {
-  const fs::path dir = FreshDir("manifest");
-  const Manifest written = BuildCds({.scale = Scale::Tiny, .seed = 3, .images = false}, dir);
-  const Manifest read = test::ReadManifest(dir);
-  EXPECT_EQ(read.ToJson(), written.ToJson())
+TEST_F(DemoCds, ManifestReadsBackAsWritten) {
+  const Manifest read = test::ReadManifest(*dir_);
+  EXPECT_EQ(read.ToJson(), ReadFile(*dir_ / "manifest.json"))
       << "test::ReadManifest (tests/support/catalogue.cpp) must read what Manifest::ToJson writes";
   ASSERT_FALSE(read.cds.empty());
-  EXPECT_EQ(read.cds[0].folder, (dir / read.cds[0].id).string());
+  EXPECT_EQ(read.cds[0].folder, (*dir_ / read.cds[0].id).string());
 }
