@@ -54,12 +54,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // choice numbered as --choose takes it.
 class CliChooser : public TChooser {
 public:
-  CliChooser(int choose, bool json, std::ostream& out) : choose_(choose), json_(json), out_(out) {}
+  CliChooser(int choose, bool json, std::ostream& out, std::ostream& err)
+      : choose_(choose), json_(json), out_(out), err_(err) {}
   bool asked = false;
 
   int ChooseVehicle(const std::string& key, const std::vector<TVeclRec>& v,
                     const std::vector<std::string>& countries) override {
-    if (choose_ > 0) return choose_ - 1;
+    if (Chosen(v.size())) return choose_ - 1;
     asked = true;
     if (json_) {
       QJsonArray list;
@@ -76,7 +77,7 @@ public:
     return -1;
   }
   int ChooseLicensePlate(const std::string& typed, const std::vector<TLicenseHitRec>& h) override {
-    if (choose_ > 0) return choose_ - 1;
+    if (Chosen(h.size())) return choose_ - 1;
     asked = true;
     if (json_) {
       QJsonArray list;
@@ -91,7 +92,7 @@ public:
     return -1;
   }
   int ChooseCustomer(const std::string& typed, const std::vector<TCustomerHitRec>& h) override {
-    if (choose_ > 0) return choose_ - 1;
+    if (Chosen(h.size())) return choose_ - 1;
     asked = true;
     if (json_) {
       QJsonArray list;
@@ -110,6 +111,15 @@ public:
   }
 
 private:
+  // Whether --choose picks one of the `count` choices; a number beyond them is said on standard
+  // error, and the choices are then listed as without --choose.
+  bool Chosen(std::size_t count) {
+    if (choose_ <= 0) return false;
+    if (static_cast<std::size_t>(choose_) <= count) return true;
+    err_ << "tarvo vehicle: --choose " << choose_ << " is not one of the choices, which are 1 to " << count << '\n';
+    return false;
+  }
+
   int PrintJson(const char* kind, const std::string& typed, const QJsonArray& choices) {
     const QJsonObject o{{"choice", kind}, {"typed", Q(typed)}, {"choices", choices}};
     out_ << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
@@ -119,6 +129,7 @@ private:
   int choose_;
   bool json_;
   std::ostream& out_;
+  std::ostream& err_;
 };
 
 QJsonArray List(const std::vector<std::string>& v) {
@@ -199,12 +210,19 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
         << " (SIMUKE is " << env.SIMUKE << ")\n";
     return kUsage;
   }
+  if (!side.empty() && env.RLType != "B") {
+    // The top screen offers the steering side only where both sides are installed; elsewhere
+    // the registers have no side to choose.
+    err << "tarvo vehicle: --side applies only to an installation of both steering sides (RLType B); "
+           "this one has one side (RLType " << env.RLType << ")\n";
+    return kUsage;
+  }
   if (env.VinFieldMode && !model.empty()) {
     err << "tarvo vehicle: this installation enters the vehicle as one identifier; use --vin\n";
     return kUsage;
   }
 
-  CliChooser chooser(choose, json, out);
+  CliChooser chooser(choose, json, out, err);
   InstallPrompter(std::make_unique<CliPrompter>(err, chooser.asked));
   // The prompter refers to this call's streams and chooser: back to the default when done.
   struct Restore {

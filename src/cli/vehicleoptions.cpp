@@ -198,6 +198,13 @@ int OpenVehicle(TDataTop& top, VehicleSession& session, const VehicleOptions& o,
         << " (SIMUKE is " << env.SIMUKE << ")\n";
     return kUsage;
   }
+  if (!o.side.empty() && env.RLType != "B") {
+    // The top screen offers the steering side only where both sides are installed; elsewhere
+    // the registers have no side to choose.
+    err << name << "--side applies only to an installation of both steering sides (RLType B); this one has one side (RLType "
+        << env.RLType << ")\n";
+    return kUsage;
+  }
   if (env.VinFieldMode && !o.model.empty()) {
     err << name << "this installation enters the vehicle as one identifier; use --vin\n";
     return kUsage;

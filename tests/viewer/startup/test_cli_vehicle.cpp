@@ -99,6 +99,21 @@ TEST_F(CliVehicle, FailuresChoicesAndUsage) {
   EXPECT_EQ(Run({"--vin", "BK3P-101110", "--side", "X"}).code, 2);
 }
 
+// Wrong usage says what is wrong instead of failing the look-up.
+TEST_F(CliVehicle, ChoiceOutOfRangeAndSideOfAOneSidedInstallation) {
+  const Result beyond = Run({"--vin", "BK5P-199997", "--choose", "3"});
+  EXPECT_EQ(beyond.code, 2);
+  EXPECT_NE(beyond.err.find("--choose 3 is not one of the choices, which are 1 to 2"), std::string::npos) << beyond.err;
+  EXPECT_NE(beyond.out.find("2. KS2102"), std::string::npos) << beyond.out;
+  EXPECT_EQ(beyond.err.find("Failed to obtain"), std::string::npos) << beyond.err;
+
+  for (const char* side : {"L", "R"}) {
+    const Result r = Run({"--vin", "BK3P-101110", "--side", side});
+    EXPECT_EQ(r.code, 2) << side;
+    EXPECT_NE(r.err.find("--side applies only to an installation of both steering sides"), std::string::npos) << r.err;
+  }
+}
+
 // Non-ASCII input finds nothing and says so with the look-up's own message.
 TEST_F(CliVehicle, NonAsciiInputGetsTheLookUpMessage) {
   struct Case {
@@ -107,9 +122,9 @@ TEST_F(CliVehicle, NonAsciiInputGetsTheLookUpMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--model", "BK5PXXXXÄ", "--serial", "101110", "--side", "L"}, 1,
+      {{"--model", "BK5PXXXXÄ", "--serial", "101110"}, 1,
        "Failed to obtain the catalog No for VIN : BK5PXXXXÄ-101110"},
-      {{"--model", "BK3P", "--serial", "Ä1234567", "--side", "R"}, 1,
+      {{"--model", "BK3P", "--serial", "Ä1234567"}, 1,
        "Failed to obtain the catalog No for VIN : BK3P-Ä1234567"},
       {{"--vin", "日本語ÄÖÜ-ÄÖÜ"}, 1, "Failed to obtain the catalog No for VIN : 日本語ÄÖÜ-ÄÖÜ"},
       {{"--category", "1234Ä56"}, 1, "Failed to obtain catalog for model/category : 012340Ä56"},
