@@ -8,7 +8,7 @@
 namespace tarvo::test {
 
 // A new empty folder of its own, removed with everything in it when the object goes (files the
-// test made read-only included).
+// test made read-only included), or at the latest when the process ends normally.
 class ScratchDir {
 public:
   explicit ScratchDir(std::string_view label = "test");
