@@ -198,9 +198,10 @@ void AddPartsShowcase(Catalogue& c) {
                    "ENGINE ROOM HARNESS", "エンジンルームハーネス");
   for (int d = 0; d < kHarnessDcodes; ++d)
     for (int n = 0; n < kHarnessLinesPerDcode; ++n) {
+      // A few lines for some vehicles only: at least 300 lines apply to every vehicle.
       Applicability app;
-      if (n == 8) app.options = {"FOGLP1"};
-      if (n == 9) app.to = f.facelift;
+      if (n == 8 && d % 4 == 0) app.options = {"FOGLP1"};
+      if (n == 9 && d % 2 == 0) app.to = f.facelift;
       Line(c, kHarness, seq, HarnessDcode(d), Hp(l, d, n + 1), app, 1 + (n % 3), n == 5 ? "1" : "0",
            n == 6 ? "NW1601" : "");
     }
@@ -278,7 +279,8 @@ void AddPartsShowcaseRoot(Model& model) {
           {"JP", "1", "ALL", kMounting, "ALL", "PB" + id + "15", "ENGINE MOUNT INSPECTION", "PB" + id + "15.TIF", ""},
           {"JP", "1", "ALL", "ALL", Mp(l, 1, 'A'), "PB" + id + "16", "ENGINE MOUNT CHANGE", "PB" + id + "16.TIF", ""},
           {"JP", "1", "ALL", "SVCBLT", Mp(l, 2, 'C'), "SB" + id + "17", "BRACKET TORQUE", "SB" + id + "17.TIF", ""},
-          {"JP", "1", "ALL", kHarness, Hp(l, 0, 1), "PB" + id + "18", "HARNESS CLIP CHANGE", "PB" + id + "18.TIF", ""},
+          {"JP", "1", "ALL", kHarness, Hp(l, 1, 1), "PB" + id + "18", "HARNESS CLIP CHANGE", "PB" + id + "18.TIF", ""},
+          {"JP", "1", "ALL", "SVCBLT", Hp(l, 4, 2), "SB" + id + "19", "CONNECTOR LOCKING", "SB" + id + "19.TIF", ""},
       };
       for (const BulletinRef& b : refs) {
         if (std::any_of(cd.bulletins.begin(), cd.bulletins.end(),
@@ -320,6 +322,8 @@ void AddPartsShowcaseRoot(Model& model) {
         memo(first, "A", "00007", kMounting, "EM1001", Mp(l, 1, 'A'), 1, "0", "209912", "ORDER WITH THE INSULATOR");
         memo(first, "A", "00012", kMounting, "EM1003", Mp(l, 3, 'A'), 1, "0", "200001", "EXPIRED: OLD STOCK FIRST");
         memo(first, "D", "00011", kMounting, "ALL", "ALL", 0, "0", "209912", "MOUNTS: SEE THE DISTRIBUTOR PRICE LIST");
+        for (int d = 1, code = 1; d < kHarnessDcodes; d += 6)  // harness memos, codes 00001 to 00006
+          memo(first, "A", Fmt("%05d", code++), kHarness, HarnessDcode(d), Hp(l, d, 4), 1, "0", "209912", "CHECK THE CLIP COLOUR");
         if (std::none_of(d.memoKeys.begin(), d.memoKeys.end(), [&](const MemoKey& k) { return k.partNumber == Mp(l, 7, 'K'); }))
           memo("ALL", "D", Fmt("%05d", allCatalogueMemo++), "ALL", "ALL", Mp(l, 7, 'K'), 0, "1", "209912",
                "THE NEW DAMPER NEEDS A NEW BRACKET");
