@@ -1,11 +1,11 @@
 // The illustration list fills, row details, callout lists, section marks, bookmarks and the
 // switches taken at creation.
+#include "support/files.h"
 #include "viewer/browse/fixture.h"
 
 #include <gmock/gmock.h>
 
 #include <cstdio>
-#include <fstream>
 
 namespace tarvo::test {
 namespace {
@@ -209,7 +209,7 @@ TEST(Switches, SupersessionSpecialColourAndDataMonth) {
   inst.Vehicle("20040301", {{""}}, {}, "F99");
   EXPECT_TRUE(it.IsSpecialColourVehicle());
 
-  std::ofstream(inst.Local() / "BTCEVER.DAT") << "XC26GHKB=A\r\nXC26ECDV=1\r\nMKMONTH=200406\r\n";
+  WriteFile(inst.Local() / "BTCEVER.DAT", "XC26GHKB=A\r\nXC26ECDV=1\r\nMKMONTH=200406\r\n");
   EXPECT_EQ(TDataImageText::GetDataMonth(inst.Local()), "200406");
   EXPECT_EQ(TDataImageText::GetDataMonth(inst.Local() / "missing"), "");
 }

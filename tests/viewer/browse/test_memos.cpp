@@ -1,10 +1,10 @@
 // Memos: which memo is current, the memo rights, the memo marks, the lists of the memo windows
 // and the changes, each all or nothing.
+#include "support/files.h"
 #include "viewer/browse/fixture.h"
 
 #include <gmock/gmock.h>
 
-#include <fstream>
 
 namespace tarvo::test {
 namespace {
@@ -44,7 +44,7 @@ TEST(Memos, MakerMemosNeedTheMemoRights) {
     EXPECT_FALSE(it.MemoRights());
     EXPECT_FALSE(it.HasCurrentMemo("011010", "EA1001", "BK00100101", "1", 1));
   }
-  std::ofstream(inst.Local() / "USUFRUCT.EPF") << "01234567890123456789" << "0" << "\r\n";
+  WriteFile(inst.Local() / "USUFRUCT.EPF", "01234567890123456789" "0" "\r\n");
   TDataImageText it(inst.Top());
   EXPECT_TRUE(it.MemoRights());
   EXPECT_TRUE(it.HasCurrentMemo("011010", "EA1001", "BK00100101", "1", 1));

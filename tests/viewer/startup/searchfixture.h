@@ -16,6 +16,8 @@
 #pragma once
 
 #include "db/table.h"
+#include "support/files.h"
+#include "support/scratch.h"
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/startup/searchcontext.h"
 #include "viewer/startup/searchlists.h"
@@ -23,12 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace tarvo::testing {
 
@@ -60,21 +59,6 @@ inline db::FieldValues With(db::FieldValues v, const db::FieldValues& more) {
   return v;
 }
 
-inline fs::path SearchScratch(const std::string& name) {
-  struct ProcessFolder {
-    fs::path path = fs::path(::testing::TempDir()) / ("tarvo_search_" + std::to_string(::getpid()));
-    ~ProcessFolder() {
-      std::error_code ec;
-      fs::remove_all(path, ec);
-    }
-  };
-  static const ProcessFolder folder;
-  const fs::path d = folder.path / name;
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
 // Writes a table of the registry (home market) into a folder with the given rows.
 inline void WriteTable(const fs::path& folder, const std::string& table, const std::vector<db::FieldValues>& rows,
                        db::Edition edition = db::Edition::Default) {
@@ -87,9 +71,7 @@ inline void WriteTable(const fs::path& folder, const std::string& table, const s
 }
 
 inline void WriteVersionFile(const fs::path& cd, const std::string& kind, const std::string& number) {
-  fs::create_directories(cd);
-  std::ofstream(cd / "BTCEVER.DAT", std::ios::binary)
-      << "XC26GHKB=" << kind << "\r\nXC26ECDV=" << number << "\r\nXC26CVER=01\r\nMKMONTH=200501\r\n";
+  test::WriteFile(cd / "BTCEVER.DAT", "XC26GHKB=" + kind + "\r\nXC26ECDV=" + number + "\r\nXC26CVER=01\r\nMKMONTH=200501\r\n");
 }
 
 // The catalogue tables of TS1001.
@@ -225,7 +207,7 @@ struct SearchShop {
   TSearchContext context{catalogDB, rootDB, localDB, chrIndex, job, optionSets, variationSets};
 
   explicit SearchShop(const std::string& name) {
-    root = SearchScratch(name);
+    root = test::FreshDir(name);
     cd = root / "A1";
     catalogue = cd / "TS1001";
     local = root / "local";

@@ -31,7 +31,7 @@ struct Cds {
     WriteTable(shop.cd / "TS_201", "BTCECLR", {colour("BK0A101A01", "72")});
     for (const char* other : {"HDDATA", "image", "bulletin", "TRVEPC"}) WriteTable(shop.cd / other, "BTCENTX", {partLine("BK0A101A01")});
     fs::create_directories(shop.cd / "BROKEN");
-    std::ofstream(shop.cd / "BROKEN" / "BTCENTX.DB", std::ios::binary) << "this is no table file";
+    test::WriteFile(shop.cd / "BROKEN" / "BTCENTX.DB", "this is no table file");
 
     WriteVersionFile(root / "A2", "A", "3");
     WriteTable(root / "A2" / "TS9001", "BTCENTX", {partLine("BK0A101A01")});
