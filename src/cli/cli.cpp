@@ -85,7 +85,7 @@ std::vector<Property> Properties(const TAppEnv& e) {
       i("SleepTime", e.SleepTime), i("PaperSize", e.PaperSize),
       t("Language1", e.Language1), t("Language2", e.Language2), t("SIMUKE", e.SIMUKE),
       t("External", e.External), t("BDEAlias", e.BDEAlias), t("UserID", e.UserID),
-      t("Password", e.Password), t("Price", e.Price), t("SuperSession", e.SuperSession),
+      t("Password", MaskedSecret(e.Password)), t("Price", e.Price), t("SuperSession", e.SuperSession),
       t("SupersessionPath", e.SupersessionPath), t("LocalPartsPath", e.LocalPartsPath),
       t("PricePath", e.PricePath), t("BulletinPath", e.BulletinPath), t("MemoPath", e.MemoPath),
       t("LicencePlatePath", e.LicencePlatePath), t("CustomerNamePath", e.CustomerNamePath),

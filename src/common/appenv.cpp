@@ -93,6 +93,11 @@ std::string FormatRate(float rate) {
   return std::string(buf, end);
 }
 
+const std::string& MaskedSecret(const std::string& secret) {
+  static const std::string kMasked = "********", kUnset;
+  return secret.empty() ? kUnset : kMasked;
+}
+
 bool CountryInList(std::string_view list, std::string_view country) {
   if (list.empty()) return false;
   country = platform::Trim(country);

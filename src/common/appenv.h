@@ -143,6 +143,9 @@ std::string FormatRate(float rate);
 // True when country equals one of the comma-separated entries of list (no case, blanks around
 // entries ignored, empty entries never match).
 bool CountryInList(std::string_view list, std::string_view country);
+// How a secret setting (the external database's Password) is shown: "********" when it is set,
+// empty when it is not. The secret itself is never printed.
+const std::string& MaskedSecret(const std::string& secret);
 
 // The report paper-size value for a Windows paper code: the code itself for 1-5, 8-10, 12 and
 // 14-18, otherwise 0 (the report's default size).

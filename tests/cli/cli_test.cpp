@@ -94,6 +94,20 @@ TEST_F(TarvoSettings, EveryPropertyUnderItsKey) {
   EXPECT_EQ(keys, sortedExpected);
 }
 
+TEST_F(TarvoSettings, PasswordIsMasked) {
+  WriteIni("[ExternalData]\nExternal=1\nBDEAlias=epc\nUserID=clerk\nPassword=s3cret-Pw\n");
+  const QJsonObject o = Json();
+  EXPECT_EQ(o.value("Password"), QJsonValue("********"));
+  EXPECT_EQ(o.value("UserID"), QJsonValue("clerk"));
+  for (const QStringList& args : {QStringList{"settings"}, QStringList{"settings", "--json"}}) {
+    const Output out = RunTarvo(dir_.path(), args);
+    EXPECT_EQ(out.out.find("s3cret"), std::string::npos) << out.out;
+  }
+  EXPECT_NE(RunTarvo(dir_.path(), {"settings"}).out.find("\nPassword=********\n"), std::string::npos);
+  WriteIni("[ExternalData]\nExternal=1\n");
+  EXPECT_EQ(Json().value("Password"), QJsonValue(""));  // not set: nothing to hide
+}
+
 TEST_F(TarvoSettings, TextListsDataPathsInOrder) {
   WriteIni("[ExecEnv]\nDataPath5=B2,/cat/b2/\nDataPath2=A1,/cat/a1\n");
   const Output o = RunTarvo(dir_.path(), {"settings"});
