@@ -13,4 +13,10 @@ namespace tarvo {
 // factor 1 returns the image.
 QImage BoxReduce(const QImage& image, int factor);
 
+// The same straight from a 1-bit image (Format_Mono or Format_MonoLSB, two grey colours), for a
+// factor that is a power of two: the packed bits are counted a byte at a time, so shrinking a
+// black-and-white illustration never expands it to one byte per pixel. The result is
+// Format_Grayscale8 (a mix of the image's two greys); a factor of 1 gives the pixels as grey.
+QImage BitReduce(const QImage& mono, int factor);
+
 }  // namespace tarvo

@@ -110,16 +110,17 @@ bool TPicture::Load(const QString& path, QString* error) {
   }
   QByteArray bytes = file.readAll();
   file.close();
+  const int tiffBits = TiffBitsPerPixel(bytes);
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
+  // A TIFF goes straight to its plugin; anything else is recognised by its content.
+  QImageReader reader(&buffer, tiffBits > 0 ? QByteArray("tiff") : QByteArray());
   reader.setAutoTransform(true);
   QImage image = reader.read();
   if (image.isNull()) {
     if (error) *error = Tr("The picture %1 cannot be shown: %2").arg(path, reader.errorString());
     return false;
   }
-  const int tiffBits = TiffBitsPerPixel(bytes);
   *this = FromImage(image, tiffBits);
   return true;
 }
@@ -127,10 +128,28 @@ bool TPicture::Load(const QString& path, QString* error) {
 TPicture TPicture::FromImage(const QImage& image, int bitsPerPixel) {
   TPicture p;
   if (image.isNull()) return p;
-  p.source_ = image;
-  p.shade_ = ShadeOf(image);
-  p.bits_ = bitsPerPixel > 0 ? bitsPerPixel : DepthOfFormat(image);
+  p.d_ = std::make_shared<Data>();
+  p.d_->source = image;
+  p.d_->bits = bitsPerPixel > 0 ? bitsPerPixel : DepthOfFormat(image);
   return p;
+}
+
+const QImage& TPicture::Source() const {
+  static const QImage none;
+  return d_ ? d_->source : none;
+}
+
+const QImage& TPicture::Shade() const {
+  static const QImage none;
+  if (!d_) return none;
+  if (d_->shade.isNull()) d_->shade = ShadeOf(d_->source);
+  return d_->shade;
+}
+
+bool TPicture::IsBlackAndWhite() const {
+  if (!d_) return false;
+  const QImage::Format f = d_->source.format();
+  return (f == QImage::Format_Mono || f == QImage::Format_MonoLSB) && AllGrey(d_->source.colorTable());
 }
 
 }  // namespace tarvo

@@ -3,17 +3,22 @@
 // image plugins (qt6-image-formats-plugins for TIFF).
 //
 // A picture keeps the image as decoded (Source(), never changed by the view: highlights are
-// drawn over it, not into it) and a shade of it for painting (Shade()): 8-bit grey for
-// black-and-white and grey pictures, 32-bit RGB for colour ones. So every picture is painted
-// with grey levels or colours and scales smoothly; a 1-bit picture needs no colour-resolution
-// change before it is shown. BitsPerPixel() is the file's own depth.
+// drawn over it, not into it) and a shade of it for painting (Shade(), made on first use): 8-bit
+// grey for black-and-white and grey pictures, 32-bit RGB for colour ones. So every picture is
+// painted with grey levels or colours and scales smoothly; a 1-bit picture needs no
+// colour-resolution change before it is shown. A black-and-white picture shown shrunk never needs
+// its shade: it is shrunk from the packed bits (picturescaler.h). BitsPerPixel() is the file's
+// own depth.
 //
-// Copies share the image data (QImage is implicitly shared).
+// Copies share the image data and the shade. For the user-interface thread (the shade is made
+// without locking).
 #pragma once
 
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include <memory>
 
 namespace tarvo {
 
@@ -28,16 +33,21 @@ public:
   // A picture from an image in memory. bitsPerPixel 0: the depth of the image's format.
   static TPicture FromImage(const QImage& image, int bitsPerPixel = 0);
 
-  bool IsNull() const { return source_.isNull(); }
-  QSize Size() const { return source_.size(); }
-  int BitsPerPixel() const { return bits_; }
-  const QImage& Source() const { return source_; }
-  const QImage& Shade() const { return shade_; }
+  bool IsNull() const { return !d_ || d_->source.isNull(); }
+  QSize Size() const { return d_ ? d_->source.size() : QSize(); }
+  int BitsPerPixel() const { return d_ ? d_->bits : 0; }
+  const QImage& Source() const;
+  const QImage& Shade() const;
+  // The source is 1-bit with two grey colours (black-and-white line art).
+  bool IsBlackAndWhite() const;
 
 private:
-  QImage source_;
-  QImage shade_;
-  int bits_ = 0;
+  struct Data {
+    QImage source;
+    QImage shade;
+    int bits = 0;
+  };
+  std::shared_ptr<Data> d_;
 };
 
 // The painting shade of a decoded image (see above): Format_Grayscale8 when every colour of the

@@ -38,11 +38,13 @@ void RenderPicture(QPainter& painter, const TPicture& picture, const QRectF& tar
   if (box.isEmpty() && painter.device()) box = QRectF(0, 0, painter.device()->width(), painter.device()->height());
   const QRectF place = FitRect(picture.Size(), box);
   if (place.isEmpty()) return;
-  QImage image = ComposeHighlights(picture, highlights);
-  // Shrink with area averaging when the device has fewer pixels for the picture than it has.
+  // Shrunk with area averaging when the device has fewer pixels for the picture than it has.
   const QRectF onDevice = painter.deviceTransform().mapRect(place);
   const QSize pixels(static_cast<int>(std::lround(onDevice.width())), static_cast<int>(std::lround(onDevice.height())));
-  if (!pixels.isEmpty() && pixels.width() < image.width() && pixels.height() < image.height()) image = SmoothShrink(image, pixels);
+  const bool shrink = !pixels.isEmpty() && pixels.width() < picture.Size().width() && pixels.height() < picture.Size().height();
+  QImage image;
+  if (highlights.isEmpty()) image = shrink ? SmoothShrink(picture, pixels) : picture.Shade();
+  else image = shrink ? SmoothShrink(ComposeHighlights(picture, highlights), pixels) : ComposeHighlights(picture, highlights);
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.drawImage(place, image);

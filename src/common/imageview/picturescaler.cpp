@@ -1,5 +1,6 @@
 #include "common/imageview/picturescaler.h"
 
+#include "common/imageview/arearesample.h"
 #include "common/imageview/boxreduce.h"
 
 #include <QPainter>
@@ -10,14 +11,28 @@
 
 namespace tarvo {
 
-QImage SmoothShrink(const QImage& shade, QSize size) {
-  if (shade.isNull() || size.isEmpty()) return {};
-  if (size == shade.size()) return shade;
-  // The whole factor leaves at most a halving to Qt's smooth scaling.
-  const int factor = std::max(1, std::min(shade.width() / std::max(1, size.width()), shade.height() / std::max(1, size.height())));
-  const QImage reduced = BoxReduce(shade, factor);
-  if (reduced.size() == size) return reduced;
-  return reduced.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+namespace {
+
+// The largest power of two not above the smaller of the two shrink ratios.
+int PowerOfTwoFactor(QSize from, QSize to) {
+  const int ratio = std::max(1, std::min(from.width() / std::max(1, to.width()), from.height() / std::max(1, to.height())));
+  int f = 1;
+  while (f * 2 <= ratio) f *= 2;
+  return f;
+}
+
+}  // namespace
+
+QImage SmoothShrink(const TPicture& picture, QSize size) {
+  if (picture.IsNull() || size.isEmpty()) return {};
+  if (!picture.IsBlackAndWhite()) return SmoothShrink(picture.Shade(), size);
+  const QImage reduced = BitReduce(picture.Source(), PowerOfTwoFactor(picture.Size(), size));
+  return AreaResample(reduced, size);
+}
+
+QImage SmoothShrink(const QImage& image, QSize size) {
+  if (image.isNull() || size.isEmpty()) return {};
+  return AreaResample(BoxReduce(image, PowerOfTwoFactor(image.size(), size)), size);
 }
 
 void TPictureScaler::SetPicture(const TPicture& picture) {
@@ -31,7 +46,7 @@ const QImage& TPictureScaler::Shrunk(double zoom) {
   if (zoom != shrunkZoom_ || shrunk_.isNull()) {
     const QSize size(std::max(1, static_cast<int>(std::lround(picture_.Size().width() * zoom))),
                      std::max(1, static_cast<int>(std::lround(picture_.Size().height() * zoom))));
-    shrunk_ = SmoothShrink(picture_.Shade(), size);
+    shrunk_ = SmoothShrink(picture_, size);
     shrunkZoom_ = zoom;
   }
   return shrunk_;

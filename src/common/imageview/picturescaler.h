@@ -1,6 +1,6 @@
-// Paints a picture at any zoom, smoothly: shrunk pictures are area-averaged (a whole-factor box
-// reduction, then Qt's smooth scaling for the rest), enlarged ones are interpolated
-// bilinearly. The shrunk picture is made once per zoom and kept, so repainting and scrolling a
+// Paints a picture at any zoom, smoothly: shrunk pictures are area-averaged (a reduction by a
+// power of two, from the packed bits for black-and-white pictures, then an exact area average
+// for the rest), enlarged ones are interpolated bilinearly. The shrunk picture is made once per zoom and kept, so repainting and scrolling a
 // shrunk view only copies pixels; enlarging paints just the exposed part.
 //
 //   TPictureScaler scaler;
@@ -40,8 +40,9 @@ private:
   QImage enlarging_;
 };
 
-// The picture's shade scaled to `size` with area averaging (any size below the picture's; a
-// larger one is interpolated).
-QImage SmoothShrink(const QImage& shade, QSize size);
+// The picture scaled to `size` with area averaging (a size not larger than the picture's).
+QImage SmoothShrink(const TPicture& picture, QSize size);
+// The same for an image (Format_Grayscale8 or Format_RGB32 are the quick ones).
+QImage SmoothShrink(const QImage& image, QSize size);
 
 }  // namespace tarvo

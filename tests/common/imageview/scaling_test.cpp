@@ -1,5 +1,6 @@
 // Smooth scaling: block means, thin 1-bit lines that survive shrinking (point sampling would
 // drop most of them), and painting in strips (as scrolling does) that matches painting at once.
+#include "common/imageview/arearesample.h"
 #include "common/imageview/boxreduce.h"
 #include "common/imageview/picture.h"
 #include "common/imageview/picturescaler.h"
@@ -32,6 +33,45 @@ TEST(PictureScaling, BoxReduceAveragesBlocksIncludingPartOnes) {
   colour.setPixel(0, 0, qRgb(50, 60, 70));
   EXPECT_EQ(BoxReduce(colour, 2).pixel(0, 0), qRgb(20, 30, 40));
   EXPECT_EQ(BoxReduce(colour, 1), colour);
+}
+
+TEST(PictureScaling, BitReduceCountsLikeTheBlockMeansOfTheGreyPicture) {
+  // Odd sizes, so that the last byte of a row is part padding and the last blocks are partial;
+  // both bit orders.
+  const QImage grey = test::LineArt(203, 37, 3);
+  for (QImage::Format format : {QImage::Format_Mono, QImage::Format_MonoLSB}) {
+    const QImage mono = grey.convertToFormat(format);
+    const QImage expanded = mono.convertToFormat(QImage::Format_Grayscale8);
+    for (int factor : {1, 2, 4, 8, 16, 32, 3}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << " factor " << factor);
+      const QImage bits = BitReduce(mono, factor);
+      ASSERT_EQ(bits.format(), QImage::Format_Grayscale8);
+      EXPECT_EQ(bits, BoxReduce(expanded, factor));
+    }
+  }
+}
+
+TEST(PictureScaling, AreaResampleAveragesTheCoveredArea) {
+  QImage flat(300, 200, QImage::Format_Grayscale8);
+  flat.fill(137);
+  const QImage small = AreaResample(flat, {77, 61});
+  ASSERT_EQ(small.size(), QSize(77, 61));
+  for (int y = 0; y < 61; ++y)
+    for (int x = 0; x < 77; ++x) ASSERT_EQ(small.constScanLine(y)[x], 137) << x << "," << y;
+  // Halving is the mean of 2 x 2 blocks; other ratios keep the picture's mean.
+  const QImage art = test::LineArt(300, 200, 5);
+  EXPECT_EQ(AreaResample(art, {150, 100}), BoxReduce(art, 2));
+  auto mean = [](const QImage& img) {
+    double sum = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) sum += img.constScanLine(y)[x];
+    return sum / (img.width() * img.height());
+  };
+  EXPECT_NEAR(mean(AreaResample(art, {173, 129})), mean(art), 0.5);
+  QImage colour(40, 40, QImage::Format_RGB32);
+  colour.fill(qRgb(200, 100, 50));
+  EXPECT_EQ(AreaResample(colour, {13, 7}).pixel(5, 3), qRgb(200, 100, 50));
+  EXPECT_EQ(AreaResample(art, {400, 400}), art) << "never enlarges";
 }
 
 TEST(PictureScaling, ThinLinesSurviveFittingToTheWindow) {
