@@ -58,28 +58,40 @@ std::vector<fs::path> CatalogueFolders(const fs::path& cd) {
   return folders;
 }
 
-// Whether a catalogue lists the number (see the header).
+// The first text after every text that starts with `prefix` (empty: there is none).
+std::string PrefixEnd(std::string prefix) {
+  while (!prefix.empty() && static_cast<unsigned char>(prefix.back()) == 0xFF) prefix.pop_back();
+  if (!prefix.empty()) prefix.back() = static_cast<char>(static_cast<unsigned char>(prefix.back()) + 1);
+  return prefix;
+}
+
+// Whether a catalogue lists the number (see the header). One statement per catalogue, on a
+// connection opened for it and closed after it: each catalogue costs the same, however many
+// there are.
 bool CatalogueListsPart(const db::Database& catalog, const std::string& number) {
   const std::string first10 = number.substr(0, 10);
-  const db::Table ntx = catalog.table(tbl::BTCENTX);
   if (number.size() <= 10) {
-    Select s = Select::on(idx::XC26APRT, Range::startsWith({}, first10));
-    s.limit = 1;
-    return ntx.first(s).has_value();
+    const std::string end = PrefixEnd(first10);
+    std::string sql = std::string("SELECT 1 FROM ") + tbl::BTCENTX + " INDEXED BY " + idx::XC26APRT + " WHERE " +
+                      fld::XC26APRT + " >= ?";
+    std::vector<db::Value> params{first10};
+    if (!end.empty()) {
+      sql += std::string(" AND ") + fld::XC26APRT + " < ?";
+      params.emplace_back(end);
+    }
+    return !catalog.query(sql + " LIMIT 1", params).empty();
   }
-  const std::string colour = number.substr(10, 2);
-  const std::size_t cut = number.size() - 10;
-  const db::Table clr = catalog.table(tbl::BTCECLR);
-  bool found = false;
-  ntx.forEach(Select::on(idx::XC26APRT, Range::equal({first10})), [&](const Record& line) {
-    clr.forEach(Select::on(idx::PARTS, Range::equal({line.text(fld::XC26PSNO), line.text(fld::XC20DCOD), first10})),
-                [&](const Record& c) {
-                  found = c.text(fld::XC26AIRO).substr(0, cut) == colour;
-                  return !found;
-                });
-    return !found;
-  });
-  return found;
+  // A colour record of a line of exactly the 10 characters whose colour code, cut to the
+  // number's length minus 10, is characters 11 and 12.
+  const std::string on = [] {
+    std::string c;
+    for (const char* f : {fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT})
+      c += std::string(c.empty() ? "" : " AND ") + "c." + f + " = n." + f;
+    return c;
+  }();
+  const std::string sql = std::string("SELECT 1 FROM ") + tbl::BTCENTX + " n JOIN " + tbl::BTCECLR + " c ON " + on +
+                          " WHERE n." + fld::XC26APRT + " = ? AND substr(c." + fld::XC26AIRO + ", 1, ?) = ? LIMIT 1";
+  return !catalog.query(sql, {first10, static_cast<std::int64_t>(number.size() - 10), number.substr(10, 2)}).empty();
 }
 
 }  // namespace

@@ -38,6 +38,36 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
+// The keys of a part line that the searches group by.
+struct LineKey {
+  std::string section, dcode, part;
+};
+
+std::vector<LineKey> KeysOf(const std::vector<Record>& lines) {
+  std::vector<LineKey> keys;
+  keys.reserve(lines.size());
+  for (const Record& r : lines) keys.push_back({r.text(fld::XC26PSNO), r.text(fld::XC20DCOD), r.text(fld::XC26APRT)});
+  return keys;
+}
+
+// Calls fn(begin, end) for each run of lines with the same section and D-code (and part number).
+template <typename Fn>
+void ForEachGroup(const std::vector<LineKey>& keys, bool byPart, Fn fn) {
+  for (std::size_t i = 0; i < keys.size();) {
+    std::size_t end = i + 1;
+    while (end < keys.size() && keys[end].section == keys[i].section && keys[end].dcode == keys[i].dcode &&
+           (!byPart || keys[end].part == keys[i].part))
+      ++end;
+    fn(i, end);
+    i = end;
+  }
+}
+
+// The number of characters of UTF-8 text.
+std::int64_t Characters(std::string_view s) {
+  return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
 }  // namespace
 
 TCatalogueSearches::TCatalogueSearches(const TSearchContext& context, TSearchLists& lists)
@@ -115,31 +145,23 @@ int TCatalogueSearches::SearchPartName(const std::string& text) {
   const std::vector<std::string> words = Words(text);
   if (words.empty()) return 0;
 
-  // Every word must occur in the name; each is a bound LIKE pattern with its own "%", "_" and
-  // "\" escaped.
-  std::string sql = std::string("SELECT ") + fld::XC20DCOD + ", " + fld::XC26PRNM + " FROM " + tbl::BTCEPNM +
-                    " WHERE " + fld::XC26ALAA + " = ?";
-  std::vector<db::Value> params{context_.Job.Language};
+  // Every word must occur in the name, as typed: each is a bound value found with instr(), which
+  // knows no wildcards ("%", "_", quotes and backslashes are plain characters) and compares
+  // exactly, as the catalogue's LIKE did.
+  Select byName = Select::on(idx::PK, Range::equal({context_.Job.Language}));
   for (const std::string& w : words) {
-    sql += std::string(" AND ") + fld::XC26PRNM + " LIKE ? ESCAPE '\\'";
-    params.emplace_back(db::likeContains(w));
+    byName.filter.where += std::string(byName.filter.where.empty() ? "" : " AND ") + "instr(" + fld::XC26PRNM + ", ?) > 0";
+    byName.filter.params.emplace_back(w);
   }
-  sql += std::string(" ORDER BY ") + fld::XC20DCOD;
-  const std::vector<Record> names = context_.RootDB.query(sql, params);
+  const std::vector<Record> names = context_.RootDB.table(tbl::BTCEPNM).read(byName);
 
   TSectionHits hits(context_, lists_);
   const db::Table ntx = context_.CatalogDB.table(tbl::BTCENTX);
   for (const Record& n : names) {
-    const std::string dcode = n.text(fld::XC20DCOD);
     const std::string name = n.text(fld::XC26PRNM);
-    const std::vector<Record> lines = ntx.read(Select::on(idx::XC20DCOD, Range::equal({dcode})));
-    for (std::size_t i = 0; i < lines.size();) {
-      const std::string section = lines[i].text(fld::XC26PSNO);
-      std::size_t end = i + 1;
-      while (end < lines.size() && lines[end].text(fld::XC26PSNO) == section) ++end;
-      AddPartGroup(hits, lines, i, end, {}, name);
-      i = end;
-    }
+    const std::vector<Record> lines = ntx.read(Select::on(idx::XC20DCOD, Range::equal({n.text(fld::XC20DCOD)})));
+    const std::vector<LineKey> keys = KeysOf(lines);
+    ForEachGroup(keys, false, [&](std::size_t begin, std::size_t end) { AddPartGroup(hits, lines, begin, end, {}, name); });
   }
   return static_cast<int>(lists_.Target().size());
 }
@@ -155,16 +177,13 @@ int TCatalogueSearches::SearchDCode(const std::string& dcodeText, const std::str
 
   TSectionHits hits(context_, lists_);
   std::map<std::string, std::string> names;
-  for (std::size_t i = 0; i < lines.size();) {
-    const std::string code = lines[i].text(fld::XC20DCOD);
-    const std::string section = lines[i].text(fld::XC26PSNO);
-    std::size_t end = i + 1;
-    while (end < lines.size() && lines[end].text(fld::XC20DCOD) == code && lines[end].text(fld::XC26PSNO) == section) ++end;
+  const std::vector<LineKey> keys = KeysOf(lines);
+  ForEachGroup(keys, false, [&](std::size_t begin, std::size_t end) {
+    const std::string& code = keys[begin].dcode;
     auto name = names.find(code);
     if (name == names.end()) name = names.emplace(code, PartNameOf(code)).first;
-    AddPartGroup(hits, lines, i, end, {}, name->second);
-    i = end;
-  }
+    AddPartGroup(hits, lines, begin, end, {}, name->second);
+  });
   return static_cast<int>(lists_.Target().size());
 }
 
@@ -172,33 +191,42 @@ int TCatalogueSearches::SearchPartNumber(const std::string& numberText) {
   Begin(TSearchKind::PartNumber);
   const std::string number(platform::Trim(numberText));
   if (number.empty()) return 0;
+  const db::Table ntx = context_.CatalogDB.table(tbl::BTCENTX);
   std::vector<Record> lines;
   if (number.front() == '-') {
-    // The first four characters are free: "____" and the rest, as a bound LIKE pattern.
-    const std::string sql = std::string("SELECT * FROM ") + tbl::BTCENTX + " WHERE " + fld::XC26APRT +
-                            " LIKE ? ESCAPE '\\' ORDER BY " + fld::XC26APRT;
-    lines = context_.CatalogDB.query(sql, {"____" + db::likePrefix(std::string_view(number).substr(1))});
+    // The first four characters are free: the number from its 5th character starts with the rest
+    // (a bound value compared as it is, without wildcards).
+    const std::string rest = number.substr(1);
+    Select s = Select::on(idx::XC26APRT);
+    s.filter = db::Filter{std::string("substr(") + fld::XC26APRT + ", 5, ?) = ?", {Characters(rest), rest}};
+    lines = ntx.read(s);
   } else {
-    lines = context_.CatalogDB.table(tbl::BTCENTX).read(
-        Select::on(idx::XC26APRT, number.size() == 10 ? Range::equal({number}) : Range::startsWith({}, number)));
+    lines = ntx.read(Select::on(idx::XC26APRT, number.size() == 10 ? Range::equal({number}) : Range::startsWith({}, number)));
   }
-  const auto key = [](const Record& r) {
-    return std::make_tuple(r.text(fld::XC26APRT), r.text(fld::XC20DCOD), r.text(fld::XC26PSNO));
-  };
-  std::stable_sort(lines.begin(), lines.end(), [&](const Record& a, const Record& b) { return key(a) < key(b); });
+  // Grouped by part number, D-code and section; lines of a group keep the order read.
+  std::vector<LineKey> keys = KeysOf(lines);
+  std::vector<std::size_t> order(lines.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::tie(keys[a].part, keys[a].dcode, keys[a].section) < std::tie(keys[b].part, keys[b].dcode, keys[b].section);
+  });
+  std::vector<Record> sorted;
+  std::vector<LineKey> sortedKeys;
+  sorted.reserve(lines.size());
+  sortedKeys.reserve(lines.size());
+  for (std::size_t i : order) {
+    sorted.push_back(std::move(lines[i]));
+    sortedKeys.push_back(std::move(keys[i]));
+  }
 
   TSectionHits hits(context_, lists_);
   std::map<std::string, std::string> names;
-  for (std::size_t i = 0; i < lines.size();) {
-    const auto k = key(lines[i]);
-    std::size_t end = i + 1;
-    while (end < lines.size() && key(lines[end]) == k) ++end;
-    const std::string& code = std::get<1>(k);
+  ForEachGroup(sortedKeys, true, [&](std::size_t begin, std::size_t end) {
+    const std::string& code = sortedKeys[begin].dcode;
     auto name = names.find(code);
     if (name == names.end()) name = names.emplace(code, PartNameOf(code)).first;
-    AddPartGroup(hits, lines, i, end, std::get<0>(k), name->second);
-    i = end;
-  }
+    AddPartGroup(hits, sorted, begin, end, sortedKeys[begin].part, name->second);
+  });
   return static_cast<int>(lists_.Target().size());
 }
 

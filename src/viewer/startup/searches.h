@@ -4,8 +4,8 @@
 // the number of hits; outside bookmark mode it records its kind with the vehicle. Applicability is
 // judged only for an identified vehicle: without one every hit applies.
 //
-// The clerk's words and numbers are bound as values, never written into SQL: "%", "_", quotes
-// and backslashes are searched for as typed.
+// The clerk's words and numbers are bound as values, never written into SQL, and compared as
+// they are (no wildcards): "%", "_", quotes and backslashes are searched for as typed.
 #pragma once
 
 #include "viewer/startup/searchcontext.h"

@@ -56,6 +56,7 @@ const TSectionHits::Section& TSectionHits::SectionData(const std::string& sectio
   if (const auto name = context_.CatalogDB.table(tbl::BTCESNM).findKey(idx::SECTION, {language, section}))
     data.name = name->text(fld::XC26ESEN);
   data.figures = context_.CatalogDB.table(tbl::BTCEILB).read(Select::on(idx::SECTION, Range::equal({language, section})));
+  for (const Record& r : data.figures) data.numbers.push_back(r.text(fld::PCGIDINO));
   return sections_.emplace(section, std::move(data)).first->second;
 }
 
@@ -84,9 +85,9 @@ void TSectionHits::AddSectionHits(const TPartInSection& part, const std::string&
   for (std::size_t i = 0; i < data.figures.size();) {
     // One figure: the run of records with the same number.
     const Record& first = data.figures[i];
-    const std::string number = first.text(fld::PCGIDINO);
+    const std::string& number = data.numbers[i];
     std::size_t end = i + 1;
-    while (end < data.figures.size() && data.figures[end].text(fld::PCGIDINO) == number) ++end;
+    while (end < data.figures.size() && data.numbers[end] == number) ++end;
     const std::size_t begin = i;
     i = end;
     if (!figure.empty() && number != figure) continue;

@@ -62,6 +62,7 @@ private:
   struct Section {
     std::string name;
     std::vector<db::Record> figures;  // BTCEILB of the language in key order
+    std::vector<std::string> numbers;  // PCGIDINO of each of them
   };
   const Section& SectionData(const std::string& section);
 
