@@ -89,6 +89,12 @@ TEST_F(TableFixture, ValueRules)
         {"AMT", "19.99", Value(*Money::parse("19.99"))},
         {"AMT", "19.99999", std::nullopt, "four decimals"},
         {"AMT", 7, Value(Money::fromUnits(7))},
+        // the largest amounts a REAL keeps exactly, and beyond them
+        {"AMT", Money::fromRaw(Money::kMaxStoredRaw), Value(Money::fromRaw(Money::kMaxStoredRaw))},
+        {"AMT", "-549755813887.9999", Value(Money::fromRaw(-Money::kMaxStoredRaw))},
+        {"AMT", Money::fromRaw(Money::kMaxStoredRaw + 1), std::nullopt, "amount out of range"},
+        {"AMT", "922337203685477.5807", std::nullopt, "amount out of range"},
+        {"AMT", 549755813888, std::nullopt, "amount out of range"},
         {"TS", "2024-02-29 23:59:59.999", Value("2024-02-29 23:59:59.999")},
         {"TS", "2024-02-29 23:59:59", Value("2024-02-29 23:59:59.000")},
         {"TS", "2024-02-29", std::nullopt, "timestamp"},

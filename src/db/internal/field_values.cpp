@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarvo::db::detail {
 
@@ -164,14 +165,20 @@ Value storedValue(std::string_view table, const FieldDef& f, const Value& v, con
         return Value(n);
     }
     case FieldType::Currency: {
-        if (v.kind() == Value::Kind::Currency) return v;
-        if (v.kind() == Value::Kind::Integer) {
+        std::optional<Money> m;
+        if (v.kind() == Value::Kind::Currency) m = v.money();
+        else if (v.kind() == Value::Kind::Integer) {
             if (v.integer() > 922337203685477 || v.integer() < -922337203685477)
                 fieldError(table, f.name, "amount out of range");
-            return Value(Money::fromUnits(v.integer()));
+            m = Money::fromUnits(v.integer());
+        } else {
+            m = Money::parse(v.text());
+            if (!m) fieldError(table, f.name, "\"" + v.text() + "\" is not an amount with at most four decimals");
         }
-        auto m = Money::parse(v.text());
-        if (!m) fieldError(table, f.name, "\"" + v.text() + "\" is not an amount with at most four decimals");
+        // A REAL keeps every 1/10000 apart only up to this size (see money.h).
+        if (!forKey && !m->fitsStorage())
+            fieldError(table, f.name, "amount out of range: " + m->toString() + " is beyond " +
+                                          Money::fromRaw(Money::kMaxStoredRaw).toString() + " either way");
         return Value(*m);
     }
     case FieldType::Timestamp: {
