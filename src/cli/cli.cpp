@@ -17,6 +17,7 @@ namespace tarvo::cli {
 int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSupersession(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunPictorialIndex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunBookmarks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -33,8 +34,11 @@ constexpr Command kCommands[] = {
      "identify a vehicle as the viewer does and print its catalogue and vehicle codes", &RunVehicle},
     {"figure", "figure (vehicle options | --catalogue NO --cd ID) --section S [--figure N] [--dcode D] [--json]",
      "print the illustration list of a section and the parts grid and callouts of a figure", &RunFigure},
-    {"supersession", "supersession PARTNO [vehicle options | --catalogue NO --cd ID] [--json]",
+    {"supersession", "supersession PARTNO [vehicle options | --catalogue NO --cd ID] [--tree [--quantity N] [--section S]] [--json]",
      "print the supersession chain of a part number and the supersession window's list", &RunSupersession},
+    {"price", "price [FILE] [vehicle options | --catalogue NO --cd ID] [--json]",
+     "price parts-list lines (PARTNO,QTY[,PRICE] or JSON) from the price tables and print the lines, taxes and totals",
+     &RunPrice},
     {"search", "search [vehicle options | --catalogue NO --cd ID] (--section TEXT [--figure N] | --part-name WORDS | --dcode TEXT | --part-number TEXT) [--all] [--json]",
      "search by section, part name, D-code or part number as the top screen does (part number without a vehicle: every catalogue)",
      &RunSearch},

@@ -17,13 +17,19 @@
 
 namespace tarvo::cli {
 
+int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity, const std::string& section,
+                          bool json, std::ostream& out, std::ostream& err);
+
 namespace {
 
 constexpr const char* kUsageText =
-    "Usage: tarvo supersession PARTNO [vehicle options | --catalogue NO --cd ID] [--json]\n"
+    "Usage: tarvo supersession PARTNO [vehicle options | --catalogue NO --cd ID]\n"
+    "                          [--tree [--quantity N] [--section S]] [--json]\n"
     "Follows the supersession steps of the part number (local supersession table, or the external\n"
     "database when the settings say so) and prints where the chain ends and the list of the\n"
-    "supersession window. The vehicle or catalogue options only choose the language of the names.\n";
+    "supersession window. The vehicle or catalogue options only choose the language of the names.\n"
+    "--tree prints the parts list's supersession tree of a line of the part number instead (order\n"
+    "quantity N, default 1; section S for the bulletin marks) and the lines \"S/S\" would leave.\n";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -32,7 +38,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 int RunSupersession(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   VehicleOptions options;
   std::string number;
-  bool json = false;
+  bool json = false, tree = false;
+  int quantity = 1;
+  std::string section;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool ok = true;
@@ -40,6 +48,9 @@ int RunSupersession(const std::vector<std::string>& args, std::ostream& out, std
       out << kUsageText;
       return kOk;
     } else if (a == "--json") json = true;
+    else if (a == "--tree") tree = true;
+    else if (a == "--quantity" && i + 1 < args.size() && ParseInt32(args[i + 1])) quantity = *ParseInt32(args[++i]);
+    else if (a == "--section" && i + 1 < args.size()) section = args[++i];
     else if (!a.starts_with("--") && number.empty()) number = FromDisplay(a);
     else ok = options.Take(args, i).value_or(false);
     if (!ok) {
@@ -58,6 +69,7 @@ int RunSupersession(const std::vector<std::string>& args, std::ostream& out, std
     if (rc == kUsage && !session.ChoicesListed()) err << kUsageText;
     return rc;
   }
+  if (tree) return PrintSupersessionTree(top, number, quantity, section, json, out, err);
   try {
     TDataImageText it(top);
     const TSupersession chain = it.FollowSupersession(number);

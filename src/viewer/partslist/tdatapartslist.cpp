@@ -154,16 +154,19 @@ std::optional<TPriceRow> TDataPartsList::FindPrice(const std::string& partNo) {
   return TPriceSource(top_, SupersessionDataOn()).Find(partNo);
 }
 
-void TDataPartsList::PriceLines(const std::vector<int>& positions) {
+std::vector<int> TDataPartsList::PriceLines(const std::vector<int>& positions) {
   const TPriceSource source(top_, SupersessionDataOn());
+  std::vector<int> missing;
   for (const int p : positions) {
     TPartsRec& l = lines_.at(static_cast<std::size_t>(p));
     const std::optional<TPriceRow> row = source.Find(l.PartsNo);
+    if (!row) missing.push_back(p);
     l.Price = row ? row->Price : Money();
     l.ACSF = row ? row->ACSF : std::string();
     l.ACHF = row ? row->ACHF : std::string();
     Notify(TLineChange::Refilled, p);
   }
+  return missing;
 }
 
 void TDataPartsList::PriceAllLines() {

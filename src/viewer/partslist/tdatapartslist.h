@@ -151,7 +151,8 @@ public:
   std::optional<TPriceRow> FindPrice(const std::string& partNo);
   // Sets Price, ACSF and ACHF of the lines at the positions from the price source (0 and empty
   // when there is no row), with one choice of the source for them all. Refilled for each line.
-  void PriceLines(const std::vector<int>& positions);
+  // The positions whose part has no price row.
+  std::vector<int> PriceLines(const std::vector<int>& positions);
   void PriceAllLines();
 
   // The tax settings in effect (the settings file's, or the menu-pricing program's after

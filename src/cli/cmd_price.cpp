@@ -1,0 +1,304 @@
+// tarvo price: prices and totals a parts list as the parts list screen does. The lines come from a
+// file or standard input, one "PARTNO,QTY[,PRICE]" per line, or as a JSON array of objects with
+// "partNumber", "quantity" and "price" when the input starts with "[". A line without a price
+// takes it from the installation's price source; the tax settings (and the menu-pricing
+// program's, outside Japan) give the taxes.
+#include "cli/cli.h"
+#include "cli/vehicleoptions.h"
+
+#include "common/appenv.h"
+#include "common/messages.h"
+#include "platform/text.h"
+#include "viewer/core/displayforms.h"
+#include "viewer/partslist/pricesource.h"
+#include "viewer/partslist/tdatapartslist.h"
+#include "viewer/startup/tdatatop.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+namespace tarvo::cli {
+
+namespace {
+
+constexpr const char* kUsageText =
+    "Usage: tarvo price [FILE] [vehicle options | --catalogue NO --cd ID] [--json]\n"
+    "Prices a parts list and prints every line and the totals with the taxes of the settings (and\n"
+    "of the menu-pricing program outside Japan). The lines come from FILE, or standard input when\n"
+    "FILE is missing or \"-\": one PARTNO,QTY[,PRICE] per line (part numbers may carry hyphens,\n"
+    "prices are decimals with \".\"), or a JSON array of objects with \"partNumber\", \"quantity\"\n"
+    "and \"price\" when the input starts with \"[\". A line without a price takes the price of the\n"
+    "installation's price table (or the external price query). The vehicle or catalogue options\n"
+    "choose the CD whose price table is used in market TJB without supersession data (default: the\n"
+    "first CD of the settings).\n"
+    "--json prints one object with \"lines\", \"subtotal\", \"tax1\", \"tax2\", \"total\" and \"note\";\n"
+    "amounts are decimal strings.\n";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// An exact decimal: at least two decimals, the others only where they are not 0.
+std::string Decimal(Money m) {
+  std::string s = m.toString();
+  while (s.size() > 2 && s.back() == '0' && s[s.size() - 3] != '.') s.pop_back();
+  return s;
+}
+
+struct InputLine {
+  int line = 0;                 // line of the input (JSON: item number)
+  std::string partNo;           // without hyphens
+  int quantity = 0;
+  std::optional<Money> price;   // given
+};
+
+// A failure of the input: its line (or JSON item) and the message.
+struct InputError {
+  std::string where;
+  std::string message;
+};
+
+std::string Invalid(const char* field, std::string_view text) {
+  return TranslatedText("TFormPartsAdd", QT_TRANSLATE_NOOP("TFormPartsAdd", "Invalid numeric input %s"), field) +
+         " (\"" + std::string(text) + "\")";
+}
+
+const char* QuantityCaption() { return QT_TRANSLATE_NOOP("TFormPartsAdd", "Ord Qty"); }
+const char* PriceCaption() { return QT_TRANSLATE_NOOP("TFormPartsAdd", "Price"); }
+
+std::string Caption(const char* source) { return TranslatedText("TFormPartsAdd", source); }
+
+std::optional<std::string> PartNumber(std::string_view text, std::string& number) {
+  number = FromDisplay(std::string(platform::Trim(text, platform::kWhitespace)));
+  if (number.empty())
+    return TranslatedText("TFormPartsAdd", QT_TRANSLATE_NOOP("TFormPartsAdd", "Please input part number"));
+  if (number.size() > 30) return "the part number \"" + number + "\" is longer than 30 characters";
+  return std::nullopt;
+}
+
+std::optional<std::string> Quantity(std::string_view text, int& quantity) {
+  const std::string_view t = platform::Trim(text, platform::kWhitespace);
+  std::int16_t v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return Invalid(Caption(QuantityCaption()).c_str(), t);
+  quantity = v;
+  return std::nullopt;
+}
+
+std::optional<std::string> Price(std::string_view text, std::optional<Money>& price) {
+  const std::string_view t = platform::Trim(text, platform::kWhitespace);
+  if (t.empty()) return std::nullopt;
+  if (const auto m = Money::parse(t)) {
+    price = *m;
+    return std::nullopt;
+  }
+  if (Money::parseRounded(t, Rounding::HalfUp))  // a number, but more decimals than money keeps
+    return TranslatedText("TFormPartsAdd", QT_TRANSLATE_NOOP("TFormPartsAdd", "Value of field \"%s\" is out of range"),
+                          Caption(PriceCaption())) +
+           " (\"" + std::string(t) + "\")";
+  return Invalid(Caption(PriceCaption()).c_str(), t);
+}
+
+std::vector<std::string> Split(std::string_view line, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = line.find(sep, start);
+    out.emplace_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return out;
+    start = at + 1;
+  }
+}
+
+std::optional<InputError> ParseLines(const std::string& text, std::vector<InputLine>& lines) {
+  std::istringstream in(text);
+  std::string raw;
+  for (int n = 1; std::getline(in, raw); ++n) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (platform::Trim(raw, platform::kWhitespace).empty()) continue;
+    const std::vector<std::string> fields = Split(raw, ',');
+    const std::string where = "line " + std::to_string(n);
+    if (fields.size() < 2 || fields.size() > 3) return InputError{where, "expected PARTNO,QTY[,PRICE]: \"" + raw + "\""};
+    InputLine l;
+    l.line = n;
+    if (auto e = PartNumber(fields[0], l.partNo)) return InputError{where, *e};
+    if (auto e = Quantity(fields[1], l.quantity)) return InputError{where, *e};
+    if (fields.size() == 3)
+      if (auto e = Price(fields[2], l.price)) return InputError{where, *e};
+    lines.push_back(std::move(l));
+  }
+  return std::nullopt;
+}
+
+// A JSON number or string as the text it stands for (a number as its shortest decimal).
+std::optional<std::string> TextOf(const QJsonValue& v) {
+  if (v.isString()) return v.toString().toStdString();
+  if (v.isDouble()) return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest).toStdString();
+  return std::nullopt;
+}
+
+std::optional<InputError> ParseJson(const std::string& text, std::vector<InputLine>& lines) {
+  QJsonParseError pe{};
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &pe);
+  if (pe.error != QJsonParseError::NoError || !doc.isArray()) {
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min<std::size_t>(pe.offset, text.size()), '\n'));
+    return InputError{"line " + std::to_string(line),
+                      pe.error != QJsonParseError::NoError ? pe.errorString().toStdString() : "expected a JSON array"};
+  }
+  const QJsonArray items = doc.array();
+  for (int i = 0; i < items.size(); ++i) {
+    const std::string where = "item " + std::to_string(i + 1);
+    if (!items[i].isObject()) return InputError{where, "expected an object with \"partNumber\", \"quantity\" and \"price\""};
+    const QJsonObject o = items[i].toObject();
+    InputLine l;
+    l.line = i + 1;
+    const std::optional<std::string> part = TextOf(o["partNumber"]);
+    if (auto e = PartNumber(part.value_or(""), l.partNo)) return InputError{where, *e};
+    const std::optional<std::string> qty = o["quantity"].isDouble() && o["quantity"].toDouble() == static_cast<int>(o["quantity"].toDouble())
+                                               ? std::optional(std::to_string(static_cast<int>(o["quantity"].toDouble())))
+                                               : TextOf(o["quantity"]);
+    if (auto e = Quantity(qty.value_or(""), l.quantity)) return InputError{where, *e};
+    if (o.contains("price") && !o["price"].isNull()) {
+      const std::optional<std::string> price = TextOf(o["price"]);
+      if (!price) return InputError{where, Invalid(Caption(PriceCaption()).c_str(), "")};
+      if (auto e = Price(*price, l.price)) return InputError{where, *e};
+      if (!l.price) return InputError{where, Invalid(Caption(PriceCaption()).c_str(), *price)};
+    }
+    lines.push_back(std::move(l));
+  }
+  return std::nullopt;
+}
+
+std::string Pad(const std::string& s, std::size_t width, bool right) {
+  if (s.size() >= width) return s;
+  return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
+}
+
+}  // namespace
+
+int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  VehicleOptions options;
+  std::optional<std::string> file;
+  bool json = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    bool ok = true;
+    if (a == "--help" || a == "-h") {
+      out << kUsageText;
+      return kOk;
+    } else if (a == "--json") json = true;
+    else if ((a == "-" || !a.starts_with("--")) && !file) file = a;
+    else ok = options.Take(args, i).value_or(false);
+    if (!ok) {
+      err << "tarvo price: bad or incomplete option '" << a << "'\n" << kUsageText;
+      return kUsage;
+    }
+  }
+
+  std::string text;
+  if (!file || *file == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+      err << "tarvo price: cannot read " << *file << '\n';
+      return kFailed;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<InputLine> input;
+  const std::string_view start = platform::Trim(text, platform::kWhitespace);
+  const std::optional<InputError> bad =
+      !start.empty() && start.front() == '[' ? ParseJson(text, input) : ParseLines(text, input);
+  if (bad) {
+    err << "tarvo price: " << bad->where << ": " << bad->message << '\n';
+    return kFailed;
+  }
+
+  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
+  VehicleSession session(top, "price", options.choose, json, out, err);
+  if (const int rc = OpenVehicle(top, session, options, true, true, "price", err); rc != kOk) {
+    if (rc == kUsage && !session.ChoicesListed()) err << kUsageText;
+    return rc;
+  }
+  try {
+    TDataPartsList list(top);
+    const TAppEnv& env = top.Env();
+    // The CD's price table without a vehicle or catalogue: the first catalogue CD of the settings.
+    if (!top.RootDB().isOpen() && list.HomeMarket() && !list.SupersessionDataOn())
+      for (const DataPathEntry& d : env.DataPaths)
+        if (d.Id.size() >= 2 && d.Id[d.Id.size() - 2] != 'H') {  // not the supersession CD
+          top.OpenCD(d.Id);
+          break;
+        }
+    std::vector<int> unpriced;
+    for (const InputLine& l : input) {
+      const int at = list.AddManualLine(l.partNo, "", "", "", l.price.value_or(Money()), l.quantity);
+      if (!l.price) unpriced.push_back(at);
+    }
+    std::vector<std::string> from(input.size(), "input");
+    for (const int p : unpriced) from[static_cast<std::size_t>(p)] = "table";
+    for (const int p : list.PriceLines(unpriced)) from[static_cast<std::size_t>(p)] = "none";
+    if (!list.Japan()) list.LoadTaxSettings();
+    const TTotals totals = list.ComputeTotals();
+    const std::string note = list.PriceDateNote();
+    const std::string source = TPriceSource(top, list.SupersessionDataOn()).Description();
+
+    if (json) {
+      QJsonArray lines;
+      for (std::size_t i = 0; i < input.size(); ++i) {
+        const TPartsRec& l = list.Lines()[i];
+        lines.append(QJsonObject{{"line", input[i].line},
+                                 {"partNumber", Q(l.PartsNo)},
+                                 {"quantity", l.Num},
+                                 {"price", Q(Decimal(l.Price))},
+                                 {"amount", Q(Decimal(l.Price * static_cast<std::int64_t>(l.Num)))},
+                                 {"priceFrom", Q(from[i])},
+                                 {"priceCategory", Q(l.ACSF)},
+                                 {"directShipment", Q(l.ACHF)},
+                                 {"partsKind", Q(l.PartsKind)}});
+      }
+      const QJsonObject o{{"lines", lines},
+                          {"taxed", totals.Taxed},
+                          {"subtotal", Q(Decimal(totals.Subtotal))},
+                          {"tax1", Q(Decimal(totals.Tax1))},
+                          {"tax2", Q(Decimal(totals.Tax2))},
+                          {"total", Q(Decimal(totals.Total))},
+                          {"note", Q(note)},
+                          {"priceSource", Q(source)}};
+      out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+      return kOk;
+    }
+    out << "Line  Part number          Qty        Price         Amount  Price from\n";
+    for (std::size_t i = 0; i < input.size(); ++i) {
+      const TPartsRec& l = list.Lines()[i];
+      out << Pad(std::to_string(input[i].line), 4, true) << "  " << Pad(PartNumberDisplay(l.PartsNo), 17, false)
+          << Pad(std::to_string(l.Num), 6, true) << Pad(Decimal(l.Price), 13, true)
+          << Pad(Decimal(l.Price * static_cast<std::int64_t>(l.Num)), 15, true) << "  " << from[i] << '\n';
+    }
+    out << "\nPrices from: " << source << '\n' << "Subtotal : " << Decimal(totals.Subtotal) << '\n';
+    if (totals.Taxed)
+      out << "Tax1 : " << Decimal(totals.Tax1) << "  Tax2 : " << Decimal(totals.Tax2)
+          << "  Total : " << Decimal(totals.Total) << '\n';
+    else
+      out << note << (note.empty() ? "" : "    ") << "Total : " << Decimal(totals.Total) << '\n';
+  } catch (const std::exception& ex) {
+    err << ex.what() << '\n';
+    return kFailed;
+  }
+  return kOk;
+}
+
+}  // namespace tarvo::cli
