@@ -32,6 +32,7 @@ void TDataImageText::FillCallouts(const Build& b) {
 // A bulletin relation (section, part) of the catalogue or of every catalogue ("ALL"), for the
 // country and language.
 bool TDataImageText::RelationExists(const std::string& section, const std::string& partNo) const {
+  if (relationsRead_) return relations_.count({section, partNo}) > 0;
   const Tables& t = T();
   if (!t.relations) return false;
   db::Select s = db::Select::on(idx::SECTION, db::Range::equal({t.country, t.language, section}));
@@ -39,6 +40,23 @@ bool TDataImageText::RelationExists(const std::string& section, const std::strin
   s.filter = {"(" + catalogue + " = ? OR " + catalogue + " = ?) AND " + fld::XC26APRT + " = ?",
               {"ALL", t.catalogue, partNo}};
   return t.relations->first(s).has_value();
+}
+
+void TDataImageText::ReadRelations(const std::string& section) {
+  const Tables& t = T();
+  relations_.clear();
+  relationsRead_ = false;
+  if (!t.relations) return;
+  const std::string catalogue = fld::XC26GPCG;
+  for (const std::string& key : {section, std::string("ALL"), std::string("SVCBLT")}) {
+    db::Select s = db::Select::on(idx::SECTION, db::Range::equal({t.country, t.language, key}));
+    s.filter = {"(" + catalogue + " = ? OR " + catalogue + " = ?)", {"ALL", t.catalogue}};
+    t.relations->forEach(s, [&](const db::Record& r) {
+      relations_.emplace(r.text(fld::XC26PSNO), r.text(fld::XC26APRT));
+      return true;
+    });
+  }
+  relationsRead_ = true;
 }
 
 void TDataImageText::FillSectionMarks(const std::string& section) {

@@ -28,13 +28,20 @@ bool IsSupersessionMemoType(const std::string& type) { return type == "C" || typ
 
 }  // namespace
 
+// While the memo tables are open, the memos of a section are read once; closing the tables, or
+// any memo change, drops what was read.
 bool TDataImageText::OpenMemoTables(const std::string&) {
   if (memoTablesOpen_) return false;
   memoTablesOpen_ = true;
+  memoPartWidth_.reset();
+  sectionMemos_.reset();
   return true;
 }
 
-void TDataImageText::CloseMemoTables() { memoTablesOpen_ = false; }
+void TDataImageText::CloseMemoTables() {
+  memoTablesOpen_ = false;
+  sectionMemos_.reset();
+}
 
 db::Filter TDataImageText::MemoRightsFilter(db::Filter f) const {
   if (memoRights_) return f;
@@ -48,13 +55,15 @@ bool TDataImageText::IsCurrent(const db::Record& memo) const { return yearMonth_
 
 // A number longer than the memo table's part-number field is not looked up there.
 bool TDataImageText::MemoPartFits(const std::string& partNo) {
-  if (!LocalDB().isOpen() || !LocalDB().tableExists(kMemoKeys)) return false;
   if (!memoPartWidth_) {
-    const db::TableDef def = LocalDB().structure(kMemoKeys);
-    const db::FieldDef* f = def.field(fld::XC26PN12);
-    memoPartWidth_ = f ? static_cast<std::size_t>(f->width) : 0;
+    memoPartWidth_ = 0;
+    if (LocalDB().isOpen() && LocalDB().tableExists(kMemoKeys)) {
+      const db::TableDef def = LocalDB().structure(kMemoKeys);
+      const db::FieldDef* f = def.field(fld::XC26PN12);
+      memoPartWidth_ = f ? static_cast<std::size_t>(f->width) : 0;
+    }
   }
-  return partNo.size() <= *memoPartWidth_;
+  return *memoPartWidth_ > 0 && partNo.size() <= *memoPartWidth_;
 }
 
 std::string TDataImageText::MemoText(const db::Record& key) {
@@ -67,11 +76,28 @@ std::string TDataImageText::MemoText(const db::Record& key) {
 bool TDataImageText::HasCurrentMemo(const std::string& section, const std::string& dcode, const std::string& partNo,
                                     const std::string& qtyKey, int qty) {
   if (!MemoPartFits(partNo)) return false;
+  const auto matches = [&](const std::string& qk, std::int64_t q) { return partNo == "ALL" || (qk == qtyKey && q == qty); };
+  if (memoTablesOpen_) {
+    if (!sectionMemos_ || sectionMemosOf_ != section) {
+      sectionMemos_.emplace();
+      sectionMemosOf_ = section;
+      db::Select all = db::Select::on(idx::GENERAL, db::Range::equal({"0", Job().CatalogNo, section}));
+      all.filter = MemoRightsFilter({});
+      LocalDB().table(kMemoKeys).forEach(all, [&](const db::Record& m) {
+        sectionMemos_->push_back({m.text(fld::XC20DCOD), m.text(fld::XC26PN12), m.text(fld::XC26QTYK),
+                                  m.text(fld::XC26DEYM), m.integer(fld::XC26QTY2)});
+        return true;
+      });
+    }
+    for (const SectionMemo& m : *sectionMemos_)
+      if (m.dcode == dcode && m.partNo == partNo && matches(m.qtyKey, m.qty) && yearMonth_ <= m.yearMonth) return true;
+    return false;
+  }
   db::Select s = db::Select::on(idx::GENERAL, db::Range::equal({"0", Job().CatalogNo, section, dcode, partNo}));
   s.filter = MemoRightsFilter({});
   bool found = false;
   LocalDB().table(kMemoKeys).forEach(s, [&](const db::Record& m) {
-    if (partNo != "ALL" && (m.text(fld::XC26QTYK) != qtyKey || m.integer(fld::XC26QTY2) != qty)) return true;
+    if (!matches(m.text(fld::XC26QTYK), m.integer(fld::XC26QTY2))) return true;
     found = IsCurrent(m);
     return !found;
   });
@@ -140,6 +166,7 @@ std::vector<TMemoRowItem> TDataImageText::ListRowMemos(const std::string& sectio
 
 int TDataImageText::AddMemo(const std::string& section, const std::string& dcode, const std::string& partNo,
                             const std::string& yearMonth, const std::string& text, int qty, const std::string& qtyKey) {
+  sectionMemos_.reset();
   try {
     db::Transaction tx(LocalDB(), {kMemoKeys, kMemoTexts});
     const std::vector<db::Record> max = tx.query(
@@ -179,6 +206,7 @@ int TDataImageText::AddMemo(const std::string& section, const std::string& dcode
 }
 
 bool TDataImageText::UpdateMemo(const std::string& code, const std::string& text, const std::string& yearMonth) {
+  sectionMemos_.reset();
   try {
     db::Transaction tx(LocalDB(), {kMemoKeys, kMemoTexts});
     db::Table keys = tx.table(kMemoKeys);
@@ -196,6 +224,7 @@ bool TDataImageText::UpdateMemo(const std::string& code, const std::string& text
 }
 
 bool TDataImageText::DeleteMemo(const std::string& code) {
+  sectionMemos_.reset();
   try {
     db::Transaction tx(LocalDB(), {kMemoKeys, kMemoTexts});
     db::Table keys = tx.table(kMemoKeys);

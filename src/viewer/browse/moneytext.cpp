@@ -20,8 +20,15 @@ int CurrencyDecimals(const QLocale& locale) {
 }  // namespace
 
 std::string MoneyText(Money amount) {
-  const QLocale locale;
-  const int decimals = CurrencyDecimals(locale);
+  // The locale's money form, worked out again only when the default locale changes.
+  static QString known;
+  static QLocale locale;
+  static int decimals = 2;
+  if (const QLocale now; now.name() != known || known.isEmpty()) {
+    locale = now;
+    known = now.name();
+    decimals = CurrencyDecimals(locale);
+  }
   // "-1234.50": the exact decimal text, then grouped and pointed the locale's way.
   const std::string plain = amount.toString(decimals, Rounding::HalfUp);
   const bool negative = !plain.empty() && plain.front() == '-';

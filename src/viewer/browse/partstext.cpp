@@ -59,6 +59,8 @@ void TDataImageText::BuildPartsText(bool applicable, const std::string& section,
   section_ = section;
   yearMonth_ = Now("yyyyMM");
 
+  ReadRelations(section);  // the bulletin-relation table filtered for the build
+
   Build b;
   b.applicable = applicable;
   b.section = section;

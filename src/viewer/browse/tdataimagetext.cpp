@@ -150,10 +150,14 @@ void TDataImageText::OpenCatalogTables() {
   tables_ = std::make_unique<Tables>(std::move(t));
   partNames_.clear();
   ssTypes_.clear();
+  relationsRead_ = false;
+  memoPartWidth_.reset();
 }
 
 void TDataImageText::CloseCatalogTables() {
   tables_.reset();
+  relationsRead_ = false;
+  relations_.clear();
   partNames_.clear();
   ssTypes_.clear();
 }

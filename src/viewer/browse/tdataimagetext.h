@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,9 @@ private:
   void LoadPrice(TPartsRowRec& row);
   void LoadBulletinMarks(TPartsRowRec& row);
   bool RelationExists(const std::string& section, const std::string& partNo) const;
+  // Reads the relation rows of a build: the section's, "ALL" and "SVCBLT", of the catalogue and
+  // of every catalogue. RelationExists looks there until the tables are closed.
+  void ReadRelations(const std::string& section);
   void LoadMemoMark(TPartsRowRec& row, const std::string& dcode);
 
   // supersession source: the step whose key is the number (table or external query)
@@ -266,7 +270,16 @@ private:
 
   std::unique_ptr<Tables> tables_;
   bool memoTablesOpen_ = false;
-  std::optional<std::size_t> memoPartWidth_;
+  std::optional<std::size_t> memoPartWidth_;  // 0: no memo table
+  // The kind "0" memos of the catalogue's section, read once while the memo tables are open.
+  struct SectionMemo {
+    std::string dcode, partNo, qtyKey, yearMonth;
+    std::int64_t qty = 0;
+  };
+  std::optional<std::vector<SectionMemo>> sectionMemos_;
+  std::string sectionMemosOf_;
+  std::set<std::pair<std::string, std::string>> relations_;  // (section, part) of the build
+  bool relationsRead_ = false;
 
   std::vector<TImgTxtListItem> entries_;
   const std::vector<TPartsRec>* selections_ = nullptr;

@@ -131,8 +131,13 @@ TEST(Memos, UpdateAndDelete) {
   Installation inst;
   TDataImageText it(inst.Top());
   it.SetClock(May2024);
+  // With the memo tables open the section's memos are read once: every change is seen.
+  ASSERT_TRUE(it.OpenMemoTables("011010"));
+  EXPECT_FALSE(it.OpenMemoTables("011010"));
+  EXPECT_FALSE(it.HasCurrentMemo("011010", "EA1001", "P1", "1", 1));
   const int code = it.AddMemo("011010", "EA1001", "P1", "202405", "FIRST", 1, "1");
   ASSERT_EQ(code, 1);
+  EXPECT_TRUE(it.HasCurrentMemo("011010", "EA1001", "P1", "1", 1));
   EXPECT_TRUE(it.UpdateMemo("00001", "CHANGED", "202404"));
   EXPECT_FALSE(it.HasCurrentMemo("011010", "EA1001", "P1", "1", 1));
   EXPECT_THAT(it.ListRowMemos("011010", "EA1001", "P1", "1", 1).front().Text, "CHANGED");
@@ -140,6 +145,7 @@ TEST(Memos, UpdateAndDelete) {
   EXPECT_THAT(it.ListRowMemos("011010", "EA1001", "P1", "1", 1), IsEmpty());
   EXPECT_EQ(inst.LocalTable(tbl::BTCEMEC).count(), 0);
   EXPECT_FALSE(it.DeleteMemo("00001"));
+  it.CloseMemoTables();
 }
 
 }  // namespace
