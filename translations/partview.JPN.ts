@@ -99,6 +99,13 @@
     </message>
 </context>
 <context>
+    <name>TFormImageText</name>
+    <message>
+        <source>No corresponding appropriate part exists</source>
+        <translation>該当する部品がありません</translation>
+    </message>
+</context>
+<context>
     <name>TFormTop</name>
     <message>
         <source>No corresponding section exists</source>
