@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace tarvo::test {
 namespace {
@@ -164,6 +165,38 @@ TEST(RowDetails, OtherMarketsTakeDealerAndNetPrices) {
   it.LoadPartDetails(1, "EA1001");
   EXPECT_EQ(it.Rows()[1].ListPrice, Money::fromUnits(85));
   EXPECT_EQ(it.Rows()[1].NetPrice, Money::fromUnits(70));
+}
+
+// With a server at hand (scripts/run-tests.sh starts a private one and names its service in
+// TARVO_TEST_PG_SERVICE), the external queries take the place of the price and supersession tables.
+TEST(RowDetails, ExternalPriceAndSupersession) {
+  const char* service = std::getenv("TARVO_TEST_PG_SERVICE");
+  if (!service || !*service) GTEST_SKIP() << "no PostgreSQL test server (TARVO_TEST_PG_SERVICE)";
+  Installation inst({.market = "EUR"});
+  TAppEnv& env = inst.Top().Env();
+  env.External = "1";
+  env.Price = "1";
+  env.SuperSession = "1";
+  inst.Top().ExtDB().SetAlias(service);
+  ASSERT_TRUE(inst.Top().ExtDB().Connect()) << inst.Top().ExtDB().LastError();
+  std::vector<std::vector<std::string>> rows;
+  for (const char* sql : {"CREATE TEMP TABLE PARFA400 (PART_NBR text, LIST_PRICE numeric, IS_REPLACED_BY text, "
+                          "SUPERSESSION_TYPE text, PART_D_CODE text)",
+                          "INSERT INTO PARFA400 VALUES ('BK00100191', 12.5, 'BK00100101', 'A', 'EA1001'), "
+                          "('BK00100101', 10, NULL, NULL, 'EA1001')"})
+    ASSERT_TRUE(inst.Top().ExtDB().Query(sql, {}, rows)) << inst.Top().ExtDB().LastError();
+  inst.AddStep("BK00100101", "BK00100199", "A");  // the local table is not read
+  inst.AddCallout("K010001", "1", "EA1001");
+  inst.AddLine("011010", {.dcode = "EA1001", .part = "BK00100101"});
+  TDataImageText it(inst.Top());
+  ASSERT_TRUE(it.SupersessionOn());
+  it.OpenCatalogTables();
+  it.BuildPartsText(true, "011010", "", {}, "K010001");
+  ASSERT_EQ(it.Rows().size(), 2u);
+  EXPECT_EQ(it.Rows()[1].Key, "BK00100191");
+  EXPECT_EQ(it.Rows()[1].SSTypeFollowed, "A");
+  it.LoadPartDetails(1, "EA1001");
+  EXPECT_EQ(it.Rows()[1].ListPrice, Money::parse("12.5").value());
 }
 
 TEST(Bookmarks, KeepsTheNewest100) {
