@@ -25,6 +25,7 @@ DemoOptions Options(const fs::path& dir, bool force) {
   DemoOptions o;
   o.dir = dir;
   o.force = force;
+  o.fullSizePictures = false;  // the installer's behaviour does not depend on it; quicker
   return o;
 }
 

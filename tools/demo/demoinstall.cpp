@@ -202,6 +202,7 @@ DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
   co.seed = o.seed;
   co.bothSides = o.bothSides;
   co.market = o.market;
+  co.pictures = o.fullSizePictures ? cdbuilder::PictureSize::Full : cdbuilder::PictureSize::Small;
   const cdbuilder::Manifest m = cdbuilder::BuildCds(co, cdRoot, say);
 
   const db::Market market = o.market == "TJB" ? db::Market::Home : db::Market::Other;

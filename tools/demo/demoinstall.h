@@ -30,6 +30,9 @@ struct DemoOptions {
   std::filesystem::path programFolder;
   // Write a demo installation anew, or add one to a folder that holds other things (see below).
   bool force = false;
+  // Illustrations as large as real ones (3000 × 2125); small ones (1200 × 850) are quicker to
+  // write, for tests of the installer.
+  bool fullSizePictures = true;
 };
 
 struct DemoResult {

@@ -14,8 +14,8 @@ struct TiffCloser {
   void operator()(TIFF* t) const { TIFFClose(t); }
 };
 
-// One row in the TIFF sample layout, most significant bits first. 1 bit: `image` is grey and a
-// pixel darker than mid grey is ink (1); 4 and 8 bits: `image` is indexed.
+// One row in the TIFF sample layout, most significant bits first. 1 bit: `image` is
+// Format_Mono with 1 for ink; 4 and 8 bits: `image` is indexed.
 std::vector<std::uint8_t> PackRow(const QImage& image, int y, int bits) {
   const int w = image.width();
   std::vector<std::uint8_t> row(static_cast<std::size_t>((w * bits + 7) / 8), 0);
@@ -26,8 +26,8 @@ std::vector<std::uint8_t> PackRow(const QImage& image, int y, int bits) {
   } else if (bits == 4) {
     for (int x = 0; x < w; ++x) out[x >> 1] |= static_cast<std::uint8_t>((src[x] & 0x0F) << ((x & 1) ? 0 : 4));
   } else {
-    for (int x = 0; x < w; ++x)
-      if (src[x] < 128) out[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+    std::copy(src, src + row.size(), out);
+    if (w % 8) out[row.size() - 1] &= static_cast<std::uint8_t>(0xFF << (8 - w % 8));  // padding stays 0
   }
   return row;
 }
@@ -41,7 +41,10 @@ void WriteTiff(const QImage& image, const std::filesystem::path& file, int bits,
 
   QImage samples;
   if (bits == 1) {
-    samples = image.convertToFormat(QImage::Format_Grayscale8);
+    // Qt thresholds at mid grey and packs the bits (quicker than doing it here, above all in a
+    // debug build); a set bit must be ink.
+    samples = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither);
+    if (samples.colorCount() == 2 && qGray(samples.color(0)) < qGray(samples.color(1))) samples.invertPixels();
   } else {
     if (image.format() != QImage::Format_Indexed8) throw std::runtime_error(name + ": a palette TIFF needs an indexed image");
     if (image.colorCount() > (1 << bits)) throw std::runtime_error(name + ": too many colours for " + std::to_string(bits) + " bits");
