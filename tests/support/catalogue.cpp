@@ -59,7 +59,7 @@ std::string Hash(const std::string& text) {
 std::string KeyOf(const Options& o) {
   const char* scale = o.scale == Scale::Tiny ? "tiny" : o.scale == Scale::Bench ? "bench" : "demo";
   return std::string(scale) + "-seed" + std::to_string(o.seed) + (o.bothSides ? "-LR" : "-R") +
-         (o.images ? "-images" : "") + (o.pictures == PictureSize::Full ? "-full" : "") + "-" + o.market;
+         (o.images ? "-images" : "") + (o.pictures == cdbuilder::PictureSize::Full ? "-full" : "") + "-" + o.market;
 }
 
 // The cache folder of this test binary and the stamp of its current build.
