@@ -7,10 +7,45 @@
 #include "db/table.h"
 #include "viewer/core/vehiclecodes.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvo {
+
+// The period and codes of a section page, figure or part line (XC26ECSD, XC26ECED, XC26SYCD,
+// XC26TKT1, XC26SKSU, XC26SLSU), as read.
+struct TApplicability {
+  std::string From, To, Base, Table;
+  int Variations = 0, Options = 0;
+};
+
+// The positions of fields in the records of one read, found once: reading a field then needs
+// no name look-up.
+class TColumns {
+public:
+  // The position of each name in `r`; DbError naming the field when `r` has no such field.
+  TColumns(const db::Record& r, std::initializer_list<std::string_view> names);
+  std::string Text(const db::Record& r, std::size_t i) const;  // field i of the list; null -> ""
+  int Int(const db::Record& r, std::size_t i) const;           // null -> 0
+
+private:
+  std::vector<std::size_t> at_;
+};
+
+// The applicability fields of records of one read.
+class TApplicabilityColumns {
+public:
+  explicit TApplicabilityColumns(const db::Record& r);
+  TApplicability Read(const db::Record& r) const;
+
+private:
+  TColumns columns_;
+};
+
+// The first text after every text that starts with `prefix` in byte order (empty: none).
+std::string PrefixEnd(std::string prefix);
 
 struct TSearchContext {
   db::Database& CatalogDB;
@@ -28,6 +63,7 @@ struct TSearchContext {
   // the line-off date (when known) and its codes (XC26SYCD, XC26TKT1, XC26SKSU, XC26SLSU) pass
   // the applicability test. Only meaningful with an identified vehicle.
   bool RecordApplies(const db::Record& r) const;
+  bool Applies(const TApplicability& a) const;
 };
 
 }  // namespace tarvo

@@ -38,25 +38,13 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-// The keys of a part line that the searches group by.
-struct LineKey {
-  std::string section, dcode, part;
-};
-
-std::vector<LineKey> KeysOf(const std::vector<Record>& lines) {
-  std::vector<LineKey> keys;
-  keys.reserve(lines.size());
-  for (const Record& r : lines) keys.push_back({r.text(fld::XC26PSNO), r.text(fld::XC20DCOD), r.text(fld::XC26APRT)});
-  return keys;
-}
-
 // Calls fn(begin, end) for each run of lines with the same section and D-code (and part number).
 template <typename Fn>
-void ForEachGroup(const std::vector<LineKey>& keys, bool byPart, Fn fn) {
-  for (std::size_t i = 0; i < keys.size();) {
+void ForEachGroup(const std::vector<TPartLine>& lines, bool byPart, Fn fn) {
+  for (std::size_t i = 0; i < lines.size();) {
     std::size_t end = i + 1;
-    while (end < keys.size() && keys[end].section == keys[i].section && keys[end].dcode == keys[i].dcode &&
-           (!byPart || keys[end].part == keys[i].part))
+    while (end < lines.size() && lines[end].Section == lines[i].Section && lines[end].DCode == lines[i].DCode &&
+           (!byPart || lines[end].PartNumber == lines[i].PartNumber))
       ++end;
     fn(i, end);
     i = end;
@@ -67,6 +55,38 @@ void ForEachGroup(const std::vector<LineKey>& keys, bool byPart, Fn fn) {
 std::int64_t Characters(std::string_view s) {
   return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
 }
+
+// The part lines (BTCENTX) that satisfy `where`, in the order of `index`, with only the fields
+// the searches use.
+std::vector<TPartLine> ReadPartLines(const db::Database& catalog, const char* index, const std::string& order,
+                                     const std::string& where, const std::vector<db::Value>& params) {
+  std::string sql = "SELECT ";
+  for (const char* f : {fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT, fld::XC26HPNK, fld::XC26ECSD, fld::XC26ECED,
+                        fld::XC26SYCD, fld::XC26TKT1, fld::XC26SKSU, fld::XC26SLSU})
+    sql += std::string(sql.size() > 7 ? ", " : "") + f;
+  sql += std::string(" FROM ") + tbl::BTCENTX + " INDEXED BY " + index + " WHERE " + where + " ORDER BY " + order +
+         ", rowid";
+  const std::vector<Record> rows = catalog.query(sql, params);
+  std::vector<TPartLine> lines;
+  if (rows.empty()) return lines;
+  const TColumns keys(rows.front(), {fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT, fld::XC26HPNK});
+  const TApplicabilityColumns app(rows.front());
+  lines.reserve(rows.size());
+  for (const Record& r : rows) lines.push_back({keys.Text(r, 0), keys.Text(r, 1), keys.Text(r, 2), keys.Text(r, 3), app.Read(r)});
+  return lines;
+}
+
+// "field = ?" for a whole key, or the range of the keys that start with it.
+std::string KeyCondition(const char* field, const std::string& key, bool whole, std::vector<db::Value>& params) {
+  params.emplace_back(key);
+  if (whole) return std::string(field) + " = ?";
+  const std::string end = PrefixEnd(key);
+  if (end.empty()) return std::string(field) + " >= ?";
+  params.emplace_back(end);
+  return std::string(field) + " >= ? AND " + field + " < ?";
+}
+
+const std::string kByDCode = std::string(fld::XC20DCOD) + ", " + fld::XC26PSNO + ", " + fld::XC26APRT;
 
 }  // namespace
 
@@ -86,20 +106,20 @@ std::string TCatalogueSearches::PartNameOf(const std::string& dcode) {
   return r ? r->text(fld::XC26PRNM) : std::string();
 }
 
-void TCatalogueSearches::AddPartGroup(TSectionHits& hits, const std::vector<Record>& lines, std::size_t begin,
+void TCatalogueSearches::AddPartGroup(TSectionHits& hits, const std::vector<TPartLine>& lines, std::size_t begin,
                                       std::size_t end, const std::string& partNumber, const std::string& partName) {
-  const Record& last = lines[end - 1];
+  const TPartLine& last = lines[end - 1];
   TPartInSection part;
-  part.Section = last.text(fld::XC26PSNO);
-  part.DCode = last.text(fld::XC20DCOD);
+  part.Section = last.Section;
+  part.DCode = last.DCode;
   part.PartNumber = partNumber;
   part.PartName = partName;
-  part.PartKind = last.text(fld::XC26HPNK);
+  part.PartKind = last.PartKind;
   const TSectionHits::Page page = hits.SectionPage(part.Section);
   part.SectionFile = page.File;
   part.Applies = !context_.Identified();
   if (!part.Applies && page.Applies)
-    for (std::size_t i = begin; i < end && !part.Applies; ++i) part.Applies = context_.RecordApplies(lines[i]);
+    for (std::size_t i = begin; i < end && !part.Applies; ++i) part.Applies = context_.Applies(lines[i].Applicability);
   hits.AddSectionHits(part);
 }
 
@@ -155,14 +175,24 @@ int TCatalogueSearches::SearchPartName(const std::string& text) {
   }
   const std::vector<Record> names = context_.RootDB.table(tbl::BTCEPNM).read(byName);
 
-  TSectionHits hits(context_, lists_);
-  const db::Table ntx = context_.CatalogDB.table(tbl::BTCENTX);
+  if (names.empty()) return 0;
+
+  // The part lines of every D-code found, by D-code and section.
+  std::map<std::string, std::string> nameOf;
+  std::vector<db::Value> params;
+  std::string in;
   for (const Record& n : names) {
-    const std::string name = n.text(fld::XC26PRNM);
-    const std::vector<Record> lines = ntx.read(Select::on(idx::XC20DCOD, Range::equal({n.text(fld::XC20DCOD)})));
-    const std::vector<LineKey> keys = KeysOf(lines);
-    ForEachGroup(keys, false, [&](std::size_t begin, std::size_t end) { AddPartGroup(hits, lines, begin, end, {}, name); });
+    const auto [it, added] = nameOf.emplace(n.text(fld::XC20DCOD), n.text(fld::XC26PRNM));
+    if (!added) continue;
+    in += in.empty() ? "?" : ", ?";
+    params.emplace_back(it->first);
   }
+  const std::vector<TPartLine> lines = ReadPartLines(context_.CatalogDB, idx::XC20DCOD, kByDCode,
+                                                     std::string(fld::XC20DCOD) + " IN (" + in + ")", params);
+  TSectionHits hits(context_, lists_);
+  ForEachGroup(lines, false, [&](std::size_t begin, std::size_t end) {
+    AddPartGroup(hits, lines, begin, end, {}, nameOf[lines[begin].DCode]);
+  });
   return static_cast<int>(lists_.Target().size());
 }
 
@@ -170,16 +200,16 @@ int TCatalogueSearches::SearchDCode(const std::string& dcodeText, const std::str
   Begin(TSearchKind::DCode);
   const std::string dcode(platform::Trim(dcodeText));
   if (dcode.empty()) return 0;
-  std::vector<Record> lines = context_.CatalogDB.table(tbl::BTCENTX).read(
-      Select::on(idx::XC20DCOD, dcode.size() >= 6 ? Range::equal({dcode}) : Range::startsWith({}, dcode)));
+  std::vector<db::Value> params;
+  const std::string where = KeyCondition(fld::XC20DCOD, dcode, dcode.size() >= 6, params);
+  std::vector<TPartLine> lines = ReadPartLines(context_.CatalogDB, idx::XC20DCOD, kByDCode, where, params);
   if (!sectionPrefix.empty())
-    std::erase_if(lines, [&](const Record& r) { return !StartsWith(r.text(fld::XC26PSNO), sectionPrefix); });
+    std::erase_if(lines, [&](const TPartLine& l) { return !StartsWith(l.Section, sectionPrefix); });
 
   TSectionHits hits(context_, lists_);
   std::map<std::string, std::string> names;
-  const std::vector<LineKey> keys = KeysOf(lines);
-  ForEachGroup(keys, false, [&](std::size_t begin, std::size_t end) {
-    const std::string& code = keys[begin].dcode;
+  ForEachGroup(lines, false, [&](std::size_t begin, std::size_t end) {
+    const std::string& code = lines[begin].DCode;
     auto name = names.find(code);
     if (name == names.end()) name = names.emplace(code, PartNameOf(code)).first;
     AddPartGroup(hits, lines, begin, end, {}, name->second);
@@ -191,41 +221,30 @@ int TCatalogueSearches::SearchPartNumber(const std::string& numberText) {
   Begin(TSearchKind::PartNumber);
   const std::string number(platform::Trim(numberText));
   if (number.empty()) return 0;
-  const db::Table ntx = context_.CatalogDB.table(tbl::BTCENTX);
-  std::vector<Record> lines;
+  std::vector<db::Value> params;
+  std::string where;
   if (number.front() == '-') {
     // The first four characters are free: the number from its 5th character starts with the rest
     // (a bound value compared as it is, without wildcards).
     const std::string rest = number.substr(1);
-    Select s = Select::on(idx::XC26APRT);
-    s.filter = db::Filter{std::string("substr(") + fld::XC26APRT + ", 5, ?) = ?", {Characters(rest), rest}};
-    lines = ntx.read(s);
+    where = std::string("substr(") + fld::XC26APRT + ", 5, ?) = ?";
+    params = {Characters(rest), rest};
   } else {
-    lines = ntx.read(Select::on(idx::XC26APRT, number.size() == 10 ? Range::equal({number}) : Range::startsWith({}, number)));
+    where = KeyCondition(fld::XC26APRT, number, number.size() == 10, params);
   }
-  // Grouped by part number, D-code and section; lines of a group keep the order read.
-  std::vector<LineKey> keys = KeysOf(lines);
-  std::vector<std::size_t> order(lines.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return std::tie(keys[a].part, keys[a].dcode, keys[a].section) < std::tie(keys[b].part, keys[b].dcode, keys[b].section);
+  std::vector<TPartLine> lines = ReadPartLines(context_.CatalogDB, idx::XC26APRT, fld::XC26APRT, where, params);
+  // Grouped by part number, D-code and section; the lines of a group keep the order read.
+  std::stable_sort(lines.begin(), lines.end(), [](const TPartLine& a, const TPartLine& b) {
+    return std::tie(a.PartNumber, a.DCode, a.Section) < std::tie(b.PartNumber, b.DCode, b.Section);
   });
-  std::vector<Record> sorted;
-  std::vector<LineKey> sortedKeys;
-  sorted.reserve(lines.size());
-  sortedKeys.reserve(lines.size());
-  for (std::size_t i : order) {
-    sorted.push_back(std::move(lines[i]));
-    sortedKeys.push_back(std::move(keys[i]));
-  }
 
   TSectionHits hits(context_, lists_);
   std::map<std::string, std::string> names;
-  ForEachGroup(sortedKeys, true, [&](std::size_t begin, std::size_t end) {
-    const std::string& code = sortedKeys[begin].dcode;
+  ForEachGroup(lines, true, [&](std::size_t begin, std::size_t end) {
+    const std::string& code = lines[begin].DCode;
     auto name = names.find(code);
     if (name == names.end()) name = names.emplace(code, PartNameOf(code)).first;
-    AddPartGroup(hits, sorted, begin, end, sortedKeys[begin].part, name->second);
+    AddPartGroup(hits, lines, begin, end, lines[begin].PartNumber, name->second);
   });
   return static_cast<int>(lists_.Target().size());
 }

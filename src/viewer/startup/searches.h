@@ -18,6 +18,12 @@ namespace tarvo {
 
 class TSectionHits;
 
+// A part line (BTCENTX) as the searches read it.
+struct TPartLine {
+  std::string Section, DCode, PartNumber, PartKind;
+  TApplicability Applicability;
+};
+
 // The number of applicable hits of a list.
 int CountApplicable(const std::vector<THitListRec>& hits);
 
@@ -48,7 +54,7 @@ public:
 
 private:
   // One group of part lines of a section (all of one D-code, or of one part number and D-code).
-  void AddPartGroup(TSectionHits& hits, const std::vector<db::Record>& lines, std::size_t begin, std::size_t end,
+  void AddPartGroup(TSectionHits& hits, const std::vector<TPartLine>& lines, std::size_t begin, std::size_t end,
                     const std::string& partNumber, const std::string& partName);
   void Begin(TSearchKind kind);
   std::string PartNameOf(const std::string& dcode);

@@ -55,8 +55,14 @@ const TSectionHits::Section& TSectionHits::SectionData(const std::string& sectio
   const std::string& language = context_.Job.Language;
   if (const auto name = context_.CatalogDB.table(tbl::BTCESNM).findKey(idx::SECTION, {language, section}))
     data.name = name->text(fld::XC26ESEN);
-  data.figures = context_.CatalogDB.table(tbl::BTCEILB).read(Select::on(idx::SECTION, Range::equal({language, section})));
-  for (const Record& r : data.figures) data.numbers.push_back(r.text(fld::PCGIDINO));
+  const std::vector<Record> figures =
+      context_.CatalogDB.table(tbl::BTCEILB).read(Select::on(idx::SECTION, Range::equal({language, section})));
+  if (!figures.empty()) {
+    const TColumns columns(figures.front(), {fld::PCGIDINO, fld::XC26ILFL, fld::XC26IDNM});
+    const TApplicabilityColumns app(figures.front());
+    for (const Record& r : figures)
+      data.figures.push_back({columns.Text(r, 0), columns.Text(r, 1), columns.Text(r, 2), app.Read(r)});
+  }
   return sections_.emplace(section, std::move(data)).first->second;
 }
 
@@ -84,22 +90,22 @@ void TSectionHits::AddSectionHits(const TPartInSection& part, const std::string&
   }
   for (std::size_t i = 0; i < data.figures.size();) {
     // One figure: the run of records with the same number.
-    const Record& first = data.figures[i];
-    const std::string& number = data.numbers[i];
+    const Figure& first = data.figures[i];
+    const std::string& number = first.number;
     std::size_t end = i + 1;
-    while (end < data.figures.size() && data.numbers[end] == number) ++end;
+    while (end < data.figures.size() && data.figures[end].number == number) ++end;
     const std::size_t begin = i;
     i = end;
     if (!figure.empty() && number != figure) continue;
-    const std::string file = first.text(fld::XC26ILFL);
+    const std::string& file = first.file;
     if (!FigureShowsPart(file, part.PartKind, part.PartNumber, part.DCode)) continue;
     bool applicable = true;
     if (context_.Identified()) {
       applicable = false;
       if (part.Applies)
-        for (std::size_t k = begin; k < end && !applicable; ++k) applicable = context_.RecordApplies(data.figures[k]);
+        for (std::size_t k = begin; k < end && !applicable; ++k) applicable = context_.Applies(data.figures[k].applicability);
     }
-    hit(part.Applies && applicable, file, number, first.text(fld::XC26IDNM));
+    hit(part.Applies && applicable, file, number, first.name);
   }
 }
 

@@ -59,10 +59,13 @@ public:
   void AddSectionHits(const TPartInSection& part, const std::string& figure = {});
 
 private:
+  struct Figure {  // a BTCEILB record
+    std::string number, file, name;
+    TApplicability applicability;
+  };
   struct Section {
     std::string name;
-    std::vector<db::Record> figures;  // BTCEILB of the language in key order
-    std::vector<std::string> numbers;  // PCGIDINO of each of them
+    std::vector<Figure> figures;  // of the language, in key order
   };
   const Section& SectionData(const std::string& section);
 
