@@ -313,10 +313,11 @@ TEST_F(DemoCds, PicturesExistAndCarryTheirCallouts) {
         for (const db::Record& r : Rows(e.path(), "BTCEILB")) files.insert(r.text("XC26ILFL"));
         for (const db::Record& r : Rows(e.path(), "BTCEPII")) files.insert(r.text("XC26ILFL"));
         // A part line is listed only when its D-code or part number has a callout on a
-        // figure of its section.
+        // figure or page of its section (a section without figures has pictures of its pages).
         std::map<std::string, std::set<std::string>> labelsOfSection;
-        for (const db::Record& r : Rows(e.path(), "BTCEILB"))
-          for (const db::Record& c : callouts[r.text("XC26ILFL")]) labelsOfSection[r.text("XC26PSNO")].insert(c.text("XC26ECHR"));
+        for (const char* table : {"BTCEILB", "BTCESES"})
+          for (const db::Record& r : Rows(e.path(), table))
+            for (const db::Record& c : callouts[r.text("XC26ILFL")]) labelsOfSection[r.text("XC26PSNO")].insert(c.text("XC26ECHR"));
         for (const db::Record& p : Rows(e.path(), "BTCENTX")) {
           if (p.text("XC20DCOD") == "EM1009" && p.text("XC26HPNK") == "0") continue;  // shows that it is not listed
           const auto& labels = labelsOfSection[p.text("XC26PSNO")];

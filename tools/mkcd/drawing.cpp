@@ -187,12 +187,13 @@ QImage DrawPicture(const Picture& picture) {
       p.drawLine(QPointF(lx, ly), QPointF(px, py));
     }
     // The label boxes, in pixels: white inside, the outline exactly along the rectangle's edges.
+    // All insides first, so that a label over another one leaves the other's outline whole.
     p.resetTransform();
     p.setRenderHint(QPainter::Antialiasing, false);
     const int t = OutlineWidth(picture);
+    for (const Callout& c : picture.callouts) p.fillRect(QRect(QPoint(c.x1, c.y1), QPoint(c.x2, c.y2)), Qt::white);
     for (const Callout& c : picture.callouts) {
       const QRect r(QPoint(c.x1, c.y1), QPoint(c.x2, c.y2));
-      p.fillRect(r, Qt::white);
       p.fillRect(QRect(r.left(), r.top(), r.width(), t), Qt::black);
       p.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), Qt::black);
       p.fillRect(QRect(r.left(), r.top(), t, r.height()), Qt::black);
