@@ -6,8 +6,6 @@
 #include "viewer/partslist/historysource.h"
 #include "viewer/partslist/marktables.h"
 
-#include <cstdio>
-
 namespace tarvo {
 
 namespace {
@@ -15,8 +13,12 @@ namespace {
 // Nodes at this level are not expanded: at most this many levels of children.
 constexpr int kMaxLevel = 36;
 
-std::string Caption(const std::string& partNo, int qty) {
-  return PartNumberDisplay(partNo) + "   " + std::to_string(qty);
+// "%s   %d" of the display form and the quantity, then "  %s" of the type when there is one.
+std::string Caption(const std::string& partNo, int qty, const std::string* type = nullptr) {
+  std::string s = PartNumberDisplay(partNo);
+  s.append("   ").append(std::to_string(qty));
+  if (type) s.append("  ").append(*type);
+  return s;
 }
 
 // Whether the number is that of the node or of one of its ancestors.
@@ -38,11 +40,11 @@ void TDataPartsList::Expand(int node, const THistorySource& history) {
   for (const TSSStep& row : history.RowsOf(at(node).Rec.PartsNo)) {
     TSSNode& n = at(node);
     if (row.Stop == "1") {
-      n.Rec.NoSSText = "1";
+      n.Rec.NoSSText = '1';  // (a char: GCC 12 warns wrongly on the literal here)
       break;
     }
     n.Rec.SSType = row.Type;
-    n.Caption = Caption(n.Rec.PartsNo, n.Rec.ShowQty) + "  " + n.Rec.SSType;
+    n.Caption = Caption(n.Rec.PartsNo, n.Rec.ShowQty, &n.Rec.SSType);
     if (row.Type == "I" || row.Type == "J") break;
     if (OnPath(tree_, node, row.Next)) continue;
     TSSNode child;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kContext = "TDataPartsList";
 
-using i128 = __int128;
+__extension__ typedef __int128 i128;
 
 i128 Pow10(int n) {
   i128 r = 1;
