@@ -25,6 +25,21 @@
     </message>
 </context>
 <context>
+    <name>TDataPartsList</name>
+    <message>
+        <source>&apos;%s&apos; is not a valid floating point value</source>
+        <translation>&apos;%s&apos; は有効な小数値ではありません</translation>
+    </message>
+    <message>
+        <source>&apos;%s&apos; is not a valid integer value</source>
+        <translation>&apos;%s&apos; は有効な整数値ではありません</translation>
+    </message>
+    <message>
+        <source>(%s/%s Current Price. Consumption tax not included.)</source>
+        <translation>(%s/%s 現在の価格。消費税は含まれていません。)</translation>
+    </message>
+</context>
+<context>
     <name>TDataTop</name>
     <message>
         <source>CD not imported. Please import CD.</source>
@@ -103,6 +118,29 @@
     <message>
         <source>No corresponding appropriate part exists</source>
         <translation>該当する部品がありません</translation>
+    </message>
+</context>
+<context>
+    <name>TFormPartsAdd</name>
+    <message>
+        <source>Invalid numeric input %s</source>
+        <translation>%s の数値入力が正しくありません</translation>
+    </message>
+    <message>
+        <source>Ord Qty</source>
+        <translation>注文数</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>価格</translation>
+    </message>
+    <message>
+        <source>Please input part number</source>
+        <translation>部品番号を入力してください</translation>
+    </message>
+    <message>
+        <source>Value of field &quot;%s&quot; is out of range</source>
+        <translation>フィールド &quot;%s&quot; の値が範囲外です</translation>
     </message>
 </context>
 <context>
