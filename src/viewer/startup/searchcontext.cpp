@@ -35,12 +35,6 @@ TApplicability TApplicabilityColumns::Read(const db::Record& r) const {
           columns_.Int(r, 5)};
 }
 
-std::string PrefixEnd(std::string prefix) {
-  while (!prefix.empty() && static_cast<unsigned char>(prefix.back()) == 0xFF) prefix.pop_back();
-  if (!prefix.empty()) prefix.back() = static_cast<char>(static_cast<unsigned char>(prefix.back()) + 1);
-  return prefix;
-}
-
 bool TSearchContext::Applies(const TApplicability& a) const {
   return InPeriod(a.From, a.To) &&
          IsApplicable(a.Base, a.Table, a.Variations, a.Options, OptionSets, ModelVariationSets);

@@ -44,9 +44,6 @@ private:
   TColumns columns_;
 };
 
-// The first text after every text that starts with `prefix` in byte order (empty: none).
-std::string PrefixEnd(std::string prefix);
-
 struct TSearchContext {
   db::Database& CatalogDB;
   db::Database& RootDB;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace tarvo {
@@ -56,37 +57,21 @@ std::int64_t Characters(std::string_view s) {
   return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
 }
 
-// The part lines (BTCENTX) that satisfy `where`, in the order of `index`, with only the fields
-// the searches use.
-std::vector<TPartLine> ReadPartLines(const db::Database& catalog, const char* index, const std::string& order,
-                                     const std::string& where, const std::vector<db::Value>& params) {
-  std::string sql = "SELECT ";
-  for (const char* f : {fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT, fld::XC26HPNK, fld::XC26ECSD, fld::XC26ECED,
-                        fld::XC26SYCD, fld::XC26TKT1, fld::XC26SKSU, fld::XC26SLSU})
-    sql += std::string(sql.size() > 7 ? ", " : "") + f;
-  sql += std::string(" FROM ") + tbl::BTCENTX + " INDEXED BY " + index + " WHERE " + where + " ORDER BY " + order +
-         ", rowid";
-  const std::vector<Record> rows = catalog.query(sql, params);
+// The part lines (BTCENTX) of a read, as the searches use them.
+std::vector<TPartLine> ReadPartLines(const db::Database& catalog, const Select& select) {
   std::vector<TPartLine> lines;
-  if (rows.empty()) return lines;
-  const TColumns keys(rows.front(), {fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT, fld::XC26HPNK});
-  const TApplicabilityColumns app(rows.front());
-  lines.reserve(rows.size());
-  for (const Record& r : rows) lines.push_back({keys.Text(r, 0), keys.Text(r, 1), keys.Text(r, 2), keys.Text(r, 3), app.Read(r)});
+  std::optional<TColumns> keys;
+  std::optional<TApplicabilityColumns> app;
+  catalog.table(tbl::BTCENTX).forEach(select, [&](const Record& r) {
+    if (!keys) {
+      keys.emplace(r, std::initializer_list<std::string_view>{fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT, fld::XC26HPNK});
+      app.emplace(r);
+    }
+    lines.push_back({keys->Text(r, 0), keys->Text(r, 1), keys->Text(r, 2), keys->Text(r, 3), app->Read(r)});
+    return true;
+  });
   return lines;
 }
-
-// "field = ?" for a whole key, or the range of the keys that start with it.
-std::string KeyCondition(const char* field, const std::string& key, bool whole, std::vector<db::Value>& params) {
-  params.emplace_back(key);
-  if (whole) return std::string(field) + " = ?";
-  const std::string end = PrefixEnd(key);
-  if (end.empty()) return std::string(field) + " >= ?";
-  params.emplace_back(end);
-  return std::string(field) + " >= ? AND " + field + " < ?";
-}
-
-const std::string kByDCode = std::string(fld::XC20DCOD) + ", " + fld::XC26PSNO + ", " + fld::XC26APRT;
 
 }  // namespace
 
@@ -177,22 +162,14 @@ int TCatalogueSearches::SearchPartName(const std::string& text) {
 
   if (names.empty()) return 0;
 
-  // The part lines of every D-code found, by D-code and section.
-  std::map<std::string, std::string> nameOf;
-  std::vector<db::Value> params;
-  std::string in;
-  for (const Record& n : names) {
-    const auto [it, added] = nameOf.emplace(n.text(fld::XC20DCOD), n.text(fld::XC26PRNM));
-    if (!added) continue;
-    in += in.empty() ? "?" : ", ?";
-    params.emplace_back(it->first);
-  }
-  const std::vector<TPartLine> lines = ReadPartLines(context_.CatalogDB, idx::XC20DCOD, kByDCode,
-                                                     std::string(fld::XC20DCOD) + " IN (" + in + ")", params);
+  // The part lines of each D-code found (in D-code order), by section.
   TSectionHits hits(context_, lists_);
-  ForEachGroup(lines, false, [&](std::size_t begin, std::size_t end) {
-    AddPartGroup(hits, lines, begin, end, {}, nameOf[lines[begin].DCode]);
-  });
+  for (const Record& n : names) {
+    const std::string name = n.text(fld::XC26PRNM);
+    const std::vector<TPartLine> lines =
+        ReadPartLines(context_.CatalogDB, Select::on(idx::XC20DCOD, Range::equal({n.text(fld::XC20DCOD)})));
+    ForEachGroup(lines, false, [&](std::size_t begin, std::size_t end) { AddPartGroup(hits, lines, begin, end, {}, name); });
+  }
   return static_cast<int>(lists_.Target().size());
 }
 
@@ -200,9 +177,8 @@ int TCatalogueSearches::SearchDCode(const std::string& dcodeText, const std::str
   Begin(TSearchKind::DCode);
   const std::string dcode(platform::Trim(dcodeText));
   if (dcode.empty()) return 0;
-  std::vector<db::Value> params;
-  const std::string where = KeyCondition(fld::XC20DCOD, dcode, dcode.size() >= 6, params);
-  std::vector<TPartLine> lines = ReadPartLines(context_.CatalogDB, idx::XC20DCOD, kByDCode, where, params);
+  std::vector<TPartLine> lines = ReadPartLines(
+      context_.CatalogDB, Select::on(idx::XC20DCOD, dcode.size() >= 6 ? Range::equal({dcode}) : Range::startsWith({}, dcode)));
   if (!sectionPrefix.empty())
     std::erase_if(lines, [&](const TPartLine& l) { return !StartsWith(l.Section, sectionPrefix); });
 
@@ -221,18 +197,16 @@ int TCatalogueSearches::SearchPartNumber(const std::string& numberText) {
   Begin(TSearchKind::PartNumber);
   const std::string number(platform::Trim(numberText));
   if (number.empty()) return 0;
-  std::vector<db::Value> params;
-  std::string where;
+  Select select = Select::on(idx::XC26APRT);
   if (number.front() == '-') {
     // The first four characters are free: the number from its 5th character starts with the rest
     // (a bound value compared as it is, without wildcards).
     const std::string rest = number.substr(1);
-    where = std::string("substr(") + fld::XC26APRT + ", 5, ?) = ?";
-    params = {Characters(rest), rest};
+    select.filter = db::Filter{std::string("substr(") + fld::XC26APRT + ", 5, ?) = ?", {Characters(rest), rest}};
   } else {
-    where = KeyCondition(fld::XC26APRT, number, number.size() == 10, params);
+    select.range = number.size() == 10 ? Range::equal({number}) : Range::startsWith({}, number);
   }
-  std::vector<TPartLine> lines = ReadPartLines(context_.CatalogDB, idx::XC26APRT, fld::XC26APRT, where, params);
+  std::vector<TPartLine> lines = ReadPartLines(context_.CatalogDB, select);
   // Grouped by part number, D-code and section; the lines of a group keep the order read.
   std::stable_sort(lines.begin(), lines.end(), [](const TPartLine& a, const TPartLine& b) {
     return std::tie(a.PartNumber, a.DCode, a.Section) < std::tie(b.PartNumber, b.DCode, b.Section);
