@@ -40,6 +40,14 @@ std::vector<std::string> Words(std::string_view text) {
 }
 
 // Calls fn(begin, end) for each run of lines with the same section and D-code (and part number).
+// The sections of the lines, each once.
+std::vector<std::string> SectionsOf(const std::vector<TPartLine>& lines) {
+  std::vector<std::string> sections;
+  for (const TPartLine& l : lines)
+    if (sections.empty() || sections.back() != l.Section) sections.push_back(l.Section);
+  return sections;
+}
+
 template <typename Fn>
 void ForEachGroup(const std::vector<TPartLine>& lines, bool byPart, Fn fn) {
   for (std::size_t i = 0; i < lines.size();) {
@@ -129,6 +137,10 @@ int TCatalogueSearches::SearchSections(const std::string& sectionText, const std
   }
 
   TSectionHits hits(context_, lists_);
+  std::vector<std::string> sections;
+  for (const Record& r : pages)
+    if (sections.empty() || sections.back() != r.text(fld::XC26PSNO)) sections.push_back(r.text(fld::XC26PSNO));
+  hits.Prefetch(sections, false);
   for (std::size_t i = 0; i < pages.size();) {
     const std::string section = pages[i].text(fld::XC26PSNO);
     std::size_t end = i + 1;
@@ -168,6 +180,7 @@ int TCatalogueSearches::SearchPartName(const std::string& text) {
     const std::string name = n.text(fld::XC26PRNM);
     const std::vector<TPartLine> lines =
         ReadPartLines(context_.CatalogDB, Select::on(idx::XC20DCOD, Range::equal({n.text(fld::XC20DCOD)})));
+    hits.Prefetch(SectionsOf(lines));
     ForEachGroup(lines, false, [&](std::size_t begin, std::size_t end) { AddPartGroup(hits, lines, begin, end, {}, name); });
   }
   return static_cast<int>(lists_.Target().size());
@@ -183,6 +196,7 @@ int TCatalogueSearches::SearchDCode(const std::string& dcodeText, const std::str
     std::erase_if(lines, [&](const TPartLine& l) { return !StartsWith(l.Section, sectionPrefix); });
 
   TSectionHits hits(context_, lists_);
+  hits.Prefetch(SectionsOf(lines));
   std::map<std::string, std::string> names;
   ForEachGroup(lines, false, [&](std::size_t begin, std::size_t end) {
     const std::string& code = lines[begin].DCode;
@@ -213,6 +227,7 @@ int TCatalogueSearches::SearchPartNumber(const std::string& numberText) {
   });
 
   TSectionHits hits(context_, lists_);
+  hits.Prefetch(SectionsOf(lines));
   std::map<std::string, std::string> names;
   ForEachGroup(lines, true, [&](std::size_t begin, std::size_t end) {
     const std::string& code = lines[begin].DCode;

@@ -3,6 +3,9 @@
 #include "db/names.h"
 #include "viewer/core/displayforms.h"
 
+#include <optional>
+#include <set>
+
 namespace tarvo {
 
 namespace fld = db::fld;
@@ -47,6 +50,45 @@ bool TSectionHits::FigureShowsPart(const std::string& file, const std::string& p
   };
   if (partKind != "0" && labelled("2", partNumber)) return true;
   return labelled("1", dcode);
+}
+
+void TSectionHits::Prefetch(const std::vector<std::string>& wanted, bool pages) {
+  std::vector<std::string> sections;
+  std::set<std::string> seen;
+  for (const std::string& s : wanted)
+    if (!sections_.count(s) && seen.insert(s).second) sections.push_back(s);
+  if (sections.empty()) return;
+  std::string in;
+  std::vector<db::Value> keys;
+  for (const std::string& s : sections) {
+    in += in.empty() ? "?" : ", ?";
+    keys.emplace_back(s);
+  }
+  const std::string inSections = std::string(fld::XC26PSNO) + " IN (" + in + ")";
+  const std::string& language = context_.Job.Language;
+  const auto read = [&](const char* table, const char* index, std::vector<db::Value> key) {
+    Select s = Select::on(index, key.empty() ? std::nullopt : std::optional<Range>(Range::equal(std::move(key))));
+    s.filter = db::Filter{inSections, keys};
+    return context_.CatalogDB.table(table).read(s);
+  };
+
+  for (const std::string& section : sections) sections_.emplace(section, Section{});
+  for (const Record& r : read(tbl::BTCESNM, idx::SECTION, {language})) {
+    Section& data = sections_[r.text(fld::XC26PSNO)];
+    if (data.name.empty()) data.name = r.text(fld::XC26ESEN);
+  }
+  const std::vector<Record> figures = read(tbl::BTCEILB, idx::SECTION, {language});
+  if (!figures.empty()) {
+    const TColumns columns(figures.front(), {fld::XC26PSNO, fld::PCGIDINO, fld::XC26ILFL, fld::XC26IDNM});
+    const TApplicabilityColumns app(figures.front());
+    for (const Record& r : figures)
+      sections_[columns.Text(r, 0)].figures.push_back({columns.Text(r, 1), columns.Text(r, 2), columns.Text(r, 3), app.Read(r)});
+  }
+  if (!pages) return;
+  std::map<std::string, std::vector<Record>> pagesOf;
+  for (Record& r : read(tbl::BTCESES, idx::PK, {})) pagesOf[r.text(fld::XC26PSNO)].push_back(std::move(r));
+  for (const std::string& section : sections)
+    if (!pages_.count(section)) pages_[section] = SectionPageOf(pagesOf[section]);
 }
 
 const TSectionHits::Section& TSectionHits::SectionData(const std::string& section) {

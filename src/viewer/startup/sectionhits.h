@@ -58,6 +58,10 @@ public:
   // from BTCESNM.
   void AddSectionHits(const TPartInSection& part, const std::string& figure = {});
 
+  // Reads the pages, names and figures of these sections now, with one statement per table,
+  // for the checks and hits that follow (a search that touches many sections calls it first).
+  void Prefetch(const std::vector<std::string>& sections, bool pages = true);
+
 private:
   struct Figure {  // a BTCEILB record
     std::string number, file, name;
