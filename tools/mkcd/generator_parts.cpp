@@ -146,7 +146,7 @@ void AddPartsShowcase(Catalogue& c) {
     return Applicability{std::move(from), std::move(to), std::move(base), std::move(o), std::move(v)};
   };
   const std::string s = kMounting;
-  // Base specification: one mount per MSC.
+  // Base code: one mount per MSC.
   Line(c, s, seq, "EM1001", Mp(l, 1, 'A'), opt({}, {}, kOpenFrom, kOpenTo, f.bases[0]));
   Line(c, s, seq, "EM1001", Mp(l, 1, 'B'), opt({}, {}, kOpenFrom, kOpenTo, f.bases[1]));
   // Option counts 1 and 2.
@@ -390,7 +390,7 @@ void AddFigureExamples(const Catalogue& c, const std::string& cdId, Manifest& ma
     manifest.figures.push_back({rule, c.number, cdId, vin, section, kFigure, note});
   };
   const auto before = [&](const VehicleFacts& f) { return f.v->lineOff < cf.facelift; };
-  add("base specification", find([&](const VehicleFacts& f) { return f.base == cf.bases[0]; }), kMounting,
+  add("base code", find([&](const VehicleFacts& f) { return f.base == cf.bases[0]; }), kMounting,
       "EM-1001 lists " + Mp(l, 1, 'A') + " (base " + cf.bases[0] + "), not " + Mp(l, 1, 'B') + " (base " + cf.bases[1] + ")");
   add("option count 1", find([](const VehicleFacts& f) { return f.options.count("HCA020") > 0; }), kMounting,
       "automatic air conditioner: EM-1002 lists " + Mp(l, 2, 'A') + ", not " + Mp(l, 2, 'B'));

@@ -1,7 +1,7 @@
 // The content that shows every rule of the illustration data (which part lines of a figure apply
 // and every fact of a part line), added to the default content of every catalogue:
-//   section 015010 "ENGINE MOUNTING", figure 00010: rows that apply and do not by base
-//     specification, option count, model-variation codes and dates; merged rows; a colour part
+//   section 015010 "ENGINE MOUNTING", figure 00010: rows that apply and do not by
+//     base code, option count, model-variation codes and dates; merged rows; a colour part
 //     with several variants and date ranges; conversions and "#" parts; supersession chains of
 //     types "A", "AN", "L", "I", "J" with a stop flag, ratios, a branch and a cycle; notes of
 //     several lines; part kinds "G", "R", "2"; a part listed by its part-number callout only; a

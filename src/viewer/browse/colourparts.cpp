@@ -21,9 +21,9 @@ std::string PrefixWord(const std::string& interior) {
 
 // For each variant, M (the vehicle's colour matches) starts false; each row, while M is false and
 // the group applies, may set it:
-//   - no line-off date, a base specification "#####" or a colour "###": M is true;
-//   - a base specification "@@@@@" or a colour "@@@": M stays false;
-//   - otherwise a row whose base specification differs from the group's (both not empty) is
+//   - no line-off date, a base code "#####" or a colour "###": M is true;
+//   - a base code "@@@@@" or a colour "@@@": M stays false;
+//   - otherwise a row whose base code differs from the group's (both not empty) is
 //     skipped altogether; within its dates, M is whether the colour is the vehicle's interior
 //     (interior rows) or exterior (other rows) colour.
 // The colour text is the prefix word of the variant's first row, replaced by each later row's

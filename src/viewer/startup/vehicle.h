@@ -1,6 +1,6 @@
 // The current vehicle: the record TJobRec and the vehicle's code lists (model codes, the MSC codes
 // parallel to them, one model-variation set per model code, one option set per valid BTCENOS
-// record), always cleared together. Loads the specification from the open catalogue (CatalogDB)
+// record), always cleared together. Loads the vehicle codes from the open catalogue (CatalogDB)
 // and answers the applicability test against it. One per viewer run.
 #pragma once
 
@@ -25,18 +25,18 @@ public:
   const std::vector<std::string>& MscCodes() const { return mscCodes_; }
   std::vector<CodeSet>& ModelVariationSets() { return modelVariationSets_; }
   const std::vector<CodeSet>& ModelVariationSets() const { return modelVariationSets_; }
-  // Each: the specification base code XC26SYCD, then the option codes.
+  // Each: the base code XC26SYCD, then the option codes.
   std::vector<CodeSet>& OptionSets() { return optionSets_; }
   const std::vector<CodeSet>& OptionSets() const { return optionSets_; }
 
   // Empties the record and the four lists.
   void Clear();
 
-  // The vehicle of a key in BTCENVI: record fields, model and MSC code, specification codes and
+  // The vehicle of a key in BTCENVI: record fields, model and MSC code, vehicle codes and
   // the category of BTCEKAR. false (nothing changed) when the key is not there.
   bool LoadByVin(const std::string& key);
   // Every BTCEKAR record of a 9-character category: model and MSC codes, the category and the
-  // specification codes (no line-off date, so no date test). false when there is none.
+  // vehicle codes (no line-off date, so no date test). false when there is none.
   bool LoadByCategory(const std::string& category);
   // The model-variation sets of the model codes and the option sets of the (model, MSC) pairs,
   // the latter narrowed to the line-off date when the vehicle is identified and has one.

@@ -73,14 +73,14 @@ protected:
 Installation* CliFigure::inst_ = nullptr;
 
 TEST_F(CliFigure, VehicleFigureAsJson) {
-  const auto& e = Example("base specification");
+  const auto& e = Example("base code");
   const Result r = Run("figure", {"--vin", e.vin, "--section", e.section, "--json"});
   ASSERT_EQ(r.code, 0) << r.err;
   const QJsonObject o = r.Json();
   for (const char* key : {"entries", "rows", "partCallouts", "sectionCallouts"}) EXPECT_TRUE(o.contains(key)) << key;
   ASSERT_EQ(o["entries"].toArray().size(), 1);
   EXPECT_EQ(o["entries"][0]["file"].toString(), "KSX1501");
-  // By base specification one of the two mounts; the "#" part without a conversion never.
+  // By base code one of the two mounts; the "#" part without a conversion never.
   EXPECT_EQ(Parts(o, "EM1001"), std::set<std::string>{"KS1501A001"});
   EXPECT_EQ(Parts(o, "EM1006"),
             (std::set<std::string>{"KS1506B001", "KS1506C001", "KS1506C001-EU", "KS1506C001-US"}));

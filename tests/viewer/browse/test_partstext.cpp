@@ -239,7 +239,7 @@ TEST(PartsText, ColourVariantOfAnotherBaseSpecificationIsSkipped) {
   inst.Vehicle("20040301", {{"J1"}}, {}, "25D", "K11");
   inst.AddCallout(kFile, "1", "BA1001");
   inst.AddLine(kSection, {.dcode = "BA1001", .part = "BK00300101", .app = {.base = "J1"}, .colourFlag = "1"});
-  // the first row belongs to another base specification: it neither decides nor adds its colour
+  // the first row belongs to another base code: it neither decides nor adds its colour
   inst.AddColour(kSection, "BA1001", "BK00300101", "72", kOpenFrom, kOpenTo, "A3F", "0", "J2", "ZC25D0");
   inst.AddColour(kSection, "BA1001", "BK00300101", "72", kOpenFrom, kOpenTo, "25D", "0", "J1", "ZC25D0");
   EXPECT_THAT(Build(inst), ElementsAre("H BA-1001  (1)", "P BK0030010172 1", "D Exterior Color 25D "));
