@@ -4,7 +4,13 @@
 //
 // The callout lists belong to the illustration data module; the screen hands them over after
 // every build (SetCallouts) and takes them away before it clears them (SetCallouts(nullptr,
-// nullptr)). The highlighted flag of each parts callout is kept in its TCalloutRec.
+// nullptr)). The highlighted flag of each parts callout is kept in its TCalloutRec; the picture
+// paints the highlights from these flags (SetCallouts and every load paint them anew).
+//
+// The picture handles its own mouse work: hovering a callout shows the hand pointer and a hint
+// with the callout's value text 20 pixels below the pointer (worked out only once no further
+// pointer move is waiting); a click emits PartCalloutClicked / SectionCalloutClicked; a rubber
+// band larger than 10 × 10 pixels zooms to the band.
 #pragma once
 
 #include "common/imageview/imageview.h"
@@ -76,11 +82,26 @@ signals:
   void PartCalloutClicked(const QString& name);
   void SectionCalloutClicked(const QString& sectionText);
 
+public:
+  // The hint window (hidden when no callout is hovered); for tests and screenshots.
+  const QLabel* HintWindow() const { return hint_; }
+  // The one-line notice printed under the picture.
+  static QString PageNotice();
+
 private:
+  void RefreshHighlights();
+  void OnHovered(QPoint viewportPoint);
+  void UpdateHover();  // the hint for the last hovered point, once no move is waiting
+  void HideHint();
+  void OnClicked(QPoint viewportPoint);
+
   std::vector<TCalloutItem>* parts_ = nullptr;
   std::vector<TCalloutItem>* sections_ = nullptr;
   bool loaded_ = false;
   QLabel* hint_ = nullptr;
+  std::vector<std::string> currentKeys_;  // outlined callouts (ShowCurrentKeys)
+  QPoint hoverPoint_;                     // viewport point of the last pointer move
+  bool hoverPending_ = false;             // UpdateHover is queued
 };
 
 }  // namespace tarvo
