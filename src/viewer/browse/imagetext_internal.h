@@ -4,6 +4,7 @@
 
 #include "db/table.h"
 #include "platform/text.h"
+#include "viewer/browse/partconversions.h"
 #include "viewer/browse/tdataimagetext.h"
 
 #include <cstddef>
@@ -56,12 +57,7 @@ struct TDataImageText::ColourRow {
   std::string suffix, from, to, base, colour, interior, colourDcode;
 };
 
-struct TDataImageText::Conversion {
-  std::string number;   // XC26PN30
-  std::string display;  // XC26DISP
-  std::string kind;     // XC26PNF1
-  std::string description;  // XC26DS50
-};
+struct TDataImageText::Conversion : TPartConversion {};
 
 // The colour data of one colour variant.
 struct TDataImageText::ColourData {

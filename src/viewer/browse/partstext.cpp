@@ -34,15 +34,6 @@ std::vector<std::string> SplitFilter(const std::string& filter) {
   return out;
 }
 
-// "%-10.10s%-2.2s", trimmed.
-std::string FullNumber(const std::string& partNo, const std::string& suffix) {
-  std::string p = partNo.substr(0, 10);
-  p.resize(10, ' ');
-  std::string s = suffix.substr(0, 2);
-  s.resize(2, ' ');
-  return browse::Trimmed(p + s);
-}
-
 bool HasNoteLine(const std::string& partKind, const std::string& note) {
   return partKind != "G" && partKind != "R" && partKind != "L" && !note.empty();
 }
@@ -159,22 +150,13 @@ std::vector<TDataImageText::Conversion> TDataImageText::ConversionsOf(const std:
   const Tables& t = T();
   std::vector<Conversion> out;
   if (!t.conversions) return out;
-  db::Select s;
-  if (t.localConversions) {
-    s = db::Select::on(idx::PNEUGR, db::Range::equal({fullNumber}));
-    s.filter = {std::string(fld::XC26EDST) + " = ? AND " + fld::XC26ALAA + " = ?", {t.country, t.language}};
-  } else {
-    s = db::Select::on(idx::PK, db::Range::equal({t.country, t.language, fullNumber}));
-  }
-  t.conversions->forEach(s, [&](const db::Record& r) {
-    out.push_back({r.text(fld::XC26PN30), r.text(fld::XC26DISP), r.text(fld::XC26PNF1), r.text(fld::XC26DS50)});
-    return true;
-  });
+  for (TPartConversion& c : ReadPartConversions(*t.conversions, t.localConversions, t.country, t.language, fullNumber))
+    out.push_back({std::move(c)});
   return out;
 }
 
 void TDataImageText::EmitPart(Build& b, const NtxRow& group, bool display, const ColourData* colour) {
-  const std::string full = FullNumber(group.partNo, colour ? colour->suffix : std::string());
+  const std::string full = FullPartNumber(group.partNo, colour ? colour->suffix : std::string());
   const std::vector<Conversion> conversions = ConversionsOf(full);
   const bool narrowing = Narrowing();
   std::string number = full;
