@@ -12,6 +12,9 @@ namespace tarvo {
 enum class TGridEdit {
   None,    // read-only
   Digits,  // digits only, at most TGridColumn::maxLength of them (an order quantity)
+  Decimal, // an amount: digits with at most one decimal point of the locale and at most
+           // TGridColumn::decimals digits after it (no point when 0), at most maxLength characters
+           // in all; the editor opens on the cell's text without the locale's group separators
 };
 
 struct TGridColumn {
@@ -20,11 +23,17 @@ struct TGridColumn {
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;        // of the cells
   Qt::Alignment headerAlign = Qt::AlignLeft | Qt::AlignVCenter;  // of the header
   TGridEdit edit = TGridEdit::None;
-  int maxLength = 0;  // TGridEdit::Digits: the most characters; 0 = no limit
+  int maxLength = 0;  // TGridEdit::Digits and Decimal: the most characters; 0 = no limit
+  int decimals = 0;   // TGridEdit::Decimal: the most digits after the decimal point
 };
 
 // Whether `text` may stand in a cell of `column` as the user's input: for a Digits column only
-// digits 0-9 (the empty text too) within maxLength. A read-only column takes nothing.
+// digits 0-9 (the empty text too) within maxLength; for a Decimal column the same with one
+// decimal point of the default locale and at most `decimals` digits after it. A read-only
+// column takes nothing.
 bool AcceptsInput(const TGridColumn& column, const QString& text);
+
+// The pattern a Decimal editor's text must match (the default locale's decimal point).
+QString DecimalInputPattern(int decimals);
 
 }  // namespace tarvo

@@ -1,5 +1,6 @@
 #include "common/grid/griddelegate.h"
 
+#include "common/grid/gridcolumn.h"
 #include "common/grid/gridroles.h"
 
 #include <QAbstractItemView>
@@ -70,7 +71,9 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
   auto* editor = new QLineEdit(parent);
   editor->setFrame(false);
   editor->setAttribute(Qt::WA_InputMethodEnabled, false);  // digits come from the keyboard as typed
-  editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editor));
+  const QVariant decimals = index.data(TGridRole::Decimals);
+  const QString pattern = decimals.isValid() ? DecimalInputPattern(decimals.toInt()) : QStringLiteral("[0-9]*");
+  editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
   const int maxLength = index.data(TGridRole::MaxLength).toInt();
   if (maxLength > 0) editor->setMaxLength(maxLength);
   editor->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));

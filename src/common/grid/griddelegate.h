@@ -1,6 +1,7 @@
 // How a grid cell is drawn and edited. Draws the cell's own colours, bold and underlined text,
 // wrapped text and the cell button over the standard item look (tick boxes are Qt's own), and
-// edits Digits cells in a line edit that takes digits only, up to the column's maximum length.
+// edits Digits cells in a line edit that takes digits only, Decimal cells in one that takes an
+// amount with the column's decimals, each up to the column's maximum length.
 #pragma once
 
 #include <QStyledItemDelegate>

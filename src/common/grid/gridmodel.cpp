@@ -2,6 +2,8 @@
 
 #include "common/grid/gridroles.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace tarvo {
@@ -150,6 +152,10 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
       return columns_[column].align.toInt();
     case TGridRole::MaxLength:
       return IsEditable(row, column) ? QVariant(columns_[column].maxLength) : QVariant();
+    case TGridRole::Decimals:
+      return IsEditable(row, column) && columns_[column].edit == TGridEdit::Decimal
+                 ? QVariant(columns_[column].decimals)
+                 : QVariant();
     case Qt::EditRole:
       if (!IsEditable(row, column)) return {};
       break;
@@ -169,7 +175,10 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
   const TGridCell cell = source_->Cell(row, column);
   switch (role) {
     case Qt::DisplayRole:
+      return cell.text;
     case Qt::EditRole:
+      // An amount is edited without the grouping it is shown with.
+      if (columns_[column].edit == TGridEdit::Decimal) return QString(cell.text).remove(QLocale().groupSeparator());
       return cell.text;
     case Qt::CheckStateRole:
       return cell.tick ? QVariant(*cell.tick ? Qt::Checked : Qt::Unchecked) : QVariant();

@@ -1,6 +1,7 @@
 // Item-data roles of TGridModel beside Qt's own. Qt roles served: DisplayRole (the text),
-// EditRole (the text of cells the user may edit), CheckStateRole (cells with a tick box) and
-// TextAlignmentRole (the column's alignment; in the header the header's).
+// EditRole (the text of cells the user may edit; an amount without its grouping),
+// CheckStateRole (cells with a tick box) and TextAlignmentRole (the column's alignment; in the
+// header the header's).
 #pragma once
 
 #include <Qt>
@@ -18,6 +19,7 @@ enum : int {
   Span,                     // int, columns covered
   Wrap,                     // bool
   MaxLength,                // int, on cells the user may edit (0 = no limit)
+  Decimals,                 // int, on editable cells of a Decimal column: digits after the point
 };
 
 }  // namespace tarvo::TGridRole

@@ -17,20 +17,32 @@ int CurrencyDecimals(const QLocale& locale) {
   return digits > Money::kDecimals ? Money::kDecimals : digits;
 }
 
+// The locale's money form, worked out again only when the default locale changes.
+struct MoneyForm {
+  QLocale locale;
+  int decimals = 2;
+};
+
+const MoneyForm& CurrentForm() {
+  static QString known;
+  static MoneyForm form;
+  if (const QLocale now; now.name() != known || known.isEmpty()) {
+    form.locale = now;
+    known = now.name();
+    form.decimals = CurrencyDecimals(now);
+  }
+  return form;
+}
+
 }  // namespace
 
+int MoneyDecimals() { return CurrentForm().decimals; }
+
 std::string MoneyText(Money amount) {
-  // The locale's money form, worked out again only when the default locale changes.
-  static QString known;
-  static QLocale locale;
-  static int decimals = 2;
-  if (const QLocale now; now.name() != known || known.isEmpty()) {
-    locale = now;
-    known = now.name();
-    decimals = CurrencyDecimals(locale);
-  }
+  const MoneyForm& form = CurrentForm();
+  const QLocale& locale = form.locale;
   // "-1234.50": the exact decimal text, then grouped and pointed the locale's way.
-  const std::string plain = amount.toString(decimals, Rounding::HalfUp);
+  const std::string plain = amount.toString(form.decimals, Rounding::HalfUp);
   const bool negative = !plain.empty() && plain.front() == '-';
   const std::size_t begin = negative ? 1 : 0;
   const std::size_t point = plain.find('.');

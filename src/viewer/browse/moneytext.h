@@ -10,4 +10,7 @@ namespace tarvo::browse {
 
 std::string MoneyText(Money amount);
 
+// The decimals the user's locale gives money (0 to 4).
+int MoneyDecimals();
+
 }  // namespace tarvo::browse

@@ -6,6 +6,7 @@
 #include "common/grid/gridvisiblerows.h"
 #include "sample_rows.h"
 
+#include <QLocale>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,56 @@ TEST(GridModel, TypedQuantityIsDigitsWithinTheColumnLength) {
     EXPECT_EQ(taken, c.taken) << c.row << "/" << c.column << " '" << c.text << "'";
     EXPECT_EQ(g.rows.lines[c.row].quantity, c.taken ? QString::fromUtf8(c.text) : "5") << c.text;
   }
+}
+
+// One amount per row in a Decimal column of two decimals (an editable price).
+class AmountRows : public TGridSource {
+public:
+  std::vector<QString> amounts = {"1,234.50"};
+  int RowCount() const override { return static_cast<int>(amounts.size()); }
+  TGridCell Cell(int row, int) const override { return {.text = amounts[row]}; }
+  bool SetText(int row, int, const QString& text) override {
+    amounts[row] = text;
+    return true;
+  }
+};
+
+TEST(GridModel, TypedAmountKeepsToTheDecimalsOfTheColumn) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  struct Case {
+    const char* text;
+    int decimals;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"12.34", 2, true},     {"12", 2, true},       {"12.", 2, true},   {".5", 2, true},
+      {"", 2, true},          {"12.345", 2, false},  {"1.2.3", 2, false}, {"1,234", 2, false},
+      {"12,34", 2, false},    {"-1", 2, false},      {"1234567.89", 2, true},
+      {"12345678.90", 2, false},  // longer than 10
+      {"12", 0, true},        {"12.", 0, false},     // no point without decimals
+  };
+  for (const Case& c : cases) {
+    AmountRows rows;
+    TGridModel model;
+    model.SetColumns({{.header = "Price", .edit = TGridEdit::Decimal, .maxLength = 10, .decimals = c.decimals}});
+    model.SetSource(&rows);
+    EXPECT_EQ(model.setData(model.index(0, 0), QString::fromUtf8(c.text)), c.taken) << c.text << "/" << c.decimals;
+    EXPECT_EQ(rows.amounts[0], c.taken ? QString::fromUtf8(c.text) : "1,234.50") << c.text;
+  }
+  // the editor opens on the amount without its grouping; the view sees the column's decimals
+  AmountRows rows;
+  TGridModel model;
+  model.SetColumns({{.header = "Price", .edit = TGridEdit::Decimal, .maxLength = 10, .decimals = 2}});
+  model.SetSource(&rows);
+  EXPECT_EQ(model.index(0, 0).data(Qt::EditRole).toString(), "1234.50");
+  EXPECT_EQ(model.index(0, 0).data(Qt::DisplayRole).toString(), "1,234.50");
+  EXPECT_EQ(model.index(0, 0).data(TGridRole::Decimals).toInt(), 2);
+  // the point is the locale's
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_FALSE(model.setData(model.index(0, 0), "12.34"));
+  EXPECT_TRUE(model.setData(model.index(0, 0), "12,34"));
+  QLocale::setDefault(before);
 }
 
 TEST(GridModel, CellsReachTheViewThroughRoles) {
