@@ -209,7 +209,6 @@ void TImageTextPicture::UpdateHover() {
   if (at.x() + hint_->width() > right) at.setX(std::max(mapToGlobal(QPoint(0, 0)).x(), right - hint_->width()));
   hint_->move(at);
   hint_->show();
-  hint_->raise();
 }
 
 void TImageTextPicture::HideHint() {
@@ -229,7 +228,7 @@ void TImageTextPicture::OnClicked(QPoint viewportPoint) {
 // ---- the printed page -------------------------------------------------------------------------
 
 QString TImageTextPicture::PageNotice() {
-  return tr("Illustration for reference only. Order parts by their part numbers.");
+  return tr("For reference only. Order parts by their part numbers.");
 }
 
 void TImageTextPicture::PaintPicturePage(QPainter& painter, const QRect& page, const QFont& font,
