@@ -1,0 +1,111 @@
+// The parts list screen: the lines of the parts list data in a grid (tick box with D-code, name
+// and part number, order quantity, price flags, the supersession button, the marks button, unit
+// price, line price, notes), the header with job, date, VIN and remark, the totals line with the
+// taxes (or, in Japan, the price-date note), and the buttons that clear, delete, add and tick
+// lines and leave the screen. The clerk types order quantities and unit prices into the grid.
+//
+// The screen is one of the viewer's browsing screens: other screens show it through the router
+// (TScreenRouter::ShowPartsList), which calls Refresh() and then shows it maximised.
+#pragma once
+
+#include "common/retranslate.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace tarvo {
+
+class TDataPartsList;
+class TDataTop;
+class TFormSSHistory;
+class TGridModel;
+class TGridView;
+class TPartsListRows;
+class TScreenRouter;
+
+class TFormPartsList : public Retranslating<QWidget> {
+  Q_OBJECT
+public:
+  // The screen hears of every change of the parts list through the data's observer (until it
+  // goes).
+  TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRouter& router, QWidget* parent = nullptr);
+  ~TFormPartsList() override;
+
+  // Before the screen is shown: on the navigation stack (once), the supersession type names
+  // (loaded once), the lines' supersession types read again with the local supersession data,
+  // every line in the grid unticked, the menu-pricing taxes outside Japan or the price-date note
+  // in Japan, the totals.
+  void Refresh();
+  // Each time the screen becomes active: caption "Parts List " and the vehicle, the header.
+  void Activate();
+  // The totals line: "Tax1 : ...  Tax2 : ...  Total : ...", or in Japan the price-date note and
+  // the total.
+  void ShowTotals();
+  // Job number, date, VIN and remark of the header.
+  void ShowHeader();
+
+  // The buttons.
+  void ClearLines();     // "Clear": asks, then empties the list
+  void DeleteChecked();  // "Delete": the ticked lines go ("Please select part" when none is)
+  bool AddParts();       // "Add": the typed-in part dialog; true when a line was added
+  void SelectAll();      // "Select all"
+  void CloseList();      // "&Close": asks, drops the lines not kept, back to the screen before
+  void GoTop();          // "&Top": keeps every line, back to the top screen
+  // The cell buttons of a row: the supersession history (modal) and the parts information.
+  void OpenSSHistory(int position);
+  void OpenPartsInfo(int position);
+
+  bool IsTicked(int position) const;
+  // The supersession history window while it exists (it is kept after a Cancel).
+  TFormSSHistory* SSHistory() const { return history_; }
+
+  TGridView* wPartsList = nullptr;
+  TGridModel* Grid() const { return model_; }
+  QLabel* wPriceTTL = nullptr;
+  QLabel* JobIdText = nullptr;
+  QLabel* DateText = nullptr;
+  QLabel* VinText = nullptr;
+  QLabel* RemarkText = nullptr;
+  QPushButton* ClearBtn = nullptr;
+  QPushButton* DelBtn = nullptr;
+  QPushButton* AddBtn = nullptr;
+  QPushButton* AllSelBtn = nullptr;
+  QPushButton* SaveJobBtn = nullptr;  // jobs: hidden until they come
+  QPushButton* PrintBtn = nullptr;    // estimates: hidden until they come
+  QPushButton* RenkeiBtn = nullptr;   // hand-over: hidden until it comes
+  QPushButton* Renkei2Btn = nullptr;  // menu pricing / parts jobber: hidden until they come
+  QPushButton* HelpBtn = nullptr;
+  QPushButton* TopBtn = nullptr;
+  QPushButton* CloseBtn = nullptr;
+
+protected:
+  void RetranslateUi() override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void LineChanged(int change, int position);
+  void HookMdiActivation();
+  void LeaveScreen();
+
+  TDataTop& top_;
+  TDataPartsList& data_;
+  TScreenRouter& router_;
+  std::unique_ptr<TPartsListRows> rows_;
+  TGridModel* model_ = nullptr;
+  QPointer<TFormSSHistory> history_;
+  bool typeNamesLoaded_ = false;
+  bool mdiHooked_ = false;
+  std::string note_;  // the price-date note (Japan)
+  QLabel* jobIdLabel_ = nullptr;
+  QLabel* dateLabel_ = nullptr;
+  QLabel* vinLabel_ = nullptr;
+  QLabel* remarkLabel_ = nullptr;
+};
+
+}  // namespace tarvo
