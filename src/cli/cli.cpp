@@ -21,6 +21,7 @@ int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunPictorialIndex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunBookmarks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunDCodes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 namespace {
 
@@ -46,6 +47,8 @@ constexpr Command kCommands[] = {
      "print the pictorial-index list of the catalogue with the entries' applicability", &RunPictorialIndex},
     {"bookmarks", "bookmarks [vehicle options | --catalogue NO --cd ID] [--delete N] [--json]",
      "list the bookmarks (of the catalogue, applicable to the vehicle) or delete one", &RunBookmarks},
+    {"dcodes", "dcodes (vehicle options | --catalogue NO --cd ID) [--all] [--json] CODE...",
+     "search up to 100 D-codes or D-code beginnings at once: part lines, figures, numbers to order", &RunDCodes},
 };
 
 void PrintUsage(std::ostream& out) {
