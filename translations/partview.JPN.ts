@@ -114,6 +114,24 @@
     </message>
 </context>
 <context>
+    <name>TFormDCodeEntry</name>
+    <message>
+        <source>D-Code has not been entered.<byte value="xd"/>Please enter a D-Code and perform the search again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up to 100 D-Codes can be entered</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TFormDCodeSel</name>
+    <message>
+        <source>The corresponding D-Code does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TFormImageText</name>
     <message>
         <source>No corresponding appropriate part exists</source>
@@ -141,6 +159,25 @@
     <message>
         <source>Value of field &quot;%s&quot; is out of range</source>
         <translation>フィールド &quot;%s&quot; の値が範囲外です</translation>
+    </message>
+</context>
+<context>
+    <name>TFormPartsList</name>
+    <message>
+        <source>All parts will be deleted.
+OK?</source>
+        <translation>すべての部品を削除します。
+よろしいですか?</translation>
+    </message>
+    <message>
+        <source>Please select part</source>
+        <translation>部品を選択してください</translation>
+    </message>
+    <message>
+        <source>All contents since saving the last Job will be discarded.
+OK?</source>
+        <translation>最後にジョブを保存した後の内容はすべて破棄されます。
+よろしいですか?</translation>
     </message>
 </context>
 <context>
@@ -176,6 +213,21 @@
     <message>
         <source>Processing</source>
         <translation>処理中</translation>
+    </message>
+</context>
+<context>
+    <name>VehicleCaption</name>
+    <message>
+        <source>License Plate</source>
+        <translation>ナンバープレート</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>顧客</translation>
+    </message>
+    <message>
+        <source>model/category</source>
+        <translation>型式/類別</translation>
     </message>
 </context>
 <context>
@@ -315,6 +367,68 @@
     </message>
 </context>
 <context>
+    <name>tarvo::TFormDesc</name>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished">閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormHitList</name>
+    <message>
+        <source>Section No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Div.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Section Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D-Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Section Hit List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D-Code Hit List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part Number Hit List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select section No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select part</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished">キャンセル(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Ba&amp;ck</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tarvo::TFormHitList2</name>
     <message>
         <source>&amp;OK</source>
@@ -363,6 +477,488 @@
     <message>
         <source>Tel1</source>
         <translation>電話1</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormImageText</name>
+    <message>
+        <source>Additional reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictorial Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Sections Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image/Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;AIC</source>
+        <translation type="unfinished">AIC(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Part #</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>B/M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Bookmark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P/B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S/B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Match On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parts &amp;List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ba&amp;ck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D-Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part Name
+Part Number
+Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Qty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ord
+Qty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Info.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+S/S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Price</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Catalog Image/Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No corresponding appropriate part exists</source>
+        <translation type="unfinished">該当する部品がありません</translation>
+    </message>
+    <message>
+        <source>No illustration file exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Special color (exclusive color for fleet vehicles)
+This vehicle has an exclusive body color according to the customer&apos;s request
+Please note that it may be necessary to paint parts that replicate the body color in the exclusive color.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quantity not yet entered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No corresponding section found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please specify VIN</source>
+        <translation type="unfinished">VIN を指定してください</translation>
+    </message>
+    <message>
+        <source>Model/Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License Plate</source>
+        <translation type="unfinished">ナンバープレート</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation type="unfinished">顧客</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormPartNameHit</name>
+    <message>
+        <source>Ba&amp;ck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Primary Search Key =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Secondary Search Key =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D-Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Section No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Div.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Section Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part Name Hit List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select part name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormPartsAdd</name>
+    <message>
+        <source>Add parts</source>
+        <translation>部品追加</translation>
+    </message>
+    <message>
+        <source>Part Number</source>
+        <translation>部品番号</translation>
+    </message>
+    <message>
+        <source>Part Name</source>
+        <translation>部品名称</translation>
+    </message>
+    <message>
+        <source>Price Category</source>
+        <translation>価格区分</translation>
+    </message>
+    <message>
+        <source>Direct Shipment Class.</source>
+        <translation>直送区分</translation>
+    </message>
+    <message>
+        <source>Input Guide</source>
+        <translation>入力ガイド</translation>
+    </message>
+    <message>
+        <source>Please refer to the examples of part numbers.
+ (Ex.) D00155225A
+   D00157100A00
+If other items are necessary, please enter them.</source>
+        <translation>部品番号は例を参考に入力してください。
+ (例) D00155225A
+   D00157100A00
+その他の項目は必要に応じて入力してください。</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormPartsInfo</name>
+    <message>
+        <source>Displayed Information Selection</source>
+        <translation>表示情報選択</translation>
+    </message>
+    <message>
+        <source>Section :</source>
+        <translation>セクション :</translation>
+    </message>
+    <message>
+        <source>D-Code :</source>
+        <translation>Dコード :</translation>
+    </message>
+    <message>
+        <source>Part Number :</source>
+        <translation>部品番号 :</translation>
+    </message>
+    <message>
+        <source>Parts Bulletin</source>
+        <translation>部品情報</translation>
+    </message>
+    <message>
+        <source>Service Bulletin</source>
+        <translation>サービス情報</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>メモ</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormPartsList</name>
+    <message>
+        <source>D-Code/Part Name
+Part No</source>
+        <translation>Dコード/部品名称
+部品番号</translation>
+    </message>
+    <message>
+        <source>
+Ord Qty</source>
+        <translation>
+注文数</translation>
+    </message>
+    <message>
+        <source>Price
+Category</source>
+        <translation>価格
+区分</translation>
+    </message>
+    <message>
+        <source>Direct
+Shipment</source>
+        <translation>直送
+区分</translation>
+    </message>
+    <message>
+        <source>
+S/S</source>
+        <translation>
+S/S</translation>
+    </message>
+    <message>
+        <source>
+Information</source>
+        <translation>
+情報</translation>
+    </message>
+    <message>
+        <source>
+Unit Price</source>
+        <translation>
+単価</translation>
+    </message>
+    <message>
+        <source>
+Price</source>
+        <translation>
+金額</translation>
+    </message>
+    <message>
+        <source>
+ Notes</source>
+        <translation>
+ 備考</translation>
+    </message>
+    <message>
+        <source>Unit Price</source>
+        <translation>単価</translation>
+    </message>
+    <message>
+        <source>Job ID :</source>
+        <translation>ジョブID :</translation>
+    </message>
+    <message>
+        <source>Date :</source>
+        <translation>日付 :</translation>
+    </message>
+    <message>
+        <source>VIN :</source>
+        <translation>VIN :</translation>
+    </message>
+    <message>
+        <source>Remark :</source>
+        <translation>備考 :</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全選択</translation>
+    </message>
+    <message>
+        <source>Save Job</source>
+        <translation>ジョブ保存</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>連携</translation>
+    </message>
+    <message>
+        <source>Parts Jobber Software</source>
+        <translation>部品商ソフト連携</translation>
+    </message>
+    <message>
+        <source>Menu Pricing</source>
+        <translation>メニュープライシング</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Top</source>
+        <translation>トップ(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Parts List </source>
+        <translation>部品リスト </translation>
+    </message>
+    <message>
+        <source>%1    Total : %2</source>
+        <translation>%1    合計 : %2</translation>
+    </message>
+    <message>
+        <source>Tax1 : %1  Tax2 : %2  Total : %3</source>
+        <translation>税1 : %1  税2 : %2  合計 : %3</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormSSHistory</name>
+    <message>
+        <source>Supersession History</source>
+        <translation>部品番号変更履歴</translation>
+    </message>
+    <message>
+        <source>Changes to the newest part number (in black).</source>
+        <translation>最新の部品番号(黒字)に変更します。</translation>
+    </message>
+    <message>
+        <source>S/S</source>
+        <translation>S/S</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormSaveBM</name>
+    <message>
+        <source>Bookmark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bookmark Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bookmark already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished">閉じる(&amp;C)</translation>
     </message>
 </context>
 <context>
@@ -506,27 +1102,85 @@
         <source>Please specify VIN</source>
         <translation>VIN を指定してください</translation>
     </message>
+    <message>
+        <source>Search Condition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Section No :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part Name :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D-Code :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part Number :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Sections Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormTransferHistory</name>
+    <message>
+        <source>Supersession History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S/S Cd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supersession cause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S/S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished">閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::THitListScreen</name>
+    <message>
+        <source>Match On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished">OK(&amp;O)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TImageTextPicture</name>
+    <message>
+        <source>For reference only. Order parts by their part numbers.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tarvo::TPartviewMainForm</name>
     <message>
         <source>Tarvo Electronic Parts Catalog</source>
         <translation>Tarvo 電子パーツカタログ</translation>
-    </message>
-</context>
-<context>
-    <name>VehicleCaption</name>
-    <message>
-        <source>License Plate</source>
-        <translation>ナンバープレート</translation>
-    </message>
-    <message>
-        <source>Customer</source>
-        <translation>顧客</translation>
-    </message>
-    <message>
-        <source>model/category</source>
-        <translation>型式/類別</translation>
     </message>
 </context>
 </TS>
