@@ -1,11 +1,15 @@
 #include "viewer/startup/tformtop.h"
 
 #include "common/help.h"
+#include "common/messages.h"
 #include "db/names.h"
 #include "db/schema.h"
 #include "platform/prompter.h"
+#include "viewer/core/halfwidth.h"
+#include "viewer/core/screenrouter.h"
 #include "viewer/startup/cdinfo.h"
 #include "viewer/startup/qtchooser.h"
+#include "viewer/startup/searchmessages.h"
 #include "viewer/startup/tdataaic.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/tdlgselcatalog.h"
@@ -99,6 +103,15 @@ void UpperCaseInPlace(QLineEdit* e) {
 }
 
 bool IsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+// The busy cursor while a search runs.
+class BusyCursor {
+public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 constexpr int kIdWidth = 100;        // model-code part
 constexpr int kSerialWidth = 90;     // serial
@@ -221,6 +234,8 @@ void TFormTop::BuildControls() {
   wCategory->setParent(VehicleGroup);
   wCustomer->setParent(VehicleGroup);
 
+  BuildSearchControls();
+
   // ---- summary panel ----
   PanelAIC = new QFrame(this);
   PanelAIC->setObjectName(QStringLiteral("PanelAIC"));
@@ -311,11 +326,72 @@ void TFormTop::BuildControls() {
   setTabOrder(wCustomer, RBTypeL);
   setTabOrder(RBTypeL, RBTypeR);
   setTabOrder(RBTypeR, CarNameBtn);
-  setTabOrder(CarNameBtn, AICBtn);
+  setTabOrder(CarNameBtn, wSection);
+  setTabOrder(wSection, wDCode);
+  setTabOrder(wDCode, wPName);
+  setTabOrder(wPName, wPNo);
+  setTabOrder(wPNo, SearchBtn);
+  setTabOrder(SearchBtn, AllSectionBtn);
+  setTabOrder(AllSectionBtn, AICBtn);
   setTabOrder(AICBtn, ClearBtn);
   setTabOrder(ClearBtn, SubMenuBtn);
   setTabOrder(SubMenuBtn, HelpBtn);
   setTabOrder(HelpBtn, ExitBtn);
+}
+
+// "Search Condition": section and D-code above, part name and part number below, which is also
+// the order Enter in an empty field walks them.
+void TFormTop::BuildSearchControls() {
+  SearchGroup = new QGroupBox(this);
+  SearchGroup->setObjectName(QStringLiteral("SearchGroup"));
+  const auto makeEdit = [this](const char* name, int width, int limit) {
+    auto* e = new QLineEdit(SearchGroup);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFixedWidth(width);
+    e->installEventFilter(this);
+    if (limit > 0) SetLimit(e, limit);
+    return e;
+  };
+  wSection = makeEdit("wSection", kIdWidth, 6);
+  wDCode = makeEdit("wDCode", kIdWidth, 6);
+  wPName = makeEdit("wPName", kCategoryWidth + 60, 0);
+  wPNo = makeEdit("wPNo", kCategoryWidth - 60, 10);
+  // D-codes and part numbers are stored in upper case.
+  for (QLineEdit* e : {wDCode, wPNo})
+    connect(e, &QLineEdit::textEdited, this, [e] { UpperCaseInPlace(e); });
+  SearchBtn = new QPushButton(SearchGroup);
+  SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
+  SearchBtn->setAutoDefault(false);
+  SearchBtn->setMinimumWidth(110);
+  AllSectionBtn = new QPushButton(this);
+  AllSectionBtn->setObjectName(QStringLiteral("AllSectionBtn"));
+  AllSectionBtn->setAutoDefault(false);
+  AllSectionBtn->setMinimumWidth(180);
+  sectionLabel_ = new QLabel(SearchGroup);
+  pNameLabel_ = new QLabel(SearchGroup);
+  dCodeLabel_ = new QLabel(SearchGroup);
+  pNoLabel_ = new QLabel(SearchGroup);
+  const std::pair<QLabel*, QLineEdit*> pairs[] = {
+      {sectionLabel_, wSection}, {dCodeLabel_, wDCode}, {pNameLabel_, wPName}, {pNoLabel_, wPNo}};
+  for (const auto& [label, edit] : pairs) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(edit);
+  }
+  auto* grid = new QGridLayout(SearchGroup);
+  grid->setHorizontalSpacing(8);
+  grid->addWidget(sectionLabel_, 0, 0);
+  grid->addWidget(wSection, 0, 1, Qt::AlignLeft);
+  grid->addWidget(dCodeLabel_, 0, 2);
+  grid->addWidget(wDCode, 0, 3, Qt::AlignLeft);
+  grid->addWidget(pNameLabel_, 1, 0);
+  grid->addWidget(wPName, 1, 1, Qt::AlignLeft);
+  grid->addWidget(pNoLabel_, 1, 2);
+  grid->addWidget(wPNo, 1, 3, Qt::AlignLeft);
+  grid->addWidget(SearchBtn, 0, 4, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+  grid->setColumnStretch(4, 1);
+
+  connect(SearchBtn, &QPushButton::clicked, this, &TFormTop::Search);
+  connect(AllSectionBtn, &QPushButton::clicked, this, &TFormTop::ShowAllSections);
 }
 
 void TFormTop::SetUpMarketControls() {
@@ -357,22 +433,37 @@ void TFormTop::RetranslateUi() {
   ClearBtn->setText(tr("&Clear Screen"));
   SubMenuBtn->setText(tr("&Submenu"));
   HelpBtn->setText(tr("&Help"));
+  SearchGroup->setTitle(tr("Search Condition"));
+  sectionLabel_->setText(tr("Section No :"));
+  pNameLabel_->setText(tr("Part Name :"));
+  dCodeLabel_->setText(tr("D-Code :"));
+  pNoLabel_->setText(tr("Part Number :"));
+  SearchBtn->setText(tr("Search"));
+  AllSectionBtn->setText(tr("All Sections Index"));
   ExitBtn->setText(tr("&Exit"));
   cdInfoAction_->setText(tr("CD information"));
   LayOut();
 }
 
-// The group and the panel are centred horizontally, one below the other, with the buttons under them.
+// The groups and the panel are centred horizontally, one below the other, "All Sections Index"
+// centred between the search group and the panel, and the buttons under them.
 void TFormTop::LayOut() {
-  const int w = std::max({kGroupWidth, VehicleGroup->sizeHint().width(), PanelAIC->sizeHint().width()});
+  const int w = std::max({kGroupWidth, VehicleGroup->sizeHint().width(), SearchGroup->sizeHint().width(),
+                          PanelAIC->sizeHint().width()});
   const int gh = VehicleGroup->sizeHint().height();
+  const int sh = SearchGroup->sizeHint().height();
   const int ph = PanelAIC->sizeHint().height();
   const QSize bs = buttonBar_->sizeHint();
-  int y = 24;
+  const QSize as = AllSectionBtn->sizeHint().expandedTo(AllSectionBtn->minimumSize());
+  int y = 16;
   VehicleGroup->setGeometry((width() - w) / 2, y, w, gh);
-  y += gh + 16;
+  y += gh + 10;
+  SearchGroup->setGeometry((width() - w) / 2, y, w, sh);
+  y += sh + 12;
+  AllSectionBtn->setGeometry((width() - as.width()) / 2, y, as.width(), as.height());
+  y += as.height() + 12;
   PanelAIC->setGeometry((width() - w) / 2, y, w, ph);
-  y += ph + 24;
+  y += ph + 16;
   buttonBar_->setGeometry((width() - bs.width()) / 2, y, bs.width(), bs.height());
   setMinimumSize(w + 20, y + bs.height() + 16);
 }
@@ -414,8 +505,8 @@ void TFormTop::Activate() {
     wCategory->setEnabled(top_.HasLicensePlates());
     wCustomer->setEnabled(top_.HasCustomers());
   }
-  // With a catalogue open the search fields take the focus (they come with the search group).
   if (top_.Job().CatalogNo.empty()) wVDS->setFocus();
+  else wSection->setFocus();
 }
 
 void TFormTop::HookMdiActivation() {
@@ -477,7 +568,26 @@ void TFormTop::OpenFromCommandLine() {
     if (ok && home_) ShowText(wCategory, Q(CategoryDisplay(top_.Job().Category)));
   }
   if (ok && top_.Job().Identified) FillSummaryPanel();
-  // The D-code search of mode 11 joins here with the search screens.
+  // Mode 11: the D-code of the command line, in the sections that start with its section.
+  if (!mode11 || args.size() <= 5 || top_.Job().CatalogNo.empty()) return;
+  top_.SearchLists().Clear();
+  top_.SearchLists().BookmarkMode = false;
+  try {
+    BusyCursor busy;
+    top_.SearchDCode(args[5]);
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+    return;
+  }
+  const int count = top_.CountApplicable();
+  if (count == 0) {
+    InformTranslated(searchmsg::kContext, searchmsg::kNoDCode);
+  } else if (count == 1) {
+    top_.SelectFirstApplicable();
+    if (router_) router_->OpenVisit(true);
+  } else if (router_) {
+    router_->ShowHitList(false);
+  }
 }
 
 void TFormTop::closeEvent(QCloseEvent* event) {
@@ -545,8 +655,7 @@ bool TFormTop::Resolve(bool messages) {
 }
 
 void TFormTop::ResolveAndGoOn() {
-  // On success the focus would go to the search fields (they come with the search group).
-  Resolve(true);
+  if (Resolve(true)) wSection->setFocus();
 }
 
 bool TFormTop::IdentifierEmpty() const {
@@ -593,6 +702,8 @@ bool TFormTop::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const bool enter = IsEnter(key) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  for (QLineEdit* field : {wSection, wDCode, wPName, wPNo})
+    if (watched == field) return SearchFieldKey(field, enter);
 
   if (watched == wVDS) {
     if (key->matches(QKeySequence::Paste) && PasteIdentifier(QGuiApplication::clipboard()->text())) return true;
@@ -717,6 +828,7 @@ void TFormTop::ChooseCatalogueByName() {
     return;
   }
   wCarName->setText(Q(top_.Job().DisplayName));
+  wSection->setFocus();
 }
 
 TFormAIC* TFormTop::FormAIC() {
@@ -748,6 +860,119 @@ void TFormTop::ShowCdInformation() {
   }
   TFormCDinfo dlg(rows, this);
   dlg.exec();
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Searches
+
+// Enter in a search field searches when the field holds something, else moves on in the cycle
+// section -> D-code -> part name -> part number -> section.
+bool TFormTop::SearchFieldKey(QLineEdit* field, bool enter) {
+  if (!enter) return false;
+  if (!Blank(field)) {
+    Search();
+    return true;
+  }
+  QLineEdit* next = field == wSection ? wDCode : field == wDCode ? wPName : field == wPName ? wPNo : wSection;
+  next->setFocus();
+  return true;
+}
+
+void TFormTop::RecordHistory() {
+  try {
+    top_.RecordHistory();
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+  }
+}
+
+void TFormTop::OpenSearchResult(const char* noneMessage, bool partNames, const QString& partNameKey) {
+  const int count = top_.CountApplicable();
+  if (count == 0) {
+    InformTranslated(searchmsg::kContext, noneMessage);
+    return;
+  }
+  RecordHistory();
+  if (count == 1) {
+    top_.SelectFirstApplicable();
+    if (router_) router_->OpenVisit(true);
+  } else if (router_) {
+    if (partNames) router_->ShowPartNameHits(partNameKey);
+    else router_->ShowHitList(false);
+  }
+}
+
+void TFormTop::Search() {
+  TSearchLists& lists = top_.SearchLists();
+  lists.Clear();
+  lists.BookmarkMode = false;
+  const bool resolved = Resolve(false);
+  const auto trimmed = [](const QLineEdit* e) { return e->text().trimmed().toStdString(); };
+  const std::string section = trimmed(wSection), partName = trimmed(wPName);
+  const std::string dcode = trimmed(wDCode), partNumber = trimmed(wPNo);
+  if (!resolved && partNumber.empty()) {
+    InformTranslated("TDataTop", QT_TRANSLATE_NOOP("TDataTop", "Please input the specific vehicle identification information"));
+    return;
+  }
+  if (section.empty() && partName.empty() && dcode.empty() && partNumber.empty()) {
+    InformTranslated(searchmsg::kContext, searchmsg::kNoCondition);
+    return;
+  }
+  if (!resolved) {
+    // A part number without a vehicle: the search over every catalogue.
+    if (partNumber.size() < searchmsg::kMinAllCataloguesNumber) {
+      InformTranslated(searchmsg::kContext, searchmsg::kPartNumberTooShort);
+      return;
+    }
+    // The pick list of the catalogues found comes with the search over every catalogue; until
+    // then the clerk is asked for the vehicle.
+    InformTranslated("TDataTop", QT_TRANSLATE_NOOP("TDataTop", "Please input the specific vehicle identification information"));
+    return;
+  }
+  const char* none = nullptr;
+  std::string searched;
+  try {
+    BusyCursor busy;
+    if (!section.empty()) {
+      top_.SearchSections(section);
+      none = searchmsg::kNoSection;
+    } else if (!partName.empty()) {
+      searched = top_.HomeMarket() ? FullToHalfWidth(partName) : partName;
+      top_.SearchPartName(searched);
+      none = searchmsg::kNoPartName;
+    } else if (!dcode.empty()) {
+      top_.SearchDCode(dcode);
+      none = searchmsg::kNoDCode;
+    } else {
+      top_.SearchPartNumber(partNumber);
+      none = searchmsg::kNoPartNumber;
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+    return;
+  }
+  OpenSearchResult(none, !searched.empty(), Q(searched));
+}
+
+void TFormTop::ShowAllSections() {
+  TSearchLists& lists = top_.SearchLists();
+  lists.Clear();
+  lists.BookmarkMode = false;
+  if (!Resolve(true)) return;
+  try {
+    BusyCursor busy;
+    top_.SearchSections("");
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+    return;
+  }
+  if (top_.CountApplicable() == 0) {
+    InformTranslated(searchmsg::kContext, searchmsg::kNoSection);
+    return;
+  }
+  RecordHistory();
+  if (router_) router_->ShowHitList(false);
 }
 
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 // The viewer's home screen: the vehicle fields (identifier, model/category or licence plate,
-// customer), the catalogue choice by model name, the vehicle summary panel and the buttons that
-// lead on. A thin layer over the vehicle resolution of TDataTop.
+// customer), the catalogue choice by model name, the search fields, the vehicle summary panel and
+// the buttons that lead on. A thin layer over the vehicle resolution and the searches of TDataTop;
+// it reaches the hit lists and the illustration screen through the screen router.
 #pragma once
 
 #include "common/retranslate.h"
@@ -27,6 +28,7 @@ class QtChooser;
 class TDataTop;
 class TDlgSelCatalog;
 class TFormAIC;
+class TScreenRouter;
 
 // The most characters the user may type into a vehicle field of the top screen.
 int FieldMaxLength(const QLineEdit* field);
@@ -55,6 +57,17 @@ public:
   void ShowAIC();
   // "CD information".
   void ShowCdInformation();
+
+  // The screens the searches lead to; without a router the searches stop after their messages.
+  void SetRouter(TScreenRouter* router) { router_ = router; }
+  // "Search" (and Enter in a search field that is not empty): resolves the vehicle silently and
+  // runs the search of the first search field that is not empty (section, part name, D-code,
+  // part number). No applicable hit: the search's message. One: history, that hit chosen and
+  // the illustration screen opened. More: history and the hit list (part names: the part-name
+  // hit list with the searched text).
+  void Search();
+  // "All Sections Index": resolves the vehicle (with messages) and lists every section.
+  void ShowAllSections();
   // "L"/"R" when RLType is "B", else empty.
   std::string SteeringSide() const;
 
@@ -88,6 +101,13 @@ public:
   QPushButton* HelpBtn = nullptr;
   QPushButton* ExitBtn = nullptr;
   QGroupBox* VehicleGroup = nullptr;
+  QGroupBox* SearchGroup = nullptr;
+  QLineEdit* wSection = nullptr;
+  QLineEdit* wPName = nullptr;
+  QLineEdit* wDCode = nullptr;
+  QLineEdit* wPNo = nullptr;
+  QPushButton* SearchBtn = nullptr;
+  QPushButton* AllSectionBtn = nullptr;
   QFrame* PanelAIC = nullptr;
   QLabel *wEngine = nullptr, *wCC = nullptr, *wMission = nullptr, *wBody = nullptr, *wDoor = nullptr;
   QLabel *wGrade = nullptr, *wExtCol = nullptr, *wIntCol = nullptr, *wAirCon = nullptr, *wMSC = nullptr;
@@ -123,10 +143,17 @@ private:
   void SetVehicleFieldsEnabled(bool enabled);
   void ShowAirCon();
   void HookMdiActivation();
+  void BuildSearchControls();
+  bool SearchFieldKey(QLineEdit* field, bool enter);
+  // After a search in the open catalogue: its message, the one hit opened, or the hit list
+  // (partNames: the part-name hit list with that key).
+  void OpenSearchResult(const char* noneMessage, bool partNames = false, const QString& partNameKey = {});
+  void RecordHistory();
 
   TDataTop& top_;
   std::unique_ptr<QtChooser> chooser_;
   TDlgSelCatalog* dlgSelCatalog_ = nullptr;
+  TScreenRouter* router_ = nullptr;
   TFormAIC* formAIC_ = nullptr;
   bool vinMode_ = false;
   bool home_ = true;
@@ -143,6 +170,10 @@ private:
   QLabel* dashLabel_ = nullptr;
   QLabel* categoryLabel_ = nullptr;
   QLabel* customerLabel_ = nullptr;
+  QLabel* sectionLabel_ = nullptr;
+  QLabel* pNameLabel_ = nullptr;
+  QLabel* dCodeLabel_ = nullptr;
+  QLabel* pNoLabel_ = nullptr;
   QWidget* buttonBar_ = nullptr;
   QLabel* panelCaptions_[10] = {};
   QAction* cdInfoAction_ = nullptr;
