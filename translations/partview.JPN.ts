@@ -132,13 +132,6 @@
     </message>
 </context>
 <context>
-    <name>TFormImageText</name>
-    <message>
-        <source>No corresponding appropriate part exists</source>
-        <translation>該当する部品がありません</translation>
-    </message>
-</context>
-<context>
     <name>TFormPartsAdd</name>
     <message>
         <source>Invalid numeric input %s</source>
@@ -370,62 +363,62 @@ OK?</source>
     <name>tarvo::TFormDesc</name>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished">閉じる(&amp;C)</translation>
+        <translation>閉じる(&amp;C)</translation>
     </message>
 </context>
 <context>
     <name>tarvo::TFormHitList</name>
     <message>
         <source>Section No</source>
-        <translation type="unfinished"></translation>
+        <translation>セクション番号</translation>
     </message>
     <message>
         <source>Div.</source>
-        <translation type="unfinished"></translation>
+        <translation>図番</translation>
     </message>
     <message>
         <source>Section Name</source>
-        <translation type="unfinished"></translation>
+        <translation>セクション名称</translation>
     </message>
     <message>
         <source>D-Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Dコード</translation>
     </message>
     <message>
         <source>Part Name</source>
-        <translation type="unfinished"></translation>
+        <translation>部品名称</translation>
     </message>
     <message>
         <source>Part Number</source>
-        <translation type="unfinished"></translation>
+        <translation>部品番号</translation>
     </message>
     <message>
         <source>Section Hit List</source>
-        <translation type="unfinished"></translation>
+        <translation>セクション検索結果</translation>
     </message>
     <message>
         <source>D-Code Hit List</source>
-        <translation type="unfinished"></translation>
+        <translation>Dコード検索結果</translation>
     </message>
     <message>
         <source>Part Number Hit List</source>
-        <translation type="unfinished"></translation>
+        <translation>部品番号検索結果</translation>
     </message>
     <message>
         <source>Please select section No</source>
-        <translation type="unfinished"></translation>
+        <translation>セクション番号を選択してください</translation>
     </message>
     <message>
         <source>Please select part</source>
-        <translation type="unfinished"></translation>
+        <translation>部品を選択してください</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished">キャンセル(&amp;C)</translation>
+        <translation>キャンセル(&amp;C)</translation>
     </message>
     <message>
         <source>Ba&amp;ck</source>
-        <translation type="unfinished"></translation>
+        <translation>戻る(&amp;C)</translation>
     </message>
 </context>
 <context>
@@ -567,7 +560,7 @@ OK?</source>
     </message>
     <message>
         <source>&amp;Top</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">トップ(&amp;T)</translation>
     </message>
     <message>
         <source>Ba&amp;ck</source>
@@ -601,12 +594,14 @@ Info.</source>
     <message>
         <source>
 S/S</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+S/S</translation>
     </message>
     <message>
         <source>
 Price</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+金額</translation>
     </message>
     <message>
         <source>Catalog Image/Text</source>
@@ -663,47 +658,47 @@ Please note that it may be necessary to paint parts that replicate the body colo
     <name>tarvo::TFormPartNameHit</name>
     <message>
         <source>Ba&amp;ck</source>
-        <translation type="unfinished"></translation>
+        <translation>戻る(&amp;C)</translation>
     </message>
     <message>
         <source>Primary Search Key =</source>
-        <translation type="unfinished"></translation>
+        <translation>第1検索キー =</translation>
     </message>
     <message>
         <source>Secondary Search Key =</source>
-        <translation type="unfinished"></translation>
+        <translation>第2検索キー =</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>検索</translation>
     </message>
     <message>
         <source>D-Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Dコード</translation>
     </message>
     <message>
         <source>Part Name</source>
-        <translation type="unfinished"></translation>
+        <translation>部品名称</translation>
     </message>
     <message>
         <source>Section No</source>
-        <translation type="unfinished"></translation>
+        <translation>セクション番号</translation>
     </message>
     <message>
         <source>Div.</source>
-        <translation type="unfinished"></translation>
+        <translation>図番</translation>
     </message>
     <message>
         <source>Section Name</source>
-        <translation type="unfinished"></translation>
+        <translation>セクション名称</translation>
     </message>
     <message>
         <source>Part Name Hit List</source>
-        <translation type="unfinished"></translation>
+        <translation>部品名称検索結果</translation>
     </message>
     <message>
         <source>Please select part name</source>
-        <translation type="unfinished"></translation>
+        <translation>部品名称を選択してください</translation>
     </message>
 </context>
 <context>
@@ -1104,42 +1099,42 @@ Price</source>
     </message>
     <message>
         <source>Search Condition</source>
-        <translation type="unfinished"></translation>
+        <translation>検索条件</translation>
     </message>
     <message>
         <source>Section No :</source>
-        <translation type="unfinished"></translation>
+        <translation>セクション番号 :</translation>
     </message>
     <message>
         <source>Part Name :</source>
-        <translation type="unfinished"></translation>
+        <translation>部品名称 :</translation>
     </message>
     <message>
         <source>D-Code :</source>
-        <translation type="unfinished"></translation>
+        <translation>Dコード :</translation>
     </message>
     <message>
         <source>Part Number :</source>
-        <translation type="unfinished"></translation>
+        <translation>部品番号 :</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>検索</translation>
     </message>
     <message>
         <source>All Sections Index</source>
-        <translation type="unfinished"></translation>
+        <translation>全セクション一覧</translation>
     </message>
 </context>
 <context>
     <name>tarvo::TFormTransferHistory</name>
     <message>
         <source>Supersession History</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">部品番号変更履歴</translation>
     </message>
     <message>
         <source>Part Number</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">部品番号</translation>
     </message>
     <message>
         <source>S/S Cd</source>
@@ -1151,7 +1146,7 @@ Price</source>
     </message>
     <message>
         <source>S/S</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">S/S</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -1162,11 +1157,11 @@ Price</source>
     <name>tarvo::THitListScreen</name>
     <message>
         <source>Match On</source>
-        <translation type="unfinished"></translation>
+        <translation>適合のみ</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished">OK(&amp;O)</translation>
+        <translation>OK(&amp;O)</translation>
     </message>
 </context>
 <context>
