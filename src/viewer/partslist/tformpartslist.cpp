@@ -21,7 +21,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -107,7 +106,6 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
   RenkeiBtn = button("RenkeiBtn");
   Renkei2Btn = button("Renkei2Btn");
   HelpBtn = button("HelpBtn");
-  HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
   TopBtn = button("TopBtn");
   CloseBtn = button("CloseBtn");
   CloseBtn->setDefault(true);
@@ -160,7 +158,7 @@ void TFormPartsList::RetranslateUi() {
   SaveJobBtn->setText(tr("Save Job"));
   RenkeiBtn->setText(tr("Link"));
   Renkei2Btn->setText(data_.HomeMarket() ? tr("Parts Jobber Software") : tr("Menu Pricing"));
-  HelpBtn->setText(tr("Help"));
+  HelpBtn->setText(tr("&Help"));
   TopBtn->setText(tr("&Top"));
   CloseBtn->setText(tr("&Close"));
   setWindowTitle(tr("Parts List ") + Q(top_.Caption()));

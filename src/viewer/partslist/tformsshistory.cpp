@@ -21,7 +21,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr int kNodeRole = Qt::UserRole + 1;  // index of the node in the tree
+constexpr int kNodeRole = Qt::UserRole + 1;   // index of the node in the tree
+constexpr int kImageRole = Qt::UserRole + 2;  // the node's image index: 0 the memo picture, -1 none
 const QColor kSuperseded(0xFF, 0x00, 0xFF);   // fuchsia
 
 // The memo picture of a node with a bulletin or memo mark: a small yellow note.
@@ -34,6 +35,13 @@ QIcon MemoImage() {
   g.drawRect(2, 1, 11, 13);
   g.setPen(QColor(0x40, 0x40, 0x40));
   for (int y = 4; y <= 11; y += 3) g.drawLine(4, y, 11, y);
+  return QIcon(p);
+}
+
+// The place of the picture on nodes without one, so that all captions of a level line up.
+QIcon NoImage() {
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
   return QIcon(p);
 }
 
@@ -104,6 +112,7 @@ void TFormSSHistory::Fill() {
   const TSSTree& tree = data_.SSTree();
   if (tree.Empty()) return;
   static const QIcon memo = MemoImage();
+  static const QIcon none = NoImage();
   std::vector<QTreeWidgetItem*> items(tree.Nodes.size(), nullptr);
   for (const int n : tree.TreeOrder()) {
     const TSSNode& node = tree.Nodes[static_cast<std::size_t>(n)];
@@ -112,7 +121,8 @@ void TFormSSHistory::Fill() {
     items[static_cast<std::size_t>(n)] = item;
     item->setText(0, QString::fromStdString(node.Caption));
     item->setData(0, kNodeRole, n);
-    if (node.ImageIndex == 0) item->setIcon(0, memo);
+    item->setData(0, kImageRole, node.ImageIndex);
+    item->setIcon(0, node.ImageIndex == 0 ? memo : none);
     QFont f = font();
     if (node.HasChildren()) {  // a superseded part
       f.setBold(false);
@@ -148,8 +158,12 @@ void TFormSSHistory::Transfer() {
   done(Yes);
 }
 
+bool TFormSSHistory::ShowsMemoImage(const QTreeWidgetItem* item) {
+  return item && item->data(0, kImageRole).toInt() == 0;
+}
+
 void TFormSSHistory::NodeClicked(QTreeWidgetItem* item) {
-  if (!item || item->icon(0).isNull()) return;
+  if (!ShowsMemoImage(item)) return;
   const TSSTree& tree = data_.SSTree();
   const int n = item->data(0, kNodeRole).toInt();
   if (n < 0 || n >= static_cast<int>(tree.Nodes.size()) || position_ < 0 || position_ >= data_.Count()) return;

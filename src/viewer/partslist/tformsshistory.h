@@ -41,6 +41,8 @@ public:
   void Transfer();
   // Clicking a node: the parts information window for it, when it shows the memo picture.
   void NodeClicked(QTreeWidgetItem* item);
+  // Whether a node of ViewSS shows the memo picture (the node has a bulletin or memo mark).
+  static bool ShowsMemoImage(const QTreeWidgetItem* item);
 
   QTreeWidget* ViewSS = nullptr;
   QLabel* Label1 = nullptr;

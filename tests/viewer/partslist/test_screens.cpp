@@ -499,8 +499,8 @@ TEST_F(History, TreeAndTransfer) {
     QTreeWidgetItem* plain = Node(h, "NEW002");
     QTreeWidgetItem* marked = Node(h, "NEW001");
     ASSERT_TRUE(plain && marked);
-    EXPECT_TRUE(plain->icon(0).isNull());
-    EXPECT_FALSE(marked->icon(0).isNull());
+    EXPECT_FALSE(TFormSSHistory::ShowsMemoImage(plain));
+    EXPECT_TRUE(TFormSSHistory::ShowsMemoImage(marked));
     h->NodeClicked(plain);
     EXPECT_EQ(TFormPartsInfo::Current(), nullptr);
     h->NodeClicked(marked);
