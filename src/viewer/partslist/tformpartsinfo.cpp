@@ -1,5 +1,7 @@
 #include "viewer/partslist/tformpartsinfo.h"
 
+#include "viewer/partslist/tformsshistory.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,11 +71,16 @@ TFormPartsInfo::TFormPartsInfo() : Retranslating<QDialog>(nullptr, Qt::Tool | Qt
   layout->addLayout(fields, 1);
   layout->addLayout(buttons);
 
+  // The bulletin windows come up in place of an open supersession history window.
   connect(PartsBltnBtn, &QPushButton::clicked, this, [this] {
-    if (Handlers().PartsBulletin) Handlers().PartsBulletin(item_);
+    if (!Handlers().PartsBulletin) return;
+    TFormSSHistory::StepAsideForBulletins();
+    Handlers().PartsBulletin(item_);
   });
   connect(SvcBltnBtn, &QPushButton::clicked, this, [this] {
-    if (Handlers().ServiceBulletin) Handlers().ServiceBulletin(item_);
+    if (!Handlers().ServiceBulletin) return;
+    TFormSSHistory::StepAsideForBulletins();
+    Handlers().ServiceBulletin(item_);
   });
   connect(MemoBtn, &QPushButton::clicked, this, &TFormPartsInfo::OpenMemo);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);

@@ -334,6 +334,13 @@ void TFormPartsList::OpenSSHistory(int position) {
   if (result == TFormSSHistory::Yes || result == TFormSSHistory::No) delete history_;
 }
 
+bool TFormPartsList::ReopenSSHistory() {
+  if (!history_) return false;
+  const int result = history_->exec();
+  if (result == TFormSSHistory::Yes || result == TFormSSHistory::No) delete history_;
+  return true;
+}
+
 void TFormPartsList::OpenPartsInfo(int position) {
   if (position < 0 || position >= data_.Count()) return;
   const TPartsRec& l = data_.Lines()[static_cast<std::size_t>(position)];

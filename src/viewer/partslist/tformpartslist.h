@@ -59,6 +59,10 @@ public:
   // The cell buttons of a row: the supersession history (modal) and the parts information.
   void OpenSSHistory(int position);
   void OpenPartsInfo(int position);
+  // The bulletin windows, closing after a search from the parts information window, bring back
+  // the supersession history window that stepped aside for them (when it still exists): shown
+  // modally again and freed once it ends with Yes or No. False when there is none.
+  bool ReopenSSHistory();
 
   bool IsTicked(int position) const;
   // The supersession history window while it exists (it is kept after a Cancel).

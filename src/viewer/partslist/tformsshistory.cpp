@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -45,10 +46,23 @@ QIcon NoImage() {
   return QIcon(p);
 }
 
+QPointer<TFormSSHistory>& CurrentWindow() {
+  static QPointer<TFormSSHistory> window;
+  return window;
+}
+
 }  // namespace
+
+TFormSSHistory* TFormSSHistory::Current() { return CurrentWindow(); }
+
+void TFormSSHistory::StepAsideForBulletins() {
+  if (TFormSSHistory* h = CurrentWindow(); h && h->isVisible()) h->done(Cancel);
+}
 
 TFormSSHistory::TFormSSHistory(TDataPartsList& data, QWidget* parent) : Retranslating<QDialog>(parent), data_(data) {
   setObjectName(QStringLiteral("FormSSHistory"));
+  delete CurrentWindow();  // one at a time
+  CurrentWindow() = this;
   QFont f(QStringLiteral("Times New Roman"));
   f.setPixelSize(15);
   f.setBold(true);

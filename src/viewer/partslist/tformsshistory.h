@@ -31,6 +31,12 @@ public:
   explicit TFormSSHistory(TDataPartsList& data, QWidget* parent = nullptr);
   ~TFormSSHistory() override;
 
+  // The window while one exists (one at a time).
+  static TFormSSHistory* Current();
+  // The bulletin buttons of the parts information window close a shown history window with
+  // Cancel; it stays, so that the bulletin windows can bring it back.
+  static void StepAsideForBulletins();
+
   // Builds the tree of the line at the position and shows it. Table errors throw (db::DbError).
   void SetLine(int position);
   int Position() const { return position_; }

@@ -532,5 +532,29 @@ TEST_F(History, CloseChangesNothingAndAnotherEndKeepsTheWindow) {
   EXPECT_EQ(s_.Parts(), std::vector<std::string>{"OLD001x3"});
 }
 
+// A bulletin opened from a node of the tree takes the history window's place; closing the
+// bulletins brings the window back until it ends with "S/S" or "&Close".
+TEST_F(History, BulletinsFromTheTreeBringTheWindowBack) {
+  TFormPartsList& f = s_.Form();
+  std::vector<std::string> searched;
+  TFormPartsInfo::SetHandlers({.PartsBulletin = [&](const TPartsInfoItem& i) { searched.push_back(i.PartNo); }});
+  ModalScript script;
+  script.steps.push_back([&](QDialog* d) {
+    auto* h = qobject_cast<TFormSSHistory*>(d);
+    h->NodeClicked(Node(h, "NEW001"));
+    ASSERT_NE(TFormPartsInfo::Current(), nullptr);
+    QTest::mouseClick(TFormPartsInfo::Current()->PartsBltnBtn, Qt::LeftButton);
+  });
+  f.OpenSSHistory(0);
+  EXPECT_EQ(searched, std::vector<std::string>{"NEW001"});
+  ASSERT_NE(f.SSHistory(), nullptr) << "stepped aside, not freed";
+  script.steps.push_back([](QDialog* d) { QTest::mouseClick(qobject_cast<TFormSSHistory*>(d)->CloseBtn, Qt::LeftButton); });
+  EXPECT_TRUE(f.ReopenSSHistory());
+  EXPECT_EQ(f.SSHistory(), nullptr);
+  EXPECT_EQ(TFormPartsInfo::Current(), nullptr) << "\"&Close\" closes the parts information";
+  EXPECT_FALSE(f.ReopenSSHistory()) << "freed: nothing to bring back";
+  TFormPartsInfo::SetHandlers({});
+}
+
 }  // namespace
 }  // namespace tarvo::test
