@@ -184,10 +184,20 @@ QWidget* TImageTextQtyDelegate::createEditor(QWidget* parent, const QStyleOption
   return editor;
 }
 
+TImageTextQtyDelegate::TImageTextQtyDelegate(QObject* parent) : TGridDelegate(parent) {
+  connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+    if (editor == editor_) editor_ = nullptr;
+  });
+}
+
+QLineEdit* TImageTextQtyDelegate::Editor() const {
+  return editor_ && editor_->isVisible() ? editor_.data() : nullptr;
+}
+
 void TImageTextQtyDelegate::Finish() {
-  QLineEdit* editor = editor_;
-  if (!editor) return;
+  QLineEdit* editor = Editor();
   editor_ = nullptr;
+  if (!editor) return;  // none open, or already closed by the view
   emit commitData(editor);
   emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }

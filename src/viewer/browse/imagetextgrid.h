@@ -111,14 +111,15 @@ private:
 class TImageTextQtyDelegate : public TGridDelegate {
   Q_OBJECT
 public:
-  using TGridDelegate::TGridDelegate;
+  explicit TImageTextQtyDelegate(QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
 
-  // The open editor (null when none).
-  QLineEdit* Editor() const { return editor_; }
+  // The open editor (null when none). Enter writes the editor's text back once control returns
+  // to the event loop, as Qt's delegates do.
+  QLineEdit* Editor() const;
   // Writes the editor's text into its cell and closes it; nothing when no editor is open.
   void Finish();
 

@@ -13,6 +13,7 @@
 #include "viewer/core/displayforms.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/core/vehiclecodes.h"
+#include "viewer/linkage/tformtransferhistory.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
 
@@ -81,11 +82,19 @@ TFormImageText::TFormImageText(TDataTop& top, TDataImageText& data, TDataPartsLi
   data_.SetSelections(&selections_);
   source_->OnTick = [this](int row, bool ticked) { return SetTick(row, ticked); };
   source_->OnUnfolding = [this](int header) { Unfolding(header); };
+  ShowTransferHistory = [this](int row) {
+    std::vector<TSupersessionItem> items;
+    if (!Guarded([&] { items = data_.FillSupersessionList(row); })) return;
+    TFormTransferHistory::Run(this, items, [this, row](const TSupersessionItem& item) {
+      Guarded([&] { data_.ApplySupersessionChoice(row, item); });
+    });
+  };
   BuildControls();
   RetranslateUi();
 }
 
 TFormImageText::~TFormImageText() {
+  qtyDelegate_->Finish();
   SectImg->SetCallouts(nullptr, nullptr);
   model_->Clear();
   data_.SetSelections(nullptr);

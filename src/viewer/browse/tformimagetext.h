@@ -97,10 +97,10 @@ public:
   // refilled; and closed again on "Parts List", Top and Back.
   std::function<void(const TPartsInfoRequest&)> ShowPartsInfo;
   std::function<void()> ClosePartsInfo;
-  // The supersession history window in its figure layout for a part line (index into
+  // "*": the supersession history window in its figure layout for a part line (index into
   // TDataImageText::Rows()), modal and freed afterwards: its list comes from
-  // FillSupersessionList(row) and its transfer calls ApplySupersessionChoice(row, item). The
-  // screen redraws the row when the hook returns.
+  // FillSupersessionList(row) and its transfer calls ApplySupersessionChoice(row, item). Set to
+  // TFormTransferHistory at creation. The screen redraws the row when the hook returns.
   std::function<void(int row)> ShowTransferHistory;
   // The pictorial index's selection that OpenVisit(false) opens (null: none).
   std::function<std::vector<TPicIdxSelection>*()> PictorialIndexSelection;
