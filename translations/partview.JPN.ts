@@ -476,182 +476,189 @@ OK?</source>
     <name>tarvo::TFormImageText</name>
     <message>
         <source>Additional reference</source>
-        <translation type="unfinished"></translation>
+        <translation>追加参照</translation>
     </message>
     <message>
         <source>Pictorial Index</source>
-        <translation type="unfinished"></translation>
+        <translation>絵目次</translation>
     </message>
     <message>
         <source>All Sections Index</source>
-        <translation type="unfinished"></translation>
+        <translation>全セクション一覧</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>前へ</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>次へ</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>ヘルプ</translation>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished"></translation>
+        <translation>印刷</translation>
     </message>
     <message>
         <source>Image/Text</source>
-        <translation type="unfinished"></translation>
+        <translation>イメージ/テキスト</translation>
     </message>
     <message>
         <source>Image Only</source>
-        <translation type="unfinished"></translation>
+        <translation>イメージのみ</translation>
     </message>
     <message>
         <source>Text Only</source>
-        <translation type="unfinished"></translation>
+        <translation>テキストのみ</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>コピー</translation>
     </message>
     <message>
         <source>&amp;AIC</source>
-        <translation type="unfinished">AIC(&amp;A)</translation>
+        <translation>AIC(&amp;A)</translation>
     </message>
     <message>
         <source>&amp;Part #</source>
-        <translation type="unfinished"></translation>
+        <translation>品番(&amp;P)</translation>
     </message>
     <message>
         <source>B/M</source>
-        <translation type="unfinished"></translation>
+        <translation>B/M</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>検索</translation>
     </message>
     <message>
         <source>Add Bookmark</source>
-        <translation type="unfinished"></translation>
+        <translation>ブックマーク追加</translation>
     </message>
     <message>
         <source>P/B</source>
-        <translation type="unfinished"></translation>
+        <translation>P/B</translation>
     </message>
     <message>
         <source>S/B</source>
-        <translation type="unfinished"></translation>
+        <translation>S/B</translation>
     </message>
     <message>
         <source>M</source>
-        <translation type="unfinished"></translation>
+        <translation>M</translation>
     </message>
     <message>
         <source>Match On</source>
-        <translation type="unfinished"></translation>
+        <translation>適合のみ</translation>
     </message>
     <message>
         <source>Parts &amp;List</source>
-        <translation type="unfinished"></translation>
+        <translation>部品リスト(&amp;L)</translation>
     </message>
     <message>
         <source>&amp;Top</source>
-        <translation type="unfinished">トップ(&amp;T)</translation>
+        <translation>トップ(&amp;T)</translation>
     </message>
     <message>
         <source>Ba&amp;ck</source>
-        <translation type="unfinished"></translation>
+        <translation>戻る(&amp;C)</translation>
     </message>
     <message>
         <source>D-Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Dコード</translation>
     </message>
     <message>
         <source>Part Name
 Part Number
 Description</source>
-        <translation type="unfinished"></translation>
+        <translation>部品名称
+部品番号
+説明</translation>
     </message>
     <message>
         <source>
 Qty</source>
-        <translation type="unfinished"></translation>
+        <translation>
+数量</translation>
     </message>
     <message>
         <source>Ord
 Qty</source>
-        <translation type="unfinished"></translation>
+        <translation>注文
+数量</translation>
     </message>
     <message>
         <source>
 Info.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+情報</translation>
     </message>
     <message>
         <source>
 S/S</source>
-        <translation type="unfinished">
+        <translation>
 S/S</translation>
     </message>
     <message>
         <source>
 Price</source>
-        <translation type="unfinished">
-金額</translation>
+        <translation>
+価格</translation>
     </message>
     <message>
         <source>Catalog Image/Text</source>
-        <translation type="unfinished"></translation>
+        <translation>カタログ イメージ/テキスト</translation>
     </message>
     <message>
         <source>No corresponding appropriate part exists</source>
-        <translation type="unfinished">該当する部品がありません</translation>
+        <translation>該当する部品がありません</translation>
     </message>
     <message>
         <source>No illustration file exists</source>
-        <translation type="unfinished"></translation>
+        <translation>イラストファイルがありません</translation>
     </message>
     <message>
         <source>Special color (exclusive color for fleet vehicles)
 This vehicle has an exclusive body color according to the customer&apos;s request
 Please note that it may be necessary to paint parts that replicate the body color in the exclusive color.</source>
-        <translation type="unfinished"></translation>
+        <translation>特別色（フリート車両専用色）
+この車両はお客様のご要望による専用のボディカラーです
+ボディカラーと同色の部品は専用色での塗装が必要な場合がありますのでご注意ください。</translation>
     </message>
     <message>
         <source>Quantity not yet entered</source>
-        <translation type="unfinished"></translation>
+        <translation>注文数が入力されていません</translation>
     </message>
     <message>
         <source>Application Description</source>
-        <translation type="unfinished"></translation>
+        <translation>適用説明</translation>
     </message>
     <message>
         <source>No corresponding section found</source>
-        <translation type="unfinished"></translation>
+        <translation>該当するセクションが見つかりません</translation>
     </message>
     <message>
         <source>Please specify VIN</source>
-        <translation type="unfinished">VIN を指定してください</translation>
+        <translation>VIN を指定してください</translation>
     </message>
     <message>
         <source>Model/Year</source>
-        <translation type="unfinished"></translation>
+        <translation>モデル/年式</translation>
     </message>
     <message>
         <source>License Plate</source>
-        <translation type="unfinished">ナンバープレート</translation>
+        <translation>ナンバープレート</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished">顧客</translation>
+        <translation>顧客</translation>
     </message>
     <message>
         <source>Section</source>
-        <translation type="unfinished"></translation>
+        <translation>セクション</translation>
     </message>
 </context>
 <context>
@@ -937,23 +944,23 @@ Price</source>
     <name>tarvo::TFormSaveBM</name>
     <message>
         <source>Bookmark</source>
-        <translation type="unfinished"></translation>
+        <translation>ブックマーク</translation>
     </message>
     <message>
         <source>Bookmark Name</source>
-        <translation type="unfinished"></translation>
+        <translation>ブックマーク名</translation>
     </message>
     <message>
         <source>Bookmark already exists</source>
-        <translation type="unfinished"></translation>
+        <translation>ブックマークは既に存在します</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存(&amp;S)</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished">閉じる(&amp;C)</translation>
+        <translation>閉じる(&amp;C)</translation>
     </message>
 </context>
 <context>
