@@ -16,30 +16,23 @@
 // Data: the bench CDs in /tmp/tarvo-bench-cd (or $TARVO_BENCH_CDS), written with the bench scale of
 // mkcd when missing. The installation (settings, local database from the first CD's HDDATA with
 // the supersession CD's prices and history, CD register) is made in a temporary folder.
+#include "benchinstall.h"
 #include "common/appenv.h"
 #include "db/names.h"
 #include "db/table.h"
-#include "mkcd/cdbuilder.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/startup/tdatatop.h"
-
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,98 +49,9 @@ constexpr const char* kSection = "016010";
   std::exit(2);
 }
 
-std::string Str(const QJsonValue& v) { return v.toString().toStdString(); }
-
-// The bench installation and the vehicle.
+// The bench installation and the vehicle (benchinstall.h).
 struct Setup {
-  fs::path cdRoot, installDir, localPath, cdFolder;
-  std::string modelPart, serial;  // a vehicle of the catalogue
-
-  static Setup& Get() {
-    static Setup s;
-    return s;
-  }
-  ~Setup() {
-    std::error_code ec;
-    if (!installDir.empty()) fs::remove_all(installDir, ec);
-  }
-
-private:
-  Setup() {
-    const char* env = std::getenv("TARVO_BENCH_CDS");
-    cdRoot = env && *env ? fs::path(env) : fs::path("/tmp/tarvo-bench-cd");
-    if (!fs::is_regular_file(cdRoot / "manifest.json")) {
-      std::cerr << "bench_figure: writing the bench CDs to " << cdRoot << " (once; a few minutes) ...\n";
-      cdbuilder::Options o;
-      o.scale = cdbuilder::Scale::Bench;
-      cdbuilder::BuildCds(o, cdRoot, [](const std::string& line) { std::cerr << "  " << line << "\n"; });
-    }
-    QFile f(QString::fromStdString((cdRoot / "manifest.json").string()));
-    if (!f.open(QIODevice::ReadOnly)) Die("cannot read the manifest of " + cdRoot.string());
-    const QJsonObject m = QJsonDocument::fromJson(f.readAll()).object();
-
-    std::string tmpl = (fs::temp_directory_path() / "tarvo-bench-figure-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) Die("cannot make a temporary folder");
-    installDir = tmpl;
-    const fs::path windows = installDir / "windows", epc = installDir / "EPC";
-    localPath = epc / "Local";
-    for (const fs::path& p : {windows, epc / "BIN", localPath}) fs::create_directories(p);
-
-    std::ostringstream ini;
-    ini << "[ExecEnv]\nInstallPath=" << epc.string() << "\nLocalPath=" << localPath.string() << "\nRLType=O\n";
-    int n = 0;
-    std::vector<QJsonObject> cds;
-    for (const QJsonValue& v : m["cds"].toArray()) cds.push_back(v.toObject());
-    for (const QJsonObject& c : cds) {
-      const fs::path folder = cdRoot / Str(c["folder"]);
-      if (Str(c["kind"]) == "H") {
-        // The supersession CD as the import takes it: prices and the first company's history.
-        db::copyTableFile(folder, "BTCEPPC", localPath);
-        db::copyTableFile(folder / Str(m["companies"].toArray()[0]), "BTCEHIS", localPath);
-        continue;
-      }
-      ini << "DataPath" << ++n << "=" << Str(c["id"]) << "," << folder.string() << "\n";
-      if (c["hddata"].toBool())
-        for (const fs::directory_entry& e : fs::directory_iterator(folder / "HDDATA"))
-          if (e.path().extension() == ".DB") db::copyTableFile(folder / "HDDATA", e.path().stem().string(), localPath);
-      for (const QJsonValue& cat : c["catalogues"].toArray())
-        if (Str(cat) == kCatalogue) cdFolder = folder;
-    }
-    if (cdFolder.empty()) Die(std::string("no CD holds catalogue ") + kCatalogue);
-    // HDDATA copies overwrite: take the supersession CD's tables once more.
-    for (const QJsonObject& c : cds)
-      if (Str(c["kind"]) == "H") {
-        db::copyTableFile(cdRoot / Str(c["folder"]), "BTCEPPC", localPath);
-        db::copyTableFile(cdRoot / Str(c["folder"]) / Str(m["companies"].toArray()[0]), "BTCEHIS", localPath);
-      }
-    db::bootstrapLocalDatabase(localPath, db::Market::Home);
-    {
-      db::Database local("LocalDB", db::Access::ReadWrite);
-      local.setPath(localPath);
-      db::Transaction tx(local, {"BTCEVER"});
-      tx.table("BTCEVER").removeWhere({});
-      for (const QJsonObject& c : cds)
-        if (Str(c["kind"]) != "H")
-          tx.table("BTCEVER").append({{"XC26GHKB", Str(c["kind"])}, {"XC26ECDV", Str(c["number"])},
-                                      {"XC26CVER", Str(c["version"])}, {"XC26CDDT", Str(c["month"])}});
-      tx.commit();
-    }
-    ini << "[Option]\nHiseibi=Y\nGroup=A\n[Locale]\nCountry=JP\nLanguage1=1\nSIMUKE=TJB\n[ExternalData]\nExternal=0\n";
-    std::ofstream(windows / "TRVEPC.INI", std::ios::binary) << ini.str();
-    ::setenv("TARVO_WINDIR", windows.c_str(), 1);
-
-    for (const QJsonValue& v : m["vins"].toArray()) {
-      const QJsonObject o = v.toObject();
-      const QJsonArray cats = o["catalogues"].toArray();
-      if (cats.size() == 1 && Str(cats[0]) == kCatalogue && o["records"].toInt() == 1) {
-        modelPart = Str(o["modelPart"]);
-        serial = Str(o["serial"]);
-        break;
-      }
-    }
-    if (modelPart.empty()) Die(std::string("the manifest names no vehicle of ") + kCatalogue);
-    std::cerr << "bench_figure: installation in " << installDir << ", vehicle " << modelPart << "-" << serial << "\n";
-  }
+  static const bench::Install& Get() { return bench::Install::Get("bench_figure", kCatalogue); }
 };
 
 // What a build yields, to check that both ways did the same work.
@@ -171,7 +75,7 @@ struct Viewer {
   TImgTxtListItem entry;
 
   Viewer() {
-    const Setup& s = Setup::Get();
+    const bench::Install& s = Setup::Get();
     top = std::make_unique<TDataTop>(std::make_unique<TAppEnv>(AppProgram::Viewer));
     top->PrepareDatabase();
     TVehicleInput in;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <stdexcept>
 
 namespace tarvo {
@@ -45,7 +46,34 @@ int HotSpot(int viewport, int scroll, double percent) {
   return static_cast<int>(std::ceil((viewport + scroll) * 100.0 / percent - 1e-9));
 }
 
+// An entry's picture as found and decoded (on any thread): found false when there is no file.
+struct Fetched {
+  bool found = false;
+  TPicture picture;
+  QString error;  // found but not decoded
+};
+
+Fetched FetchPicture(const std::filesystem::path& folder, const std::string& fileName) {
+  Fetched f;
+  if (fileName.empty()) return f;
+  const std::filesystem::path relative = std::filesystem::path(fileName.substr(0, 3)) / (fileName + ".TIF");
+  const std::optional<std::filesystem::path> file = platform::FindNoCase(folder, relative);
+  if (!file) return f;
+  f.found = true;
+  if (!f.picture.Load(QString::fromStdString(file->string()), &f.error)) return f;
+  // Fewer than 4 bits per pixel are taken as 4: the picture is painted in grey levels from its
+  // packed bits (picture.h), so line art shrunk to fit keeps its thin lines as grey.
+  if (f.picture.BitsPerPixel() < 4) f.picture = TPicture::FromImage(f.picture.Source(), 4);
+  return f;
+}
+
 }  // namespace
+
+struct TImageTextPicture::Fetch {
+  std::filesystem::path folder;
+  std::string fileName;
+  std::future<Fetched> result;
+};
 
 TImageTextPicture::TImageTextPicture(QWidget* parent) : TImageView(parent) {
   setObjectName(QStringLiteral("SectImg"));
@@ -83,23 +111,25 @@ void TImageTextPicture::SetCallouts(std::vector<TCalloutItem>* parts, std::vecto
 
 bool TImageTextPicture::LoadEntryPicture(const std::filesystem::path& pictureFolder, const std::string& fileName) {
   Unload();
-  if (fileName.empty()) return false;
-  const std::filesystem::path relative = std::filesystem::path(fileName.substr(0, 3)) / (fileName + ".TIF");
-  const std::optional<std::filesystem::path> file = platform::FindNoCase(pictureFolder, relative);
-  if (!file) return false;
-  TPicture picture;
-  QString error;
-  if (!picture.Load(QString::fromStdString(file->string()), &error)) throw std::runtime_error(error.toStdString());
-  // Fewer than 4 bits per pixel are taken as 4: the picture is painted in grey levels from its
-  // packed bits (picture.h), so line art shrunk to fit keeps its thin lines as grey.
-  if (picture.BitsPerPixel() < 4) picture = TPicture::FromImage(picture.Source(), 4);
-  SetPicture(picture);
+  Fetched f;
+  if (fetch_ && fetch_->folder == pictureFolder && fetch_->fileName == fileName) f = fetch_->result.get();
+  else f = FetchPicture(pictureFolder, fileName);
+  fetch_.reset();  // a fetch of another picture is waited for and dropped
+  if (!f.found) return false;
+  if (f.picture.IsNull()) throw std::runtime_error(f.error.toStdString());
+  SetPicture(f.picture);
   // Fitted to the sides, scrolled to the top left; any zoom or band leaves the fitted state and
   // keeps the zoom, as zoom mode does.
   FitToWindow();
   loaded_ = true;
   RefreshHighlights();
   return true;
+}
+
+void TImageTextPicture::PrefetchEntryPicture(const std::filesystem::path& pictureFolder, const std::string& fileName) {
+  fetch_.reset();
+  if (fileName.empty()) return;
+  fetch_ = std::make_unique<Fetch>(Fetch{pictureFolder, fileName, std::async(std::launch::async, FetchPicture, pictureFolder, fileName)});
 }
 
 void TImageTextPicture::Unload() {

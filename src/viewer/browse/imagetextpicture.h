@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
   // zoom; true. False (and no picture shown) when the name is empty or the file is missing.
   // A file that exists but cannot be decoded throws std::runtime_error with the reason.
   bool LoadEntryPicture(const std::filesystem::path& pictureFolder, const std::string& fileName);
+  // Starts finding and decoding that picture on a worker thread, so that it overlaps what the
+  // screen does before it calls LoadEntryPicture with the same folder and name (building the
+  // parts text); LoadEntryPicture then takes the result. Optional: without it (or for another
+  // name) LoadEntryPicture decodes itself.
+  void PrefetchEntryPicture(const std::filesystem::path& pictureFolder, const std::string& fileName);
   bool PictureLoaded() const { return loaded_; }
   // No picture (before an entry without a picture, on Back and Top).
   void Unload();
@@ -99,6 +105,8 @@ private:
   std::vector<TCalloutItem>* sections_ = nullptr;
   bool loaded_ = false;
   QLabel* hint_ = nullptr;
+  struct Fetch;
+  std::unique_ptr<Fetch> fetch_;          // PrefetchEntryPicture's work
   std::vector<std::string> currentKeys_;  // outlined callouts (ShowCurrentKeys)
   QPoint hoverPoint_;                     // viewport point of the last pointer move
   bool hoverPending_ = false;             // UpdateHover is queued

@@ -135,19 +135,37 @@ TEST_F(ShownPicture, OwnDepthOfPicturesWithFourBitsOrMoreIsKept) {
 }
 
 TEST_F(ShownPicture, NoPictureWithoutNameOrFileAndAnUnreadableFileThrows) {
+  std::ofstream(folder_ / "k01" / "K010009.TIF") << "not a picture";
   struct Case {
     const char* fileName;
     const char* why;
   };
-  for (const Case c : {Case{"", "no file name"}, Case{"K010002", "no such file"}, Case{"K99", "no such folder"}}) {
-    ASSERT_TRUE(picture_->LoadEntryPicture(folder_.path(), "K010001"));
-    EXPECT_FALSE(picture_->LoadEntryPicture(folder_.path(), c.fileName)) << c.why;
-    EXPECT_FALSE(picture_->PictureLoaded()) << c.why;
-    EXPECT_FALSE(picture_->HasPicture()) << c.why << ": the previous picture must not stay";
+  // Each both ways: decoded by the load itself, and fetched ahead on the worker thread.
+  for (const bool prefetch : {false, true}) {
+    for (const Case c : {Case{"", "no file name"}, Case{"K010002", "no such file"}, Case{"K99", "no such folder"}}) {
+      ASSERT_TRUE(picture_->LoadEntryPicture(folder_.path(), "K010001"));
+      if (prefetch) picture_->PrefetchEntryPicture(folder_.path(), c.fileName);
+      EXPECT_FALSE(picture_->LoadEntryPicture(folder_.path(), c.fileName)) << c.why;
+      EXPECT_FALSE(picture_->PictureLoaded()) << c.why;
+      EXPECT_FALSE(picture_->HasPicture()) << c.why << ": the previous picture must not stay";
+    }
+    if (prefetch) picture_->PrefetchEntryPicture(folder_.path(), "K010009");
+    EXPECT_THROW(picture_->LoadEntryPicture(folder_.path(), "K010009"), std::runtime_error);
+    EXPECT_FALSE(picture_->PictureLoaded());
   }
-  std::ofstream(folder_ / "k01" / "K010009.TIF") << "not a picture";
-  EXPECT_THROW(picture_->LoadEntryPicture(folder_.path(), "K010009"), std::runtime_error);
-  EXPECT_FALSE(picture_->PictureLoaded());
+}
+
+TEST_F(ShownPicture, PrefetchedPictureIsTakenOnlyForItsOwnName) {
+  fs::create_directories(folder_ / "K02");
+  WriteTiff(PalettePicture(400, 300, 16), folder_ / "K02" / "K020004.TIF", 4, TiffCompression::PackBits);
+  picture_->PrefetchEntryPicture(folder_.path(), "K010001");
+  ASSERT_TRUE(picture_->LoadEntryPicture(folder_.path(), "K020004")) << "another picture than the one fetched";
+  EXPECT_EQ(picture_->Picture().Size(), QSize(400, 300));
+  picture_->PrefetchEntryPicture(folder_.path(), "K010001");
+  ASSERT_TRUE(picture_->LoadEntryPicture(folder_.path(), "K010001"));
+  EXPECT_EQ(picture_->Picture().Size(), QSize(kWidth, kHeight));
+  EXPECT_EQ(picture_->Picture().BitsPerPixel(), 4);
+  EXPECT_TRUE(picture_->IsFitted());
 }
 
 TEST_F(ShownPicture, HitTestPartsBeforeSectionsFirstInListBoundsInclusive) {
