@@ -14,6 +14,10 @@
 //   BM_PictureLoaded       loaded and fitted, not painted
 //   BM_BuildPartsText      BuildPartsText alone
 //   BM_DecodeTiff_QImage   QImage(file) alone
+//   BM_ExpandAllGroups_First  TFormImageText::ExpandAllGroups right after the entry was shown
+//                          (every group's details read on this first expansion), and the shown
+//                          form brought up to date (pending events, the grid laid out and painted)
+//   BM_ExpandAllGroups_Again  the same after CollapseAllGroups: the details are already there
 //
 // The picture: the bench CDs carry small pictures (1200 x 850); the figure's own picture is drawn
 // at the size of real illustrations (3000 x 2125, 1 bit, group 4) from the bench model of the
@@ -24,8 +28,12 @@
 #include "common/appenv.h"
 #include "mkcd/drawing.h"
 #include "viewer/browse/imagetextpicture.h"
+#include "platform/prompter.h"
 #include "viewer/browse/tdataimagetext.h"
+#include "viewer/browse/tformimagetext.h"
+#include "viewer/core/screenrouter.h"
 #include "viewer/core/vehiclecodes.h"
+#include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <QApplication>
@@ -34,6 +42,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -195,11 +204,88 @@ void BM_DecodeTiff_QImage(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeTiff_QImage)->Unit(benchmark::kMillisecond);
 
+// ---- expanding every group on the screen ------------------------------------------------------
+
+class QuietRouter : public TScreenRouter {
+public:
+  void ShowTop() override {}
+  void ShowScreen(TScreenKind) override {}
+  void ShowNavigationTop() override {}
+  void OpenVisit(bool) override {}
+  void ShowHitList(bool) override {}
+  void ShowPartNameHits(const QString&) override {}
+  void ShowDescription(const QString&, const QString&) override {}
+  bool ShowPartsList() override { return true; }
+  bool HasPartsListScreen() const override { return true; }
+};
+
+// Messages would wait for a click: each is written to standard error and answered at once.
+class StderrPrompter : public Prompter {
+public:
+  MsgResult Show(MsgKind, const std::string&, const std::string& text, MsgButtons buttons) override {
+    std::cerr << kProgram << ": message: " << text << "\n";
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgResult::Yes : MsgResult::Ok;
+  }
+};
+
+// The screen, maximised on a 1280 x 1024 display, showing the figure.
+struct Screen {
+  TDataPartsList list{*Visit::Get().top};
+  QuietRouter router;
+  TFormImageText form{*Visit::Get().top, *Visit::Get().it, list, router};
+  int entry = -1;
+
+  Screen() {
+    Visit& v = Visit::Get();
+    form.resize(1280, 960);
+    form.show();
+    form.PrepareVisit();
+    entry = v.it->FillFromSection(kSection, "", "");
+    form.ShowEntry(entry);
+    QApplication::processEvents();
+  }
+  int PartLines() const {
+    int n = 0;
+    for (const TPartsRowRec& r : Visit::Get().it->Rows()) n += r.IsPartLine();
+    return n;
+  }
+};
+
+void BM_ExpandAllGroups_First(benchmark::State& state) {
+  Screen screen;
+  for (auto _ : state) {
+    state.PauseTiming();
+    screen.form.ShowEntry(screen.entry);  // rows built anew, nothing loaded yet
+    QApplication::processEvents();
+    state.ResumeTiming();
+    screen.form.ExpandAllGroups();
+    QApplication::processEvents();
+  }
+  state.counters["part_lines"] = screen.PartLines();
+}
+BENCHMARK(BM_ExpandAllGroups_First)->Unit(benchmark::kMillisecond);
+
+void BM_ExpandAllGroups_Again(benchmark::State& state) {
+  Screen screen;
+  screen.form.ExpandAllGroups();
+  for (auto _ : state) {
+    state.PauseTiming();
+    screen.form.CollapseAllGroups();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    screen.form.ExpandAllGroups();
+    QApplication::processEvents();
+  }
+  state.counters["part_lines"] = screen.PartLines();
+}
+BENCHMARK(BM_ExpandAllGroups_Again)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  InstallPrompter(std::make_unique<StderrPrompter>());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Visit::Get();  // set up before any timing
