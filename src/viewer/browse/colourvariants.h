@@ -71,7 +71,10 @@ std::vector<TColourVariant> ColourVariants(const std::vector<Row>& rows, bool ga
         }
       }
       if (v.Match && i > start) v.InteriorWord = r.interior == "1";
-      if (r.colour != previous && r.colour != "###" && r.colour != "@@@") v.Codes += r.colour + ' ';
+      if (r.colour != previous && r.colour != "###" && r.colour != "@@@") {
+        v.Codes += r.colour;
+        v.Codes += ' ';
+      }
       previous = r.colour;
     }
     v.Listed = !rows[end - 1].colour.empty();

@@ -13,6 +13,13 @@ namespace tarvo {
 namespace fld = db::fld;
 namespace idx = db::idx;
 
+namespace {
+
+// The marker of a line whose number supersession changed.
+const std::string kSuperseded = "S";
+
+}  // namespace
+
 // The flag of a line: the section, the part line and the picture (a section picture: the
 // section) apply. A colour variant whose colour does not match the vehicle is listed, marked,
 // only with narrowing off; the match is judged even when the part line does not apply.
@@ -106,7 +113,7 @@ void TDataDCode::EmitPart(int position, const Group& group, const Section& secti
       r.SSTypeFollowed = s.TypeFollowed;
       r.SSTypeRead = s.TypeRead;
       if (s.LastNumber != number) {
-        r.Marker = "S";
+        r.Marker = kSuperseded;
         r.NewNumber = s.LastNumber;
         r.StopFlag = s.Stop;
       }
