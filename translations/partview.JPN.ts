@@ -117,18 +117,18 @@
     <name>TFormDCodeEntry</name>
     <message>
         <source>D-Code has not been entered.<byte value="xd"/>Please enter a D-Code and perform the search again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dコードが入力されていません。<byte value="xd"/>Dコードを入力して、もう一度検索してください。</translation>
     </message>
     <message>
         <source>Up to 100 D-Codes can be entered</source>
-        <translation type="unfinished"></translation>
+        <translation>Dコードは 100 件まで入力できます</translation>
     </message>
 </context>
 <context>
     <name>TFormDCodeSel</name>
     <message>
         <source>The corresponding D-Code does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>該当するDコードがありません</translation>
     </message>
 </context>
 <context>
