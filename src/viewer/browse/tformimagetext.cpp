@@ -360,9 +360,6 @@ void TFormImageText::PrepareVisit() {
     wMatchOn->setChecked(vehicle && top_.Job().Identified);
     top_.NavStack().Push(TScreenKind::ImageText, true);
   }
-  source_->SupersessionButtons = mode_ != Mode::Linkage;
-  source_->InfoButtons = static_cast<bool>(ShowPartsInfo);
-  source_->SupersessionActs = static_cast<bool>(ShowTransferHistory);
 }
 
 void TFormImageText::OpenVisit(bool fromHits) {
@@ -502,6 +499,9 @@ void TFormImageText::SelectEntry(int index) {
 void TFormImageText::RebuildGrid() {
   source_->Reset();
   source_->NetPrices = false;
+  source_->SupersessionButtons = mode_ != Mode::Linkage;
+  source_->InfoButtons = static_cast<bool>(ShowPartsInfo);
+  source_->SupersessionActs = static_cast<bool>(ShowTransferHistory);
   model_->SetPriceHeaderRed(false);
   model_->Reload();
 }
