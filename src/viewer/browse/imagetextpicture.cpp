@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,9 @@ namespace {
 // overlapping highlights cancel where they overlap.
 const THighlightStyle kTickedStyle{.shape = THighlightStyle::Shape::Fill, .colour = QColor(0, 255, 255),
                                    .mix = THighlightStyle::Mix::Xor};
-// The grid's current group: a red frame just outside the callout, over the fills.
-const THighlightStyle kCurrentStyle{.shape = THighlightStyle::Shape::Outline, .colour = QColor(255, 0, 0),
+// The grid's current group: a blue frame just outside the callout, over the fills (a cyan fill
+// turns white paper red, so the frame is not red).
+const THighlightStyle kCurrentStyle{.shape = THighlightStyle::Shape::Outline, .colour = QColor(0, 0, 255),
                                     .mix = THighlightStyle::Mix::Over, .grow = 2};
 
 constexpr int kHintBelow = 20;  // the hint's top, pixels below the pointer
@@ -95,6 +97,15 @@ TImageTextPicture::TImageTextPicture(QWidget* parent) : TImageView(parent) {
   });
   connect(this, &TImageView::PictureClicked, this, [this](QPoint, QPoint at) { OnClicked(at); });
   connect(this, &TImageView::RubberBandDragged, this, &TImageView::ZoomToPictureRect);
+  // A hint no longer stands by its callout once the picture moves under it.
+  connect(this, &TImageView::ZoomChanged, this, &TImageTextPicture::HideHint);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TImageTextPicture::HideHint);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TImageTextPicture::HideHint);
+}
+
+void TImageTextPicture::mousePressEvent(QMouseEvent* event) {
+  HideHint();
+  TImageView::mousePressEvent(event);
 }
 
 TImageTextPicture::~TImageTextPicture() = default;

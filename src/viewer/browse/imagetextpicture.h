@@ -94,6 +94,9 @@ public:
   // The one-line notice printed under the picture.
   static QString PageNotice();
 
+protected:
+  void mousePressEvent(QMouseEvent* event) override;  // the hint goes when a click or band starts
+
 private:
   void RefreshHighlights();
   void OnHovered(QPoint viewportPoint);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -293,6 +294,19 @@ TEST_F(ShownPicture, HoverShowsTheValueBelowThePointerAndTheHand) {
   QApplication::processEvents();
   EXPECT_FALSE(hint->isVisible());
 
+  // Gone when the picture moves under it, or a click or band starts.
+  for (const auto& move : std::vector<std::function<void()>>{
+           [&] { picture_->SetZoom(picture_->Zoom() * 1.25); },
+           [&] { picture_->SetScrollPosition(picture_->ScrollPosition() + QPoint(10, 10)); },
+           [&] { Send(QEvent::MouseButtonPress, onPart, Qt::LeftButton, Qt::LeftButton); }}) {
+    Hover(onPart);
+    QApplication::processEvents();
+    ASSERT_TRUE(hint->isVisible());
+    move();
+    EXPECT_FALSE(hint->isVisible());
+  }
+  Send(QEvent::MouseButtonRelease, onPart, Qt::LeftButton, Qt::NoButton);
+
   Hover(onPart);
   QApplication::processEvents();
   ASSERT_TRUE(hint->isVisible());
@@ -354,14 +368,14 @@ TEST_F(ShownPicture, CurrentKeysAreOutlinedAndScrolledIntoView) {
   picture_->ShowCurrentKeys({"ZZ9999"});
   const QRectF shown = picture_->MapFromPicture(bolt);
   EXPECT_TRUE(QRectF(Viewport()->rect()).contains(shown)) << shown.x() << "," << shown.y();
-  // A red frame 2 pixels outside the callout.
+  // A blue frame 2 pixels outside the callout.
   const QImage screen = Screen();
   const QRgb frame = screen.pixel(QPoint(int(shown.left()) - 2, int(shown.center().y())));
-  EXPECT_EQ(frame, qRgb(255, 0, 0));
+  EXPECT_EQ(frame, qRgb(0, 0, 255));
 
   picture_->ShowCurrentKeys({});
   EXPECT_TRUE(picture_->Highlights().isEmpty());
-  EXPECT_NE(Screen().pixel(QPoint(int(shown.left()) - 2, int(shown.center().y()))), qRgb(255, 0, 0));
+  EXPECT_NE(Screen().pixel(QPoint(int(shown.left()) - 2, int(shown.center().y()))), qRgb(0, 0, 255));
 }
 
 // The printed page: u = page height / 30; the picture from (2u, 4u) within the width less 4u and
