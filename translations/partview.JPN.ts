@@ -1137,27 +1137,27 @@ Price</source>
     <name>tarvo::TFormTransferHistory</name>
     <message>
         <source>Supersession History</source>
-        <translation type="unfinished">部品番号変更履歴</translation>
+        <translation>部品番号変更履歴</translation>
     </message>
     <message>
         <source>Part Number</source>
-        <translation type="unfinished">部品番号</translation>
+        <translation>部品番号</translation>
     </message>
     <message>
         <source>S/S Cd</source>
-        <translation type="unfinished"></translation>
+        <translation>S/Sコード</translation>
     </message>
     <message>
         <source>Supersession cause</source>
-        <translation type="unfinished"></translation>
+        <translation>変更理由</translation>
     </message>
     <message>
         <source>S/S</source>
-        <translation type="unfinished">S/S</translation>
+        <translation>S/S</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished">閉じる(&amp;C)</translation>
+        <translation>閉じる(&amp;C)</translation>
     </message>
 </context>
 <context>
@@ -1175,7 +1175,7 @@ Price</source>
     <name>tarvo::TImageTextPicture</name>
     <message>
         <source>For reference only. Order parts by their part numbers.</source>
-        <translation type="unfinished"></translation>
+        <translation>参考図です。部品は部品番号で注文してください。</translation>
     </message>
 </context>
 <context>
