@@ -4,6 +4,7 @@
 #include "viewer/imagetext/screen.h"
 
 #include "viewer/browse/tformsavebm.h"
+#include "viewer/linkage/tformtransferhistory.h"
 
 #include <gmock/gmock.h>
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tarvo::test {
@@ -532,6 +534,65 @@ TEST(ImageTextScreen, GridButtonsOpenTheirWindows) {
   EXPECT_TRUE(infos[0].PartsBulletin);
   EXPECT_EQ(infos[0].Number, "BK00100402");
   EXPECT_EQ(infos[0].Quantity, 1);
+}
+
+// "*" opens the supersession history window; its transfer makes the chosen number the line's.
+TEST(ImageTextScreen, TheSupersessionWindowTransfersTheChosenNumber) {
+  Screen s;
+  s.Open();
+  s.form.ExpandAllGroups();
+  const int row = s.Row("BK00100402");
+  EXPECT_EQ(s.form.GridModel()->Cell(row, ColText).background, imagetext_colour::kReplaced);
+  std::string title;
+  QTimer::singleShot(0, [&] {
+    auto* window = qobject_cast<TFormTransferHistory*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    title = window->windowTitle().toStdString();
+    window->TransferButton()->click();  // the first item, the listed number, is selected
+  });
+  s.ClickCell(row, ColSS);
+  EXPECT_EQ(title, "Supersession History");
+  EXPECT_EQ(s.data.Rows()[static_cast<std::size_t>(row)].Key, "BK00100401");
+  EXPECT_EQ(s.form.GridModel()->Cell(row, ColText).background, imagetext_colour::kSuperseded);
+}
+
+// Back outside the normal mode gives the lines back to the screen the figure came from.
+TEST(ImageTextScreen, BackInTheDCodeSelectionAndLinkageModes) {
+  Screen s;
+  std::vector<std::string> taken;
+  s.form.DCodeTakeBack = [&](const TDCodeTakeBack& b) {
+    taken.push_back(b.Number + "/" + b.SecondNumber + " " + std::to_string(b.Ticked) + " " +
+                    std::to_string(b.OrderQty) + " " + std::to_string(b.Qty) + b.QtyKey);
+  };
+  s.form.SetMode(TFormImageText::Mode::DCodeSelection);
+  s.Open();
+  EXPECT_FALSE(s.form.SelectCmb->isEnabled());
+  EXPECT_FALSE(s.form.ListBtn->isVisible());
+  EXPECT_FALSE(s.form.wMatchOn->isVisible());
+  EXPECT_FALSE(s.form.AddRefBtn->isEnabled());
+  EXPECT_FALSE(s.form.PrevBtn->isEnabled());
+  EXPECT_FALSE(s.form.NextBtn->isEnabled());
+  EXPECT_TRUE(s.inst.Top().NavStack().Empty());
+  s.ClickHeader("EA1002");
+  s.TypeQty("3");
+  s.form.BackBtn->click();
+  EXPECT_THAT(taken, ElementsAre("BK00100101/ 0 -1 21", "BK00100201/ 0 -1 11", "BK00100301/ 1 3 41",
+                                 "BK00100401/BK00100402 0 -1 11"));
+  EXPECT_THAT(s.router.calls, ElementsAre("screen " + std::to_string(int(TScreenKind::DCodeSelect))));
+
+  std::vector<std::string> linked;
+  int linkageScreen = 0;
+  s.form.LinkageTakeBack = [&](const TPartsRec& r) { linked.push_back(r.PartsNo + " " + std::to_string(r.Num)); };
+  s.form.ShowLinkageScreen = [&] { ++linkageScreen; };
+  s.form.SetMode(TFormImageText::Mode::Linkage);
+  s.Open();
+  EXPECT_TRUE(s.form.SelectCmb->isEnabled());
+  EXPECT_FALSE(s.form.TopBtn->isVisible());
+  s.form.ExpandAllGroups();
+  EXPECT_TRUE(s.form.GridModel()->Cell(s.Row("BK00100402"), ColSS).button.isEmpty());  // no "*"
+  s.form.BackBtn->click();
+  EXPECT_THAT(linked, ElementsAre("BK00100301 3"));
+  EXPECT_EQ(linkageScreen, 1);
 }
 
 TEST(ImageTextScreen, ThePriceHeaderSwitchesToNetPricesOutsideTheHomeMarket) {
