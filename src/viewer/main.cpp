@@ -57,9 +57,12 @@ int main(int argc, char** argv) {
     top.PrepareDatabase();
     if (!top.ProgramFolder().empty()) SetHelpFolder(top.ProgramFolder());
 
+    // The screen set (with the data modules the screens share) outlives the main window and so
+    // every screen in it.
+    TViewerScreens screens(top);
     TPartviewMainForm mainForm;
     QObject::connect(&guard, &SingleInstance::RaiseRequested, &mainForm, [&mainForm] { RaiseWindow(&mainForm); });
-    CreateScreens(mainForm, top);
+    screens.Create(mainForm);
 
     splash.reset();
     mainForm.setWindowState(Qt::WindowMaximized);

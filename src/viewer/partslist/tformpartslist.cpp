@@ -138,6 +138,8 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
   model_->Reload();
 }
 
+TFormSSHistory* TFormPartsList::SSHistory() const { return history_; }
+
 TFormPartsList::~TFormPartsList() {
   data_.SetObserver(nullptr);
   delete history_;

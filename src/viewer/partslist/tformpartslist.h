@@ -66,7 +66,7 @@ public:
 
   bool IsTicked(int position) const;
   // The supersession history window while it exists (it is kept after a Cancel).
-  TFormSSHistory* SSHistory() const { return history_; }
+  TFormSSHistory* SSHistory() const;
 
   TGridView* wPartsList = nullptr;
   TGridModel* Grid() const { return model_; }

@@ -1,13 +1,72 @@
 #pragma once
-// The viewer's screens, created in their fixed order as children of the main window.
+// The viewer's screen set: the data modules the browsing screens share, the screens themselves
+// (created in their fixed order as children of the main window) and the router through which
+// they reach one another.
+
+#include "viewer/core/screenrouter.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
 
 namespace tarvo {
 
+class TDataImageText;
+class TDataPartsList;
 class TDataTop;
+class TFormDesc;
+class TFormHitList;
+class TFormImageText;
+class TFormPartNameHit;
+class TFormPartsList;
+class TFormTop;
 class TPartviewMainForm;
 
-// Creates the data modules and screens of the start mode inside the main window. In start mode 4
-// only the linkage screens exist; in every other mode the top screen comes last and stays open.
-void CreateScreens(TPartviewMainForm& mainForm, TDataTop& top);
+class TViewerScreens final : public TScreenRouter {
+public:
+  // The data modules; the viewer keeps this object alive longer than the main window, so the
+  // screens never outlive what they show.
+  explicit TViewerScreens(TDataTop& top);
+  ~TViewerScreens() override;
+  TViewerScreens(const TViewerScreens&) = delete;
+  TViewerScreens& operator=(const TViewerScreens&) = delete;
+
+  // Creates the screens of the start mode inside the main window. In start mode 4 only the
+  // linkage screens exist; in every other mode the top screen comes last and stays open.
+  void Create(TPartviewMainForm& mainForm);
+
+  TDataImageText& ImageTextData() { return *imageText_; }
+  TDataPartsList& PartsListData() { return *partsList_; }
+  TFormTop* Top() const;
+  TFormImageText* ImageText() const;
+
+  // TScreenRouter
+  void ShowTop() override;
+  void ShowScreen(TScreenKind screen) override;
+  void ShowNavigationTop() override;
+  void OpenVisit(bool fromHits) override;
+  void ShowHitList(bool returnMode) override;
+  void ShowPartNameHits(const QString& primaryKey) override;
+  void ShowDescription(const QString& caption, const QString& text) override;
+  bool ShowPartsList() override;
+  bool HasPartsListScreen() const override;
+
+private:
+  void Maximise(QWidget* screen);
+  QWidget* ScreenOf(TScreenKind screen) const;
+
+  TDataTop& top_;
+  std::unique_ptr<TDataImageText> imageText_;
+  std::unique_ptr<TDataPartsList> partsList_;
+  TPartviewMainForm* mainForm_ = nullptr;
+  QPointer<TFormTop> formTop_;
+  QPointer<TFormImageText> formImageText_;
+  QPointer<TFormHitList> formHitList_;
+  QPointer<TFormPartNameHit> formPartNameHit_;
+  QPointer<TFormPartsList> formPartsList_;
+  QPointer<TFormDesc> formDesc_;
+};
 
 }  // namespace tarvo
