@@ -202,7 +202,7 @@ void TFormImageText::BuildControls() {
   SectImg->setObjectName(QStringLiteral("SectImg"));
   connect(SectImg, &TImageTextPicture::PartCalloutClicked, this, &TFormImageText::PartCalloutClicked);
   connect(SectImg, &TImageTextPicture::SectionCalloutClicked, this, &TFormImageText::SectionCalloutClicked);
-  connect(SectImg, &TImageView::RubberBandDragged, SectImg, &TImageView::ZoomToPictureRect);
+  // The picture zooms to a dragged rectangle itself.
   connect(SectImg, &TImageView::PictureHovered, this,
           [this](QPoint, QPoint viewportPoint) { HoverCallout(viewportPoint); });
 
