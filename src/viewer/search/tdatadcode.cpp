@@ -84,14 +84,20 @@ void TDataDCode::RunDCodeSearch(const std::vector<std::string>& boxes) {
   entries_.clear();
   for (const std::string& b : boxes) entries_.emplace_back(platform::Trim(b));
   Prepare();
+  // The illustration data's tables give the supersession chain its table for the whole search.
+  rules_->OpenCatalogTables();
+  const auto close = [&] {
+    rules_->CloseCatalogTables();
+    tables_.reset();
+  };
   try {
     for (std::size_t i = 0; i < entries_.size(); ++i)
       if (!entries_[i].empty()) SearchCode(static_cast<int>(i + 1), entries_[i]);
   } catch (...) {
-    tables_.reset();
+    close();
     throw;
   }
-  tables_.reset();
+  close();
   std::stable_sort(results_.begin(), results_.end(), [](const TSrchListRec& a, const TSrchListRec& b) {
     return std::tie(a.Position, a.Dcode, a.SectionNo, a.IllustNo, a.FullNumber, a.Marker) <
            std::tie(b.Position, b.Dcode, b.SectionNo, b.IllustNo, b.FullNumber, b.Marker);
@@ -126,9 +132,12 @@ void TDataDCode::SearchCode(int position, const std::string& code) {
                     c->Int(r, 12)});
     return true;
   });
-  std::stable_sort(rows.begin(), rows.end(), [](const NtxRow& a, const NtxRow& b) {
+  // The index gives D-code, section and part number; rows of one part number are mostly in
+  // quantity order already.
+  const auto before5 = [](const NtxRow& a, const NtxRow& b) {
     return std::tie(a.dcode, a.section, a.partNo, a.qtyKey, a.qty) < std::tie(b.dcode, b.section, b.partNo, b.qtyKey, b.qty);
-  });
+  };
+  if (!std::is_sorted(rows.begin(), rows.end(), before5)) std::stable_sort(rows.begin(), rows.end(), before5);
 
   const bool narrowing = top_.Job().Identified;
   const bool vehicle = !top_.ModelCodes().empty();
