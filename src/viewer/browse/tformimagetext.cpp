@@ -461,6 +461,7 @@ void TFormImageText::SelectEntry(int index) {
   NextBtn->setEnabled(single || (!dcode && index < static_cast<int>(entries.size()) - 1));
 
   TImgTxtListItem& entry = entries[static_cast<std::size_t>(index)];
+  SectImg->PrefetchEntryPicture(PictureFolder(), entry.FileName);  // decoded while the parts text is built
   SectImg->SetCallouts(nullptr, nullptr);
   allExpanded_ = false;
   bool memoOpened = false;
