@@ -252,7 +252,7 @@ protected:
 
 private:
   void BuildControls();
-  // Algorithm of a change of entry (the list's selection): commit, build, picture, restore.
+  // A change of entry (the list's selection): commit, build, picture, restore.
   void SelectEntry(int index);
   void FillList();  // the drop-down list follows the data module's entries
   void RebuildGrid();

@@ -196,8 +196,11 @@ TEST(ImageTextScreen, PartNumbersButtonOpensAndFoldsEveryGroup) {
   s.form.PNoBtn->click();
   EXPECT_EQ(ShownRows(s).size(), s.data.Rows().size());
   EXPECT_TRUE(s.form.AllGroupsExpanded());
-  for (const TPartsRowRec& r : s.data.Rows())
-    if (r.IsPartLine()) EXPECT_TRUE(r.DetailsLoaded) << r.Key;
+  for (const TPartsRowRec& r : s.data.Rows()) {
+    if (r.IsPartLine()) {
+      EXPECT_TRUE(r.DetailsLoaded) << r.Key;
+    }
+  }
   s.form.PNoBtn->click();
   EXPECT_THAT(ShownRows(s), ElementsAre("H EA-1001 CYLINDER HEAD (2)", "H EA-1002 GASKET (1)", "P BK00100301 4",
                                         "N REPLACE WITH GASKET", "H EA-1003 BOLT (1)"));
