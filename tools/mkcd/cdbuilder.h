@@ -71,12 +71,13 @@ struct ManifestPlate {
   std::string plate, vin, customerNumber, lastName;
 };
 
-// An input for one of the viewer's searches on these CDs (what `tarvo search`,
+// An input for one of the viewer's searches on these CDs (what `tarvo search`, `tarvo dcodes`,
 // `tarvo pictorial-index` and `tarvo bookmarks` take), with what it shows.
 struct ManifestSearch {
-  std::string kind;       // "section", "partName", "dcode", "partNumber", "allCatalogues",
+  std::string kind;       // "section", "partName", "dcode", "dcodes", "partNumber", "allCatalogues",
                           // "pictorialIndex", "bookmarks"
-  std::string text;       // the section, words, D-code or part number (empty for the last two)
+  std::string text;       // the section, words, D-code (dcodes: several, blank-separated) or part
+                          // number (empty for the last two)
   std::string figure;     // section search: a figure number, or empty
   std::string catalogue;  // the catalogue searched (empty: every catalogue)
   std::string cd;

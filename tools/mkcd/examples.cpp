@@ -28,6 +28,9 @@ void AddSearchExamples(const Catalogue& c, const std::string& cdId, Manifest& m)
   add("partName", "CYLINDER HEAD", "two words: every part name holding both");
   add("dcode", "EA1001", "one D-code; its other figure does not show it");
   add("dcode", "EA10", "every D-code starting with EA10");
+  add("dcodes", "EA1001 EA10 EM1006 EM1007 ZZ9999",
+      "several D-codes at once: one D-code, a beginning, conversions, supersession (the number each line started "
+      "from), a code without results");
   if (const PartLine* head = LineOf(c, "011010", "EA1001")) {
     add("partNumber", head->partNumber, "engine ZY (models ..5P, ..3P); labelled by D-code on figure 00010 only");
     add("partNumber", head->partNumber.substr(0, 7), "every number starting with the text");
