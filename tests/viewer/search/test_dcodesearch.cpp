@@ -389,6 +389,27 @@ TEST(DCodeSearch, ColourVariants) {
   }
 }
 
+// Outside the home market the conversions and bulletin relations are the local folder's.
+TEST(DCodeSearch, OtherMarketReadsTheLocalConversionsAndRelations) {
+  Installation inst(Settings{.market = "EUR"});
+  inst.AddSection(kSection, "K010000");
+  inst.AddCallout("K010000", "1", "EA1001");
+  inst.AddLine(kSection, {.dcode = "EA1001", .part = "BK00100101"});
+  inst.AddConversion("BK00100101", "KS00100101", "0", "R");  // the CD's table: not read here
+  db::Table local = inst.LocalTable(tbl::BTCEPCR);
+  for (const char* country : {"GB", "FR"})
+    local.append({{fld::XC26EDST, country}, {fld::XC26ALAA, "1"}, {fld::XC26PN12, "BK00100101"},
+                  {fld::XC26PN30, std::string("BK00100101-") + country}, {fld::XC26DISP, "0"}, {fld::XC26PNF1, "L"},
+                  {fld::XC26EUGR, "A"}});
+  inst.LocalTable(tbl::BTCEBRT).append({{fld::XC26EDST, "GB"}, {fld::XC26ALAA, "1"}, {fld::XC26GPCG, kCatalogue},
+                                        {fld::XC26PSNO, kSection}, {fld::XC26APRT, "BK00100101-GB"},
+                                        {fld::PCGBLTNO, "PB01"}});
+  TDataDCode d(inst.Top());
+  d.RunDCodeSearch({"EA1001"});
+  EXPECT_THAT(Describe(d.Results()), ElementsAre("1 EA1001 011010/ BK00100101-GB L"));
+  EXPECT_TRUE(d.HasBulletinRelation(kSection, "BK00100101-GB"));
+}
+
 // ---- look-ups of the selection screen -----------------------------------------------------------
 
 TEST(DCodeSearch, BulletinRelationsOfTheCatalogue) {
