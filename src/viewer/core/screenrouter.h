@@ -25,6 +25,11 @@ public:
   // The screen on top of the navigation stack, or the home screen when the stack is empty.
   virtual void ShowNavigationTop() = 0;
 
+  // The illustration screen's "Top", pressed from another screen: its selections go to the parts
+  // list, every line is kept, its tables close, the navigation stack empties and the home screen
+  // shows. Without an illustration screen: the home screen.
+  virtual void ImageTextTop() { ShowTop(); }
+
   // Illustration screen: PrepareVisit, then the entries of the chosen hits of the search hit
   // list (fromHits) or of the pictorial index's selection, then the first one shown. Maximised.
   virtual void OpenVisit(bool fromHits) = 0;

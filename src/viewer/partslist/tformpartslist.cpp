@@ -302,12 +302,21 @@ void TFormPartsList::CloseList() {
 void TFormPartsList::GoTop() {
   LeaveScreen();
   TNavStack& stack = top_.NavStack();
-  if (!stack.Empty()) {
-    // Leaving the browsing screens through "Top" keeps every line of the list.
-    data_.KeepAllLines();
-    stack.Clear();
-  }
   TFormPartsInfo::CloseCurrent();
+  if (stack.Empty()) {
+    router_.ShowTop();
+    return;
+  }
+  const std::vector<TScreenKind>& items = stack.Items();
+  if (std::find(items.begin(), items.end(), TScreenKind::DCodeSelect) == items.end()) {
+    // The illustration screen's own "Top": it hands over its selections, keeps every line and
+    // closes its tables.
+    router_.ImageTextTop();
+    return;
+  }
+  // Leaving the browsing screens through "Top" keeps every line of the list.
+  data_.KeepAllLines();
+  stack.Clear();
   router_.ShowTop();
 }
 

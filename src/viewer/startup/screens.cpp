@@ -115,6 +115,14 @@ void TViewerScreens::ShowNavigationTop() {
   ShowScreen(*last);
 }
 
+void TViewerScreens::ImageTextTop() {
+  if (!formImageText_) {
+    ShowTop();
+    return;
+  }
+  formImageText_->Top();
+}
+
 void TViewerScreens::OpenVisit(bool fromHits) {
   if (!formImageText_) return;
   Maximise(formImageText_);

@@ -46,6 +46,7 @@ public:
   void ShowTop() override;
   void ShowScreen(TScreenKind screen) override;
   void ShowNavigationTop() override;
+  void ImageTextTop() override;
   void OpenVisit(bool fromHits) override;
   void ShowHitList(bool returnMode) override;
   void ShowPartNameHits(const QString& primaryKey) override;

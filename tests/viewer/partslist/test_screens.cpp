@@ -42,6 +42,7 @@ class RecordingRouter : public TScreenRouter {
 public:
   std::vector<std::string> calls;
   void ShowTop() override { calls.push_back("top"); }
+  void ImageTextTop() override { calls.push_back("illustration top"); }
   void ShowScreen(TScreenKind screen) override {
     calls.push_back(screen == TScreenKind::ImageText     ? "illustration"
                     : screen == TScreenKind::DCodeSelect ? "dcode selection"
@@ -403,15 +404,27 @@ TEST(PartsList, CloseDropsLinesNotKeptAndGoesBack) {
   }
 }
 
-TEST(PartsList, TopKeepsEveryLine) {
-  Screen s;
-  s.inst.Top().NavStack().Push(TScreenKind::ImageText);
-  s.list.AddManualLine("TYPED1", "", "", "", M("1"), 1);
-  s.Form().GoTop();
-  EXPECT_TRUE(s.list.Lines()[0].Kept);
-  EXPECT_TRUE(s.inst.Top().NavStack().Empty());
-  EXPECT_EQ(s.router.calls, std::vector<std::string>{"top"});
-  EXPECT_TRUE(s.prompts->Texts().empty());
+TEST(PartsList, TopLeavesThroughTheScreenBelow) {
+  struct Case {
+    std::vector<TScreenKind> before;  // the navigation stack when the list was shown
+    bool keptHere;                    // this screen keeps the lines (else the illustration screen)
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {{TScreenKind::HitList, TScreenKind::ImageText}, false, {"illustration top"}},
+      {{TScreenKind::DCodeSelect, TScreenKind::ImageText}, true, {"top"}},
+      {{}, false, {"top"}},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    for (TScreenKind k : c.before) s.inst.Top().NavStack().Push(k);
+    s.list.AddManualLine("TYPED1", "", "", "", M("1"), 1);
+    s.Form().GoTop();
+    EXPECT_EQ(s.list.Lines()[0].Kept, c.keptHere);
+    EXPECT_EQ(s.router.calls, c.calls);
+    if (c.keptHere) EXPECT_TRUE(s.inst.Top().NavStack().Empty());
+    EXPECT_TRUE(s.prompts->Texts().empty());
+  }
 }
 
 // ---- parts information --------------------------------------------------------------------------
