@@ -44,6 +44,26 @@ public:
   // The modal text window (caption, text), created on first use and kept.
   virtual void ShowDescription(const QString& caption, const QString& text) = 0;
 
+  // ---- screens that join later --------------------------------------------------------------
+  // Which of them the viewer has: a screen shows a button or menu item that leads to one only
+  // when the router offers it.
+  enum class TFeature { History, Bookmarks, PictorialIndex, DCodeSearch, Jobs, Estimates };
+  virtual bool Offers(TFeature feature) const { return false; }
+  // The history list (TFormPrevList in history mode), created for this showing and filled.
+  virtual void ShowHistory() {}
+  // The bookmark list (TFormPrevList in bookmark mode), created for this showing and filled;
+  // restricted to the open catalogue when one is open.
+  virtual void ShowBookmarks() {}
+  // The pictorial-index hit list dialog over the built pictorial-index list; on OK the
+  // pictorial index screen, maximised.
+  virtual void ShowPictorialIndexList() {}
+  // The multiple D-code entry screen, maximised (cleared when it already exists).
+  virtual void ShowDCodeEntry() {}
+  // The save-job dialog, modal.
+  virtual void ShowSaveJob() {}
+  // The job list of a job search by job ID and remark (both trimmed, either may be empty).
+  virtual void ShowJobList(const QString& jobId, const QString& remark) {}
+
   // The parts list screen: refilled from the parts list data and maximised. False while the
   // viewer has no parts list screen.
   virtual bool ShowPartsList() = 0;
