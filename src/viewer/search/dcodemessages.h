@@ -20,6 +20,9 @@ inline constexpr const char* kTooMany = QT_TRANSLATE_NOOP("TFormDCodeEntry", "Up
 // The line of an entered D-code without results.
 inline constexpr const char* kNotFound = QT_TRANSLATE_NOOP("TFormDCodeSel", "The corresponding D-Code does not exist");
 
+// "Parts &List" with a ticked line that has no order quantity.
+inline constexpr const char* kNoQuantity = QT_TRANSLATE_NOOP("TFormDCodeSel", "A quantity has not been entered");
+
 // The number of entry boxes.
 inline constexpr std::size_t kMaxCodes = 100;
 
