@@ -10,10 +10,30 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <sstream>
+
 namespace tarvo {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Catalogue hits: by car name (with case), then the later production period, model year and
+// catalogue number first (without case).
+bool ListedBefore(const TModelHitRec& a, const TModelHitRec& b, const QString& periodA, const QString& periodB) {
+  if (a.CarName != b.CarName) return a.CarName < b.CarName;
+  const auto desc = [](const QString& x, const QString& y) { return QString::compare(x, y, Qt::CaseInsensitive); };
+  if (const int c = desc(periodA, periodB)) return c > 0;
+  if (const int c = desc(Q(a.ModelYear), Q(b.ModelYear))) return c > 0;
+  return desc(Q(a.CatalogNo), Q(b.CatalogNo)) > 0;
+}
+
+bool Listed(const std::string& commaSeparated, const std::string& id) {
+  std::istringstream in(commaSeparated);
+  for (std::string item; std::getline(in, item, ',');)
+    if (item == id) return true;
+  return false;
+}
 }  // namespace
 
 TFormHitList2::TFormHitList2(TDataTop& top, QWidget* parent) : Retranslating<QDialog>(parent), top_(top) {
@@ -72,6 +92,10 @@ void TFormHitList2::RetranslateUi() {
       setWindowTitle(tr("Custom Name Hit List"));
       labelHitKey_->setText(tr("Input Custom Name"));
       break;
+    case HitKind::Catalogue:
+      setWindowTitle(tr("Model Name Selection"));
+      labelHitKey_->setText(tr("Browse CD #"));
+      break;
     default:
       break;
   }
@@ -84,6 +108,8 @@ QStringList TFormHitList2::Headers() const {
       return {tr("License Plate #"), tr("VIN")};
     case HitKind::Customer:
       return {tr("Customer"), tr("VIN"), tr("Postal Code"), tr("Address"), tr("Tel1")};
+    case HitKind::Catalogue:
+      return {tr("Model Name"), tr("MY"), tr("Prod"), tr("CarLine"), tr("Catalog #"), tr("CD #"), QString()};
     default:
       return {};
   }
@@ -98,15 +124,36 @@ void TFormHitList2::Fill() {
   Clear();
   chosen_ = -1;
   kind_ = top_.SharedHitKind();
-  keyText_ = new QLabel(keyTextValue_, panel_);
-  keyText_->setObjectName(QStringLiteral("HitKeyText"));
-  keyText_->setFrameShape(QFrame::Panel);
-  keyText_->setFrameShadow(QFrame::Sunken);
-  keyText_->setGeometry(208, 8, keyWidth_, 21);
-  keyText_->show();
+  if (kind_ == HitKind::Catalogue) {
+    // The CDs of the installation, those searched on an aqua ground.
+    const auto& paths = top_.Env().DataPaths;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      auto* cd = new QLabel(Q(paths[i].Id), panel_);
+      cd->setObjectName(QStringLiteral("CdText%1").arg(i));
+      cd->setAlignment(Qt::AlignCenter);
+      cd->setGeometry(220 + 50 * static_cast<int>(i), 8, 40, 21);
+      if (Listed(searchedCds_, paths[i].Id)) {
+        cd->setAutoFillBackground(true);
+        QPalette p = cd->palette();
+        p.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
+        p.setColor(QPalette::WindowText, Qt::black);
+        cd->setPalette(p);
+      }
+      cd->show();
+      cdTexts_.push_back(cd);
+    }
+  } else {
+    keyText_ = new QLabel(keyTextValue_, panel_);
+    keyText_->setObjectName(QStringLiteral("HitKeyText"));
+    keyText_->setFrameShape(QFrame::Panel);
+    keyText_->setFrameShadow(QFrame::Sunken);
+    keyText_->setGeometry(208, 8, keyWidth_, 21);
+    keyText_->show();
+  }
   std::vector<int> widths;
   if (kind_ == HitKind::LicensePlate) widths = {300, 200};
   if (kind_ == HitKind::Customer) widths = {196, 170, 104, 200, 96};
+  if (kind_ == HitKind::Catalogue) widths = {200, 54, 110, 134, 113, 102, 0};
   std::vector<TGridColumn> columns;
   for (int w : widths) columns.push_back({.width = w});
   rows_->SetColumns(std::move(columns));
@@ -119,6 +166,22 @@ void TFormHitList2::Fill() {
     rows_->SetRows(top_.CustomerHits(), [](const TCustomerHitRec& h, int column) {
       const std::string texts[] = {h.LastName + " " + h.FirstName, h.Vin, h.PostCode, h.Address, h.Tel1};
       return TGridCell{.text = Q(texts[column])};
+    });
+  } else if (kind_ == HitKind::Catalogue) {
+    struct Row {
+      TModelHitRec hit;
+      QString period;
+    };
+    std::vector<Row> rows;
+    for (const TModelHitRec& h : top_.ModelHits()) rows.push_back({h, Q(top_.YearMonth(h.ProdPeriod))});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return ListedBefore(a.hit, b.hit, a.period, b.period); });
+    catalogueRows_.clear();
+    for (const Row& r : rows) catalogueRows_.push_back(r.hit);
+    rows_->SetRows(std::move(rows), [](const Row& r, int column) {
+      const TModelHitRec& h = r.hit;
+      const QString texts[] = {Q(h.CarName), Q(h.ModelYear), r.period, Q(h.Vin), Q(h.CatalogNo), Q(h.CdId), Q(h.Language)};
+      return TGridCell{.text = texts[column]};
     });
   }
   okBtn_->setEnabled(false);
@@ -135,6 +198,8 @@ void TFormHitList2::Confirm() {
     plate_ = text(0);
   } else if (kind_ == HitKind::Customer && chosen_ < static_cast<int>(top_.CustomerHits().size())) {
     customer_ = top_.CustomerHits()[chosen_];
+  } else if (kind_ == HitKind::Catalogue && chosen_ < static_cast<int>(catalogueRows_.size())) {
+    catalogue_ = catalogueRows_[chosen_];
   }
   accept();
 }
@@ -146,11 +211,17 @@ void TFormHitList2::Clear() {
   rows_->SetColumns({});
   delete keyText_;
   keyText_ = nullptr;
+  for (QLabel* cd : cdTexts_) delete cd;
+  cdTexts_.clear();
+  catalogueRows_.clear();
 }
 
 void TFormHitList2::done(int r) {
   if (r != QDialog::Accepted) chosen_ = -1;
   Clear();
+  // The catalogue hits are the dialog's alone; plates and customers are emptied by the
+  // resolution once it has taken the chosen record.
+  if (kind_ == HitKind::Catalogue) top_.ModelHits().clear();
   Retranslating<QDialog>::done(r);
 }
 

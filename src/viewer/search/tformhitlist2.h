@@ -1,5 +1,6 @@
 // The modal pick list of the shared hit list: licence plates or customers that match what the
-// user typed on the top screen. The kind of the shared list decides caption, key label and columns.
+// user typed on the top screen, or the catalogues that list a part number (the search over every
+// catalogue). The kind of the shared list decides caption, key label, key texts and columns.
 #pragma once
 
 #include "common/retranslate.h"
@@ -8,6 +9,7 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -25,16 +27,22 @@ public:
 
   // The top screen's field content that led to the hits, and that field's width.
   void SetHitKey(const QString& text, int fieldWidth);
+  // Catalogue hits: the identifiers of the CDs that were searched, comma-separated; their names
+  // above the list are marked.
+  void SetSearchedCds(const std::string& searchedCds) { searchedCds_ = searchedCds; }
 
   // Results of the last OK.
   int ChosenIndex() const { return chosen_; }
   const std::string& Vin() const { return vin_; }                   // first sub-item: the identifier
   const std::string& LicensePlate() const { return plate_; }        // kind 6
   const TCustomerHitRec& Customer() const { return customer_; }     // kind 7
+  const TModelHitRec& Catalogue() const { return catalogue_; }      // kind 8: catalogue, CD, language
 
   TGridView* HitList() const { return list_; }
   QPushButton* OkButton() const { return okBtn_; }
   QLabel* KeyText() const { return keyText_; }
+  // Kind 8: the names of the CDs above the list, in DataPaths order.
+  const std::vector<QLabel*>& CdTexts() const { return cdTexts_; }
 
   void done(int r) override;
 
@@ -61,6 +69,10 @@ private:
   int chosen_ = -1;
   std::string vin_, plate_;
   TCustomerHitRec customer_;
+  TModelHitRec catalogue_;
+  std::string searchedCds_;
+  std::vector<QLabel*> cdTexts_;
+  std::vector<TModelHitRec> catalogueRows_;  // kind 8, in the order listed
 };
 
 }  // namespace tarvo

@@ -15,6 +15,7 @@
 #include "viewer/startup/tdlgselcatalog.h"
 #include "viewer/startup/tformaic.h"
 #include "viewer/startup/tformcdinfo.h"
+#include "viewer/startup/tformtop_internal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,14 +105,7 @@ void UpperCaseInPlace(QLineEdit* e) {
 
 bool IsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
-// The busy cursor while a search runs.
-class BusyCursor {
-public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
+using topscreen::BusyCursor;
 
 constexpr int kIdWidth = 100;        // model-code part
 constexpr int kSerialWidth = 90;     // serial
@@ -235,6 +229,7 @@ void TFormTop::BuildControls() {
   wCustomer->setParent(VehicleGroup);
 
   BuildSearchControls();
+  BuildJobControls();
 
   // ---- summary panel ----
   PanelAIC = new QFrame(this);
@@ -269,15 +264,25 @@ void TFormTop::BuildControls() {
   SubMenuBtn = makeButton("SubMenuBtn", buttonBar_);
   HelpBtn = makeButton("HelpBtn", buttonBar_);
   ExitBtn = makeButton("ExitBtn", buttonBar_);
+  JobBtn = makeButton("JobBtn", buttonBar_);
+  BltnBtn = makeButton("BltnBtn", buttonBar_);
+  LinkBtn = makeButton("LinkBtn", buttonBar_);
+  OtherBtn = makeButton("OtherBtn", buttonBar_);
   auto* bar = new QHBoxLayout(buttonBar_);
   bar->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* b : {AICBtn, ClearBtn, SubMenuBtn, HelpBtn, ExitBtn}) {
+  for (QPushButton* b : {AICBtn, ClearBtn, JobBtn, BltnBtn, SubMenuBtn, LinkBtn, OtherBtn, HelpBtn, ExitBtn}) {
     b->setMinimumWidth(110);
     bar->addWidget(b);
   }
+  // Bulletins are not part of the viewer yet.
+  BltnBtn->hide();
   SubMenu = new QMenu(this);
   SubMenu->setObjectName(QStringLiteral("SubMenu"));
-  cdInfoAction_ = SubMenu->addAction(QString());
+  for (QAction*& item : subMenuItems_) item = SubMenu->addAction(QString());
+  cdInfoAction_ = subMenuItems_[4];
+  // Import CD, Backup & Reload and Setup belong to dialogs the viewer does not have yet.
+  for (int hidden : {0, 2, 3}) subMenuItems_[hidden]->setVisible(false);
+  BuildProgramControls();
 
   connect(CarNameBtn, &QPushButton::clicked, this, &TFormTop::ChooseCatalogueByName);
   connect(ClearBtn, &QPushButton::clicked, this, &TFormTop::ClearScreen);
@@ -331,11 +336,22 @@ void TFormTop::BuildControls() {
   setTabOrder(wDCode, wPName);
   setTabOrder(wPName, wPNo);
   setTabOrder(wPNo, SearchBtn);
-  setTabOrder(SearchBtn, AllSectionBtn);
-  setTabOrder(AllSectionBtn, AICBtn);
+  setTabOrder(SearchBtn, wJID);
+  setTabOrder(wJID, wRemark);
+  setTabOrder(wRemark, JobSrchBtn);
+  setTabOrder(JobSrchBtn, PrevSrchBtn);
+  setTabOrder(PrevSrchBtn, BookmarkBtn);
+  setTabOrder(BookmarkBtn, PicListBtn);
+  setTabOrder(PicListBtn, AllSectionBtn);
+  setTabOrder(AllSectionBtn, DCodeSearchBtn);
+  setTabOrder(DCodeSearchBtn, AICBtn);
   setTabOrder(AICBtn, ClearBtn);
-  setTabOrder(ClearBtn, SubMenuBtn);
-  setTabOrder(SubMenuBtn, HelpBtn);
+  setTabOrder(ClearBtn, JobBtn);
+  setTabOrder(JobBtn, BltnBtn);
+  setTabOrder(BltnBtn, SubMenuBtn);
+  setTabOrder(SubMenuBtn, LinkBtn);
+  setTabOrder(LinkBtn, OtherBtn);
+  setTabOrder(OtherBtn, HelpBtn);
   setTabOrder(HelpBtn, ExitBtn);
 }
 
@@ -367,6 +383,15 @@ void TFormTop::BuildSearchControls() {
   AllSectionBtn->setObjectName(QStringLiteral("AllSectionBtn"));
   AllSectionBtn->setAutoDefault(false);
   AllSectionBtn->setMinimumWidth(180);
+  PicListBtn = new QPushButton(this);
+  PicListBtn->setObjectName(QStringLiteral("PicListBtn"));
+  DCodeSearchBtn = new QPushButton(this);
+  DCodeSearchBtn->setObjectName(QStringLiteral("DCodeSearchBtn"));
+  for (QPushButton* b : {PicListBtn, DCodeSearchBtn}) {
+    b->setAutoDefault(false);
+    b->setMinimumWidth(180);
+    b->hide();
+  }
   sectionLabel_ = new QLabel(SearchGroup);
   pNameLabel_ = new QLabel(SearchGroup);
   dCodeLabel_ = new QLabel(SearchGroup);
@@ -392,6 +417,8 @@ void TFormTop::BuildSearchControls() {
 
   connect(SearchBtn, &QPushButton::clicked, this, &TFormTop::Search);
   connect(AllSectionBtn, &QPushButton::clicked, this, &TFormTop::ShowAllSections);
+  connect(PicListBtn, &QPushButton::clicked, this, &TFormTop::ShowPictorialIndex);
+  connect(DCodeSearchBtn, &QPushButton::clicked, this, &TFormTop::ShowDCodeEntry);
 }
 
 void TFormTop::SetUpMarketControls() {
@@ -441,31 +468,59 @@ void TFormTop::RetranslateUi() {
   SearchBtn->setText(tr("Search"));
   AllSectionBtn->setText(tr("All Sections Index"));
   ExitBtn->setText(tr("&Exit"));
+  PicListBtn->setText(tr("Pictorial Index"));
+  DCodeSearchBtn->setText(tr("Multiple D-Code Search"));
+  JobGroup->setTitle(tr("Job"));
+  jidLabel_->setText(tr("Job ID :"));
+  remarkLabel_->setText(tr("Remarks :"));
+  JobSrchBtn->setText(tr("Job Search"));
+  PrevSrchBtn->setText(tr("History"));
+  BookmarkBtn->setText(tr("Bookmark"));
+  JobBtn->setText(tr("Save &Job"));
+  BltnBtn->setText(tr("&Bulletin"));
+  subMenuItems_[0]->setText(tr("Import CD"));
+  subMenuItems_[1]->setText(tr("Import local data"));
+  subMenuItems_[2]->setText(tr("Backup && Reload"));
+  subMenuItems_[3]->setText(tr("Setup"));
   cdInfoAction_->setText(tr("CD information"));
+  RetranslatePrograms();
   LayOut();
 }
 
-// The groups and the panel are centred horizontally, one below the other, "All Sections Index"
-// centred between the search group and the panel, and the buttons under them.
+// The groups and the panel are centred horizontally, one below the other; "All Sections Index"
+// centred below the groups, "Pictorial Index" ending 10 pixels left of it and "Multiple D-Code
+// Search" starting 10 pixels right of it; the buttons under the panel.
 void TFormTop::LayOut() {
+  const bool jobs = !JobGroup->isHidden();
   const int w = std::max({kGroupWidth, VehicleGroup->sizeHint().width(), SearchGroup->sizeHint().width(),
-                          PanelAIC->sizeHint().width()});
+                          jobs ? JobGroup->sizeHint().width() : 0, PanelAIC->sizeHint().width()});
   const int gh = VehicleGroup->sizeHint().height();
   const int sh = SearchGroup->sizeHint().height();
   const int ph = PanelAIC->sizeHint().height();
   const QSize bs = buttonBar_->sizeHint();
-  const QSize as = AllSectionBtn->sizeHint().expandedTo(AllSectionBtn->minimumSize());
+  const auto size = [](const QPushButton* b) { return b->sizeHint().expandedTo(b->minimumSize()); };
+  const QSize as = size(AllSectionBtn);
   int y = 16;
   VehicleGroup->setGeometry((width() - w) / 2, y, w, gh);
   y += gh + 10;
   SearchGroup->setGeometry((width() - w) / 2, y, w, sh);
-  y += sh + 12;
-  AllSectionBtn->setGeometry((width() - as.width()) / 2, y, as.width(), as.height());
+  y += sh + 10;
+  if (jobs) {
+    const int jh = JobGroup->sizeHint().height();
+    JobGroup->setGeometry((width() - w) / 2, y, w, jh);
+    y += jh + 10;
+  }
+  y += 2;
+  const int ax = (width() - as.width()) / 2;
+  AllSectionBtn->setGeometry(ax, y, as.width(), as.height());
+  const QSize ps = size(PicListBtn), ds = size(DCodeSearchBtn);
+  PicListBtn->setGeometry(ax - 10 - ps.width(), y, ps.width(), as.height());
+  DCodeSearchBtn->setGeometry(ax + as.width() + 10, y, ds.width(), as.height());
   y += as.height() + 12;
   PanelAIC->setGeometry((width() - w) / 2, y, w, ph);
   y += ph + 16;
   buttonBar_->setGeometry((width() - bs.width()) / 2, y, bs.width(), bs.height());
-  setMinimumSize(w + 20, y + bs.height() + 16);
+  setMinimumSize(std::max(w, bs.width()) + 20, y + bs.height() + 16);
 }
 
 void TFormTop::resizeEvent(QResizeEvent* event) {
@@ -522,6 +577,7 @@ void TFormTop::HookMdiActivation() {
 void TFormTop::showEvent(QShowEvent* event) {
   Retranslating<QWidget>::showEvent(event);
   HookMdiActivation();
+  UpdateRouterControls();
   LayOut();
   Activate();
   // A catalogue named on the command line is opened once the screen is up.
@@ -790,7 +846,7 @@ void TFormTop::ShowAirCon() {
 // Buttons
 
 void TFormTop::ClearScreen() {
-  for (QLineEdit* e : {wVDS, wVIS3, wCategory, wCustomer}) e->clear();
+  for (QLineEdit* e : {wVDS, wVIS3, wCategory, wCustomer, wJID, wRemark}) e->clear();
   wCarName->clear();
   vdsModified_ = vis3Modified_ = categoryModified_ = customerModified_ = false;
   chosenByName_ = false;
@@ -903,10 +959,14 @@ void TFormTop::OpenSearchResult(const char* noneMessage, bool partNames, const Q
   }
 }
 
-void TFormTop::Search() {
+void TFormTop::ClearSearchLists() {
   TSearchLists& lists = top_.SearchLists();
   lists.Clear();
   lists.BookmarkMode = false;
+}
+
+void TFormTop::Search() {
+  ClearSearchLists();
   const bool resolved = Resolve(false);
   const auto trimmed = [](const QLineEdit* e) { return e->text().trimmed().toStdString(); };
   const std::string section = trimmed(wSection), partName = trimmed(wPName);
@@ -925,9 +985,7 @@ void TFormTop::Search() {
       InformTranslated(searchmsg::kContext, searchmsg::kPartNumberTooShort);
       return;
     }
-    // The pick list of the catalogues found comes with the search over every catalogue; until
-    // then the clerk is asked for the vehicle.
-    InformTranslated("TDataTop", QT_TRANSLATE_NOOP("TDataTop", "Please input the specific vehicle identification information"));
+    SearchEveryCatalogue(partNumber);
     return;
   }
   const char* none = nullptr;

@@ -9,9 +9,11 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -59,7 +61,9 @@ public:
   void ShowCdInformation();
 
   // The screens the searches lead to; without a router the searches stop after their messages.
-  void SetRouter(TScreenRouter* router) { router_ = router; }
+  // The buttons of the screens that join later show only when the router offers them (checked
+  // again every time the screen is shown).
+  void SetRouter(TScreenRouter* router);
   // "Search" (and Enter in a search field that is not empty): resolves the vehicle silently and
   // runs the search of the first search field that is not empty (section, part name, D-code,
   // part number). No applicable hit: the search's message. One: history, that hit chosen and
@@ -68,6 +72,31 @@ public:
   void Search();
   // "All Sections Index": resolves the vehicle (with messages) and lists every section.
   void ShowAllSections();
+  // A part number without a vehicle: the search over every imported CD and catalogue with the
+  // "Processing" window (its Cancel stops the search), the screen disabled meanwhile; then the
+  // catalogue pick list, and the part-number search in the catalogue chosen there.
+  void SearchEveryCatalogue(const std::string& number);
+
+  // "Job" group and the free buttons (each only when the router offers its screen).
+  void SearchJobs();          // "Job Search"
+  void ShowHistory();         // "History"
+  void ShowBookmarks();       // "Bookmark": resolves silently, so an open catalogue restricts them
+  void ShowPictorialIndex();  // "Pictorial Index"
+  void ShowDCodeEntry();      // "Multiple D-Code Search"
+  void SaveJob();             // "Save &Job"
+
+  // Programs the screen hands over to. Each shows "Startup error" when its program cannot be
+  // started; after a successful hand-off the viewer closes (ExitRequested).
+  // "Import local data" (other markets): the maintenance program with "-D", waited for with the
+  // screen disabled and the window responsive; then plates and customers are checked again.
+  void ImportLocalData();
+  // "&UOE Menu" (home market): UOESTRT.EXE of the dealer system's program folder.
+  void StartUoeMenu();
+  // The items of "&Menu Pricing" (other markets), in the menu's order 0..4.
+  void StartMenuPricing(int item);
+  // "&Other Brands" (home market): the vehicle written to TARVOINI.INI, then OBCT00.EXE.
+  void StartOtherBrands();
+
   // "L"/"R" when RLType is "B", else empty.
   std::string SteeringSide() const;
 
@@ -112,6 +141,22 @@ public:
   QLabel *wEngine = nullptr, *wCC = nullptr, *wMission = nullptr, *wBody = nullptr, *wDoor = nullptr;
   QLabel *wGrade = nullptr, *wExtCol = nullptr, *wIntCol = nullptr, *wAirCon = nullptr, *wMSC = nullptr;
   QMenu* SubMenu = nullptr;
+  QGroupBox* JobGroup = nullptr;
+  QLineEdit* wJID = nullptr;
+  QLineEdit* wRemark = nullptr;
+  QPushButton* JobSrchBtn = nullptr;
+  QPushButton* PrevSrchBtn = nullptr;
+  QPushButton* BookmarkBtn = nullptr;
+  QPushButton* PicListBtn = nullptr;
+  QPushButton* DCodeSearchBtn = nullptr;
+  QPushButton* JobBtn = nullptr;
+  QPushButton* BltnBtn = nullptr;
+  QPushButton* LinkBtn = nullptr;
+  QPushButton* OtherBtn = nullptr;
+  QMenu* LinkMenu = nullptr;
+  // SubMenu: "Import CD", "Import local data", "Backup && Reload", "Setup", "CD information".
+  QAction* SubMenuItem(int index) const { return subMenuItems_[index]; }
+  QAction* LinkMenuItem(int index) const { return linkMenuItems_[index]; }
 
   QtChooser& Chooser() { return *chooser_; }
   // Created on first use and kept.
@@ -149,6 +194,17 @@ private:
   // (partNames: the part-name hit list with that key).
   void OpenSearchResult(const char* noneMessage, bool partNames = false, const QString& partNameKey = {});
   void RecordHistory();
+  void BuildJobControls();
+  void BuildProgramControls();
+  void RetranslatePrograms();
+  void UpdateRouterControls();
+  bool Offers(int feature) const;
+  // Clears the search hit lists and leaves bookmark mode.
+  void ClearSearchLists();
+  // Starts `program` of `folder` (found without regard to case); "Startup error" when it cannot.
+  bool StartProgram(const std::filesystem::path& folder, const std::string& program,
+                    const std::vector<std::string>& args);
+  void StartupError();
 
   TDataTop& top_;
   std::unique_ptr<QtChooser> chooser_;
@@ -177,6 +233,10 @@ private:
   QWidget* buttonBar_ = nullptr;
   QLabel* panelCaptions_[10] = {};
   QAction* cdInfoAction_ = nullptr;
+  QAction* subMenuItems_[5] = {};
+  QAction* linkMenuItems_[5] = {};
+  QLabel* jidLabel_ = nullptr;
+  QLabel* remarkLabel_ = nullptr;
 };
 
 }  // namespace tarvo

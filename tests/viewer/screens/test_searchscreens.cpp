@@ -202,8 +202,7 @@ TEST(TopScreenSearch, FirstFilledFieldDecidesAndTheCountOfApplicableHitsLeadsOn)
       {Veh::None, none, none, none, none, {kNoVehicle}, {}},
       {Veh::None, "0110", none, none, none, {kNoVehicle}, {}},
       {Veh::None, none, none, none, "BK000000", {"The part number must be 9 digits or more"}, {}},
-      // (the pick list of the catalogues that list it comes with the search over every catalogue)
-      {Veh::None, none, none, none, "9928510647", {kNoVehicle}, {}},
+      // (9 characters and more: the search over every catalogue, TopScreenEveryCatalogue)
       // a catalogue chosen by name: no applicability, the sunroof and the roof rack both listed
       {Veh::ByName, "07", none, none, none, {}, {"ShowHitList"}, TSearchKind::Section},
       {Veh::Identified, "07", none, none, none, {}, {"OpenVisit"}, TSearchKind::Section},
