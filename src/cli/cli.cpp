@@ -22,6 +22,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunPictorialIndex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunBookmarks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunDCodes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunEstimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 namespace {
 
@@ -33,13 +34,15 @@ constexpr Command kCommands[] = {
      &RunSettings},
     {"vehicle", "vehicle (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME) [--side L|R] [--choose N] [--json]",
      "identify a vehicle as the viewer does and print its catalogue and vehicle codes", &RunVehicle},
-    {"figure", "figure (vehicle options | --catalogue NO --cd ID) --section S [--figure N] [--dcode D] [--json]",
-     "print the illustration list of a section and the parts grid and callouts of a figure", &RunFigure},
+    {"figure", "figure (vehicle options | --catalogue NO --cd ID) --section S [--figure N] [--dcode D] [--pdf FILE [--with-picture]] [--json]",
+     "print the illustration list of a section and the parts grid and callouts of a figure, or its printed parts text as PDF", &RunFigure},
     {"supersession", "supersession PARTNO [vehicle options | --catalogue NO --cd ID] [--tree [--quantity N] [--section S]] [--json]",
      "print the supersession chain of a part number and the supersession window's list", &RunSupersession},
     {"price", "price [FILE] [vehicle options | --catalogue NO --cd ID] [--json]",
      "price parts-list lines (PARTNO,QTY[,PRICE] or JSON) from the price tables and print the lines, taxes and totals",
      &RunPrice},
+    {"estimate", "estimate --lines FILE [vehicle options | --catalogue NO --cd ID] --pdf FILE [--copies N] [--json]",
+     "write the market's printed estimate of parts-list lines (input of tarvo price) as PDF", &RunEstimate},
     {"search", "search [vehicle options | --catalogue NO --cd ID] (--section TEXT [--figure N] | --part-name WORDS | --dcode TEXT | --part-number TEXT) [--all] [--json]",
      "search by section, part name, D-code or part number as the top screen does (part number without a vehicle: every catalogue)",
      &RunSearch},

@@ -8,14 +8,25 @@
 #include "common/messages.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/core/displayforms.h"
+#include "viewer/partslist/tdatapartslist.h"
+#include "viewer/reports/picturepage.h"
+#include "viewer/reports/printtext.h"
 #include "viewer/startup/tdatatop.h"
+
+#include "common/imageview/picture.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPdfWriter>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace tarvo::cli {
@@ -25,11 +36,13 @@ namespace {
 constexpr const char* kUsageText =
     "Usage: tarvo figure (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME |\n"
     "                     --catalogue NO --cd ID) [--side L|R] [--choose N]\n"
-    "                    --section S [--figure N] [--dcode D] [--json]\n"
+    "                    --section S [--figure N] [--dcode D] [--pdf FILE [--with-picture]] [--json]\n"
     "Prints the illustration list of the section, the parts grid of the figure (the section's first\n"
     "listed figure unless --figure names one) with prices, supersession, marks and notes, and the\n"
     "callouts of its picture. --dcode shows only the parts of that D-code (several joined by \";\").\n"
-    "--json prints one object with \"entries\", \"rows\", \"partCallouts\" and \"sectionCallouts\".\n";
+    "--json prints one object with \"entries\", \"rows\", \"partCallouts\" and \"sectionCallouts\".\n"
+    "--pdf writes the printed parts text of the figure instead (--with-picture: the picture page\n"
+    "first, as \"Image/Text\" prints it); then --json prints \"pdf\" and \"pages\".\n";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -184,12 +197,39 @@ void PrintText(const TDataImageText& it, int shown, bool special, std::ostream& 
         << c.Rect.EndY << ")\n";
 }
 
+// The printed parts text (with the picture page first when asked) as PDF; the pages written, or
+// -1 when the file cannot be written.
+int WritePdf(TDataTop& top, const TDataImageText& it, const TImgTxtListItem& e, bool withPicture,
+             const std::string& pdf) {
+  TDataPartsList list(top);
+  const QString vehicleLine = VehicleTitleLine(top);
+  const QString sectionLine = SectionTitleLine(&e);
+  TRepPrintText report(it.Rows(), vehicleLine, sectionLine, PrintTextDataMonth(list, top));
+  UseReportPaper(report, top.Env());
+  std::optional<TPicture> picture;
+  if (withPicture) {
+    const std::filesystem::path cd = top.CdFolder().empty() ? top.RootDB().folder() : std::filesystem::path(top.CdFolder());
+    picture = LoadPrintPicture(cd / "image", e.FileName);
+    const QString notice = QCoreApplication::translate("tarvo::TImageTextPicture",
+                                                       "For reference only. Order parts by their part numbers.");
+    report.SetFrontPage([&](QPainter& painter, const QRect& page) {
+      PaintPicturePage(painter, page, QGuiApplication::font(), vehicleLine, sectionLine,
+                       picture ? *picture : TPicture(), notice);
+    });
+  }
+  QPdfWriter writer(Q(pdf));
+  writer.setCreator(QStringLiteral("tarvo"));
+  writer.setResolution(300);
+  if (!report.Print(writer, 1)) return -1;
+  return report.PageCount();
+}
+
 }  // namespace
 
 int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   VehicleOptions options;
-  std::string section, figure, dcode;
-  bool json = false;
+  std::string section, figure, dcode, pdf;
+  bool json = false, withPicture = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const auto value = [&](std::string& target) {
@@ -205,6 +245,8 @@ int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostr
     else if (a == "--section") ok = value(section) && !section.empty();
     else if (a == "--figure") ok = value(figure);
     else if (a == "--dcode") ok = value(dcode);
+    else if (a == "--pdf") ok = value(pdf) && !pdf.empty();
+    else if (a == "--with-picture") withPicture = true;
     else ok = options.Take(args, i).value_or(false);
     if (!ok) {
       err << "tarvo figure: bad or incomplete option '" << a << "'\n" << kUsageText;
@@ -213,6 +255,10 @@ int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   if (section.empty()) {
     err << "tarvo figure: --section is required\n" << kUsageText;
+    return kUsage;
+  }
+  if (withPicture && pdf.empty()) {
+    err << "tarvo figure: --with-picture needs --pdf\n" << kUsageText;
     return kUsage;
   }
   dcode = FromDisplay(dcode);  // "EA-1001" as typed from the screen
@@ -235,6 +281,19 @@ int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostr
     it.BuildPartsText(e.Applicable, e.SectionNo, e.IllustNo, e.DcodeFilter, e.FileName);
     it.LoadAllDetails(e.SectionNo);
     const bool special = it.IsSpecialColourVehicle();
+    if (!pdf.empty()) {
+      const int pages = WritePdf(top, it, e, withPicture, pdf);
+      it.CloseCatalogTables();
+      if (pages < 0) {
+        err << "tarvo figure: cannot write " << pdf << '\n';
+        return kFailed;
+      }
+      if (json)
+        out << QJsonDocument(QJsonObject{{"pdf", Q(pdf)}, {"pages", pages}}).toJson(QJsonDocument::Indented).toStdString();
+      else
+        out << pages << (pages == 1 ? " page" : " pages") << " written to " << pdf << '\n';
+      return kOk;
+    }
     if (json) PrintJson(it, shown, special, out);
     else PrintText(it, shown, special, out);
     if (it.Rows().empty())

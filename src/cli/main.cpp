@@ -1,8 +1,12 @@
 // tarvo: command-line front end for administrators and scripts.
 #include <QCoreApplication>
+#include <QGuiApplication>
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -11,7 +15,15 @@
 #include "platform/files.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Writing a PDF paints text, which needs the GUI application; it paints off screen.
+  const bool paints = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string_view(a) == "--pdf"; });
+  std::vector<char*> qtArgs(argv, argv + argc);
+  char platformOption[] = "-platform";
+  char offscreen[] = "offscreen";
+  if (paints) qtArgs.insert(qtArgs.begin() + 1, {platformOption, offscreen});
+  int qtArgc = static_cast<int>(qtArgs.size());
+  const std::unique_ptr<QCoreApplication> app =
+      paints ? std::make_unique<QGuiApplication>(qtArgc, qtArgs.data()) : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
   // Messages in the interface language of the settings, chosen as the other programs choose it
   // (the resource module tarvo.<ABBR> beside the program). An installation without a language
