@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include "platform/system.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -138,6 +140,11 @@ std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
     i += len;
   }
   return std::nullopt;
+}
+
+std::string SystemCodePage(std::string_view market) {
+  if (const auto v = EnvironmentValue("TARVO_CODEPAGE"); v && !v->empty()) return *v;
+  return market == "TJB" ? "CP932" : "CP1252";
 }
 
 std::string ToUtf8(std::string_view bytes, std::string_view codePage) {

@@ -38,6 +38,12 @@ struct ConvertResult {
 ConvertResult TryToUtf8(std::string_view bytes, std::string_view codePage);
 ConvertResult TryFromUtf8(std::string_view utf8, std::string_view codePage);
 
+// The code page of the text files the programs write for the dealer's other systems (job
+// export, hand-over files): the environment variable TARVO_CODEPAGE when it is set and not
+// empty (any name ToUtf8 takes), else "CP932" (Shift-JIS) for the home market "TJB" and
+// "CP1252" (Windows Western) for every other market.
+std::string SystemCodePage(std::string_view market);
+
 // The offset of the first byte that does not begin a valid UTF-8 character (overlong forms,
 // surrogates, code points above U+10FFFF and cut sequences are not valid); nullopt when the
 // whole text is valid UTF-8.

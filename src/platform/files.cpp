@@ -295,4 +295,37 @@ bool EmptyFolder(const fs::path& folderIn, std::string* error) {
   return true;
 }
 
+bool WriteFileReplacing(const fs::path& file, std::string_view bytes, std::string* error) {
+  const auto fail = [&](const std::string& what, int err) {
+    if (error) *error = what + ": " + file.string() + ": " + std::strerror(err);
+    return false;
+  };
+  std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".tmp.XXXXXX")).string();
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return fail("cannot create a file", errno);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  int err = 0;
+  const char* at = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0 && err == 0) {
+    const ssize_t n = ::write(fd, at, left);
+    if (n < 0) {
+      if (errno != EINTR) err = errno;
+      continue;
+    }
+    at += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (err == 0 && ::fchmod(fd, 0644 & ~mask) != 0) err = errno;
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(tmpl.c_str(), file.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(tmpl.c_str());
+    return fail("cannot write", err);
+  }
+  return true;
+}
+
 }  // namespace tarvo::platform

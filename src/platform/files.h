@@ -66,4 +66,11 @@ bool RemoveTree(const std::filesystem::path& path, std::string* error = nullptr)
 // Removes everything inside folder but keeps the folder itself (same refusals).
 bool EmptyFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
+// Writes the bytes to a temporary file beside `file` and renames it over `file`, so that a
+// reader (or a crash, or a full disk) never meets a partly written file: either the old file
+// stays or the whole new one is there. The new file gets the usual permissions (0644 less the
+// umask). False, with the system's reason in error, when anything fails (the temporary file is
+// removed then).
+bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+
 }  // namespace tarvo::platform

@@ -20,6 +20,7 @@
 
 #include "db/money.h"
 #include "viewer/core/partsrec.h"
+#include "viewer/partslist/currentjob.h"
 #include "viewer/partslist/sstree.h"
 #include "viewer/partslist/taxes.h"
 
@@ -71,6 +72,11 @@ public:
   bool SupersessionDataOn() const;
   // Country "JP": no taxes, the price-date note instead.
   bool Japan() const;
+
+  // The job the list was last saved as or read from (TDataJobs); the top screen's "Clear
+  // Screen" empties it.
+  TCurrentJob& CurrentJob() { return job_; }
+  const TCurrentJob& CurrentJob() const { return job_; }
 
   // ---- lines --------------------------------------------------------------------------------
   const std::vector<TPartsRec>& Lines() const { return lines_; }
@@ -184,6 +190,7 @@ private:
   TLineObserver observer_;
   std::string curYearMonth_;
   std::vector<TPartsRec> lines_;
+  TCurrentJob job_;
   std::map<std::string, std::string> ssTypeNames_;
   std::optional<TTaxSettings> menuPricing_;
   TSSTree tree_;
