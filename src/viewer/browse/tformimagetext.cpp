@@ -164,7 +164,9 @@ void TFormImageText::BuildControls() {
   MenuBookmark->setObjectName(QStringLiteral("MenuBookmark"));
   BookmarkSrchItem = MenuBookmark->addAction(QString());
   BookmarkSrchItem->setObjectName(QStringLiteral("BookmarkSrchItem"));
-  BookmarkSrchItem->setVisible(false);  // the history and bookmark list comes with its screen
+  // "Search": the bookmark list, when the viewer has it.
+  BookmarkSrchItem->setVisible(router_.Offers(TScreenRouter::TFeature::Bookmarks));
+  connect(BookmarkSrchItem, &QAction::triggered, this, [this] { router_.ShowBookmarks(); });
   BookmarkAddItem = MenuBookmark->addAction(QString());
   BookmarkAddItem->setObjectName(QStringLiteral("BookmarkAddItem"));
   connect(BookmarkAddItem, &QAction::triggered, this, &TFormImageText::AddBookmark);
