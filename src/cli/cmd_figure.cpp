@@ -207,11 +207,11 @@ int WritePdf(TDataTop& top, const TDataImageText& it, const TImgTxtListItem& e, 
   TRepPrintText report(it.Rows(), vehicleLine, sectionLine, PrintTextDataMonth(list, top));
   UseReportPaper(report, top.Env());
   std::optional<TPicture> picture;
+  const QString notice = QCoreApplication::translate("tarvo::TImageTextPicture",
+                                                     "For reference only. Order parts by their part numbers.");
   if (withPicture) {
     const std::filesystem::path cd = top.CdFolder().empty() ? top.RootDB().folder() : std::filesystem::path(top.CdFolder());
     picture = LoadPrintPicture(cd / "image", e.FileName);
-    const QString notice = QCoreApplication::translate("tarvo::TImageTextPicture",
-                                                       "For reference only. Order parts by their part numbers.");
     report.SetFrontPage([&](QPainter& painter, const QRect& page) {
       PaintPicturePage(painter, page, QGuiApplication::font(), vehicleLine, sectionLine,
                        picture ? *picture : TPicture(), notice);
