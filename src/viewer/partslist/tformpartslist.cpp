@@ -14,10 +14,12 @@
 #include "viewer/partslist/tformsshistory.h"
 #include "viewer/startup/tdatatop.h"
 
+#include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -110,7 +112,8 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
   CloseBtn = button("CloseBtn");
   CloseBtn->setDefault(true);
   // Their work comes with jobs, estimates and the hand-over to the dealer's other systems.
-  for (QPushButton* b : {SaveJobBtn, PrintBtn, RenkeiBtn, Renkei2Btn}) b->hide();
+  for (QPushButton* b : {PrintBtn, RenkeiBtn, Renkei2Btn}) b->hide();
+  SaveJobBtn->setVisible(router_.Offers(TScreenRouter::TFeature::Jobs));
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {ClearBtn, DelBtn, AddBtn, AllSelBtn, SaveJobBtn, PrintBtn, RenkeiBtn, Renkei2Btn})
     buttons->addWidget(b);
@@ -127,6 +130,10 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
   connect(DelBtn, &QPushButton::clicked, this, &TFormPartsList::DeleteChecked);
   connect(AddBtn, &QPushButton::clicked, this, &TFormPartsList::AddParts);
   connect(AllSelBtn, &QPushButton::clicked, this, &TFormPartsList::SelectAll);
+  connect(SaveJobBtn, &QPushButton::clicked, this, [this] {
+    router_.ShowSaveJob();
+    ShowHeader();
+  });
   connect(CloseBtn, &QPushButton::clicked, this, &TFormPartsList::CloseList);
   connect(TopBtn, &QPushButton::clicked, this, &TFormPartsList::GoTop);
   connect(HelpBtn, &QPushButton::clicked, this,
@@ -226,11 +233,12 @@ void TFormPartsList::Activate() {
   ShowHeader();
 }
 
-// Jobs come with their own screens; until then no job is loaded and the header stays empty.
 void TFormPartsList::ShowHeader() {
-  JobIdText->clear();
-  DateText->clear();
-  RemarkText->clear();
+  const TCurrentJob& job = data_.CurrentJob();
+  JobIdText->setText(Q(job.JobNo));
+  const QDate date = QDate::fromString(Q(job.UpdateDate), Qt::ISODate);
+  DateText->setText(date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString());
+  RemarkText->setText(Q(job.Remark));
 }
 
 void TFormPartsList::ShowTotals() {
