@@ -9,10 +9,13 @@
 #include "viewer/search/tformdesc.h"
 #include "viewer/search/tformhitlist.h"
 #include "viewer/search/tformpartnamehit.h"
+#include "viewer/search/tformprevlist.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/tformtop.h"
 #include "viewer/startup/tpartviewmainform.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -156,5 +159,67 @@ bool TViewerScreens::ShowPartsList() {
 }
 
 bool TViewerScreens::HasPartsListScreen() const { return formPartsList_ != nullptr; }
+
+bool TViewerScreens::Offers(TFeature feature) const {
+  switch (feature) {
+    case TFeature::History:
+    case TFeature::Bookmarks:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TFormPrevList* TViewerScreens::NewPrevList() {
+  if (!mainForm_ || !formTop_) return nullptr;
+  auto* list = new TFormPrevList(top_, *this);
+  list->PartsListHasLines = [this] { return partsList_->Count() > 0; };
+  list->ClearTopScreen = [this] {
+    if (formTop_) formTop_->ClearScreen();
+  };
+  list->RefreshTopVehicle = [this] {
+    if (!formTop_) return;
+    formTop_->wCarName->setText(QString::fromStdString(top_.Job().DisplayName));
+    if (top_.Job().Identified) formTop_->FillSummaryPanel();
+    else formTop_->ClearSummaryPanel();
+  };
+  list->PutTopFields = [this, list](const TVehicleInput& in) {
+    if (!formTop_) return;
+    formTop_->wVDS->setText(QString::fromStdString(in.Vds));
+    formTop_->wVIS3->setText(QString::fromStdString(in.Serial));
+    formTop_->wCategory->setText(QString::fromStdString(in.Category));
+    formTop_->wCustomer->setText(QString::fromStdString(in.Customer));
+    list->RefreshTopVehicle();
+  };
+  list->FindImageEntry = [this](const std::string& section, const std::string& figure) {
+    return formImageText_ ? formImageText_->FindEntry(section, figure) : -1;
+  };
+  list->AddImageEntry = [this](const THitListRec& hit) {
+    return imageText_->AddListEntry(hit.Applicable, hit.Section, hit.Figure, hit.SectionName, hit.FigureName,
+                                    hit.File, std::string());
+  };
+  list->ShowImageEntry = [this](int index) {
+    if (formImageText_) formImageText_->ShowEntry(index);
+  };
+  QMdiSubWindow* sub = mainForm_->AddScreen(list);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  return list;
+}
+
+void TViewerScreens::ShowHistory() {
+  TFormPrevList* list = NewPrevList();
+  if (!list) return;
+  list->SetUpHistory();
+  Maximise(list);
+  list->FillHistory();
+}
+
+void TViewerScreens::ShowBookmarks() {
+  TFormPrevList* list = NewPrevList();
+  if (!list) return;
+  list->SetUpBookmarks();
+  Maximise(list);
+  list->FillBookmarks();
+}
 
 }  // namespace tarvo

@@ -21,6 +21,7 @@ class TFormHitList;
 class TFormImageText;
 class TFormPartNameHit;
 class TFormPartsList;
+class TFormPrevList;
 class TFormTop;
 class TPartviewMainForm;
 
@@ -53,10 +54,15 @@ public:
   void ShowDescription(const QString& caption, const QString& text) override;
   bool ShowPartsList() override;
   bool HasPartsListScreen() const override;
+  bool Offers(TFeature feature) const override;
+  void ShowHistory() override;
+  void ShowBookmarks() override;
 
 private:
   void Maximise(QWidget* screen);
   QWidget* ScreenOf(TScreenKind screen) const;
+  // A history and bookmark list for one showing, inside the main window and freed when it closes.
+  TFormPrevList* NewPrevList();
 
   TDataTop& top_;
   std::unique_ptr<TDataImageText> imageText_;
