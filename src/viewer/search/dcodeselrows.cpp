@@ -108,36 +108,36 @@ TGridCell TDCodeSelRows::Cell(int row, int column) const {
   const State& s = state_[static_cast<std::size_t>(row)];
   TGridCell cell;
   if (line.NotFound) {
-    if (column == ColOrderQty) cell.background = kDCodeRowWhite;
-    if (column == ColPosition && s.firstOfPosition) cell.text = QString::number(line.Position);
-    if (column == ColDcode) cell.text = Q(DCodeDisplay(line.Dcode));
-    if (column == ColPartName) cell.text = NotFoundText;
+    if (column == DCodeSelCol::OrderQty) cell.background = kDCodeRowWhite;
+    if (column == DCodeSelCol::Position && s.firstOfPosition) cell.text = QString::number(line.Position);
+    if (column == DCodeSelCol::Dcode) cell.text = Q(DCodeDisplay(line.Dcode));
+    if (column == DCodeSelCol::PartName) cell.text = NotFoundText;
     return cell;
   }
-  if (column != ColIllust && column != ColOrderQty) cell.background = RowColour(line);
+  if (column != DCodeSelCol::Illust && column != DCodeSelCol::OrderQty) cell.background = RowColour(line);
   switch (column) {
-    case ColIllust:
+    case DCodeSelCol::Illust:
       if (s.firstOfRun) cell.button = IllustCaption;
       break;
-    case ColTick: cell.tick = s.ticked; break;
-    case ColPosition:
+    case DCodeSelCol::Tick: cell.tick = s.ticked; break;
+    case DCodeSelCol::Position:
       if (s.firstOfPosition) cell.text = QString::number(line.Position);
       break;
-    case ColDcode:
+    case DCodeSelCol::Dcode:
       if (s.firstOfDcode) cell.text = Q(DCodeDisplay(line.Dcode));
       break;
-    case ColPartName:
+    case DCodeSelCol::PartName:
       if (s.firstOfDcode) cell.text = Q(Trim(line.PartName));
       break;
-    case ColPartNo:
+    case DCodeSelCol::PartNo:
       cell.text = Q(PartNumberDisplay(line.CurrentNumber()));
       if (!line.Applicable) cell.foreground = kDCodeNotApplicable;
       break;
-    case ColQty: cell.text = QString::number(ShownQty(line)); break;
-    case ColOrderQty: cell.text = s.orderQty; break;
-    case ColSection: cell.text = Q(line.SectionNo); break;
-    case ColIllustNo: cell.text = Q(line.IllustNo); break;
-    case ColSectionName: cell.text = Q(Trim(line.SectionName) + "  " + Trim(line.IllustName)); break;
+    case DCodeSelCol::Qty: cell.text = QString::number(ShownQty(line)); break;
+    case DCodeSelCol::OrderQty: cell.text = s.orderQty; break;
+    case DCodeSelCol::Section: cell.text = Q(line.SectionNo); break;
+    case DCodeSelCol::IllustNo: cell.text = Q(line.IllustNo); break;
+    case DCodeSelCol::SectionName: cell.text = Q(Trim(line.SectionName) + "  " + Trim(line.IllustName)); break;
     default: break;
   }
   return cell;
@@ -153,7 +153,7 @@ bool TDCodeSelRows::SetTicked(int row, bool ticked) {
 }
 
 bool TDCodeSelRows::SetText(int row, int column, const QString& text) {
-  if (column != ColOrderQty || row < 0 || row >= RowCount() || Line(row).NotFound) return false;
+  if (column != DCodeSelCol::OrderQty || row < 0 || row >= RowCount() || Line(row).NotFound) return false;
   state_[static_cast<std::size_t>(row)].orderQty = text;
   return true;
 }

@@ -1,7 +1,7 @@
 // The rows of the D-code selection grid over the result lines of the D-code search: one grid row
 // per line, in the lines' order, with the tick and the order quantity the clerk gives each line.
 //
-// Columns (DCodeSelColumn): the "Illust." button on the first line of each run (consecutive lines
+// Columns (DCodeSelCol): the "Illust." button on the first line of each run (consecutive lines
 // of one position with the same section and illustration), the tick box (not on a not-found
 // line), the position on its first line, the D-code and part name on the first line of each
 // D-code, the number to order, the shown quantity, the order quantity (editable), section,
@@ -24,19 +24,8 @@
 
 namespace tarvo {
 
-enum DCodeSelColumn {
-  ColIllust = 0,
-  ColTick,
-  ColPosition,
-  ColDcode,
-  ColPartName,
-  ColPartNo,
-  ColQty,
-  ColOrderQty,
-  ColSection,
-  ColIllustNo,
-  ColSectionName,
-  DCodeSelColumnCount
+struct DCodeSelCol {
+  enum : int { Illust, Tick, Position, Dcode, PartName, PartNo, Qty, OrderQty, Section, IllustNo, SectionName, Count };
 };
 
 // Row colours by marker (0xRRGGBB).

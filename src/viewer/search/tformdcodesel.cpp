@@ -105,7 +105,7 @@ TFormDCodeSel::TFormDCodeSel(TDataTop& top, TDataPartsList& partsList, TScreenRo
   DCodeGrid->SetRowHeight(21);
   DCodeGrid->horizontalHeader()->setFixedHeight(40);
   qtyDelegate_ = new TDCodeQtyDelegate(DCodeGrid);
-  DCodeGrid->setItemDelegateForColumn(ColOrderQty, qtyDelegate_);
+  DCodeGrid->setItemDelegateForColumn(DCodeSelCol::OrderQty, qtyDelegate_);
   rows_.Ticked = [this](int row, bool ticked) { RowTicked(row, ticked); };
 
   AICBtn = new QPushButton(this);
@@ -123,10 +123,10 @@ TFormDCodeSel::TFormDCodeSel(TDataTop& top, TDataPartsList& partsList, TScreenRo
   connect(ListBtn, &QPushButton::clicked, this, &TFormDCodeSel::PartsList);
   connect(BackBtn, &QPushButton::clicked, this, &TFormDCodeSel::Back);
   connect(DCodeGrid, &TGridView::CellButtonClicked, this, [this](int row, int column) {
-    if (column == ColIllust) OpenIllustration(row);
+    if (column == DCodeSelCol::Illust) OpenIllustration(row);
   });
   connect(DCodeGrid, &TGridView::CellClicked, this, [this](int row, int column) {
-    if (column >= ColPosition && column <= ColPartNo) ToggleRow(row);
+    if (column >= DCodeSelCol::Position && column <= DCodeSelCol::PartNo) ToggleRow(row);
   });
 
   auto* title = new QLabel(this);
@@ -170,7 +170,7 @@ void TFormDCodeSel::RetranslateUi() {
   const QStringList headers = {tr("Check Ill"), QString(),        QString(),       tr("D-Code"),
                                tr("Part Name"), tr("Part Number"), tr("Qty"),      tr("Ord Qty"),
                                tr("Section No"), tr("Div."),       tr("Section Name")};
-  if (model_->columnCount() == DCodeSelColumnCount) {
+  if (model_->columnCount() == DCodeSelCol::Count) {
     model_->SetHeaders(headers);
     if (model_->Rows() > 0) model_->RowsChanged(0, model_->Rows() - 1);
     return;
@@ -178,12 +178,12 @@ void TFormDCodeSel::RetranslateUi() {
   constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
   constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
   constexpr Qt::Alignment kCentre = Qt::AlignCenter;
-  const int widths[DCodeSelColumnCount] = {76, 24, 30, 72, 226, 148, 48, 44, 72, 56, 226};
+  const int widths[DCodeSelCol::Count] = {76, 24, 30, 72, 226, 148, 48, 44, 72, 56, 226};
   std::vector<TGridColumn> columns;
-  for (int c = 0; c < DCodeSelColumnCount; ++c) {
+  for (int c = 0; c < DCodeSelCol::Count; ++c) {
     TGridColumn col{.header = headers[c], .width = widths[c], .headerAlign = kCentre};
-    col.align = c <= ColTick ? kCentre : (c == ColPosition || c == ColQty || c == ColOrderQty) ? kRight : kLeft;
-    if (c == ColOrderQty) {
+    col.align = c <= DCodeSelCol::Tick ? kCentre : (c == DCodeSelCol::Position || c == DCodeSelCol::Qty || c == DCodeSelCol::OrderQty) ? kRight : kLeft;
+    if (c == DCodeSelCol::OrderQty) {
       col.edit = TGridEdit::Digits;
       col.maxLength = 2;
     }
@@ -231,7 +231,7 @@ void TFormDCodeSel::RowTicked(int row, bool ticked) {
   if (!ticked) return;
   // The proposed quantity is there; the editor opens on it once the click is over.
   QTimer::singleShot(0, this, [this, row] {
-    if (row < model_->Rows() && rows_.IsTicked(row)) DCodeGrid->EditCell(row, ColOrderQty);
+    if (row < model_->Rows() && rows_.IsTicked(row)) DCodeGrid->EditCell(row, DCodeSelCol::OrderQty);
   });
 }
 
@@ -274,7 +274,7 @@ void TFormDCodeSel::PartsList() {
   if (missing >= 0) {
     InformTranslated(dcodemsg::kSelectionContext, dcodemsg::kNoQuantity);
     DCodeGrid->SelectRow(missing);
-    DCodeGrid->EditCell(missing, ColOrderQty);
+    DCodeGrid->EditCell(missing, DCodeSelCol::OrderQty);
     return;
   }
   std::vector<TPartsRec> lines;
