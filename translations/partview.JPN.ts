@@ -25,6 +25,17 @@
     </message>
 </context>
 <context>
+    <name>TDataJobs</name>
+    <message>
+        <source>Job %s cannot be exported:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the character &quot;%s&quot; cannot be written in the code page of the export files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TDataPartsList</name>
     <message>
         <source>&apos;%s&apos; is not a valid floating point value</source>
@@ -130,6 +141,26 @@
         <source>The corresponding D-Code does not exist</source>
         <translation>該当するDコードがありません</translation>
     </message>
+    <message>
+        <source>A quantity has not been entered</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TFormJobList</name>
+    <message>
+        <source>Selected job will be deleted. 
+OK?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to save Job.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to read Job.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TFormPartsAdd</name>
@@ -174,6 +205,20 @@ OK?</source>
     </message>
 </context>
 <context>
+    <name>TFormPrevList</name>
+    <message>
+        <source>Do you really want to delete the bookmark?</source>
+        <translation>ブックマークを削除してもよろしいですか?</translation>
+    </message>
+</context>
+<context>
+    <name>TFormSaveJob</name>
+    <message>
+        <source>Failed to save Job.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TFormTop</name>
     <message>
         <source>No corresponding section exists</source>
@@ -206,6 +251,25 @@ OK?</source>
     <message>
         <source>Processing</source>
         <translation>処理中</translation>
+    </message>
+    <message>
+        <source>Startup error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TRepEstimate</name>
+    <message>
+        <source>Tax1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tax2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total (including Tax)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -360,6 +424,112 @@ OK?</source>
     </message>
 </context>
 <context>
+    <name>tarvo::TFormDCodeEntry</name>
+    <message>
+        <source>Enter multiple D-Codes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vehicle No (VIN)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model/Category</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation type="unfinished">車種名</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">検索</translation>
+    </message>
+    <message>
+        <source>Ba&amp;ck</source>
+        <translation type="unfinished">戻る(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished">クリア</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormDCodeSel</name>
+    <message>
+        <source>D-Code selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vehicle No (VIN)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model/Category</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation type="unfinished">車種名</translation>
+    </message>
+    <message>
+        <source>&amp;AIC</source>
+        <translation type="unfinished">AIC(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Parts &amp;List</source>
+        <translation type="unfinished">部品リスト(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Ba&amp;ck</source>
+        <translation type="unfinished">戻る(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Illust.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Ill</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D-Code</source>
+        <translation type="unfinished">Dコード</translation>
+    </message>
+    <message>
+        <source>Part Name</source>
+        <translation type="unfinished">部品名称</translation>
+    </message>
+    <message>
+        <source>Part Number</source>
+        <translation type="unfinished">部品番号</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ord Qty</source>
+        <translation type="unfinished">注文数</translation>
+    </message>
+    <message>
+        <source>Section No</source>
+        <translation type="unfinished">セクション番号</translation>
+    </message>
+    <message>
+        <source>Div.</source>
+        <translation type="unfinished">図番</translation>
+    </message>
+    <message>
+        <source>Section Name</source>
+        <translation type="unfinished">セクション名称</translation>
+    </message>
+    <message>
+        <source>Please specify VIN</source>
+        <translation type="unfinished">VIN を指定してください</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::TFormDesc</name>
     <message>
         <source>&amp;Close</source>
@@ -470,6 +640,38 @@ OK?</source>
     <message>
         <source>Tel1</source>
         <translation>電話1</translation>
+    </message>
+    <message>
+        <source>Model Name Selection</source>
+        <translation type="unfinished">車種選択</translation>
+    </message>
+    <message>
+        <source>Browse CD #</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation type="unfinished">車種名</translation>
+    </message>
+    <message>
+        <source>MY</source>
+        <translation type="unfinished">年式</translation>
+    </message>
+    <message>
+        <source>Prod</source>
+        <translation type="unfinished">生産</translation>
+    </message>
+    <message>
+        <source>CarLine</source>
+        <translation type="unfinished">カーライン</translation>
+    </message>
+    <message>
+        <source>Catalog #</source>
+        <translation type="unfinished">カタログ番号</translation>
+    </message>
+    <message>
+        <source>CD #</source>
+        <translation type="unfinished">CD 番号</translation>
     </message>
 </context>
 <context>
@@ -644,21 +846,82 @@ Please note that it may be necessary to paint parts that replicate the body colo
         <source>Please specify VIN</source>
         <translation>VIN を指定してください</translation>
     </message>
+</context>
+<context>
+    <name>tarvo::TFormJobList</name>
     <message>
-        <source>Model/Year</source>
-        <translation>モデル/年式</translation>
+        <source>Job List</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>License Plate</source>
-        <translation>ナンバープレート</translation>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job ID</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation>顧客</translation>
+        <translation type="unfinished">顧客</translation>
     </message>
     <message>
-        <source>Section</source>
-        <translation>セクション</translation>
+        <source>Model
+Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VIN</source>
+        <translation type="unfinished">VIN</translation>
+    </message>
+    <message>
+        <source>License
+Plate
+No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customer
+Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Person in
+charge code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part
+List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">削除</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parts &amp;List</source>
+        <translation type="unfinished">部品リスト(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished">閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -922,6 +1185,147 @@ Price</source>
     </message>
 </context>
 <context>
+    <name>tarvo::TFormPicIdxList</name>
+    <message>
+        <source>Pictorial index Hit List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictorial Index Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Match On</source>
+        <translation type="unfinished">適合のみ</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished">OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished">閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Please select items from Pictorial Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormPicIndex</name>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished">次へ</translation>
+    </message>
+    <message>
+        <source>Pictorial Index</source>
+        <translation type="unfinished">絵目次</translation>
+    </message>
+    <message>
+        <source>Match On</source>
+        <translation type="unfinished">適合のみ</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished">OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished">キャンセル(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Ba&amp;ck</source>
+        <translation type="unfinished">戻る(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Overview Illustration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictorial index Image/Text </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Pictorial Index file exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select section No</source>
+        <translation type="unfinished">セクション番号を選択してください</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormPrevList</name>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Bookmark</source>
+        <translation>ブックマーク</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>車種名</translation>
+    </message>
+    <message>
+        <source>Section No</source>
+        <translation>セクション番号</translation>
+    </message>
+    <message>
+        <source>Div.</source>
+        <translation>図番</translation>
+    </message>
+    <message>
+        <source>Bookmark Name</source>
+        <translation>ブックマーク名</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>VIN</source>
+        <translation>VIN</translation>
+    </message>
+    <message>
+        <source>Model Category</source>
+        <translation>型式類別</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>作成日時</translation>
+    </message>
+    <message>
+        <source>License Plate #</source>
+        <translation>ナンバープレート</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>顧客</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::TFormSSHistory</name>
     <message>
         <source>Supersession History</source>
@@ -961,6 +1365,37 @@ Price</source>
     <message>
         <source>&amp;Close</source>
         <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormSaveJob</name>
+    <message>
+        <source>Save Job</source>
+        <translation type="unfinished">ジョブ保存</translation>
+    </message>
+    <message>
+        <source>Job ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Customer Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Person in Charge Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished">保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished">閉じる(&amp;C)</translation>
     </message>
 </context>
 <context>
@@ -1131,6 +1566,94 @@ Price</source>
     <message>
         <source>All Sections Index</source>
         <translation>全セクション一覧</translation>
+    </message>
+    <message>
+        <source>Pictorial Index</source>
+        <translation type="unfinished">絵目次</translation>
+    </message>
+    <message>
+        <source>Multiple D-Code Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job ID :</source>
+        <translation type="unfinished">ジョブID :</translation>
+    </message>
+    <message>
+        <source>Remarks :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bookmark</source>
+        <translation type="unfinished">ブックマーク</translation>
+    </message>
+    <message>
+        <source>Save &amp;Job</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Bulletin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import CD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import local data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup &amp;&amp; Reload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">キャンセル</translation>
+    </message>
+    <message>
+        <source>&amp;UOE Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Menu Pricing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Other Brands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu Pricing</source>
+        <translation type="unfinished">メニュープライシング</translation>
+    </message>
+    <message>
+        <source>Menu Pricing (Quick)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quotation History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Maintenance</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
