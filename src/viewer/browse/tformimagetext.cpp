@@ -118,7 +118,10 @@ void TFormImageText::BuildControls() {
   MenuAddRef->setObjectName(QStringLiteral("MenuAddRef"));
   PicIdxItem = MenuAddRef->addAction(QString());
   PicIdxItem->setObjectName(QStringLiteral("PicIdxItem"));
-  PicIdxItem->setVisible(false);  // the pictorial index comes with its own screen
+  PicIdxItem->setVisible(router_.Offers(TScreenRouter::TFeature::PictorialIndex));
+  connect(PicIdxItem, &QAction::triggered, this, [this] {
+    if (CommitSelections()) router_.ShowPictorialIndexFromImageText();
+  });
   AllIdxItem = MenuAddRef->addAction(QString());
   AllIdxItem->setObjectName(QStringLiteral("AllIdxItem"));
   connect(AllIdxItem, &QAction::triggered, this, &TFormImageText::AllSectionsIndex);

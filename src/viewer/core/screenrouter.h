@@ -57,6 +57,11 @@ public:
   // The pictorial-index hit list dialog over the built pictorial-index list; on OK the
   // pictorial index screen, maximised.
   virtual void ShowPictorialIndexList() {}
+  // The same from the illustration screen's "Additional reference": the pictorial-index list is
+  // built (the dialog filled, the pictorial index's selection emptied) only when it is empty, and
+  // nothing happens when none is built. On OK the search hit list and the chosen hits are emptied
+  // and the pictorial index screen shows in return mode (its Cancel leads back), maximised.
+  virtual void ShowPictorialIndexFromImageText() {}
   // The multiple D-code entry screen, maximised (cleared when it already exists).
   virtual void ShowDCodeEntry() {}
   // The save-job dialog, modal.

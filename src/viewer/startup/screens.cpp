@@ -1,7 +1,10 @@
 #include "viewer/startup/screens.h"
 
+#include "platform/prompter.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/browse/tformimagetext.h"
+#include "viewer/browse/tformpicidxlist.h"
+#include "viewer/browse/tformpicindex.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/partslist/tformpartsinfo.h"
 #include "viewer/partslist/tformpartslist.h"
@@ -51,6 +54,13 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   add(formPartNameHit_);
   formPartsList_ = new TFormPartsList(top_, *partsList_, *this);
   add(formPartsList_);
+  formPicIndex_ = new TFormPicIndex(top_, *this);
+  add(formPicIndex_);
+  formPicIndex_->ShowPageList = [this] { return PicIdxList()->exec() == QDialog::Accepted; };
+  // A cleared vehicle empties the pictorial index.
+  top_.OnVehicleCleared([index = QPointer<TFormPicIndex>(formPicIndex_)] {
+    if (index) index->ClearIndex();
+  });
 
   formTop_ = new TFormTop(top_);
   // The illustration screen's windows that belong to other screens.
@@ -72,6 +82,9 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
     TFormPartsInfo::ShowFor(item, r.At);
   };
   formImageText_->ClosePartsInfo = [] { TFormPartsInfo::CloseCurrent(); };
+  formImageText_->PictorialIndexSelection = [this]() -> std::vector<TPicIdxSelection>* {
+    return formPicIndex_ ? formPicIndex_->Selection() : nullptr;
+  };
   formTop_->SetRouter(this);
   formTop_->PartsListHasLines = [this] { return partsList_->Count() > 0; };
   formTop_->ClearPartsList = [this] { partsList_->ClearLines(); };
@@ -96,7 +109,7 @@ QWidget* TViewerScreens::ScreenOf(TScreenKind screen) const {
     case TScreenKind::HitList: return formHitList_;
     case TScreenKind::PartNameHit: return formPartNameHit_;
     case TScreenKind::PartsList: return formPartsList_;
-    case TScreenKind::PicIndex:
+    case TScreenKind::PicIndex: return formPicIndex_;
     case TScreenKind::DCodeSelect: return nullptr;  // screens of later work
   }
   return nullptr;
@@ -162,6 +175,7 @@ bool TViewerScreens::HasPartsListScreen() const { return formPartsList_ != nullp
 
 bool TViewerScreens::Offers(TFeature feature) const {
   switch (feature) {
+    case TFeature::PictorialIndex:
     case TFeature::History:
     case TFeature::Bookmarks:
       return true;
@@ -220,6 +234,47 @@ void TViewerScreens::ShowBookmarks() {
   list->SetUpBookmarks();
   Maximise(list);
   list->FillBookmarks();
+}
+
+// ---- pictorial index ---------------------------------------------------------------------------
+
+TFormPicIdxList* TViewerScreens::PicIdxList() {
+  if (!formPicIdxList_) formPicIdxList_ = new TFormPicIdxList(top_, mainForm_);
+  return formPicIdxList_;
+}
+
+void TViewerScreens::ShowPictorialIndexList() {
+  if (!formPicIndex_ || top_.SearchLists().PicList.empty()) return;
+  TFormPicIdxList* list = PicIdxList();
+  list->OpenPageList();
+  if (list->exec() != QDialog::Accepted) return;
+  formPicIndex_->PrepareIndex();
+  formPicIndex_->SetReturnMode(false);
+  formPicIndex_->OpenIndex();
+  Maximise(formPicIndex_);
+}
+
+void TViewerScreens::ShowPictorialIndexFromImageText() {
+  if (!formPicIndex_) return;
+  TSearchLists& lists = top_.SearchLists();
+  if (lists.PicList.empty() || !formPicIdxList_) {
+    if (lists.PicList.empty()) {
+      try {
+        if (top_.BuildPictorialIndex() == 0) return;
+      } catch (const std::exception& e) {
+        ShowMessage(MsgKind::Error, "", e.what());
+        return;
+      }
+    }
+    PicIdxList()->OpenPageList();
+    formPicIndex_->PrepareIndex();
+  }
+  if (PicIdxList()->exec() != QDialog::Accepted) return;
+  lists.Hits.clear();
+  lists.Chosen.clear();
+  formPicIndex_->SetReturnMode(true);
+  formPicIndex_->OpenIndex();
+  Maximise(formPicIndex_);
 }
 
 }  // namespace tarvo

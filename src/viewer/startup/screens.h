@@ -21,6 +21,8 @@ class TFormHitList;
 class TFormImageText;
 class TFormPartNameHit;
 class TFormPartsList;
+class TFormPicIdxList;
+class TFormPicIndex;
 class TFormPrevList;
 class TFormTop;
 class TPartviewMainForm;
@@ -54,6 +56,8 @@ public:
   void ShowDescription(const QString& caption, const QString& text) override;
   bool ShowPartsList() override;
   bool HasPartsListScreen() const override;
+  void ShowPictorialIndexList() override;
+  void ShowPictorialIndexFromImageText() override;
   bool Offers(TFeature feature) const override;
   void ShowHistory() override;
   void ShowBookmarks() override;
@@ -61,6 +65,8 @@ public:
 private:
   void Maximise(QWidget* screen);
   QWidget* ScreenOf(TScreenKind screen) const;
+  // The pictorial index's page list, created on first use and kept.
+  TFormPicIdxList* PicIdxList();
   // A history and bookmark list for one showing, inside the main window and freed when it closes.
   TFormPrevList* NewPrevList();
 
@@ -74,6 +80,8 @@ private:
   QPointer<TFormPartNameHit> formPartNameHit_;
   QPointer<TFormPartsList> formPartsList_;
   QPointer<TFormDesc> formDesc_;
+  QPointer<TFormPicIndex> formPicIndex_;
+  QPointer<TFormPicIdxList> formPicIdxList_;
 };
 
 }  // namespace tarvo
