@@ -1,4 +1,5 @@
 #include "viewer/browse/imagetextpicture.h"
+#include "viewer/reports/picturepage.h"
 
 #include "common/imageview/picturerender.h"
 #include "platform/files.h"
@@ -274,34 +275,7 @@ QString TImageTextPicture::PageNotice() {
 
 void TImageTextPicture::PaintPicturePage(QPainter& painter, const QRect& page, const QFont& font,
                                          const QString& vehicleLine, const QString& sectionLine) const {
-  const int u = static_cast<int>(std::lround(page.height() / 30.0));
-  const int usableWidth = page.width() - 4 * u;
-  const int heightLimit = page.height() - 4 * u - 2 * u;
-  const QPoint origin = page.topLeft();
-
-  painter.save();
-  painter.setFont(QFont(font, painter.device()));
-  painter.setPen(Qt::black);
-  const QFontMetrics fm = painter.fontMetrics();
-  painter.drawText(origin + QPoint(2 * u, 2 * u + fm.ascent()), vehicleLine);
-  painter.drawText(origin + QPoint(2 * u, 3 * u + fm.ascent()), sectionLine);
-
-  const QSize size = Picture().Size();
-  if (!size.isEmpty() && usableWidth > 0 && heightLimit > 0) {
-    int w = usableWidth, h = 0;
-    if (static_cast<double>(usableWidth) * size.height() / size.width() >= heightLimit) {
-      h = heightLimit;
-      w = static_cast<int>(std::lround(static_cast<double>(heightLimit) * size.width() / size.height()));
-    } else {
-      h = static_cast<int>(std::lround(static_cast<double>(usableWidth) * size.height() / size.width()));
-    }
-    const QRect place(origin + QPoint(2 * u, 4 * u), QSize(w, h));
-    RenderPicture(painter, Picture(), QRectF(place));
-    const QString notice = PageNotice();
-    painter.drawText(QPoint(place.left() + place.width() - fm.horizontalAdvance(notice), place.bottom() + 1 + u + fm.ascent()),
-                     notice);
-  }
-  painter.restore();
+  ::tarvo::PaintPicturePage(painter, page, font, vehicleLine, sectionLine, Picture(), PageNotice());
 }
 
 }  // namespace tarvo

@@ -16,6 +16,9 @@
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/linkage/tformtransferhistory.h"
 #include "viewer/partslist/tdatapartslist.h"
+#include "viewer/reports/picturepage.h"
+#include "viewer/reports/printtext.h"
+#include "common/report/reportprint.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <QAction>
@@ -143,15 +146,15 @@ void TFormImageText::BuildControls() {
   MenuPrint->setObjectName(QStringLiteral("MenuPrint"));
   ImageTextItem = MenuPrint->addAction(QString());
   ImageTextItem->setObjectName(QStringLiteral("ImageTextItem"));
-  ImageTextItem->setVisible(false);  // the text report comes with printing
   ImageOnlyItem = MenuPrint->addAction(QString());
   ImageOnlyItem->setObjectName(QStringLiteral("ImageOnlyItem"));
   TextOnlyItem = MenuPrint->addAction(QString());
   TextOnlyItem->setObjectName(QStringLiteral("TextOnlyItem"));
-  TextOnlyItem->setVisible(false);
   CopyItem = MenuPrint->addAction(QString());
   CopyItem->setObjectName(QStringLiteral("CopyItem"));
   connect(ImageOnlyItem, &QAction::triggered, this, &TFormImageText::PrintImageOnly);
+  connect(TextOnlyItem, &QAction::triggered, this, [this] { PrintText(false); });
+  connect(ImageTextItem, &QAction::triggered, this, [this] { PrintText(true); });
   connect(CopyItem, &QAction::triggered, this, &TFormImageText::CopyPicture);
   connect(PrintBtn, &QToolButton::clicked, this, [this] { MenuPrint->popup(PrintBtn->mapToGlobal(QPoint(0, -70))); });
 
@@ -811,23 +814,32 @@ void TFormImageText::PrintImageOnly() {
   QApplication::restoreOverrideCursor();
 }
 
-void TFormImageText::CopyPicture() { SectImg->CopyToClipboard(); }
-
-QString TFormImageText::VehicleTitleLine() const {
-  const TJobRec& job = top_.Job();
-  const QString base = tr("Model/Year") + u':' + Q(job.CarNames) + u' ' + Q(job.ModelYear);
-  const std::string plate = Trim(job.LicensePlate);
-  if (!plate.empty()) return tr("License Plate") + u':' + Q(plate) + u' ' + base;
-  if (!job.CustomerNo.empty() || !Trim(job.LastName).empty() || !Trim(job.FirstName).empty())
-    return tr("Customer") + u':' + Q(Trim(job.LastName)) + u' ' + Q(Trim(job.FirstName)) + u' ' + base;
-  if (!job.Vin.empty()) return QStringLiteral("VIN:") + Q(top_.VinText(job.Vin)) + u' ' + base;
-  return base;
+void TFormImageText::PrintText(bool withPicture) {
+  QPrinter& printer = CurrentPrinter();
+  const bool accepted = RunPrintDialog ? RunPrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+  if (!accepted) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::string section = CurrentSection();
+  if (!section.empty()) data_.LoadAllDetails(section);
+  const QString vehicleLine = VehicleTitleLine();
+  const QString sectionLine = SectionTitleLine();
+  TRepPrintText report(data_.Rows(), vehicleLine, sectionLine, PrintTextDataMonth(partsList_, top_));
+  UseReportPaper(report, top_.Env());
+  if (withPicture)
+    report.SetFrontPage([&](QPainter& painter, const QRect& page) {
+      SectImg->PaintPicturePage(painter, page, font(), vehicleLine, sectionLine);
+    });
+  QApplication::restoreOverrideCursor();
+  PrintReport(this, report, printer, [](QPrinter&) { return true; });  // the dialog was answered above
 }
 
+void TFormImageText::CopyPicture() { SectImg->CopyToClipboard(); }
+
+QString TFormImageText::VehicleTitleLine() const { return ::tarvo::VehicleTitleLine(top_); }
+
 QString TFormImageText::SectionTitleLine() const {
-  if (lastIndex_ < 0 || lastIndex_ >= static_cast<int>(data_.Entries().size())) return tr("Section") + u':';
-  const TImgTxtListItem& e = data_.Entries()[static_cast<std::size_t>(lastIndex_)];
-  return tr("Section") + u':' + Q(e.SectionNo) + u' ' + Q(e.IllustNo) + u' ' + Q(e.SectionName) + Q(e.IllustName);
+  const bool shown = lastIndex_ >= 0 && lastIndex_ < static_cast<int>(data_.Entries().size());
+  return ::tarvo::SectionTitleLine(shown ? &data_.Entries()[static_cast<std::size_t>(lastIndex_)] : nullptr);
 }
 
 }  // namespace tarvo

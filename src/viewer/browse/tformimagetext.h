@@ -172,6 +172,9 @@ public:
   void AllSectionsIndex();
   void AddBookmark();
   void PrintImageOnly();
+  // "Text Only" (withPicture false) and "Image/Text": the print dialog, every row's details, the
+  // printed parts text with the preview, once per copy (the picture page first with "Image/Text").
+  void PrintText(bool withPicture);
   void CopyPicture();
   void AIC();
   void Help();

@@ -3,6 +3,7 @@
 // navigation, the picture's callouts and the screen's messages.
 #include "viewer/imagetext/screen.h"
 
+#include "common/report/reportprint.h"
 #include "viewer/browse/tformsavebm.h"
 #include "viewer/linkage/tformtransferhistory.h"
 
@@ -684,8 +685,8 @@ TEST(ImageTextScreen, OtherButtons) {
 
   EXPECT_FALSE(s.form.PicIdxItem->isVisible());
   EXPECT_FALSE(s.form.BookmarkSrchItem->isVisible());
-  EXPECT_FALSE(s.form.TextOnlyItem->isVisible());
-  EXPECT_FALSE(s.form.ImageTextItem->isVisible());
+  EXPECT_TRUE(s.form.TextOnlyItem->isVisible());
+  EXPECT_TRUE(s.form.ImageTextItem->isVisible());
   EXPECT_FALSE(s.form.MemoBtn->isVisible());
   EXPECT_TRUE(s.form.ListBtn->isVisible());
 }
@@ -709,6 +710,53 @@ TEST(ImageTextScreen, PrintsThePicturePageOncePerCopy) {
   s.inst.Top().Job().ModelYear = "2004";
   s.inst.Top().Job().LicensePlate = " AB12 CDE ";
   EXPECT_EQ(s.form.VehicleTitleLine().toStdString(), "License Plate:AB12 CDE Model/Year:SOLARA 2004");
+}
+
+// "Text Only" and "Image/Text": the dialog's copies each print the whole text (after the picture
+// page with "Image/Text"); the preview comes before anything is printed, and closing it prints
+// nothing.
+TEST(ImageTextScreen, PrintsTheTextOncePerCopyAfterThePreview) {
+  Screen s;
+  s.Open();
+  const fs::path pdf = s.inst.Top().RootDB().folder() / "text.pdf";
+  int copies = 1;
+  s.form.RunPrintDialog = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setCopyCount(copies);
+    return true;
+  };
+  int previews = 0, textPages = 0;
+  bool print = true;
+  const TReportPreviewStep preview = ReportPreviewStep();
+  ReportPreviewStep() = [&](QWidget*, const TReport& report) {
+    ++previews;
+    textPages = report.PageCount();
+    return print;
+  };
+  const auto pagesPrinted = [&] {
+    QFile file(QString::fromStdString(pdf.string()));
+    return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count("/Type /Page\n")) : 0;
+  };
+  const struct {
+    QAction* item;
+    int copies;
+    bool picture;
+  } cases[] = {{s.form.TextOnlyItem, 3, false}, {s.form.ImageTextItem, 2, true}};
+  for (const auto& c : cases) {
+    fs::remove(pdf);
+    copies = c.copies;
+    c.item->trigger();
+    ASSERT_GE(textPages, c.picture ? 2 : 1);
+    EXPECT_EQ(pagesPrinted(), c.copies * textPages) << c.item->objectName().toStdString();
+  }
+  EXPECT_EQ(previews, 2);
+
+  fs::remove(pdf);
+  print = false;  // "Close" in the preview
+  s.form.TextOnlyItem->trigger();
+  EXPECT_EQ(pagesPrinted(), 0);
+  ReportPreviewStep() = preview;
 }
 
 TEST(BookmarkWindow, SavesTheTrimmedNameAndShowsAnExistingOne) {
