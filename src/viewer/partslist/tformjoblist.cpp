@@ -7,12 +7,15 @@
 #include "viewer/startup/tdatatop.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvo {
 
@@ -45,7 +48,8 @@ TFormJobList::TFormJobList(TDataTop& top, TDataJobs& jobs, TScreenRouter& router
   wJobList = new TGridView(this);
   wJobList->setObjectName(QStringLiteral("wJobList"));
   wJobList->SetGridModel(model_);
-  wJobList->horizontalHeader()->setFixedHeight(40);
+  // One caption row of 40 pixels, taller when three lines of the font need more.
+  wJobList->horizontalHeader()->setFixedHeight(std::max(40, 3 * wJobList->horizontalHeader()->fontMetrics().height() + 6));
   wJobList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   connect(wJobList, &TGridView::RowActivated, this, [this](int) {
     if (OpenBtn->isEnabled()) OpenJob(false);
@@ -82,11 +86,14 @@ TFormJobList::TFormJobList(TDataTop& top, TDataJobs& jobs, TScreenRouter& router
 void TFormJobList::RetranslateUi() {
   setWindowTitle(tr("Job List"));
   std::vector<TGridColumn> columns;
+  // The widths of the list, wider where a date or job number of the font would not fit.
+  const QFontMetrics fm = wJobList->fontMetrics();
+  const auto fit = [&fm](int width, const QString& sample) { return std::max(width, fm.horizontalAdvance(sample) + 12); };
   for (Col c : Columns(home_)) {
     TGridColumn col;
     switch (c) {
-      case Col::Date: col = {tr("Date"), 96}; break;
-      case Col::JobId: col = {tr("Job ID"), 64}; break;
+      case Col::Date: col = {tr("Date"), fit(96, ShortDate("2024-12-28"))}; break;
+      case Col::JobId: col = {tr("Job ID"), fit(64, QStringLiteral("00000000"))}; break;
       case Col::Customer: col = {tr("Customer"), 88}; break;
       case Col::ModelYear: col = {tr("Model\nYear"), 64}; break;
       case Col::Vin: col = {tr("VIN"), 160}; break;
