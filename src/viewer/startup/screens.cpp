@@ -9,6 +9,8 @@
 #include "viewer/partslist/tformpartsinfo.h"
 #include "viewer/partslist/tformpartslist.h"
 #include "viewer/startup/tformaic.h"
+#include "viewer/search/tformdcodeentry.h"
+#include "viewer/search/tformdcodesel.h"
 #include "viewer/search/tformdesc.h"
 #include "viewer/search/tformhitlist.h"
 #include "viewer/search/tformpartnamehit.h"
@@ -21,6 +23,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <exception>
 
 namespace tarvo {
 
@@ -61,6 +65,39 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   top_.OnVehicleCleared([index = QPointer<TFormPicIndex>(formPicIndex_)] {
     if (index) index->ClearIndex();
   });
+
+  // The multiple D-code search: the entry screen owns the search; the selection screen shows its
+  // lines and opens their illustrations on the illustration screen, which hands them back.
+  formDCodeEntry_ = new TFormDCodeEntry(top_, *this);
+  add(formDCodeEntry_);
+  formDCodeSel_ = new TFormDCodeSel(top_, *partsList_, *this);
+  add(formDCodeSel_);
+  formDCodeEntry_->ShowSelection = [this](TDataDCode& search) {
+    if (!formDCodeSel_) return;
+    Maximise(formDCodeSel_);
+    formDCodeSel_->Fill(search);
+  };
+  formDCodeEntry_->ClearIllustrations = [this] {
+    if (formImageText_) formImageText_->ClearEntries();
+  };
+  formDCodeEntry_->CloseSelection = [this] {
+    if (formDCodeSel_) formDCodeSel_->Close();
+  };
+  formDCodeSel_->ShowIllustration = [this](const TDCodeIllustration& request) { OpenDCodeIllustration(request); };
+  formDCodeSel_->ShowVehicleSpecification = [this] {
+    if (formTop_) formTop_->FormAIC()->exec();
+  };
+  formDCodeSel_->ShowEntryScreen = [this] {
+    if (!formDCodeEntry_) return;
+    Maximise(formDCodeEntry_);
+    formDCodeEntry_->Activate();
+  };
+  formDCodeSel_->Closed = [this] {
+    if (formImageText_) formImageText_->SetMode(TFormImageText::Mode::Normal);
+  };
+  formImageText_->DCodeTakeBack = [this](const TDCodeTakeBack& b) {
+    if (formDCodeSel_) formDCodeSel_->TakeBackSelection(b.Number, b.SecondNumber, b.Ticked, b.OrderQty, b.Qty, b.QtyKey);
+  };
 
   formTop_ = new TFormTop(top_);
   // The illustration screen's windows that belong to other screens.
@@ -110,7 +147,7 @@ QWidget* TViewerScreens::ScreenOf(TScreenKind screen) const {
     case TScreenKind::PartNameHit: return formPartNameHit_;
     case TScreenKind::PartsList: return formPartsList_;
     case TScreenKind::PicIndex: return formPicIndex_;
-    case TScreenKind::DCodeSelect: return nullptr;  // screens of later work
+    case TScreenKind::DCodeSelect: return formDCodeSel_;
   }
   return nullptr;
 }
@@ -120,7 +157,12 @@ void TViewerScreens::ShowTop() {
   if (formTop_) formTop_->Activate();
 }
 
-void TViewerScreens::ShowScreen(TScreenKind screen) { Maximise(ScreenOf(screen)); }
+void TViewerScreens::ShowScreen(TScreenKind screen) {
+  // Back from the illustration screen to the D-code selection ends the D-code selection mode
+  // until the next "Illust.".
+  if (screen == TScreenKind::DCodeSelect && formImageText_) formImageText_->SetMode(TFormImageText::Mode::Normal);
+  Maximise(ScreenOf(screen));
+}
 
 void TViewerScreens::ShowNavigationTop() {
   const std::optional<TScreenKind> last = top_.NavStack().Top();
@@ -179,6 +221,8 @@ bool TViewerScreens::Offers(TFeature feature) const {
     case TFeature::History:
     case TFeature::Bookmarks:
       return true;
+    case TFeature::DCodeSearch:
+      return formDCodeEntry_ != nullptr;
     default:
       return false;
   }
@@ -275,6 +319,38 @@ void TViewerScreens::ShowPictorialIndexFromImageText() {
   formPicIndex_->SetReturnMode(true);
   formPicIndex_->OpenIndex();
   Maximise(formPicIndex_);
+}
+
+// ---- multiple D-code search -------------------------------------------------------------------
+
+void TViewerScreens::ShowDCodeEntry() {
+  if (!formDCodeEntry_) return;
+  if (formDCodeSel_) formDCodeSel_->Close();
+  Maximise(formDCodeEntry_);
+  formDCodeEntry_->Open();
+}
+
+void TViewerScreens::OpenDCodeIllustration(const TDCodeIllustration& request) {
+  if (!formImageText_) return;
+  formImageText_->SetMode(TFormImageText::Mode::DCodeSelection);
+  // Each run shows its own illustration with the groups of its D-codes only.
+  formImageText_->ClearEntries();
+  formImageText_->PrepareVisit();
+  Maximise(formImageText_);
+  std::string filter;
+  for (const std::string& dcode : request.Dcodes) filter += (filter.empty() ? "" : ";") + dcode;
+  int index = -1;
+  try {
+    index = imageText_->FillFromSection(request.Section, request.Illust, filter);
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+    return;
+  }
+  if (index < 0) return;
+  formImageText_->ShowEntry(index);
+  formImageText_->ExpandAllGroups();
+  for (const TDCodePreselect& p : request.Parts)
+    formImageText_->PreselectPart(p.Dcode, p.Number, p.QtyKey, p.Qty, p.Ticked, p.OrderQty);
 }
 
 }  // namespace tarvo

@@ -16,7 +16,10 @@ namespace tarvo {
 class TDataImageText;
 class TDataPartsList;
 class TDataTop;
+class TFormDCodeEntry;
+class TFormDCodeSel;
 class TFormDesc;
+struct TDCodeIllustration;
 class TFormHitList;
 class TFormImageText;
 class TFormPartNameHit;
@@ -59,12 +62,15 @@ public:
   void ShowPictorialIndexList() override;
   void ShowPictorialIndexFromImageText() override;
   bool Offers(TFeature feature) const override;
+  void ShowDCodeEntry() override;
   void ShowHistory() override;
   void ShowBookmarks() override;
 
 private:
   void Maximise(QWidget* screen);
   QWidget* ScreenOf(TScreenKind screen) const;
+  // The illustration screen in its D-code selection mode for a run of the D-code selection.
+  void OpenDCodeIllustration(const TDCodeIllustration& request);
   // The pictorial index's page list, created on first use and kept.
   TFormPicIdxList* PicIdxList();
   // A history and bookmark list for one showing, inside the main window and freed when it closes.
@@ -80,6 +86,8 @@ private:
   QPointer<TFormPartNameHit> formPartNameHit_;
   QPointer<TFormPartsList> formPartsList_;
   QPointer<TFormDesc> formDesc_;
+  QPointer<TFormDCodeEntry> formDCodeEntry_;
+  QPointer<TFormDCodeSel> formDCodeSel_;
   QPointer<TFormPicIndex> formPicIndex_;
   QPointer<TFormPicIdxList> formPicIdxList_;
 };
