@@ -3,6 +3,7 @@
 #include "viewer/browse/moneytext.h"
 #include "viewer/core/displayforms.h"
 #include "viewer/core/vehiclecodes.h"
+#include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <QCoreApplication>
@@ -39,9 +40,13 @@ constexpr double kRow = 6;           // one detail
 
 }  // namespace
 
-TEstimateHeader EstimateHeaderOf(TDataTop& top) {
+TEstimateHeader EstimateHeaderOf(TDataTop& top, const TDataPartsList& list) {
   const TJobRec& job = top.Job();
   TEstimateHeader h;
+  const TCurrentJob& current = list.CurrentJob();
+  h.CustomerCode = current.CustomerCode;
+  h.ChargeCode = current.PersonCode;
+  h.Remarks = current.Remark;
   h.Vin = top.VinText(job.Vin);
   h.ModelCategory = CategoryDisplay(job.Category);
   h.ModelYear = job.CarNames + ' ' + job.ModelYear;

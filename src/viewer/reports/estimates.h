@@ -40,10 +40,10 @@ struct TEstimateHeader {
   QDate Date = QDate::currentDate();
 };
 
-// The header values of the current vehicle (and of its customer and licence plate outside the
-// home market: the vehicle's own plate and customer when it was found by them, else the only
+// The header values of the current vehicle and job (and of the customer and licence plate outside
+// the home market: the vehicle's own plate and customer when it was found by them, else the only
 // plate or customer registered for the VIN; none when there are several).
-TEstimateHeader EstimateHeaderOf(TDataTop& top);
+TEstimateHeader EstimateHeaderOf(TDataTop& top, const TDataPartsList& list);
 
 // What both estimates share: the title band is left to each.
 class TEstimateReport : public TReport {
