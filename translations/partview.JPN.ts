@@ -143,7 +143,7 @@
     </message>
     <message>
         <source>A quantity has not been entered</source>
-        <translation type="unfinished"></translation>
+        <translation>数量が入力されていません</translation>
     </message>
 </context>
 <context>
@@ -427,106 +427,106 @@ OK?</source>
     <name>tarvo::TFormDCodeEntry</name>
     <message>
         <source>Enter multiple D-Codes</source>
-        <translation type="unfinished"></translation>
+        <translation>複数Dコード入力</translation>
     </message>
     <message>
         <source>Vehicle No (VIN)</source>
-        <translation type="unfinished"></translation>
+        <translation>車台番号 (VIN)</translation>
     </message>
     <message>
         <source>Model/Category</source>
-        <translation type="unfinished"></translation>
+        <translation>型式/類別</translation>
     </message>
     <message>
         <source>Model Name</source>
-        <translation type="unfinished">車種名</translation>
+        <translation>車種名</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished">検索</translation>
+        <translation>検索</translation>
     </message>
     <message>
         <source>Ba&amp;ck</source>
-        <translation type="unfinished">戻る(&amp;C)</translation>
+        <translation>戻る(&amp;C)</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished">クリア</translation>
+        <translation>クリア</translation>
     </message>
 </context>
 <context>
     <name>tarvo::TFormDCodeSel</name>
     <message>
         <source>D-Code selection</source>
-        <translation type="unfinished"></translation>
+        <translation>Dコード選択</translation>
     </message>
     <message>
         <source>Vehicle No (VIN)</source>
-        <translation type="unfinished"></translation>
+        <translation>車台番号 (VIN)</translation>
     </message>
     <message>
         <source>Model/Category</source>
-        <translation type="unfinished"></translation>
+        <translation>型式/類別</translation>
     </message>
     <message>
         <source>Model Name</source>
-        <translation type="unfinished">車種名</translation>
+        <translation>車種名</translation>
     </message>
     <message>
         <source>&amp;AIC</source>
-        <translation type="unfinished">AIC(&amp;A)</translation>
+        <translation>AIC(&amp;A)</translation>
     </message>
     <message>
         <source>Parts &amp;List</source>
-        <translation type="unfinished">部品リスト(&amp;L)</translation>
+        <translation>部品リスト(&amp;L)</translation>
     </message>
     <message>
         <source>Ba&amp;ck</source>
-        <translation type="unfinished">戻る(&amp;C)</translation>
+        <translation>戻る(&amp;C)</translation>
     </message>
     <message>
         <source>Illust.</source>
-        <translation type="unfinished"></translation>
+        <translation>図</translation>
     </message>
     <message>
         <source>Check Ill</source>
-        <translation type="unfinished"></translation>
+        <translation>図確認</translation>
     </message>
     <message>
         <source>D-Code</source>
-        <translation type="unfinished">Dコード</translation>
+        <translation>Dコード</translation>
     </message>
     <message>
         <source>Part Name</source>
-        <translation type="unfinished">部品名称</translation>
+        <translation>部品名称</translation>
     </message>
     <message>
         <source>Part Number</source>
-        <translation type="unfinished">部品番号</translation>
+        <translation>部品番号</translation>
     </message>
     <message>
         <source>Qty</source>
-        <translation type="unfinished"></translation>
+        <translation>数量</translation>
     </message>
     <message>
         <source>Ord Qty</source>
-        <translation type="unfinished">注文数</translation>
+        <translation>注文数</translation>
     </message>
     <message>
         <source>Section No</source>
-        <translation type="unfinished">セクション番号</translation>
+        <translation>セクション番号</translation>
     </message>
     <message>
         <source>Div.</source>
-        <translation type="unfinished">図番</translation>
+        <translation>図番</translation>
     </message>
     <message>
         <source>Section Name</source>
-        <translation type="unfinished">セクション名称</translation>
+        <translation>セクション名称</translation>
     </message>
     <message>
         <source>Please specify VIN</source>
-        <translation type="unfinished">VIN を指定してください</translation>
+        <translation>VIN を指定してください</translation>
     </message>
 </context>
 <context>
@@ -855,7 +855,7 @@ Please note that it may be necessary to paint parts that replicate the body colo
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">日付</translation>
     </message>
     <message>
         <source>Job ID</source>
@@ -905,7 +905,7 @@ List</source>
     </message>
     <message>
         <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">開く(&amp;O)</translation>
     </message>
     <message>
         <source>Parts &amp;List</source>
@@ -921,7 +921,7 @@ List</source>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">No</translation>
     </message>
 </context>
 <context>
@@ -1593,7 +1593,7 @@ Price</source>
     </message>
     <message>
         <source>History</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">履歴</translation>
     </message>
     <message>
         <source>Bookmark</source>
