@@ -1183,79 +1183,83 @@ Price</source>
         <source>Tax1 : %1  Tax2 : %2  Total : %3</source>
         <translation>税1 : %1  税2 : %2  合計 : %3</translation>
     </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished">印刷</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::TFormPicIdxList</name>
     <message>
         <source>Pictorial index Hit List</source>
-        <translation type="unfinished"></translation>
+        <translation>絵目次 ヒットリスト</translation>
     </message>
     <message>
         <source>Pictorial Index Name</source>
-        <translation type="unfinished"></translation>
+        <translation>絵目次名</translation>
     </message>
     <message>
         <source>Match On</source>
-        <translation type="unfinished">適合のみ</translation>
+        <translation>適合のみ</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished">OK(&amp;O)</translation>
+        <translation>OK(&amp;O)</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished">閉じる(&amp;C)</translation>
+        <translation>閉じる(&amp;C)</translation>
     </message>
     <message>
         <source>Please select items from Pictorial Index</source>
-        <translation type="unfinished"></translation>
+        <translation>絵目次から項目を選択してください</translation>
     </message>
 </context>
 <context>
     <name>tarvo::TFormPicIndex</name>
     <message>
         <source>Prev</source>
-        <translation type="unfinished"></translation>
+        <translation>前へ</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished">次へ</translation>
+        <translation>次へ</translation>
     </message>
     <message>
         <source>Pictorial Index</source>
-        <translation type="unfinished">絵目次</translation>
+        <translation>絵目次</translation>
     </message>
     <message>
         <source>Match On</source>
-        <translation type="unfinished">適合のみ</translation>
+        <translation>適合のみ</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished">OK(&amp;O)</translation>
+        <translation>OK(&amp;O)</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished">キャンセル(&amp;C)</translation>
+        <translation>キャンセル(&amp;C)</translation>
     </message>
     <message>
         <source>Ba&amp;ck</source>
-        <translation type="unfinished">戻る(&amp;C)</translation>
+        <translation>戻る(&amp;C)</translation>
     </message>
     <message>
         <source>Overview Illustration</source>
-        <translation type="unfinished"></translation>
+        <translation>全体図</translation>
     </message>
     <message>
         <source>Pictorial index Image/Text </source>
-        <translation type="unfinished"></translation>
+        <translation>絵目次 イメージ/テキスト </translation>
     </message>
     <message>
         <source>No Pictorial Index file exists</source>
-        <translation type="unfinished"></translation>
+        <translation>絵目次ファイルがありません</translation>
     </message>
     <message>
         <source>Please select section No</source>
-        <translation type="unfinished">セクション番号を選択してください</translation>
+        <translation>セクション番号を選択してください</translation>
     </message>
 </context>
 <context>
