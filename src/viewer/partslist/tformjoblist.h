@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -36,6 +37,10 @@ public:
   // "&Open" (toPartsList false) and "Parts &List": true when the job was read back.
   bool OpenJob(bool toPartsList);
   void CloseList();
+
+  // Called after a job was read back, before the next screen shows (the top screen's vehicle
+  // fields and display are refreshed there).
+  std::function<void()> JobLoaded;
 
   TGridView* wJobList = nullptr;
   QPushButton* DeleteBtn = nullptr;

@@ -5,9 +5,12 @@
 #include "viewer/browse/tformimagetext.h"
 #include "viewer/browse/tformpicidxlist.h"
 #include "viewer/browse/tformpicindex.h"
+#include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tdatapartslist.h"
+#include "viewer/partslist/tformjoblist.h"
 #include "viewer/partslist/tformpartsinfo.h"
 #include "viewer/partslist/tformpartslist.h"
+#include "viewer/partslist/tformsavejob.h"
 #include "viewer/startup/tformaic.h"
 #include "viewer/search/tformdcodeentry.h"
 #include "viewer/search/tformdcodesel.h"
@@ -31,7 +34,8 @@ namespace tarvo {
 TViewerScreens::TViewerScreens(TDataTop& top)
     : top_(top),
       imageText_(std::make_unique<TDataImageText>(top)),
-      partsList_(std::make_unique<TDataPartsList>(top)) {}
+      partsList_(std::make_unique<TDataPartsList>(top)),
+      jobs_(std::make_unique<TDataJobs>(top, *partsList_)) {}
 
 TViewerScreens::~TViewerScreens() = default;
 
@@ -124,7 +128,10 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   };
   formTop_->SetRouter(this);
   formTop_->PartsListHasLines = [this] { return partsList_->Count() > 0; };
-  formTop_->ClearPartsList = [this] { partsList_->ClearLines(); };
+  formTop_->ClearPartsList = [this] {
+    partsList_->ClearLines();
+    partsList_->CurrentJob() = {};
+  };
   QMdiSubWindow* sub = mainForm.AddScreen(formTop_);
   mainForm.SetTopScreen(formTop_);
   QObject::connect(formTop_, &TFormTop::ExitRequested, &mainForm, &QWidget::close);
@@ -220,6 +227,7 @@ bool TViewerScreens::Offers(TFeature feature) const {
     case TFeature::PictorialIndex:
     case TFeature::History:
     case TFeature::Bookmarks:
+    case TFeature::Jobs:
       return true;
     case TFeature::DCodeSearch:
       return formDCodeEntry_ != nullptr;
@@ -351,6 +359,33 @@ void TViewerScreens::OpenDCodeIllustration(const TDCodeIllustration& request) {
   formImageText_->ExpandAllGroups();
   for (const TDCodePreselect& p : request.Parts)
     formImageText_->PreselectPart(p.Dcode, p.Number, p.QtyKey, p.Qty, p.Ticked, p.OrderQty);
+}
+
+void TViewerScreens::ShowSaveJob() {
+  TFormSaveJob dialog(top_, *partsList_, *jobs_, mainForm_);
+  dialog.exec();
+}
+
+void TViewerScreens::ShowJobList(const QString& jobId, const QString& remark) {
+  if (!mainForm_) return;
+  auto* list = new TFormJobList(top_, *jobs_, *this);
+  // A job read back: its vehicle in the top screen's fields and display.
+  list->JobLoaded = [this] {
+    if (!formTop_) return;
+    const TVehicleInput& in = jobs_->VehicleInput();
+    const TJobRec& v = top_.Job();
+    formTop_->wVDS->setText(QString::fromStdString(in.Vds));
+    formTop_->wVIS3->setText(QString::fromStdString(in.Serial));
+    formTop_->wCategory->setText(QString::fromStdString(top_.HomeMarket() ? in.Category : v.LicensePlate));
+    formTop_->wCustomer->setText(QString::fromStdString(top_.HomeMarket() ? std::string() : v.LastName));
+    formTop_->wCarName->setText(QString::fromStdString(v.DisplayName));
+    if (v.Identified) formTop_->FillSummaryPanel();
+    else formTop_->ClearSummaryPanel();
+  };
+  QMdiSubWindow* sub = mainForm_->AddScreen(list);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  list->Search(jobId, remark);
+  Maximise(list);
 }
 
 }  // namespace tarvo

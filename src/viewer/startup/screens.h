@@ -14,6 +14,7 @@ class QWidget;
 namespace tarvo {
 
 class TDataImageText;
+class TDataJobs;
 class TDataPartsList;
 class TDataTop;
 class TFormDCodeEntry;
@@ -21,6 +22,7 @@ class TFormDCodeSel;
 class TFormDesc;
 struct TDCodeIllustration;
 class TFormHitList;
+class TFormJobList;
 class TFormImageText;
 class TFormPartNameHit;
 class TFormPartsList;
@@ -65,6 +67,8 @@ public:
   void ShowDCodeEntry() override;
   void ShowHistory() override;
   void ShowBookmarks() override;
+  void ShowSaveJob() override;
+  void ShowJobList(const QString& jobId, const QString& remark) override;
 
 private:
   void Maximise(QWidget* screen);
@@ -79,6 +83,7 @@ private:
   TDataTop& top_;
   std::unique_ptr<TDataImageText> imageText_;
   std::unique_ptr<TDataPartsList> partsList_;
+  std::unique_ptr<TDataJobs> jobs_;
   TPartviewMainForm* mainForm_ = nullptr;
   QPointer<TFormTop> formTop_;
   QPointer<TFormImageText> formImageText_;
