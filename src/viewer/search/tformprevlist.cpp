@@ -10,6 +10,7 @@
 #include "viewer/startup/tdatatop.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -77,6 +78,14 @@ void TFormPrevList::RetranslateUi() {
     headers = {tr("No"), tr("VIN"), tr("License Plate #"), tr("Customer"), tr("Model Name"), tr("Creation Date"),
                QString(), QString()};
   model_->SetHeaders(headers);
+}
+
+void TFormPrevList::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && openBtn_->isEnabled()) {
+    Open();
+    return;
+  }
+  Retranslating<QWidget>::keyPressEvent(event);
 }
 
 void TFormPrevList::SetUp(TPrevListMode mode) {
@@ -300,6 +309,7 @@ void TFormPrevList::Delete() {
   Renumber(rows_);
   ShowRows();
   grid_->SelectRow(std::min(row, static_cast<int>(rows_.size()) - 1));
+  grid_->setFocus();
 }
 
 }  // namespace tarvo

@@ -90,6 +90,8 @@ public:
 
 protected:
   void RetranslateUi() override;
+  // Enter that no control took acts as the default button "&Open".
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void SetUp(TPrevListMode mode);
