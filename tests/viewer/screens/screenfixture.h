@@ -1,5 +1,6 @@
 // What the screen tests share: a modal-dialog script, grid helpers, the two demo installations
-// (home market and another) and a shown, active top screen on a fresh vehicle state.
+// (home market and another), a shown, active top screen on a fresh vehicle state, and that screen
+// with the hit lists behind a router that records where the screens lead.
 #pragma once
 
 #include "viewer/startup/fixture.h"
@@ -8,11 +9,16 @@
 
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
+#include "viewer/core/screenrouter.h"
+#include "viewer/search/tformhitlist.h"
+#include "viewer/search/tformpartnamehit.h"
+#include "viewer/startup/tdlgselcatalog.h"
 #include "viewer/startup/tformtop.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +163,151 @@ public:
 
 private:
   Installation& inst_;
+};
+
+// ---- the top screen behind a recording router -----------------------------------------------
+
+inline std::string KindName(TScreenKind k) {
+  switch (k) {
+    case TScreenKind::ImageText: return "ImageText";
+    case TScreenKind::HitList: return "HitList";
+    case TScreenKind::PartNameHit: return "PartNameHit";
+    default: return "other";
+  }
+}
+
+// Records where the screens lead. The hit-list requests fill the real hit lists, as the viewer's
+// screen set does; a visit records the chosen hits it would open.
+class RecordingRouter : public TScreenRouter {
+public:
+  explicit RecordingRouter(TDataTop& top) : top_(top) {}
+
+  void ShowTop() override { calls.push_back("ShowTop"); }
+  void ShowScreen(TScreenKind screen) override { calls.push_back("ShowScreen " + KindName(screen)); }
+  void ShowNavigationTop() override { calls.push_back("ShowNavigationTop"); }
+  void OpenVisit(bool fromHits) override {
+    calls.push_back(fromHits ? "OpenVisit" : "OpenVisit index");
+    visited.clear();
+    for (int pos : top_.SearchLists().Chosen) visited.push_back(top_.SearchLists().Hits.at(pos).Selected);
+    visitKind = top_.Job().SearchKind;
+    top_.NavStack().Push(TScreenKind::ImageText, true);
+  }
+  void ShowHitList(bool returnMode) override {
+    calls.push_back(returnMode ? "ShowHitList return" : "ShowHitList");
+    if (!hitList) return;
+    hitList->SetReturnMode(returnMode);
+    hitList->SetUpColumns();
+  }
+  void ShowPartNameHits(const QString& primaryKey) override {
+    calls.push_back("ShowPartNameHits " + primaryKey.toStdString());
+    if (!partNameHit) return;
+    partNameHit->SetPrimaryKey(primaryKey);
+    partNameHit->OpenPartNameHits();
+  }
+  void ShowDescription(const QString& caption, const QString&) override {
+    calls.push_back("ShowDescription " + caption.toStdString());
+  }
+  bool ShowPartsList() override { return false; }
+  bool HasPartsListScreen() const override { return false; }
+  // The screens that join later: offered as the test says, each request recorded.
+  bool Offers(TFeature feature) const override { return offered.count(feature) > 0; }
+  void ShowHistory() override { calls.push_back("ShowHistory"); }
+  void ShowBookmarks() override { calls.push_back("ShowBookmarks"); }
+  void ShowPictorialIndexList() override { calls.push_back("ShowPictorialIndexList"); }
+  void ShowDCodeEntry() override { calls.push_back("ShowDCodeEntry"); }
+  void ShowSaveJob() override { calls.push_back("ShowSaveJob"); }
+  void ShowJobList(const QString& jobId, const QString& remark) override {
+    calls.push_back("ShowJobList " + jobId.toStdString() + "|" + remark.toStdString());
+  }
+
+  std::set<TFeature> offered;
+
+  std::vector<std::string> calls;
+  std::vector<int> visited;  // marks of the chosen hits when the visit opened
+  TSearchKind visitKind = TSearchKind::Cleared;
+  TFormHitList* hitList = nullptr;
+  TFormPartNameHit* partNameHit = nullptr;
+
+private:
+  TDataTop& top_;
+};
+
+// The top screen with the hit lists behind a recording router.
+class Screens : public Screen {
+public:
+  explicit Screens(Installation& inst) : Screen(inst), router(top()), hitList(top(), router), partNameHit(top(), router) {
+    top().NavStack().Clear();
+    router.hitList = &hitList;
+    router.partNameHit = &partNameHit;
+    form->SetRouter(&router);
+    for (QWidget* w : std::initializer_list<QWidget*>{&hitList, &partNameHit}) {
+      w->resize(1000, 500);
+      w->show();
+    }
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  // A vehicle typed in (resolved when the search runs).
+  void Vehicle(const char* model, const char* serial) {
+    Type(form->wVDS, model);
+    Type(form->wVIS3, serial);
+  }
+  // "Model Name": the catalogue of that car name and number, without a vehicle.
+  void ChooseByName(const char* carName, const char* catalogue) {
+    ModalScript script;
+    script.steps.push_back([&](QDialog*) {
+      TDlgSelCatalog* dlg = form->DlgSelCatalog();
+      dlg->ListCarName()->SelectRow(FindRow(dlg->ListCarName(), carName));
+      const std::vector<std::string> numbers = Column(dlg->ListCatalog(), 3);
+      const auto it = std::find(numbers.begin(), numbers.end(), catalogue);
+      ASSERT_NE(it, numbers.end()) << catalogue;
+      dlg->ListCatalog()->SelectRow(static_cast<int>(it - numbers.begin()));
+      QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
+    });
+    form->ChooseCatalogueByName();
+    ASSERT_EQ(top().Job().CatalogNo, catalogue);
+  }
+  // Fills the four search fields and presses "Search".
+  void SearchFor(const char* section, const char* partName, const char* dcode, const char* partNumber) {
+    form->wSection->setText(QString::fromUtf8(section));
+    form->wPName->setText(QString::fromUtf8(partName));
+    form->wDCode->setText(QString::fromUtf8(dcode));
+    form->wPNo->setText(QString::fromUtf8(partNumber));
+    QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+  }
+  // The first column of the listed rows of a hit list.
+  static std::vector<std::string> Listed(const THitListScreen& list, int column = 0) {
+    return Column(list.HitList(), column);
+  }
+  // The row whose first column reads `text` (blanks around it aside), else -1.
+  static int RowOf(const THitListScreen& list, const std::string& text) {
+    const std::vector<std::string> texts = Listed(list);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (QString::fromStdString(texts[i]).trimmed().toStdString() == text) return static_cast<int>(i);
+    return -1;
+  }
+  static bool Ticked(const THitListScreen& list, int row) { return list.HitList()->GridModel()->IsTicked(row); }
+  static void ClickTick(const THitListScreen& list, int row, bool twice = false) {
+    TGridView* grid = list.HitList();
+    const QRect r = grid->CellRect(row, 0);
+    const QPoint at = r.topLeft() + QPoint(9, r.height() / 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  }
+  static void ClickCell(const THitListScreen& list, int row, int column, bool twice = false) {
+    TGridView* grid = list.HitList();
+    const QPoint at = grid->CellRect(row, column).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (twice) {
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+  }
+
+  RecordingRouter router;
+  TFormHitList hitList;
+  TFormPartNameHit partNameHit;
 };
 
 }  // namespace tarvo::testing
