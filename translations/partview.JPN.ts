@@ -254,7 +254,7 @@ OK?</source>
     </message>
     <message>
         <source>Startup error</source>
-        <translation type="unfinished"></translation>
+        <translation>起動エラー</translation>
     </message>
 </context>
 <context>
@@ -643,35 +643,35 @@ OK?</source>
     </message>
     <message>
         <source>Model Name Selection</source>
-        <translation type="unfinished">車種選択</translation>
+        <translation>車種選択</translation>
     </message>
     <message>
         <source>Browse CD #</source>
-        <translation type="unfinished"></translation>
+        <translation>検索CD</translation>
     </message>
     <message>
         <source>Model Name</source>
-        <translation type="unfinished">車種名</translation>
+        <translation>車種名</translation>
     </message>
     <message>
         <source>MY</source>
-        <translation type="unfinished">年式</translation>
+        <translation>年式</translation>
     </message>
     <message>
         <source>Prod</source>
-        <translation type="unfinished">生産</translation>
+        <translation>生産期間</translation>
     </message>
     <message>
         <source>CarLine</source>
-        <translation type="unfinished">カーライン</translation>
+        <translation>カーライン</translation>
     </message>
     <message>
         <source>Catalog #</source>
-        <translation type="unfinished">カタログ番号</translation>
+        <translation>カタログ番号</translation>
     </message>
     <message>
         <source>CD #</source>
-        <translation type="unfinished">CD 番号</translation>
+        <translation>CD番号</translation>
     </message>
 </context>
 <context>
@@ -1573,91 +1573,91 @@ Price</source>
     </message>
     <message>
         <source>Pictorial Index</source>
-        <translation type="unfinished">絵目次</translation>
+        <translation>絵目次</translation>
     </message>
     <message>
         <source>Multiple D-Code Search</source>
-        <translation type="unfinished"></translation>
+        <translation>複数Dコード検索</translation>
     </message>
     <message>
         <source>Job</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブ</translation>
     </message>
     <message>
         <source>Job ID :</source>
-        <translation type="unfinished">ジョブID :</translation>
+        <translation>ジョブID :</translation>
     </message>
     <message>
         <source>Remarks :</source>
-        <translation type="unfinished"></translation>
+        <translation>備考 :</translation>
     </message>
     <message>
         <source>Job Search</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブ検索</translation>
     </message>
     <message>
         <source>History</source>
-        <translation type="unfinished">履歴</translation>
+        <translation>履歴</translation>
     </message>
     <message>
         <source>Bookmark</source>
-        <translation type="unfinished">ブックマーク</translation>
+        <translation>ブックマーク</translation>
     </message>
     <message>
         <source>Save &amp;Job</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブ保存(&amp;J)</translation>
     </message>
     <message>
         <source>&amp;Bulletin</source>
-        <translation type="unfinished"></translation>
+        <translation>技術通報(&amp;B)</translation>
     </message>
     <message>
         <source>Import CD</source>
-        <translation type="unfinished"></translation>
+        <translation>CD取込</translation>
     </message>
     <message>
         <source>Import local data</source>
-        <translation type="unfinished"></translation>
+        <translation>ローカルデータ取込</translation>
     </message>
     <message>
         <source>Backup &amp;&amp; Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>バックアップ &amp;&amp; リロード</translation>
     </message>
     <message>
         <source>Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">キャンセル</translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>&amp;UOE Menu</source>
-        <translation type="unfinished"></translation>
+        <translation>UOEメニュー(&amp;U)</translation>
     </message>
     <message>
         <source>&amp;Menu Pricing</source>
-        <translation type="unfinished"></translation>
+        <translation>メニュープライシング(&amp;M)</translation>
     </message>
     <message>
         <source>&amp;Other Brands</source>
-        <translation type="unfinished"></translation>
+        <translation>他銘柄(&amp;O)</translation>
     </message>
     <message>
         <source>Menu Pricing</source>
-        <translation type="unfinished">メニュープライシング</translation>
+        <translation>メニュープライシング</translation>
     </message>
     <message>
         <source>Menu Pricing (Quick)</source>
-        <translation type="unfinished"></translation>
+        <translation>メニュープライシング(クイック)</translation>
     </message>
     <message>
         <source>Quotation History</source>
-        <translation type="unfinished"></translation>
+        <translation>見積履歴</translation>
     </message>
     <message>
         <source>Data Maintenance</source>
-        <translation type="unfinished"></translation>
+        <translation>データメンテナンス</translation>
     </message>
 </context>
 <context>
