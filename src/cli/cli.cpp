@@ -23,6 +23,7 @@ int RunPictorialIndex(const std::vector<std::string>& args, std::ostream& out, s
 int RunBookmarks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunDCodes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunEstimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunJob(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 namespace {
 
@@ -52,6 +53,8 @@ constexpr Command kCommands[] = {
      "list the bookmarks (of the catalogue, applicable to the vehicle) or delete one", &RunBookmarks},
     {"dcodes", "dcodes (vehicle options | --catalogue NO --cd ID) [--all] [--json] CODE...",
      "search up to 100 D-codes or D-code beginnings at once: part lines, figures, numbers to order", &RunDCodes},
+    {"job", "job (list [--number N] [--remark TEXT] | show N) [--json] | job export --dir DIR",
+     "list, show or export the saved jobs (JOBLST.MT1 and JOBCTL.MST)", &RunJob},
 };
 
 void PrintUsage(std::ostream& out) {
