@@ -71,6 +71,11 @@ struct TBand {
 class TReport {
 public:
   TReport();
+  virtual ~TReport() = default;  // the reports derive from it
+  TReport(const TReport&) = default;
+  TReport& operator=(const TReport&) = default;
+  TReport(TReport&&) = default;
+  TReport& operator=(TReport&&) = default;
 
   // Paper and margins (millimetres); default A4 portrait with 12 mm margins.
   void SetPage(const QPageSize& size, const QMarginsF& marginsMm);

@@ -12,11 +12,16 @@
 #include "viewer/partslist/tformpartsadd.h"
 #include "viewer/partslist/tformpartsinfo.h"
 #include "viewer/partslist/tformsshistory.h"
+#include "viewer/reports/estimates.h"
+#include "viewer/reports/printtext.h"
+#include "common/appenv.h"
+#include "common/report/reportprint.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -112,8 +117,10 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
   CloseBtn = button("CloseBtn");
   CloseBtn->setDefault(true);
   // Their work comes with jobs, estimates and the hand-over to the dealer's other systems.
-  for (QPushButton* b : {PrintBtn, RenkeiBtn, Renkei2Btn}) b->hide();
+  for (QPushButton* b : {RenkeiBtn, Renkei2Btn}) b->hide();
   SaveJobBtn->setVisible(router_.Offers(TScreenRouter::TFeature::Jobs));
+  PrintBtn->setVisible(router_.Offers(TScreenRouter::TFeature::Estimates));
+  PrintBtn->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {ClearBtn, DelBtn, AddBtn, AllSelBtn, SaveJobBtn, PrintBtn, RenkeiBtn, Renkei2Btn})
     buttons->addWidget(b);
@@ -134,6 +141,7 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
     router_.ShowSaveJob();
     ShowHeader();
   });
+  connect(PrintBtn, &QPushButton::clicked, this, &TFormPartsList::PrintEstimate);
   connect(CloseBtn, &QPushButton::clicked, this, &TFormPartsList::CloseList);
   connect(TopBtn, &QPushButton::clicked, this, &TFormPartsList::GoTop);
   connect(HelpBtn, &QPushButton::clicked, this,
@@ -165,6 +173,8 @@ void TFormPartsList::RetranslateUi() {
   AddBtn->setText(tr("Add"));
   AllSelBtn->setText(tr("Select all"));
   SaveJobBtn->setText(tr("Save Job"));
+  PrintBtn->setToolTip(tr("Print"));
+  if (PrintBtn->icon().isNull()) PrintBtn->setText(tr("Print"));
   RenkeiBtn->setText(tr("Link"));
   Renkei2Btn->setText(data_.HomeMarket() ? tr("Parts Jobber Software") : tr("Menu Pricing"));
   HelpBtn->setText(tr("&Help"));
@@ -239,6 +249,26 @@ void TFormPartsList::ShowHeader() {
   const QDate date = QDate::fromString(Q(job.UpdateDate), Qt::ISODate);
   DateText->setText(date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString());
   RemarkText->setText(Q(job.Remark));
+}
+
+void TFormPartsList::PrintEstimate() {
+  std::unique_ptr<TEstimateReport> report;
+  try {
+    if (data_.HomeMarket()) {
+      if (router_.Offers(TScreenRouter::TFeature::Jobs)) {
+        router_.ShowSaveJob();
+        ShowHeader();
+      }
+      report = std::make_unique<TRepEstimate>(EstimateHeaderOf(top_, data_), data_.Lines(), note_);
+    } else {
+      report = std::make_unique<TRepEstimate2>(EstimateHeaderOf(top_, data_), data_.Lines(), data_.TaxSettings());
+    }
+  } catch (const std::exception& e) {
+    ShowError(e);
+    return;
+  }
+  UseReportPaper(*report, top_.Env());
+  PrintReport(this, *report, CurrentPrinter(), RunPrintDialog);
 }
 
 void TFormPartsList::ShowTotals() {

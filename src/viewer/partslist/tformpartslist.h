@@ -13,9 +13,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
+class QPrinter;
 class QPushButton;
 
 namespace tarvo {
@@ -64,6 +66,13 @@ public:
   // modally again and freed once it ends with Yes or No. False when there is none.
   bool ReopenSSHistory();
 
+  // The print button: in the home market the save-job dialog first (when the viewer has jobs),
+  // then the estimate (TRepEstimate) with the print dialog, the preview and the copies chosen;
+  // in the other markets the estimate with the customer's fields (TRepEstimate2) the same way.
+  void PrintEstimate();
+  // The print dialog on the printer; false when cancelled. Default: the system's print dialog.
+  std::function<bool(QPrinter&)> RunPrintDialog;
+
   bool IsTicked(int position) const;
   // The supersession history window while it exists (it is kept after a Cancel).
   TFormSSHistory* SSHistory() const;
@@ -80,7 +89,7 @@ public:
   QPushButton* AddBtn = nullptr;
   QPushButton* AllSelBtn = nullptr;
   QPushButton* SaveJobBtn = nullptr;  // jobs: hidden until they come
-  QPushButton* PrintBtn = nullptr;    // estimates: hidden until they come
+  QPushButton* PrintBtn = nullptr;    // estimates: shown when the viewer offers them
   QPushButton* RenkeiBtn = nullptr;   // hand-over: hidden until it comes
   QPushButton* Renkei2Btn = nullptr;  // menu pricing / parts jobber: hidden until they come
   QPushButton* HelpBtn = nullptr;
