@@ -111,7 +111,11 @@ TGridCell TDCodeSelRows::Cell(int row, int column) const {
     if (column == DCodeSelCol::OrderQty) cell.background = kDCodeRowWhite;
     if (column == DCodeSelCol::Position && s.firstOfPosition) cell.text = QString::number(line.Position);
     if (column == DCodeSelCol::Dcode) cell.text = Q(DCodeDisplay(line.Dcode));
-    if (column == DCodeSelCol::PartName) cell.text = NotFoundText;
+    if (column == DCodeSelCol::PartName) {
+      // The only text of the line: it may run on over the empty columns to its right.
+      cell.text = NotFoundText;
+      cell.span = DCodeSelCol::Count - DCodeSelCol::PartName;
+    }
     return cell;
   }
   if (column != DCodeSelCol::Illust && column != DCodeSelCol::OrderQty) cell.background = RowColour(line);

@@ -100,7 +100,8 @@ void TFormDCodeEntry::BuildBoxes() {
       const int k = kRows * c + r + 1;
       auto* label = new QLabel(QString::number(k), area);
       label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      label->setGeometry(150 * c + 20, 27 * r + 6, 16, 19);
+      // Right-aligned against the box; wide enough for "100".
+      label->setGeometry(150 * c + 8, 27 * r + 6, 28, 19);
       auto* box = new QLineEdit(area);
       box->setObjectName(QStringLiteral("Edit%1").arg(k));
       box->setGeometry(150 * c + 40, 27 * r + 4, 80, 23);

@@ -309,11 +309,15 @@ TEST(DCodeSelection, PartsListAppendsNothingWhileATickedLineLacksAQuantity) {
   EXPECT_THAT(s.prompts->Texts(), ElementsAre(dcodemsg::kNoQuantity));
   EXPECT_EQ(s.partsList.Count(), 0);
   EXPECT_THAT(s.router.calls, IsEmpty());
-  s.sel.CloseQtyEditor();
 
-  // With the quantity given, every ticked line goes over once, in grid order.
-  s.Model().setData(s.Model().index(2, DCodeSelCol::OrderQty), "7");
+  // The editor waits on the line; with the quantity typed, every ticked line goes over once, in
+  // grid order.
+  auto* editor = s.sel.DCodeGrid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(s.sel.DCodeGrid->currentIndex().row(), 2);
+  QTest::keyClicks(editor, "7");
   QTest::mouseClick(s.sel.ListBtn, Qt::LeftButton);
+  EXPECT_THAT(s.prompts->Texts(), ElementsAre(dcodemsg::kNoQuantity));
   EXPECT_THAT(s.router.calls, ElementsAre("parts list"));
   const std::vector<TPartsRec>& lines = s.partsList.Lines();
   std::vector<std::string> got;
