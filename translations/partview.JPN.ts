@@ -28,11 +28,11 @@
     <name>TDataJobs</name>
     <message>
         <source>Job %s cannot be exported:</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブ %s を出力できません:</translation>
     </message>
     <message>
         <source>the character &quot;%s&quot; cannot be written in the code page of the export files.</source>
-        <translation type="unfinished"></translation>
+        <translation>文字「%s」は出力ファイルのコードページで書き込めません。</translation>
     </message>
 </context>
 <context>
@@ -151,15 +151,16 @@
     <message>
         <source>Selected job will be deleted. 
 OK?</source>
-        <translation type="unfinished"></translation>
+        <translation>選択したジョブを削除します。
+よろしいですか？</translation>
     </message>
     <message>
         <source>Failed to save Job.</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブの保存に失敗しました。</translation>
     </message>
     <message>
         <source>Failed to read Job.</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブの読み込みに失敗しました。</translation>
     </message>
 </context>
 <context>
@@ -215,7 +216,7 @@ OK?</source>
     <name>TFormSaveJob</name>
     <message>
         <source>Failed to save Job.</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブの保存に失敗しました。</translation>
     </message>
 </context>
 <context>
