@@ -228,6 +228,7 @@ bool TViewerScreens::Offers(TFeature feature) const {
     case TFeature::History:
     case TFeature::Bookmarks:
     case TFeature::Jobs:
+    case TFeature::Estimates:
       return true;
     case TFeature::DCodeSearch:
       return formDCodeEntry_ != nullptr;
