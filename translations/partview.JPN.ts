@@ -852,77 +852,82 @@ Please note that it may be necessary to paint parts that replicate the body colo
     <name>tarvo::TFormJobList</name>
     <message>
         <source>Job List</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブ一覧</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">日付</translation>
+        <translation>日付</translation>
     </message>
     <message>
         <source>Job ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブID</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished">顧客</translation>
+        <translation>顧客</translation>
     </message>
     <message>
         <source>Model
 Year</source>
-        <translation type="unfinished"></translation>
+        <translation>モデル
+年式</translation>
     </message>
     <message>
         <source>VIN</source>
-        <translation type="unfinished">VIN</translation>
+        <translation>VIN</translation>
     </message>
     <message>
         <source>License
 Plate
 No</source>
-        <translation type="unfinished"></translation>
+        <translation>登録
+番号</translation>
     </message>
     <message>
         <source>Customer
 Code</source>
-        <translation type="unfinished"></translation>
+        <translation>得意先
+コード</translation>
     </message>
     <message>
         <source>Person in
 charge code</source>
-        <translation type="unfinished"></translation>
+        <translation>担当者
+コード</translation>
     </message>
     <message>
         <source>Part
 List</source>
-        <translation type="unfinished"></translation>
+        <translation>部品
+リスト</translation>
     </message>
     <message>
         <source>Remarks</source>
-        <translation type="unfinished"></translation>
+        <translation>備考</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">削除</translation>
+        <translation>削除</translation>
     </message>
     <message>
         <source>&amp;Open</source>
-        <translation type="unfinished">開く(&amp;O)</translation>
+        <translation>開く(&amp;O)</translation>
     </message>
     <message>
         <source>Parts &amp;List</source>
-        <translation type="unfinished">部品リスト(&amp;L)</translation>
+        <translation>部品リスト(&amp;L)</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished">閉じる(&amp;C)</translation>
+        <translation>閉じる(&amp;C)</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>有</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished">No</translation>
+        <translation>無</translation>
     </message>
 </context>
 <context>
@@ -1376,31 +1381,31 @@ Price</source>
     <name>tarvo::TFormSaveJob</name>
     <message>
         <source>Save Job</source>
-        <translation type="unfinished">ジョブ保存</translation>
+        <translation>ジョブ保存</translation>
     </message>
     <message>
         <source>Job ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ジョブID</translation>
     </message>
     <message>
         <source>Customer Code</source>
-        <translation type="unfinished"></translation>
+        <translation>得意先コード</translation>
     </message>
     <message>
         <source>Person in Charge Code</source>
-        <translation type="unfinished"></translation>
+        <translation>担当者コード</translation>
     </message>
     <message>
         <source>Remarks</source>
-        <translation type="unfinished"></translation>
+        <translation>備考</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished">保存(&amp;S)</translation>
+        <translation>保存(&amp;S)</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished">閉じる(&amp;C)</translation>
+        <translation>閉じる(&amp;C)</translation>
     </message>
 </context>
 <context>
