@@ -45,6 +45,9 @@ TFormPrevList::TFormPrevList(TDataTop& top, TScreenRouter& router, QWidget* pare
   openBtn_->setAutoDefault(true);
   closeBtn_ = new QPushButton(this);
   closeBtn_->setObjectName(QStringLiteral("CloseBtn"));
+  // Enter on a focused button presses that button; anywhere else it presses "&Open".
+  deleteBtn_->setAutoDefault(true);
+  closeBtn_->setAutoDefault(true);
   connect(openBtn_, &QPushButton::clicked, this, &TFormPrevList::Open);
   connect(deleteBtn_, &QPushButton::clicked, this, &TFormPrevList::Delete);
   connect(closeBtn_, &QPushButton::clicked, this, &TFormPrevList::CloseList);

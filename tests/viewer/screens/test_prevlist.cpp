@@ -74,6 +74,8 @@ public:
     form->ShowImageEntry = [this](int index) { shownEntry = index; };
     form->resize(1000, 500);
     form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
   TDataTop& top() { return *inst_.top; }
   std::vector<std::string> Messages() const { return inst_.prompts->Texts(); }
@@ -166,7 +168,7 @@ TEST(HistoryList, ShowsTheNewest99InTheColumnsOfTheMarket) {
     EXPECT_EQ(vin.back(), "   XX1P    100051");
     EXPECT_EQ(s.top().LocalDB().table("BTCEPRV").count(), 99);
     EXPECT_TRUE(s.form->OpenButton()->isEnabled());
-    EXPECT_TRUE(s.form->OpenButton()->hasFocus() || !s.form->isActiveWindow());
+    EXPECT_TRUE(s.form->OpenButton()->hasFocus());
 
     // Without records: one empty row, nothing to open.
     s.top().LocalDB().table("BTCEPRV").removeWhere({});
@@ -174,6 +176,7 @@ TEST(HistoryList, ShowsTheNewest99InTheColumnsOfTheMarket) {
     EXPECT_EQ(Rows(s.grid()), 1);
     EXPECT_EQ(Column(s.grid(), 1), std::vector<std::string>{""});
     EXPECT_FALSE(s.form->OpenButton()->isEnabled());
+    EXPECT_TRUE(s.form->CloseButton()->hasFocus());
   }
 }
 
@@ -186,12 +189,12 @@ TEST(HistoryList, OpenRestoresTheVehicleAndItsPlateOrCustomer) {
     const char* plate;
     const char* customerNo;
     const char* lastName;
-    bool doubleClick;
+    const char* how;  // "Open", "double click" or "Enter"
   };
   const Case cases[] = {
-      {"home market, by identifier", true, kHomeVin, "", "", "", false},
-      {"other market, by licence plate", false, kOtherVin, "TRV 1001", "", "", true},
-      {"other market, by customer", false, kOtherVin, "", "00001004", "BAKER", false},
+      {"home market, by identifier", true, kHomeVin, "", "", "", "Open"},
+      {"other market, by licence plate", false, kOtherVin, "TRV 1001", "", "", "double click"},
+      {"other market, by customer", false, kOtherVin, "", "00001004", "BAKER", "Enter"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,11 +213,10 @@ TEST(HistoryList, OpenRestoresTheVehicleAndItsPlateOrCustomer) {
     s.form->SetUpHistory();
     ASSERT_EQ(s.form->FillHistory(), 4);
     ASSERT_EQ(Column(s.grid(), 1)[0], vin);
-    if (c.doubleClick) {
-      QTest::mouseDClick(s.grid()->viewport(), Qt::LeftButton, {}, s.grid()->CellRect(0, 1).center());
-    } else {
-      s.OpenRow(0);
-    }
+    const std::string how = c.how;
+    if (how == "double click") QTest::mouseDClick(s.grid()->viewport(), Qt::LeftButton, {}, s.grid()->CellRect(0, 1).center());
+    else if (how == "Enter") Enter(s.grid());
+    else s.OpenRow(0);
     EXPECT_EQ(s.Messages(), std::vector<std::string>{});
     EXPECT_EQ(s.router.calls, std::vector<std::string>{"ShowTop"});
     EXPECT_FALSE(s.form->isVisible());
