@@ -185,6 +185,7 @@ void TFormHitList2::Fill() {
     });
   }
   okBtn_->setEnabled(false);
+  list_->scrollToTop();
   list_->setFocus();
 }
 

@@ -27,9 +27,10 @@ void TFormTop::SearchEveryCatalogue(const std::string& number) {
     topscreen::BusyCursor busy;
     // A window of its own (the disabled screen would disable its child windows too), kept in
     // front of the main window.
-    QProgressDialog progress(window() == this ? nullptr : window());
+    QWidget* owner = window() == this ? nullptr : window();
+    QProgressDialog progress(owner);
     progress.setObjectName(QStringLiteral("ProgressWindow"));
-    progress.setWindowTitle(QCoreApplication::applicationName());
+    progress.setWindowTitle(owner ? owner->windowTitle() : QCoreApplication::applicationName());
     progress.setLabelText(TranslatedText(searchmsg::kContext, searchmsg::kProcessing).c_str());
     progress.setCancelButtonText(tr("Cancel"));
     progress.setMinimumWidth(300);
