@@ -63,7 +63,7 @@ void FillDCodeHeader(const TDCodeHeader& h, const TDataTop& top) {
     h.Vds->setText(Q(Trim(vin.substr(0, std::min<std::size_t>(9, vin.size())))));
     h.Vis3->setText(Q(vin.size() > 9 ? Trim(vin.substr(9, 8)) : std::string()));
   }
-  h.Category->setText(Q(top.Job().Category));
+  h.Category->setText(Q(CategoryDisplay(top.Job().Category)));
   h.CarName->setText(Q(top.Job().DisplayName));
   for (QLineEdit* e : {h.Vds, h.Vis3, h.Category, h.CarName}) e->setCursorPosition(0);
 }

@@ -26,7 +26,8 @@ struct TDCodeHeader {
 // wVDS takes its width too. The screen sets the label texts.
 TDCodeHeader BuildDCodeHeader(QWidget* parent, bool vinFieldMode);
 // The current vehicle: the whole VIN in wVDS (VIN-field mode), else its first 9 characters in
-// wVDS and characters 10 to 17 in wVIS3, each trimmed; the model designation and the car name.
+// wVDS and characters 10 to 17 in wVIS3, each trimmed; the model designation (in the top
+// screen's display form) and the car name.
 void FillDCodeHeader(const TDCodeHeader& header, const TDataTop& top);
 
 }  // namespace tarvo

@@ -202,6 +202,7 @@ void TFormDCodeSel::Fill(TDataDCode& search) {
   rows_.Fill(&search.Results(), top_.HomeMarket());
   model_->SetSource(&rows_);
   if (model_->Rows() > 0) DCodeGrid->SelectRow(0);
+  DCodeGrid->setFocus();
 }
 
 void TFormDCodeSel::Close() {

@@ -340,9 +340,11 @@ TEST(DCodeSelection, AicNeedsAVinAndBackReturnsToTheEntry) {
   QTest::mouseClick(s.sel.AICBtn, Qt::LeftButton);
   EXPECT_THAT(s.prompts->Texts(), ElementsAre("Please specify VIN"));
   s.inst.Top().Job().Vin = "BK5P11111A0101110";
+  s.inst.Top().Job().Category = "0BK5P0FA1";
   s.Search();
   EXPECT_EQ(s.sel.wVDS->text(), "BK5P11111");
   EXPECT_EQ(s.sel.wVIS3->text(), "A0101110");
+  EXPECT_EQ(s.sel.wCategory->text(), "0BK5P-0FA1");
   QTest::mouseClick(s.sel.AICBtn, Qt::LeftButton);
   EXPECT_THAT(s.hooks, ElementsAre("selection", "specification"));
 
