@@ -515,7 +515,8 @@ OK?</source>
     </message>
     <message>
         <source>Section No</source>
-        <translation>セクション番号</translation>
+        <translation>セクション
+番号</translation>
     </message>
     <message>
         <source>Div.</source>
