@@ -380,17 +380,15 @@ TEST(TopScreenPrograms, UoeMenuFromTheDealerSystemsFolder) {
 TEST(TopScreenPrograms, MenuPricingItemsStartTheirProgramsWithTheVehicle) {
   struct Case {
     int item;
-    std::string program;
-    std::string args;  // as recorded
+    std::string program;  // as it lies in the folder (found without regard to case)
+    bool withVehicle;     // "-V", the key, the catalogue
+    bool quick;
   };
   Installation& inst = OtherInstallation();
-  const std::string cases_vin = "   BK5P    151378";
+  const std::string key = "   BK5P    151378";
   const Case cases[] = {
-      {0, "MenuPricing.EXE", "-V|" + cases_vin + "|"},
-      {1, "menupricing.exe", "-V|" + cases_vin + "||-QUICK|"},
-      {2, "QuoteHistory.EXE", ""},
-      {3, "DATMAINT.EXE", ""},
-      {4, "PRSETUP.EXE", ""},
+      {0, "MenuPricing.EXE", true, false},  {1, "menupricing.exe", true, true}, {2, "QuoteHistory.EXE", false, false},
+      {3, "DATMAINT.EXE", false, false},    {4, "PRSETUP.EXE", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -407,13 +405,12 @@ TEST(TopScreenPrograms, MenuPricingItemsStartTheirProgramsWithTheVehicle) {
     s.form->LinkMenuItem(c.item)->trigger();
     EXPECT_EQ(s.Messages(), std::vector<std::string>{});
     EXPECT_EQ(exit.count(), 1);
-    std::string expected = c.args;
-    if (c.item <= 1) {
-      // the catalogue of the vehicle goes last (before "-QUICK")
-      const std::string cat = s.top().Job().CatalogNo;
-      ASSERT_FALSE(cat.empty());
-      expected = "-V|" + cases_vin + "|" + cat + "|" + (c.item == 1 ? "-QUICK|" : "");
+    std::string expected;
+    if (c.withVehicle) {
+      ASSERT_FALSE(s.top().Job().CatalogNo.empty());
+      expected = "-V|" + key + "|" + s.top().Job().CatalogNo + "|";
     }
+    if (c.quick) expected += "-QUICK|";
     EXPECT_EQ(Recorded(win / "started"), expected);
   }
   {
@@ -427,7 +424,7 @@ TEST(TopScreenPrograms, MenuPricingItemsStartTheirProgramsWithTheVehicle) {
     EXPECT_EQ(exit.count(), 0);
   }
   {
-    // without MenuPricing.ini there is no button; in start modes 11 and 12 it is disabled
+    // without MenuPricing.ini there is no button
     test::TempWinDir win;
     Screen s(inst);
     EXPECT_FALSE(s.form->LinkBtn->isVisible());
