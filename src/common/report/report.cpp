@@ -109,11 +109,11 @@ void TReport::PaintAny(QPainter& painter, const std::vector<Placed>& placed, int
   PaintPlaced(painter, placed, page, dotsPerMm);
 }
 
-void TReport::PaintBand(QPainter& painter, const TBand& band, double top, int pageNumber, double dotsPerMm) const {
+void TReport::PaintBand(QPainter& painter, const TBand& band, double top, int pageNumber, double dotsPerMm,
+                        FontCache& fonts) const {
   const double left = margins_.left();
   const double origin = margins_.top() + top;
-  // One font per (scale, bold) of the band, sized for the painter's device.
-  std::map<std::pair<double, bool>, QFont> fonts;
+  const QFont* current = nullptr;
   for (const TBandText& t : band.texts) {
     auto [it, added] = fonts.try_emplace({t.scale, t.bold});
     if (added) {
@@ -122,7 +122,10 @@ void TReport::PaintBand(QPainter& painter, const TBand& band, double top, int pa
       f.setBold(t.bold);
       it->second = f;
     }
-    painter.setFont(it->second);
+    if (current != &it->second) {
+      painter.setFont(it->second);
+      current = &it->second;
+    }
     const QRectF box((left + t.box.left()) * dotsPerMm, (origin + t.box.top()) * dotsPerMm, t.box.width() * dotsPerMm,
                      t.box.height() * dotsPerMm);
     painter.drawText(box, t.align | Qt::TextSingleLine,
@@ -138,8 +141,9 @@ void TReport::PaintPlaced(QPainter& painter, const std::vector<Placed>& placed, 
   QPen pen(Qt::black);
   pen.setWidthF(0.2 * dotsPerMm);
   painter.setPen(pen);
+  FontCache fonts;
   for (const Placed& p : placed)
-    if (p.page == page) PaintBand(painter, *p.band, p.top, page + 1, dotsPerMm);
+    if (p.page == page) PaintBand(painter, *p.band, p.top, page + 1, dotsPerMm, fonts);
   painter.restore();
 }
 

@@ -34,6 +34,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 class QImage;
@@ -129,7 +131,10 @@ public:
   std::vector<QImage> RenderImages(int dpi = 96) const;
 
 private:
-  void PaintBand(QPainter& painter, const TBand& band, double top, int pageNumber, double dotsPerMm) const;
+  // The fonts of one painting run, by (scale, bold), sized for its device.
+  using FontCache = std::map<std::pair<double, bool>, QFont>;
+  void PaintBand(QPainter& painter, const TBand& band, double top, int pageNumber, double dotsPerMm,
+                 FontCache& fonts) const;
   void PaintPlaced(QPainter& painter, const std::vector<Placed>& placed, int page, double dotsPerMm) const;
   // Page `page` of one copy (front page included).
   void PaintAny(QPainter& painter, const std::vector<Placed>& placed, int page, double dotsPerMm, const QRect& whole) const;
