@@ -18,6 +18,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -39,7 +40,13 @@ struct Unwritable {
 
 class RecordWriter {
 public:
-  RecordWriter(std::string codePage, std::string& out) : codePage_(std::move(codePage)), out_(out) {}
+  RecordWriter(std::string codePage, std::string& out) : codePage_(std::move(codePage)), out_(out) {
+    // Printable ASCII stays as it is in the usual code pages: such texts need no conversion.
+    std::string ascii;
+    for (char c = 0x20; c < 0x7F; ++c) ascii += c;
+    const platform::ConvertResult r = platform::TryFromUtf8(ascii, codePage_);
+    asciiAsIs_ = r.ok && r.text == ascii;
+  }
 
   void SetJob(const std::string& jobNo) { jobNo_ = jobNo; }
   void Raw(std::string_view ascii) { out_ += ascii; }
@@ -68,6 +75,8 @@ public:
 
 private:
   std::string Encode(const std::string& utf8) const {
+    if (asciiAsIs_ && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+      return utf8;
     platform::ConvertResult r = platform::TryFromUtf8(utf8, codePage_);
     if (r.ok) return std::move(r.text);
     // Name the character at the offending offset (the whole remainder when it is no character).
@@ -98,6 +107,7 @@ private:
   }
 
   std::string codePage_;
+  bool asciiAsIs_ = false;
   std::string& out_;
   std::string jobNo_;
 };
