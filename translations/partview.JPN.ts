@@ -262,15 +262,142 @@ OK?</source>
     <name>TRepEstimate</name>
     <message>
         <source>Tax1</source>
-        <translation type="unfinished"></translation>
+        <translation>税1</translation>
     </message>
     <message>
         <source>Tax2</source>
-        <translation type="unfinished"></translation>
+        <translation>税2</translation>
     </message>
     <message>
         <source>Total (including Tax)</source>
-        <translation type="unfinished"></translation>
+        <translation>税込合計</translation>
+    </message>
+    <message>
+        <source>Part Name</source>
+        <translation>部品名称</translation>
+    </message>
+    <message>
+        <source>Part No</source>
+        <translation>部品番号</translation>
+    </message>
+    <message>
+        <source>Ord Qty</source>
+        <translation>注文数</translation>
+    </message>
+    <message>
+        <source>Unit Price</source>
+        <translation>単価</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>金額</translation>
+    </message>
+    <message>
+        <source>D-Code</source>
+        <translation>Dコード</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>合計</translation>
+    </message>
+    <message>
+        <source>Page : </source>
+        <translation>ページ : </translation>
+    </message>
+    <message>
+        <source>Quotation</source>
+        <translation>御見積書</translation>
+    </message>
+    <message>
+        <source>VIN</source>
+        <translation>VIN</translation>
+    </message>
+    <message>
+        <source>Model Category</source>
+        <translation>型式類別</translation>
+    </message>
+    <message>
+        <source>Exterior Color</source>
+        <translation>外装色</translation>
+    </message>
+    <message>
+        <source>Interior Color</source>
+        <translation>内装色</translation>
+    </message>
+    <message>
+        <source>Customer Code</source>
+        <translation>得意先コード</translation>
+    </message>
+    <message>
+        <source>Charge Code</source>
+        <translation>担当者コード</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>備考</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Customer Name</source>
+        <translation>お客様名</translation>
+    </message>
+    <message>
+        <source>Zip code</source>
+        <translation>郵便番号</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>住所</translation>
+    </message>
+    <message>
+        <source>Tel No1.</source>
+        <translation>電話番号1</translation>
+    </message>
+    <message>
+        <source>Tel No2.</source>
+        <translation>電話番号2</translation>
+    </message>
+    <message>
+        <source>License Plate No.</source>
+        <translation>ナンバープレート</translation>
+    </message>
+    <message>
+        <source>Model Year</source>
+        <translation>車名・年式</translation>
+    </message>
+</context>
+<context>
+    <name>TRepPrintText</name>
+    <message>
+        <source>Page : </source>
+        <translation>ページ : </translation>
+    </message>
+    <message>
+        <source>D-Code</source>
+        <translation>Dコード</translation>
+    </message>
+    <message>
+        <source>Part Name / Part No / Description</source>
+        <translation>部品名称 / 部品番号 / 説明</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Info.</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>S/S</source>
+        <translation>S/S</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>価格</translation>
     </message>
 </context>
 <context>
@@ -848,6 +975,22 @@ Please note that it may be necessary to paint parts that replicate the body colo
         <source>Please specify VIN</source>
         <translation>VIN を指定してください</translation>
     </message>
+    <message>
+        <source>Model/Year</source>
+        <translation>モデル/年式</translation>
+    </message>
+    <message>
+        <source>License Plate</source>
+        <translation>ナンバープレート</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>顧客</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>セクション</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::TFormJobList</name>
@@ -1192,7 +1335,7 @@ Price</source>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">印刷</translation>
+        <translation>印刷</translation>
     </message>
 </context>
 <context>
