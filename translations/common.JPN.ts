@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>TReportPreview</name>
+    <message>
+        <source>Cannot write %s</source>
+        <translation>%s に書き込めません</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::THelpWindow</name>
     <message>
         <source>Help</source>
@@ -14,6 +21,29 @@
     <message>
         <source>The page %1 was not found in the help file %2.</source>
         <translation>ヘルプファイル %2 にページ %1 が見つかりません。</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TReportPreview</name>
+    <message>
+        <source>Print Preview</source>
+        <translation>印刷プレビュー</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>PDFとして保存</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDFファイル (*.pdf)</translation>
     </message>
 </context>
 </TS>
