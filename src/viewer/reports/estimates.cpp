@@ -83,12 +83,12 @@ void TEstimateReport::Field(double x, double y, double labelWidth, double width,
 void TEstimateReport::Build(const std::vector<TPartsRec>& lines) {
   TBand& header = ColumnHeader();
   header.height = 8;
-  Put(header, kName, Text("Part Name"), true);
-  Put(header, kNumber, Text("Part No"), true);
-  Put(header, kQty, Text("Ord Qty"), true);
-  Put(header, kUnit, Text("Unit Price"), true);
-  Put(header, kAmount, Text("Amount"), true);
-  Put(header, kDcode, Text("D-Code"), true);
+  Put(header, kName, QCoreApplication::translate("TRepEstimate", "Part Name"), true);
+  Put(header, kNumber, QCoreApplication::translate("TRepEstimate", "Part No"), true);
+  Put(header, kQty, QCoreApplication::translate("TRepEstimate", "Ord Qty"), true);
+  Put(header, kUnit, QCoreApplication::translate("TRepEstimate", "Unit Price"), true);
+  Put(header, kAmount, QCoreApplication::translate("TRepEstimate", "Amount"), true);
+  Put(header, kDcode, QCoreApplication::translate("TRepEstimate", "D-Code"), true);
   header.HLine(0, Width(), 0.5);
   header.HLine(0, Width(), 7.5);
 
@@ -107,30 +107,30 @@ void TEstimateReport::Build(const std::vector<TPartsRec>& lines) {
 
   TBand& sum = AddSummary(9);
   sum.HLine(0, Width(), 1);
-  sum.texts.push_back(TBandText{QRectF(kUnit.x, 2, kUnit.width, 7), Text("Total"), kUnit.align, 1.0, true, false});
+  sum.texts.push_back(TBandText{QRectF(kUnit.x, 2, kUnit.width, 7), QCoreApplication::translate("TRepEstimate", "Total"), kUnit.align, 1.0, true, false});
   sum.texts.push_back(TBandText{QRectF(kAmount.x, 2, kAmount.width, 7), M(total_), kAmount.align, 1.0, true, false});
 
   TBand& footer = PageFooter();
   footer.height = 6;
-  footer.PageNumber(0, Width(), Text("Page : "));
+  footer.PageNumber(0, Width(), QCoreApplication::translate("TRepEstimate", "Page : "));
 }
 
 TRepEstimate::TRepEstimate(const TEstimateHeader& h, const std::vector<TPartsRec>& lines,
                            const std::string& priceDateNote) {
   TBand& t = Title();
   t.height = kTitleHeight;
-  t.texts.push_back(TBandText{QRectF(0, 0, Width(), 14), Text("Quotation"), Qt::AlignCenter, 2.0, true, false});
+  t.texts.push_back(TBandText{QRectF(0, 0, Width(), 14), QCoreApplication::translate("TRepEstimate", "Quotation"), Qt::AlignCenter, 2.0, true, false});
   t.HLine(Width() / 2 - 30, 60, 14);
   t.texts.push_back(TBandText{QRectF(Width() - 50, 16, 50, 6), h.Date.toString(QStringLiteral("yy/MM/dd")),
                               Qt::AlignRight | Qt::AlignVCenter, 1.0, false, false});
   const double half = Width() / 2;
-  Field(0, 24, 34, half, Text("VIN"), h.Vin);
-  Field(0, 31, 34, half, Text("Model Category"), h.ModelCategory);
-  Field(0, 38, 34, half, Text("Exterior Color"), h.ExtColour);
-  Field(0, 45, 34, half, Text("Interior Color"), h.IntColour);
-  Field(half, 24, 34, half, Text("Customer Code"), h.CustomerCode);
-  Field(half, 31, 34, half, Text("Charge Code"), h.ChargeCode);
-  Field(half, 38, 34, half, Text("Remarks"), h.Remarks);
+  Field(0, 24, 34, half, QCoreApplication::translate("TRepEstimate", "VIN"), h.Vin);
+  Field(0, 31, 34, half, QCoreApplication::translate("TRepEstimate", "Model Category"), h.ModelCategory);
+  Field(0, 38, 34, half, QCoreApplication::translate("TRepEstimate", "Exterior Color"), h.ExtColour);
+  Field(0, 45, 34, half, QCoreApplication::translate("TRepEstimate", "Interior Color"), h.IntColour);
+  Field(half, 24, 34, half, QCoreApplication::translate("TRepEstimate", "Customer Code"), h.CustomerCode);
+  Field(half, 31, 34, half, QCoreApplication::translate("TRepEstimate", "Charge Code"), h.ChargeCode);
+  Field(half, 38, 34, half, QCoreApplication::translate("TRepEstimate", "Remarks"), h.Remarks);
   Build(lines);
   TBand& note = AddSummary(7);
   note.Text(0, Width(), Q(priceDateNote), Qt::AlignRight | Qt::AlignVCenter);
@@ -140,23 +140,23 @@ TRepEstimate2::TRepEstimate2(const TEstimateHeader& h, const std::vector<TPartsR
                              const TTaxSettings& taxes) {
   TBand& t = Title();
   t.height = kTitleHeight;
-  t.texts.push_back(TBandText{QRectF(0, 0, Width(), 14), Text("Quotation"), Qt::AlignCenter, 2.0, true, false});
+  t.texts.push_back(TBandText{QRectF(0, 0, Width(), 14), QCoreApplication::translate("TRepEstimate", "Quotation"), Qt::AlignCenter, 2.0, true, false});
   t.HLine(Width() / 2 - 30, 60, 14);
-  t.texts.push_back(TBandText{QRectF(Width() - 60, 16, 20, 6), Text("Date"), Qt::AlignLeft | Qt::AlignVCenter, 1.0,
+  t.texts.push_back(TBandText{QRectF(Width() - 60, 16, 20, 6), QCoreApplication::translate("TRepEstimate", "Date"), Qt::AlignLeft | Qt::AlignVCenter, 1.0,
                               true, false});
   t.texts.push_back(TBandText{QRectF(Width() - 40, 16, 40, 6), QLocale().toString(h.Date, QLocale::ShortFormat),
                               Qt::AlignRight | Qt::AlignVCenter, 1.0, false, false});
   const double half = Width() / 2;
-  Field(0, 24, 34, half, Text("Customer Name"), h.CustomerName);
-  Field(0, 31, 34, half, Text("Zip code"), h.ZipCode);
-  Field(0, 38, 34, half, Text("Address"), h.Address);
-  Field(0, 45, 34, half, Text("Tel No1."), h.Tel1);
-  Field(0, 52, 34, half, Text("Tel No2."), h.Tel2);
-  Field(half, 24, 36, half, Text("License Plate No."), h.LicensePlate);
-  Field(half, 31, 36, half, Text("VIN"), h.Vin);
-  Field(half, 38, 36, half, Text("Model Year"), h.ModelYear);
-  Field(half, 45, 36, half, Text("Exterior Color"), h.ExtColour);
-  Field(half, 52, 36, half, Text("Interior Color"), h.IntColour);
+  Field(0, 24, 34, half, QCoreApplication::translate("TRepEstimate", "Customer Name"), h.CustomerName);
+  Field(0, 31, 34, half, QCoreApplication::translate("TRepEstimate", "Zip code"), h.ZipCode);
+  Field(0, 38, 34, half, QCoreApplication::translate("TRepEstimate", "Address"), h.Address);
+  Field(0, 45, 34, half, QCoreApplication::translate("TRepEstimate", "Tel No1."), h.Tel1);
+  Field(0, 52, 34, half, QCoreApplication::translate("TRepEstimate", "Tel No2."), h.Tel2);
+  Field(half, 24, 36, half, QCoreApplication::translate("TRepEstimate", "License Plate No."), h.LicensePlate);
+  Field(half, 31, 36, half, QCoreApplication::translate("TRepEstimate", "VIN"), h.Vin);
+  Field(half, 38, 36, half, QCoreApplication::translate("TRepEstimate", "Model Year"), h.ModelYear);
+  Field(half, 45, 36, half, QCoreApplication::translate("TRepEstimate", "Exterior Color"), h.ExtColour);
+  Field(half, 52, 36, half, QCoreApplication::translate("TRepEstimate", "Interior Color"), h.IntColour);
   t.height = kTitleHeight + 4;
   Build(lines);
   // The taxes of the printed sum, as the parts list computes them.

@@ -17,8 +17,6 @@ namespace tarvo {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string Trim(const std::string& s) { return Q(s).trimmed().toStdString(); }
-// The illustration screen's texts.
-QString Text(const char* source) { return QCoreApplication::translate("tarvo::TFormImageText", source); }
 }  // namespace
 
 void PaintPicturePage(QPainter& painter, const QRect& page, const QFont& font, const QString& vehicleLine,
@@ -65,18 +63,18 @@ std::optional<TPicture> LoadPrintPicture(const std::filesystem::path& folder, co
 
 QString VehicleTitleLine(const TDataTop& top) {
   const TJobRec& job = top.Job();
-  const QString base = Text("Model/Year") + u':' + Q(job.CarNames) + u' ' + Q(job.ModelYear);
+  const QString base = QCoreApplication::translate("tarvo::TFormImageText", "Model/Year") + u':' + Q(job.CarNames) + u' ' + Q(job.ModelYear);
   const std::string plate = Trim(job.LicensePlate);
-  if (!plate.empty()) return Text("License Plate") + u':' + Q(plate) + u' ' + base;
+  if (!plate.empty()) return QCoreApplication::translate("tarvo::TFormImageText", "License Plate") + u':' + Q(plate) + u' ' + base;
   if (!job.CustomerNo.empty() || !Trim(job.LastName).empty() || !Trim(job.FirstName).empty())
-    return Text("Customer") + u':' + Q(Trim(job.LastName)) + u' ' + Q(Trim(job.FirstName)) + u' ' + base;
+    return QCoreApplication::translate("tarvo::TFormImageText", "Customer") + u':' + Q(Trim(job.LastName)) + u' ' + Q(Trim(job.FirstName)) + u' ' + base;
   if (!job.Vin.empty()) return QStringLiteral("VIN:") + Q(top.VinText(job.Vin)) + u' ' + base;
   return base;
 }
 
 QString SectionTitleLine(const TImgTxtListItem* e) {
-  if (!e) return Text("Section") + u':';
-  return Text("Section") + u':' + Q(e->SectionNo) + u' ' + Q(e->IllustNo) + u' ' + Q(e->SectionName) + Q(e->IllustName);
+  if (!e) return QCoreApplication::translate("tarvo::TFormImageText", "Section") + u':';
+  return QCoreApplication::translate("tarvo::TFormImageText", "Section") + u':' + Q(e->SectionNo) + u' ' + Q(e->IllustNo) + u' ' + Q(e->SectionName) + Q(e->IllustName);
 }
 
 }  // namespace tarvo

@@ -14,7 +14,6 @@ namespace tarvo {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Text(const char* source) { return QCoreApplication::translate("TRepPrintText", source); }
 
 constexpr double kRow = 5.5;
 
@@ -32,18 +31,18 @@ TRepPrintText::TRepPrintText(const std::vector<TPartsRowRec>& rows, const QStrin
   TBand& head = PageHeader();
   head.height = 14;
   head.Text(0, w - 30, vehicleLine).box.setHeight(6);
-  head.PageNumber(w - 30, 30, Text("Page : ")).box.setHeight(6);
+  head.PageNumber(w - 30, 30, QCoreApplication::translate("TRepPrintText", "Page : ")).box.setHeight(6);
   head.texts.push_back(TBandText{QRectF(0, 6, w, 6), sectionLine, Qt::AlignLeft | Qt::AlignVCenter, 1.0, false, false});
   head.HLine(0, w, 13);
 
   TBand& columns = ColumnHeader();
   columns.height = 7;
-  columns.Text(0, 26, Text("D-Code"), Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
-  columns.Text(26, 70, Text("Part Name / Part No / Description"), Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
-  columns.Text(96, 14, Text("QTY"), Qt::AlignRight | Qt::AlignVCenter, 1.0, true);
-  columns.Text(114, 24, Text("Info."), Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
-  columns.Text(138, 10, Text("S/S"), Qt::AlignHCenter | Qt::AlignVCenter, 1.0, true);
-  columns.Text(148, w - 148, Text("Price"), Qt::AlignRight | Qt::AlignVCenter, 1.0, true);
+  columns.Text(0, 26, QCoreApplication::translate("TRepPrintText", "D-Code"), Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
+  columns.Text(26, 70, QCoreApplication::translate("TRepPrintText", "Part Name / Part No / Description"), Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
+  columns.Text(96, 14, QCoreApplication::translate("TRepPrintText", "QTY"), Qt::AlignRight | Qt::AlignVCenter, 1.0, true);
+  columns.Text(114, 24, QCoreApplication::translate("TRepPrintText", "Info."), Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
+  columns.Text(138, 10, QCoreApplication::translate("TRepPrintText", "S/S"), Qt::AlignHCenter | Qt::AlignVCenter, 1.0, true);
+  columns.Text(148, w - 148, QCoreApplication::translate("TRepPrintText", "Price"), Qt::AlignRight | Qt::AlignVCenter, 1.0, true);
   columns.HLine(0, w, 6.5);
 
   // Each pass: a part-name band, then a part-number band, then a description band, each only
