@@ -433,6 +433,7 @@ TEST(TopScreenPrograms, MenuPricingItemsStartTheirProgramsWithTheVehicle) {
 }
 
 TEST(TopScreenPrograms, MenuPricingDisabledInStartModes11And12) {
+  EnsureApp();
   Installation& inst = OtherInstallation();
   for (const std::vector<std::string>& args : {std::vector<std::string>{"11", "1", "A1", "XX0000", "0110", "EA1001"},
                                                 std::vector<std::string>{"12", "1", "A1", "XX0000"}}) {
