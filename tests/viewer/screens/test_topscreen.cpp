@@ -458,7 +458,22 @@ TEST(TopScreenPrograms, ImportLocalDataWaitsForTheMaintenanceProgram) {
   fs::remove(record);
   WriteProgram(program, record, 0.6);
   {
+    // No licence plates before the import (the plate field is disabled); the import brings them.
+    db::Table plates = inst.top->LocalDB().table("BTCENLI");
+    std::vector<db::FieldValues> imported;
+    plates.forEach({}, [&](const db::Record& r) {
+      imported.push_back(Values(r));
+      return true;
+    });
+    ASSERT_FALSE(imported.empty());
+    plates.removeWhere({});
+    inst.top->CheckCustomerTables();
+    const auto restore = [&] {
+      if (!inst.top->LocalDB().table("BTCENLI").count())
+        for (const db::FieldValues& v : imported) plates.append(v);
+    };
     Screen s(inst);
+    EXPECT_FALSE(s.form->wCategory->isEnabled());
     QAction* import = s.form->SubMenuItem(1);
     ASSERT_TRUE(import->isVisible());
     int ticks = 0;
@@ -467,15 +482,19 @@ TEST(TopScreenPrograms, ImportLocalDataWaitsForTheMaintenanceProgram) {
     QObject::connect(&timer, &QTimer::timeout, [&] {
       ++ticks;
       enabledWhileWaiting = enabledWhileWaiting && s.form->isEnabled();
+      restore();
     });
     timer.start(50);
     import->trigger();
     timer.stop();
+    restore();
     EXPECT_GE(ticks, 3);  // events went on while the program ran
     EXPECT_FALSE(enabledWhileWaiting);
     EXPECT_TRUE(s.form->isEnabled());
     EXPECT_EQ(ReadAll(record), "-D|");
     EXPECT_EQ(s.Messages(), std::vector<std::string>{});
+    // the tables are read again and the screen activated: the plate field takes input now
+    EXPECT_TRUE(s.form->wCategory->isEnabled());
   }
   fs::remove(program);
   {
