@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/retranslate.h"
+#include "viewer/core/screenrouter.h"
 #include "viewer/startup/vehiclesummary.h"
 
 #include <QWidget>
@@ -30,7 +31,6 @@ class QtChooser;
 class TDataTop;
 class TDlgSelCatalog;
 class TFormAIC;
-class TScreenRouter;
 
 // The most characters the user may type into a vehicle field of the top screen.
 int FieldMaxLength(const QLineEdit* field);
@@ -198,7 +198,7 @@ private:
   void BuildProgramControls();
   void RetranslatePrograms();
   void UpdateRouterControls();
-  bool Offers(int feature) const;
+  bool Offers(TScreenRouter::TFeature feature) const;
   // Clears the search hit lists and leaves bookmark mode.
   void ClearSearchLists();
   // Starts `program` of `folder` (found without regard to case); "Startup error" when it cannot.

@@ -67,22 +67,20 @@ void TFormTop::SetRouter(TScreenRouter* router) {
   UpdateRouterControls();
 }
 
-bool TFormTop::Offers(int feature) const {
-  return router_ && router_->Offers(static_cast<Feature>(feature));
-}
+bool TFormTop::Offers(Feature feature) const { return router_ && router_->Offers(feature); }
 
 void TFormTop::UpdateRouterControls() {
-  const bool history = Offers(static_cast<int>(Feature::History));
-  const bool bookmarks = Offers(static_cast<int>(Feature::Bookmarks));
-  const bool jobs = Offers(static_cast<int>(Feature::Jobs));
+  const bool history = Offers(Feature::History);
+  const bool bookmarks = Offers(Feature::Bookmarks);
+  const bool jobs = Offers(Feature::Jobs);
   for (QWidget* w : std::initializer_list<QWidget*>{jidLabel_, wJID, remarkLabel_, wRemark, JobSrchBtn})
     w->setVisible(jobs);
   PrevSrchBtn->setVisible(history);
   BookmarkBtn->setVisible(bookmarks);
   JobGroup->setVisible(history || bookmarks || jobs);
   JobBtn->setVisible(jobs);
-  PicListBtn->setVisible(Offers(static_cast<int>(Feature::PictorialIndex)));
-  DCodeSearchBtn->setVisible(Offers(static_cast<int>(Feature::DCodeSearch)));
+  PicListBtn->setVisible(Offers(Feature::PictorialIndex));
+  DCodeSearchBtn->setVisible(Offers(Feature::DCodeSearch));
   LayOut();
 }
 
