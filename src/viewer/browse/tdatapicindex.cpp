@@ -70,6 +70,9 @@ int TDataPicIndex::AddChosenPages() {
 }
 
 void TDataPicIndex::ClearIndex() {
+  // The pages leave the selector: their lines may be chosen again.
+  for (TPicListRec& r : top_.SearchLists().PicList)
+    if (r.Selected == kHitOpened) r.Selected = kHitNotChosen;
   pages_.clear();
   rows_.clear();
   shownPage_ = -1;

@@ -71,7 +71,8 @@ public:
   // with its pictures from BTCEPII) and mark 2. The index of the first such page, or -1.
   int AddChosenPages();
 
-  // Everything emptied: pages, rows, callouts, the selection list.
+  // Everything emptied: pages, rows, callouts, the selection list; the pages' lines of the
+  // pictorial-index list lose their mark 2, so that they can be chosen again.
   void ClearIndex();
   // The selection list emptied (a new pictorial index from the top screen).
   void ClearSelection() { selection_.clear(); }

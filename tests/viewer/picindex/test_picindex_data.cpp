@@ -236,6 +236,7 @@ TEST_F(PicIndexData, PicturePathsAndClearing) {
   data.ShowPage(0);
   data.SetTicked(0, true);
   data.ClearIndex();
+  EXPECT_EQ(inst.Top().SearchLists().PicList[2].Selected, kHitNotChosen) << "the page can be chosen again";
   EXPECT_TRUE(data.Pages().empty());
   EXPECT_TRUE(data.Rows().empty());
   EXPECT_TRUE(data.Selection().empty());
