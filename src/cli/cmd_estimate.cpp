@@ -158,7 +158,10 @@ int RunEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
   priceArgs.insert(priceArgs.end(), vehicleArgs.begin(), vehicleArgs.end());
   priceArgs.push_back("--json");
   std::ostringstream priced;
-  if (const int rc = RunPrice(priceArgs, priced, err); rc != kOk) return rc;
+  if (const int rc = RunPrice(priceArgs, priced, err); rc != kOk) {
+    out << priced.str();  // the vehicles to choose from, when the options leave a choice
+    return rc;
+  }
   const QJsonObject pricedJson = QJsonDocument::fromJson(QByteArray::fromStdString(priced.str())).object();
   std::vector<TPartsRec> lines;
   for (const QJsonValue& v : pricedJson["lines"].toArray()) {
