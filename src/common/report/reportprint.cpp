@@ -56,7 +56,7 @@ TReportPreview::TReportPreview(const TReport& report, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
   layout->addLayout(buttons);
-  const int width = pages.empty() ? 700 : pages.front().width() + 90;  // no horizontal scroll bar
+  const int width = pages.empty() ? 700 : pages.front().width() + 120;  // no horizontal scroll bar
   resize(width, 820);
   RetranslateUi();
 }

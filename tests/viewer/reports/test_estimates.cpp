@@ -21,6 +21,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 namespace tarvo::test {
 namespace {
 
@@ -293,6 +295,14 @@ TEST_P(PartsListPrint, PrintsTheChosenCopiesAfterThePreview) {
   const TReportPreviewStep preview = ReportPreviewStep();
   ReportPreviewStep() = [&](QWidget*, const TReport& report) {
     router.calls.push_back("preview");
+    if (const char* out = std::getenv("TARVO_SCREEN_SHOTS")) {  // pictures for looking at them
+      const QString name = QString::fromLatin1(out) + "/estimate-" + c.market;
+      form.resize(1200, 500);
+      form.grab().save(name + "-partslist.png");
+      TReportPreview window(report);
+      window.show();
+      window.grab().save(name + "-preview.png");
+    }
     pages = report.PageCount();
     kind = dynamic_cast<const TRepEstimate*>(&report) ? "home" : dynamic_cast<const TRepEstimate2*>(&report) ? "other" : "";
     return c.previewPrints;
