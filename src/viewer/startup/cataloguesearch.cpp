@@ -35,9 +35,13 @@ bool IsCatalogueFolder(const std::string& name) {
   return true;
 }
 
+// The kind of the supersession CD: its folders hold supersession history, no catalogues.
+constexpr const char* kSupersessionCdKind = "H";
+
 // The identification file names the identifier: steering side (a missing one counts as "R"),
-// kind and number when both sides are installed, else kind and number.
-bool MatchesIdentifier(const fs::path& folder, const std::string& id, bool bothSides) {
+// kind and number when both sides are installed, else kind and number. A CD to search is one
+// whose identifier matches and that is no supersession CD.
+bool IsCatalogueCd(const fs::path& folder, const std::string& id, bool bothSides) {
   const auto file = platform::FindNoCase(folder, "BTCEVER.DAT");
   if (!file) return false;
   const auto pairs = ReadNameValueFile(*file);
@@ -46,6 +50,7 @@ bool MatchesIdentifier(const fs::path& folder, const std::string& id, bool bothS
   if (side.empty()) side = "R";
   const std::string kind = std::string(platform::Trim(ValueOf(*pairs, "XC26GHKB")));
   const std::string number = std::string(platform::Trim(ValueOf(*pairs, "XC26ECDV")));
+  if (kind == kSupersessionCdKind) return false;
   return (bothSides ? side + kind + number : kind + number) == id;
 }
 
@@ -111,7 +116,7 @@ TCatalogueSearchResult SearchAllCatalogues(const TAppEnv& env, const db::Databas
   TCatalogueSearchProgress p;
   for (const DataPathEntry& d : env.DataPaths) {
     const fs::path folder = d.Folder;
-    if (!MatchesIdentifier(folder, d.Id, bothSides)) continue;
+    if (!IsCatalogueCd(folder, d.Id, bothSides)) continue;
     CdToSearch cd{d.Id, folder, {}};
     try {
       cd.catalogues = CatalogueFolders(folder);

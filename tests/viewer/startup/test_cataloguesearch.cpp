@@ -38,8 +38,11 @@ struct Cds {
     WriteVersionFile(root / "A3", "A", "3");
     WriteTable(root / "A3" / "TS3001", "BTCENTX", {partLine("BK0A101A01")});
 
+    // The supersession CD: history tables in numbered folders, no catalogue.
+    WriteVersionFile(root / "H1", "H", "1");
+    fs::create_directories(root / "H1" / "01");
     env.DataPaths = {{"A1", shop.cd.string()}, {"A2", (root / "A2").string()}, {"A3", (root / "A3").string()},
-                     {"A4", (root / "A4").string()}};
+                     {"A4", (root / "A4").string()}, {"H1", (root / "H1").string()}};
     env.Language1 = "1";
     env.Language2 = "2";
     env.RLType = "O";
