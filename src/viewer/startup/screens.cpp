@@ -245,10 +245,7 @@ TFormPrevList* TViewerScreens::NewPrevList() {
     if (formTop_) formTop_->ClearScreen();
   };
   list->RefreshTopVehicle = [this] {
-    if (!formTop_) return;
-    formTop_->wCarName->setText(QString::fromStdString(top_.Job().DisplayName));
-    if (top_.Job().Identified) formTop_->FillSummaryPanel();
-    else formTop_->ClearSummaryPanel();
+    if (formTop_) formTop_->AdoptCurrentVehicle();
   };
   list->PutTopFields = [this, list](const TVehicleInput& in) {
     if (!formTop_) return;

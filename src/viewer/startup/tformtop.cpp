@@ -662,6 +662,17 @@ std::string TFormTop::SteeringSide() const {
 // ---------------------------------------------------------------------------------------------
 // Resolution
 
+void TFormTop::AdoptCurrentVehicle() {
+  const TJobRec& job = top_.Job();
+  vdsModified_ = vis3Modified_ = categoryModified_ = customerModified_ = false;
+  catalogNo_ = job.CatalogNo;
+  language_ = job.Language;
+  chosenByName_ = !catalogNo_.empty();
+  wCarName->setText(Q(job.DisplayName));
+  if (job.Identified) FillSummaryPanel();
+  else ClearSummaryPanel();
+}
+
 bool TFormTop::Resolve(bool messages) {
   TVehicleInput in;
   in.Vds = S(wVDS);

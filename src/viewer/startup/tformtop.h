@@ -111,6 +111,10 @@ public:
   // Start modes 11 and 12: opens the catalogue and the vehicle named on the command line. Runs
   // once, after the screen is first shown.
   void OpenFromCommandLine();
+  // A vehicle or catalogue restored by another screen (history, bookmark) becomes this screen's:
+  // the vehicle fields count as unchanged, the open catalogue and its language are remembered
+  // (chosen by name when no identifier is known), the car name and summary panel are shown.
+  void AdoptCurrentVehicle();
   const std::string& RememberedCatalogue() const { return catalogNo_; }
   const std::string& RememberedLanguage() const { return language_; }
   bool ChosenByName() const { return chosenByName_; }

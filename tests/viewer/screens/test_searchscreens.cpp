@@ -110,6 +110,19 @@ TEST(TopScreenSearch, CatalogueByNameListsEveryFigure) {
   EXPECT_TRUE(s.hitList.windowTitle().startsWith("Section Hit List "));
 }
 
+// A catalogue opened by another screen without a vehicle (a bookmark from the top screen) is the
+// one the next search runs in: the screen adopts it as if chosen by name.
+TEST(TopScreenSearch, CatalogueRestoredElsewhereIsSearched) {
+  Screens s(HomeInstallation());
+  TVehicleInput in;
+  ASSERT_TRUE(s.top().ReopenVehicle(in, std::string(), std::string(), s.top().SteeringSideOfCatalogue("KS2101"), "KS2101"));
+  s.form->AdoptCurrentVehicle();
+  EXPECT_EQ(s.form->wCarName->text().toStdString(), s.top().Job().DisplayName);
+  s.SearchFor("07", "", "", "");
+  EXPECT_EQ(s.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Screens::Listed(s.hitList), (std::vector<std::string>{"071010", "071510"}));
+}
+
 TEST(TopScreenSearch, EnterInAnEmptySearchFieldMovesOnAndInAFilledOneSearches) {
   Screens s(HomeInstallation());
   TFormTop& f = *s.form;
