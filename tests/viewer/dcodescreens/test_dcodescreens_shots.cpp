@@ -6,9 +6,7 @@
 //   TARVO_DEMO_DIR=DEMO TARVO_SCREEN_SHOTS=OUT test_viewer_dcodescreens_shots
 // (with TARVO_SCREEN_SHOTS_QM=build/src/viewer/partview.JPN in Japanese).
 // Skipped when the two folders are not given.
-#include "support/app.h"
-#include "support/env.h"
-#include "support/prompts.h"
+#include "support/demoshots.h"
 
 #include "cli/vehicleoptions.h"
 #include "common/appenv.h"
@@ -38,52 +36,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietRouter : public TScreenRouter {
-public:
-  void ShowTop() override {}
-  void ShowScreen(TScreenKind) override {}
-  void ShowNavigationTop() override {}
-  void OpenVisit(bool) override {}
-  void ShowHitList(bool) override {}
-  void ShowPartNameHits(const QString&) override {}
-  void ShowDescription(const QString&, const QString&) override {}
-  bool ShowPartsList() override { return true; }
-  bool HasPartsListScreen() const override { return true; }
-};
 
 TEST(DCodeScreens, Screenshots) {
-  const char* demo = std::getenv("TARVO_DEMO_DIR");
-  const char* out = std::getenv("TARVO_SCREEN_SHOTS");
-  if (!demo || !out) GTEST_SKIP() << "TARVO_DEMO_DIR and TARVO_SCREEN_SHOTS not set";
-  EnsureApp();
-  ScopedScript prompts;
-  ScopedEnv windows("TARVO_WINDIR", (fs::path(demo) / "windows").string());
-  fs::create_directories(out);
-  QTranslator translator;
-  const char* qm = std::getenv("TARVO_SCREEN_SHOTS_QM");
-  const bool translated = qm && translator.load(QString::fromLocal8Bit(qm));
-  if (translated) QCoreApplication::installTranslator(&translator);
+  if (!DemoShots::Requested()) GTEST_SKIP() << DemoShots::kSkipReason;
+  DemoShots shots;
+  TDataTop& top = shots.Top();
+  const auto save = [&](QWidget* w, const std::string& name) { shots.Save(w, name); };
 
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  top.Env().Hiseibi = "Y";
-  const bool home = top.Env().SIMUKE == "TJB";
-  const std::string suffix = std::string(home ? "_home" : "_other") + (translated ? "_ja" : "");
-  const auto save = [&](QWidget* w, const std::string& name) {
-    QApplication::processEvents();
-    const fs::path file = fs::path(out) / (name + suffix + ".png");
-    EXPECT_TRUE(w->grab().save(QString::fromStdString(file.string()))) << file;
-  };
-
-  std::ostringstream cliOut, cliErr;
-  cli::VehicleSession session(top, "shots", 0, false, cliOut, cliErr);
-  cli::VehicleOptions o;
-  if (home) {
-    o.model = "BK3P";
-    o.serial = "101110";
-  } else {
-    o.plate = "TRV 1001";
-  }
-  ASSERT_EQ(cli::OpenVehicle(top, session, o, true, false, "shots", cliErr), 0) << cliErr.str();
+  ASSERT_EQ(shots.OpenDemoVehicle(), "");
 
   TDataPartsList list(top);
   QuietRouter router;
@@ -103,7 +63,7 @@ TEST(DCodeScreens, Screenshots) {
   save(&entry, "dcodeentry");
 
   entry.SearchBtn->click();
-  for (const auto& m : prompts->Texts()) ADD_FAILURE() << m;
+  for (const auto& m : shots.Prompts()->Texts()) ADD_FAILURE() << m;
   entry.hide();
   sel.show();
   // One more line ticked: the first real line that is not.
@@ -115,7 +75,6 @@ TEST(DCodeScreens, Screenshots) {
   QApplication::processEvents();
   save(&sel, "dcodesel");
   sel.CloseQtyEditor();
-  if (translated) QCoreApplication::removeTranslator(&translator);
 }
 
 }  // namespace

@@ -6,9 +6,7 @@
 //   TARVO_DEMO_DIR=DEMO TARVO_SCREEN_SHOTS=OUT test_viewer_partslist_shots
 // (with TARVO_SCREEN_SHOTS_QM=build/src/viewer/partview.JPN in Japanese).
 // Skipped when the two folders are not given.
-#include "support/app.h"
-#include "support/env.h"
-#include "support/prompts.h"
+#include "support/demoshots.h"
 
 #include "cli/vehicleoptions.h"
 #include "common/appenv.h"
@@ -42,18 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietRouter : public TScreenRouter {
-public:
-  void ShowTop() override {}
-  void ShowScreen(TScreenKind) override {}
-  void ShowNavigationTop() override {}
-  void OpenVisit(bool) override {}
-  void ShowHitList(bool) override {}
-  void ShowPartNameHits(const QString&) override {}
-  void ShowDescription(const QString&, const QString&) override {}
-  bool ShowPartsList() override { return true; }
-  bool HasPartsListScreen() const override { return true; }
-};
 
 // Parts picked on a figure as the illustration screen hands them over: the lines with marks or a
 // supersession type that offers the tree, then the first ones, at most `most`.
@@ -102,41 +88,16 @@ void PickParts(TDataTop& top, TDataPartsList& list, const char* section, const c
 }
 
 TEST(PartsListScreens, Screenshots) {
-  const char* demo = std::getenv("TARVO_DEMO_DIR");
-  const char* out = std::getenv("TARVO_SCREEN_SHOTS");
-  if (!demo || !out) GTEST_SKIP() << "TARVO_DEMO_DIR and TARVO_SCREEN_SHOTS not set";
-  EnsureApp();
-  ScopedScript prompts;
-  ScopedEnv windows("TARVO_WINDIR", (fs::path(demo) / "windows").string());
-  fs::create_directories(out);
-  QTranslator translator;
-  const char* qm = std::getenv("TARVO_SCREEN_SHOTS_QM");
-  const bool translated = qm && translator.load(QString::fromLocal8Bit(qm));
-  if (translated) QCoreApplication::installTranslator(&translator);
-
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  top.Env().Hiseibi = "Y";  // the supersession history of the local folder
-  const bool home = top.Env().SIMUKE == "TJB";
+  if (!DemoShots::Requested()) GTEST_SKIP() << DemoShots::kSkipReason;
+  DemoShots shots;
+  TDataTop& top = shots.Top();
+  const bool home = shots.Home();
   const QLocale before;
-  QLocale::setDefault(home ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale(QLocale::English, QLocale::UnitedKingdom));
-  const std::string suffix = std::string(home ? "_home" : "_other") + (translated ? "_ja" : "");
-  const auto save = [&](QWidget* w, const std::string& name) {
-    QApplication::processEvents();
-    const fs::path file = fs::path(out) / (name + suffix + ".png");
-    EXPECT_TRUE(w->grab().save(QString::fromStdString(file.string()))) << file;
-  };
+  QLocale::setDefault(shots.Home() ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale(QLocale::English, QLocale::UnitedKingdom));
+  const auto save = [&](QWidget* w, const std::string& name) { shots.Save(w, name); };
 
   // The vehicle of the demo's first home-market VIN, or the first catalogue of the other market.
-  std::ostringstream cliOut, cliErr;
-  cli::VehicleSession session(top, "shots", 0, false, cliOut, cliErr);
-  cli::VehicleOptions o;
-  if (home) {
-    o.model = "BK3P";
-    o.serial = "101110";
-  } else {
-    o.plate = "TRV 1001";
-  }
-  ASSERT_EQ(cli::OpenVehicle(top, session, o, true, false, "shots", cliErr), 0) << cliErr.str();
+  ASSERT_EQ(shots.OpenDemoVehicle(), "");
 
   TDataPartsList list(top);
   PickParts(top, list, "015010", "00010", 6);
@@ -181,7 +142,6 @@ TEST(PartsListScreens, Screenshots) {
   if (TFormPartsInfo* info = TFormPartsInfo::Current()) save(info, "partsinfo");
   TFormPartsInfo::CloseCurrent();
   QLocale::setDefault(before);
-  if (translated) QCoreApplication::removeTranslator(&translator);
 }
 
 }  // namespace

@@ -7,9 +7,7 @@
 //   TARVO_DEMO_DIR=DEMO TARVO_SCREEN_SHOTS=OUT test_viewer_picture_shots
 // (with TARVO_SCREEN_SHOTS_QM=build/src/viewer/partview.JPN in Japanese).
 // Skipped when the two folders are not given.
-#include "support/app.h"
-#include "support/env.h"
-#include "support/prompts.h"
+#include "support/demoshots.h"
 
 #include "cli/vehicleoptions.h"
 #include "common/appenv.h"
@@ -38,36 +36,12 @@ namespace fs = std::filesystem;
 QRect RectOf(const TCalloutRec& r) { return QRect(QPoint(r.StartX, r.StartY), QPoint(r.EndX, r.EndY)); }
 
 TEST(PictureShots, Screenshots) {
-  const char* demo = std::getenv("TARVO_DEMO_DIR");
-  const char* out = std::getenv("TARVO_SCREEN_SHOTS");
-  if (!demo || !out) GTEST_SKIP() << "TARVO_DEMO_DIR and TARVO_SCREEN_SHOTS not set";
-  EnsureApp();
-  ScopedScript prompts;
-  ScopedEnv windows("TARVO_WINDIR", (fs::path(demo) / "windows").string());
-  fs::create_directories(out);
-  QTranslator translator;
-  const char* qm = std::getenv("TARVO_SCREEN_SHOTS_QM");
-  const bool translated = qm && translator.load(QString::fromLocal8Bit(qm));
-  if (translated) QCoreApplication::installTranslator(&translator);
+  if (!DemoShots::Requested()) GTEST_SKIP() << DemoShots::kSkipReason;
+  DemoShots shots;
+  TDataTop& top = shots.Top();
+  const auto file = [&](const std::string& name) { return shots.File(name); };
 
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  top.Env().Hiseibi = "Y";
-  const bool home = top.Env().SIMUKE == "TJB";
-  const std::string suffix = std::string(home ? "_home" : "_other") + (translated ? "_ja" : "");
-  const auto file = [&](const std::string& name) {
-    return QString::fromStdString((fs::path(out) / (name + suffix + ".png")).string());
-  };
-
-  std::ostringstream cliOut, cliErr;
-  cli::VehicleSession session(top, "shots", 0, false, cliOut, cliErr);
-  cli::VehicleOptions o;
-  if (home) {
-    o.model = "BK3P";
-    o.serial = "101110";
-  } else {
-    o.plate = "TRV 1001";
-  }
-  ASSERT_EQ(cli::OpenVehicle(top, session, o, true, false, "shots", cliErr), 0) << cliErr.str();
+  ASSERT_EQ(shots.OpenDemoVehicle(), "");
 
   TDataImageText data(top);
   data.OpenCatalogTables();
@@ -138,8 +112,7 @@ TEST(PictureShots, Screenshots) {
     EXPECT_TRUE(window.grab().save(file("transferhistory")));
     break;
   }
-  for (const auto& m : prompts->Texts()) ADD_FAILURE() << m;
-  if (translated) QCoreApplication::removeTranslator(&translator);
+  for (const auto& m : shots.Prompts()->Texts()) ADD_FAILURE() << m;
 }
 
 }  // namespace
