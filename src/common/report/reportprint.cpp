@@ -103,7 +103,10 @@ int PrintReport(QWidget* parent, const TReport& report, QPrinter& printer,
   printer.setCopyCount(1);
   if (!ReportPreviewStep()(parent, report)) return 0;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool fullPage = printer.fullPage();
+  printer.setFullPage(true);  // the report keeps its own margins from the paper's edge
   const bool printed = report.Print(printer, copies);
+  printer.setFullPage(fullPage);
   QApplication::restoreOverrideCursor();
   return printed ? copies : 0;
 }
