@@ -85,13 +85,13 @@ int List(TDataTop& top, TDataJobs& jobs, const std::string& number, const std::s
   if (home) {
     TextTable t({"Date", "Job ID", "VIN", "Customer code", "Person in charge", "Part list", "Remarks"});
     for (const TJobListRow& r : rows)
-      t.Add({r.Date, r.JobNo, r.Vin, r.CustomerCode, r.PersonCode, r.HasLines ? "Yes" : "No", r.Remark});
+      t.Add({r.Date, r.JobNo, top.VinText(r.Vin), r.CustomerCode, r.PersonCode, r.HasLines ? "Yes" : "No", r.Remark});
     t.Print(out);
   } else {
     TextTable t({"Date", "Job ID", "Customer", "Model year", "VIN", "Licence plate", "Person in charge", "Part list",
                  "Remarks"});
     for (const TJobListRow& r : rows)
-      t.Add({r.Date, r.JobNo, r.CustomerName, r.CatalogueName, r.Vin, r.LicensePlate, r.PersonCode,
+      t.Add({r.Date, r.JobNo, r.CustomerName, r.CatalogueName, top.VinText(r.Vin), r.LicensePlate, r.PersonCode,
              r.HasLines ? "Yes" : "No", r.Remark});
     t.Print(out);
   }
@@ -130,7 +130,7 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
   }
   out << "Job ID: " << h->JobNo << "\nUpdated: " << h->UpdateDate << "\nMade: " << h->MadeDate
       << "\nCustomer code: " << h->CustomerCode << "\nPerson in charge: " << h->PersonCode
-      << "\nRemarks: " << h->Remark << "\nVIN: " << h->Vin << "\nCategory: " << h->Category
+      << "\nRemarks: " << h->Remark << "\nVIN: " << top.VinText(h->Vin) << "\nCategory: " << h->Category
       << "\nCatalogue: " << h->CatalogNo << "\nCD version: " << h->CdVersion << '\n';
   if (!home) out << "Licence plate: " << h->LicensePlate << "\nCustomer number: " << h->CustomerNo << '\n';
   out << '\n';

@@ -129,14 +129,15 @@ int TFormJobList::Search(const QString& jobId, const QString& remark) {
 void TFormJobList::Fill(int select) {
   const std::vector<Col> columns = Columns(home_);
   const QString yes = tr("Yes"), no = tr("No");
-  model_->SetRows(rows_, [columns, yes, no](const TJobListRow& r, int column) -> TGridCell {
+  TDataTop& top = top_;
+  model_->SetRows(rows_, [columns, yes, no, &top](const TJobListRow& r, int column) -> TGridCell {
     if (column < 0 || column >= static_cast<int>(columns.size())) return {};
     switch (columns[static_cast<std::size_t>(column)]) {
       case Col::Date: return {.text = ShortDate(r.Date)};
       case Col::JobId: return {.text = Q(r.JobNo)};
       case Col::Customer: return {.text = Q(r.CustomerName)};
       case Col::ModelYear: return {.text = Q(r.CatalogueName)};
-      case Col::Vin: return {.text = Q(r.Vin)};
+      case Col::Vin: return {.text = Q(top.VinText(r.Vin))};
       case Col::Plate: return {.text = Q(r.LicensePlate)};
       case Col::CustomerCode: return {.text = Q(r.CustomerCode)};
       case Col::Person: return {.text = Q(r.PersonCode)};
