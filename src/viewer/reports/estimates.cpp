@@ -53,14 +53,30 @@ TEstimateHeader EstimateHeaderOf(TDataTop& top, const TDataPartsList& list) {
   h.ExtColour = job.ExtColour;
   h.IntColour = job.IntColour;
   if (job.Vin.empty()) return h;
-  // Licence plate: the vehicle's own, else the only one registered for the VIN.
-  if (!Trimmed(job.LicensePlate).empty()) h.LicensePlate = Trimmed(job.LicensePlate);
-  else if (top.HasLicensePlates())
-    if (const auto plate = top.FindLicencePlatesOfVin(job.Vin)) h.LicensePlate = Trimmed(plate->LicensePlate);
-  // Customer: the vehicle's own, else the only one registered for the VIN.
+  TChooser* chooser = top.Chooser();
+  // Licence plate: the vehicle's own, else the one registered for the VIN (chosen from the list
+  // when there are several; none when the choice is cancelled).
+  if (!Trimmed(job.LicensePlate).empty()) {
+    h.LicensePlate = Trimmed(job.LicensePlate);
+  } else if (top.HasLicensePlates()) {
+    if (const auto plate = top.FindLicencePlatesOfVin(job.Vin)) {
+      h.LicensePlate = Trimmed(plate->LicensePlate);
+    } else if (const auto& plates = top.LicenseHits(); chooser && plates.size() > 1) {
+      const int i = chooser->ChooseLicensePlate(h.Vin, plates);
+      if (i >= 0 && i < static_cast<int>(plates.size())) h.LicensePlate = Trimmed(plates[static_cast<std::size_t>(i)].LicensePlate);
+    }
+  }
+  // Customer: the vehicle's own, else the one registered for the VIN, chosen the same way.
   std::optional<TCustomerHitRec> customer;
-  if (!job.CustomerNo.empty()) customer = top.GetCustomer(job.CustomerNo);
-  else if (top.HasCustomers()) customer = top.FindCustomersOfVin(job.Vin);
+  if (!job.CustomerNo.empty()) {
+    customer = top.GetCustomer(job.CustomerNo);
+  } else if (top.HasCustomers()) {
+    customer = top.FindCustomersOfVin(job.Vin);
+    if (const auto& customers = top.CustomerHits(); !customer && chooser && customers.size() > 1) {
+      const int i = chooser->ChooseCustomer(h.Vin, customers);
+      if (i >= 0 && i < static_cast<int>(customers.size())) customer = customers[static_cast<std::size_t>(i)];
+    }
+  }
   if (customer) {
     h.ZipCode = customer->PostCode;
     h.Address = customer->Address;

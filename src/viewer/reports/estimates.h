@@ -40,9 +40,9 @@ struct TEstimateHeader {
   QDate Date = QDate::currentDate();
 };
 
-// The header values of the current vehicle and job (and of the customer and licence plate outside
-// the home market: the vehicle's own plate and customer when it was found by them, else the only
-// plate or customer registered for the VIN; none when there are several).
+// The header values of the current vehicle and job, and the customer and licence plate: the
+// vehicle's own when it was found by them, else the one registered for the VIN; when several are
+// registered the start-up data module's chooser picks one (none when it is cancelled).
 TEstimateHeader EstimateHeaderOf(TDataTop& top, const TDataPartsList& list);
 
 // What both estimates share: the title band is left to each.

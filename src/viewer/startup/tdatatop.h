@@ -167,6 +167,7 @@ public:
 
   // ---- vehicle identification ---------------------------------------------------------------
   void SetChooser(TChooser* chooser) { resolver_.SetChooser(chooser); }
+  TChooser* Chooser() const { return resolver_.Chooser(); }
   // Registers a handler that ClearVehicle calls, so that screens can reset themselves (hit
   // lists, pictures).
   void OnVehicleCleared(std::function<void()> handler);

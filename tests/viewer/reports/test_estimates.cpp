@@ -12,6 +12,7 @@
 #include "viewer/partslist/tformpartslist.h"
 #include "viewer/reports/estimates.h"
 #include "viewer/reports/printtext.h"
+#include "viewer/startup/chooser.h"
 
 #include <QFile>
 #include <QLocale>
@@ -171,6 +172,72 @@ TEST(Estimate, LongListBreaksPagesWithTheColumnHeaderOnEach) {
     EXPECT_TRUE(device.Has(QString("Page : %1").arg(page + 1))) << "page " << page + 1;
     EXPECT_EQ(device.Has("Quotation"), page == 0) << "page " << page + 1;
     EXPECT_EQ(device.Has("Total (including Tax)"), page + 1 == r.PageCount()) << "page " << page + 1;
+  }
+}
+
+// Outside the home market the title takes the vehicle's own plate and customer, else those
+// registered for its VIN: one directly, one of several by the chooser, none when it cancels.
+class ScriptedChooser : public TChooser {
+public:
+  int answer = -1;
+  std::vector<std::string> asked;
+  int ChooseVehicle(const std::string&, const std::vector<TVeclRec>&, const std::vector<std::string>&) override {
+    return -1;
+  }
+  int ChooseLicensePlate(const std::string&, const std::vector<TLicenseHitRec>& hits) override {
+    asked.push_back("plates " + std::to_string(hits.size()));
+    return answer;
+  }
+  int ChooseCustomer(const std::string&, const std::vector<TCustomerHitRec>& hits) override {
+    asked.push_back("customers " + std::to_string(hits.size()));
+    return answer;
+  }
+};
+
+TEST(EstimateHeader, PlateAndCustomerOfTheVinChosenWhenSeveral) {
+  EnsureApp();
+  const std::string vin = "JN1BK5P0X00238448";
+  const struct {
+    int registered;  // plates and customers registered for the VIN
+    int answer;      // the chooser's
+    bool own;        // the vehicle was found by its plate and customer
+    const char* plate;
+    const char* customer;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {1, -1, false, "TRV 1", "SMITH1 JOHN", {}},
+      {2, 1, false, "TRV 2", "SMITH2 JOHN", {"plates 2", "customers 2"}},
+      {2, -1, false, "", "", {"plates 2", "customers 2"}},
+      {2, -1, true, "OWN 1", "SMITH1 JOHN", {}},
+  };
+  for (const auto& c : cases) {
+    TempWinDir win;
+    Installation inst;
+    db::Database local("W", db::Access::ReadWrite);
+    local.setPath(inst.Local());
+    for (int i = 1; i <= c.registered; ++i) {
+      const std::string n = std::to_string(i);
+      local.table(tbl::BTCENLI).append({{fld::XC26LCNO, "TRV " + n}, {fld::XC26EDST, "US"}, {fld::VIN, vin}});
+      local.table(tbl::BTCECST).append({{fld::XC26CTNO, "0000000" + n}, {fld::XC26LTNM, "SMITH" + n},
+                                        {fld::XC26FTNM, "JOHN"}, {fld::XC26EDST, "US"}, {fld::VIN, vin},
+                                        {fld::XC26POST, "RG1 " + n}});
+    }
+    inst.Top().CheckCustomerTables();
+    ScriptedChooser chooser;
+    chooser.answer = c.answer;
+    inst.Top().SetChooser(&chooser);
+    TJobRec& job = inst.Top().Job();
+    job.Vin = vin;
+    if (c.own) {
+      job.LicensePlate = "OWN 1 ";
+      job.CustomerNo = "00000001";
+    }
+    TDataPartsList list(inst.Top());
+    const TEstimateHeader h = EstimateHeaderOf(inst.Top(), list);
+    EXPECT_EQ(h.LicensePlate, c.plate) << c.registered << " " << c.answer;
+    EXPECT_EQ(h.CustomerName, c.customer) << c.registered << " " << c.answer;
+    EXPECT_EQ(chooser.asked, c.asked) << c.registered << " " << c.answer;
+    inst.Top().SetChooser(nullptr);
   }
 }
 
