@@ -72,7 +72,8 @@ void BM_Estimate_RawPdf(benchmark::State& state) {
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
     QPainter painter(&writer);
     const double mm = painter.device()->logicalDpiX() / 25.4;
     QFont base;
@@ -87,9 +88,12 @@ void BM_Estimate_RawPdf(benchmark::State& state) {
     const int left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
     const auto columnHeader = [&](double y) {
       painter.setFont(bold);
-      for (const auto& [x, w, s, a] : {std::tuple{0.0, 58.0, "Part Name", left}, {59.0, 35.0, "Part No", left},
-                                        {94.0, 16.0, "Ord Qty", right}, {111.0, 26.0, "Unit Price", right},
-                                        {138.0, 28.0, "Amount", right}, {169.0, 17.0, "D-Code", left}})
+      for (const auto& [x, w, s, a] : {std::tuple{0.0, 58.0, "Part Name", left},
+                                       {59.0, 35.0, "Part No", left},
+                                       {94.0, 16.0, "Ord Qty", right},
+                                       {111.0, 26.0, "Unit Price", right},
+                                       {138.0, 28.0, "Amount", right},
+                                       {169.0, 17.0, "D-Code", left}})
         text(x, y, w, 8, QString::fromLatin1(s), a);
       painter.drawLine(QLineF(kLeft * mm, (kTop + y + 7.5) * mm, (kLeft + 186) * mm, (kTop + y + 7.5) * mm));
       painter.setFont(normal);

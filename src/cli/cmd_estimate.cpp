@@ -124,10 +124,14 @@ int RunEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
     if (a == "--help" || a == "-h") {
       out << kUsageText;
       return kOk;
-    } else if (a == "--json") json = true;
-    else if (a == "--lines") ok = value(linesFile);
-    else if (a == "--job") ok = value(jobNo);
-    else if (a == "--pdf") ok = value(pdf);
+    } else if (a == "--json")
+      json = true;
+    else if (a == "--lines")
+      ok = value(linesFile);
+    else if (a == "--job")
+      ok = value(jobNo);
+    else if (a == "--pdf")
+      ok = value(pdf);
     else if (a == "--copies") {
       std::string n;
       ok = value(n) && n.find_first_not_of("0123456789") == std::string::npos && n.size() < 4;
@@ -136,8 +140,9 @@ int RunEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
     } else {
       const std::size_t first = i;
       ok = options.Take(args, i).value_or(false);
-      if (ok) vehicleArgs.insert(vehicleArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(first),
-                                 args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      if (ok)
+        vehicleArgs.insert(vehicleArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(first),
+                           args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     }
     if (!ok) {
       err << "tarvo estimate: bad or incomplete option '" << a << "'\n" << kUsageText;

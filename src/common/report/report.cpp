@@ -128,8 +128,7 @@ void TReport::PaintBand(QPainter& painter, const TBand& band, double top, int pa
     }
     const QRectF box((left + t.box.left()) * dotsPerMm, (origin + t.box.top()) * dotsPerMm, t.box.width() * dotsPerMm,
                      t.box.height() * dotsPerMm);
-    painter.drawText(box, t.align | Qt::TextSingleLine,
-                     t.pageNumber ? t.text + QString::number(pageNumber) : t.text);
+    painter.drawText(box, t.align | Qt::TextSingleLine, t.pageNumber ? t.text + QString::number(pageNumber) : t.text);
   }
   for (const QLineF& l : band.lines)
     painter.drawLine(QLineF((left + l.x1()) * dotsPerMm, (origin + l.y1()) * dotsPerMm, (left + l.x2()) * dotsPerMm,

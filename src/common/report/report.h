@@ -57,9 +57,9 @@ struct TBandText {
 };
 
 struct TBand {
-  double height = 0;              // millimetres; a band of height 0 is left out
+  double height = 0;  // millimetres; a band of height 0 is left out
   std::vector<TBandText> texts;
-  std::vector<QLineF> lines;      // millimetres, relative to the band; drawn 0.2 mm wide
+  std::vector<QLineF> lines;  // millimetres, relative to the band; drawn 0.2 mm wide
 
   // A text over the band's whole height from x to x + width; returns it for further settings.
   TBandText& Text(double x, double width, const QString& text, int align = Qt::AlignLeft | Qt::AlignVCenter,
@@ -137,7 +137,8 @@ private:
                  FontCache& fonts) const;
   void PaintPlaced(QPainter& painter, const std::vector<Placed>& placed, int page, double dotsPerMm) const;
   // Page `page` of one copy (front page included).
-  void PaintAny(QPainter& painter, const std::vector<Placed>& placed, int page, double dotsPerMm, const QRect& whole) const;
+  void PaintAny(QPainter& painter, const std::vector<Placed>& placed, int page, double dotsPerMm,
+                const QRect& whole) const;
 
   QPageSize pageSize_;
   QMarginsF margins_;

@@ -63,7 +63,8 @@ TEstimateHeader EstimateHeaderOf(TDataTop& top, const TDataPartsList& list) {
       h.LicensePlate = Trimmed(plate->LicensePlate);
     } else if (const auto& plates = top.LicenseHits(); chooser && plates.size() > 1) {
       const int i = chooser->ChooseLicensePlate(h.Vin, plates);
-      if (i >= 0 && i < static_cast<int>(plates.size())) h.LicensePlate = Trimmed(plates[static_cast<std::size_t>(i)].LicensePlate);
+      if (i >= 0 && i < static_cast<int>(plates.size()))
+        h.LicensePlate = Trimmed(plates[static_cast<std::size_t>(i)].LicensePlate);
     }
   }
   // Customer: the vehicle's own, else the one registered for the VIN, chosen the same way.
@@ -123,7 +124,8 @@ void TEstimateReport::Build(const std::vector<TPartsRec>& lines) {
 
   TBand& sum = AddSummary(9);
   sum.HLine(0, Width(), 1);
-  sum.texts.push_back(TBandText{QRectF(kUnit.x, 2, kUnit.width, 7), QCoreApplication::translate("TRepEstimate", "Total"), kUnit.align, 1.0, true, false});
+  sum.texts.push_back(TBandText{QRectF(kUnit.x, 2, kUnit.width, 7),
+                                QCoreApplication::translate("TRepEstimate", "Total"), kUnit.align, 1.0, true, false});
   sum.texts.push_back(TBandText{QRectF(kAmount.x, 2, kAmount.width, 7), M(total_), kAmount.align, 1.0, true, false});
 
   TBand& footer = PageFooter();
@@ -135,7 +137,8 @@ TRepEstimate::TRepEstimate(const TEstimateHeader& h, const std::vector<TPartsRec
                            const std::string& priceDateNote) {
   TBand& t = Title();
   t.height = kTitleHeight;
-  t.texts.push_back(TBandText{QRectF(0, 0, Width(), 14), QCoreApplication::translate("TRepEstimate", "Quotation"), Qt::AlignCenter, 2.0, true, false});
+  t.texts.push_back(TBandText{QRectF(0, 0, Width(), 14), QCoreApplication::translate("TRepEstimate", "Quotation"),
+                              Qt::AlignCenter, 2.0, true, false});
   t.HLine(Width() / 2 - 30, 60, 14);
   t.texts.push_back(TBandText{QRectF(Width() - 50, 16, 50, 6), h.Date.toString(QStringLiteral("yy/MM/dd")),
                               Qt::AlignRight | Qt::AlignVCenter, 1.0, false, false});
@@ -152,14 +155,14 @@ TRepEstimate::TRepEstimate(const TEstimateHeader& h, const std::vector<TPartsRec
   note.Text(0, Width(), Q(priceDateNote), Qt::AlignRight | Qt::AlignVCenter);
 }
 
-TRepEstimate2::TRepEstimate2(const TEstimateHeader& h, const std::vector<TPartsRec>& lines,
-                             const TTaxSettings& taxes) {
+TRepEstimate2::TRepEstimate2(const TEstimateHeader& h, const std::vector<TPartsRec>& lines, const TTaxSettings& taxes) {
   TBand& t = Title();
   t.height = kTitleHeight;
-  t.texts.push_back(TBandText{QRectF(0, 0, Width(), 14), QCoreApplication::translate("TRepEstimate", "Quotation"), Qt::AlignCenter, 2.0, true, false});
+  t.texts.push_back(TBandText{QRectF(0, 0, Width(), 14), QCoreApplication::translate("TRepEstimate", "Quotation"),
+                              Qt::AlignCenter, 2.0, true, false});
   t.HLine(Width() / 2 - 30, 60, 14);
-  t.texts.push_back(TBandText{QRectF(Width() - 60, 16, 20, 6), QCoreApplication::translate("TRepEstimate", "Date"), Qt::AlignLeft | Qt::AlignVCenter, 1.0,
-                              true, false});
+  t.texts.push_back(TBandText{QRectF(Width() - 60, 16, 20, 6), QCoreApplication::translate("TRepEstimate", "Date"),
+                              Qt::AlignLeft | Qt::AlignVCenter, 1.0, true, false});
   t.texts.push_back(TBandText{QRectF(Width() - 40, 16, 40, 6), QLocale().toString(h.Date, QLocale::ShortFormat),
                               Qt::AlignRight | Qt::AlignVCenter, 1.0, false, false});
   const double half = Width() / 2;

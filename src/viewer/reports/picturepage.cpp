@@ -44,8 +44,9 @@ void PaintPicturePage(QPainter& painter, const QRect& page, const QFont& font, c
     }
     const QRect place(origin + QPoint(2 * u, 4 * u), QSize(w, h));
     RenderPicture(painter, picture, QRectF(place));
-    painter.drawText(QPoint(place.left() + place.width() - fm.horizontalAdvance(notice), place.bottom() + 1 + u + fm.ascent()),
-                     notice);
+    painter.drawText(
+        QPoint(place.left() + place.width() - fm.horizontalAdvance(notice), place.bottom() + 1 + u + fm.ascent()),
+        notice);
   }
   painter.restore();
 }
@@ -63,18 +64,22 @@ std::optional<TPicture> LoadPrintPicture(const std::filesystem::path& folder, co
 
 QString VehicleTitleLine(const TDataTop& top) {
   const TJobRec& job = top.Job();
-  const QString base = QCoreApplication::translate("tarvo::TFormImageText", "Model/Year") + u':' + Q(job.CarNames) + u' ' + Q(job.ModelYear);
+  const QString base = QCoreApplication::translate("tarvo::TFormImageText", "Model/Year") + u':' + Q(job.CarNames) +
+                       u' ' + Q(job.ModelYear);
   const std::string plate = Trim(job.LicensePlate);
-  if (!plate.empty()) return QCoreApplication::translate("tarvo::TFormImageText", "License Plate") + u':' + Q(plate) + u' ' + base;
+  if (!plate.empty())
+    return QCoreApplication::translate("tarvo::TFormImageText", "License Plate") + u':' + Q(plate) + u' ' + base;
   if (!job.CustomerNo.empty() || !Trim(job.LastName).empty() || !Trim(job.FirstName).empty())
-    return QCoreApplication::translate("tarvo::TFormImageText", "Customer") + u':' + Q(Trim(job.LastName)) + u' ' + Q(Trim(job.FirstName)) + u' ' + base;
+    return QCoreApplication::translate("tarvo::TFormImageText", "Customer") + u':' + Q(Trim(job.LastName)) + u' ' +
+           Q(Trim(job.FirstName)) + u' ' + base;
   if (!job.Vin.empty()) return QStringLiteral("VIN:") + Q(top.VinText(job.Vin)) + u' ' + base;
   return base;
 }
 
 QString SectionTitleLine(const TImgTxtListItem* e) {
   if (!e) return QCoreApplication::translate("tarvo::TFormImageText", "Section") + u':';
-  return QCoreApplication::translate("tarvo::TFormImageText", "Section") + u':' + Q(e->SectionNo) + u' ' + Q(e->IllustNo) + u' ' + Q(e->SectionName) + Q(e->IllustName);
+  return QCoreApplication::translate("tarvo::TFormImageText", "Section") + u':' + Q(e->SectionNo) + u' ' +
+         Q(e->IllustNo) + u' ' + Q(e->SectionName) + Q(e->IllustName);
 }
 
 }  // namespace tarvo

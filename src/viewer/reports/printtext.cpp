@@ -37,12 +37,18 @@ TRepPrintText::TRepPrintText(const std::vector<TPartsRowRec>& rows, const QStrin
 
   TBand& columns = ColumnHeader();
   columns.height = 7;
-  columns.Text(0, 26, QCoreApplication::translate("TRepPrintText", "D-Code"), Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
-  columns.Text(26, 70, QCoreApplication::translate("TRepPrintText", "Part Name / Part No / Description"), Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
-  columns.Text(96, 14, QCoreApplication::translate("TRepPrintText", "QTY"), Qt::AlignRight | Qt::AlignVCenter, 1.0, true);
-  columns.Text(114, 24, QCoreApplication::translate("TRepPrintText", "Info."), Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
-  columns.Text(138, 10, QCoreApplication::translate("TRepPrintText", "S/S"), Qt::AlignHCenter | Qt::AlignVCenter, 1.0, true);
-  columns.Text(148, w - 148, QCoreApplication::translate("TRepPrintText", "Price"), Qt::AlignRight | Qt::AlignVCenter, 1.0, true);
+  columns.Text(0, 26, QCoreApplication::translate("TRepPrintText", "D-Code"), Qt::AlignLeft | Qt::AlignVCenter, 1.0,
+               true);
+  columns.Text(26, 70, QCoreApplication::translate("TRepPrintText", "Part Name / Part No / Description"),
+               Qt::AlignLeft | Qt::AlignVCenter, 1.0, true);
+  columns.Text(96, 14, QCoreApplication::translate("TRepPrintText", "QTY"), Qt::AlignRight | Qt::AlignVCenter, 1.0,
+               true);
+  columns.Text(114, 24, QCoreApplication::translate("TRepPrintText", "Info."), Qt::AlignLeft | Qt::AlignVCenter, 1.0,
+               true);
+  columns.Text(138, 10, QCoreApplication::translate("TRepPrintText", "S/S"), Qt::AlignHCenter | Qt::AlignVCenter, 1.0,
+               true);
+  columns.Text(148, w - 148, QCoreApplication::translate("TRepPrintText", "Price"), Qt::AlignRight | Qt::AlignVCenter,
+               1.0, true);
   columns.HLine(0, w, 6.5);
 
   // Each pass: a part-name band, then a part-number band, then a description band, each only
@@ -86,8 +92,8 @@ TRepPrintText::TRepPrintText(const std::vector<TPartsRowRec>& rows, const QStrin
 
 std::string PrintTextDataMonth(const TDataPartsList& list, const TDataTop& top) {
   if (!list.HomeMarket()) return {};
-  const std::filesystem::path folder = list.SupersessionDataOn() ? std::filesystem::path(top.Env().LocalPath)
-                                                                 : std::filesystem::path(top.CdFolder());
+  const std::filesystem::path folder =
+      list.SupersessionDataOn() ? std::filesystem::path(top.Env().LocalPath) : std::filesystem::path(top.CdFolder());
   if (folder.empty()) return {};
   return TDataImageText::GetDataMonth(folder);
 }

@@ -51,9 +51,11 @@ protected:
       Install(m->inst, DemoCds(GetParam()), "cli_reports_" + GetParam());
       m->win = m->inst.root / "windows";
       fs::create_directories(m->win);
-      std::string ini = "[ExecEnv]\nInstallPath=" + m->inst.install.string() + "\nLocalPath=" + m->inst.local.string() + "\n";
+      std::string ini =
+          "[ExecEnv]\nInstallPath=" + m->inst.install.string() + "\nLocalPath=" + m->inst.local.string() + "\n";
       int n = 1;
-      for (const auto& cd : m->inst.manifest.cds) ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
+      for (const auto& cd : m->inst.manifest.cds)
+        ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
       ini += "[Option]\nHiseibi=N\n[Locale]\nLanguage1=1\nCountry=" + std::string(GetParam() == "TJB" ? "JP" : "GB") +
              "\nSIMUKE=" + GetParam() + "\n[Tax]\nTax1Flag=1\nTax1Rate=10\nRounding=2\nSignificantFigure=2\n";
       test::WriteFile(m->win / "TRVEPC.INI", ini);
@@ -105,7 +107,8 @@ TEST_P(CliReports, EstimateOfLinesFromAFile) {
   Market& m = M();
   const fs::path lines = m.inst.root / "lines.txt", pdf = m.inst.root / "lines.pdf";
   test::WriteFile(lines, "KS-1001,3,1.25\nKS1002,0,9.99\n");
-  const Result r = Run({"estimate", "--lines", lines.string(), "--model", "BK5P", "--serial", "199997", "--choose", "1", "--pdf", pdf.string(), "--json"});
+  const Result r = Run({"estimate", "--lines", lines.string(), "--model", "BK5P", "--serial", "199997", "--choose", "1",
+                        "--pdf", pdf.string(), "--json"});
   ASSERT_EQ(r.code, 0) << r.err << r.out;
   EXPECT_EQ(r.Json()["lines"].toInt(), 2);
   EXPECT_EQ(r.Json()["total"].toString(), "3.7500");
@@ -137,20 +140,25 @@ TEST_P(CliReports, EstimateFailures) {
 TEST_P(CliReports, FigureTextWithAndWithoutThePicturePage) {
   Market& m = M();
   const fs::path text = m.inst.root / "text.pdf", both = m.inst.root / "both.pdf";
-  const Result r = Run({"figure", "--model", "BK5P", "--serial", "199997", "--choose", "1", "--section", "015010", "--pdf", text.string(), "--json"});
+  const Result r = Run({"figure", "--model", "BK5P", "--serial", "199997", "--choose", "1", "--section", "015010",
+                        "--pdf", text.string(), "--json"});
   ASSERT_EQ(r.code, 0) << r.err << r.out;
   const int pages = r.Json()["pages"].toInt();
   EXPECT_GE(pages, 1);
   EXPECT_EQ(PdfPages(text), pages);
-  const Result withPicture =
-      Run({"figure", "--model", "BK5P", "--serial", "199997", "--choose", "1", "--section", "015010", "--pdf", both.string(), "--with-picture"});
+  const Result withPicture = Run({"figure", "--model", "BK5P", "--serial", "199997", "--choose", "1", "--section",
+                                  "015010", "--pdf", both.string(), "--with-picture"});
   ASSERT_EQ(withPicture.code, 0) << withPicture.err;
   EXPECT_EQ(PdfPages(both), pages + 1);
-  EXPECT_EQ(Run({"figure", "--model", "BK5P", "--serial", "199997", "--choose", "1", "--section", "015010", "--with-picture"}).code, 2);
+  EXPECT_EQ(
+      Run({"figure", "--model", "BK5P", "--serial", "199997", "--choose", "1", "--section", "015010", "--with-picture"})
+          .code,
+      2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markets, CliReports, ::testing::Values("TJB", "EUR"),
-                         [](const auto& info) { return info.param == "TJB" ? std::string("Home") : std::string("Other"); });
+INSTANTIATE_TEST_SUITE_P(Markets, CliReports, ::testing::Values("TJB", "EUR"), [](const auto& info) {
+  return info.param == "TJB" ? std::string("Home") : std::string("Other");
+});
 
 }  // namespace
 }  // namespace tarvo::testing

@@ -72,7 +72,8 @@ TEST(Estimate, EmptyListPrintsTheHeaderAndATotalOfZeroInBothMarkets) {
   h.Date = QDate(2026, 12, 13);
   const TRepEstimate home(h, {}, "");
   const TRepEstimate2 other(h, {}, TTaxSettings{});
-  for (const TEstimateReport* r : {static_cast<const TEstimateReport*>(&home), static_cast<const TEstimateReport*>(&other)}) {
+  for (const TEstimateReport* r :
+       {static_cast<const TEstimateReport*>(&home), static_cast<const TEstimateReport*>(&other)}) {
     EXPECT_EQ(r->PageCount(), 1);
     EXPECT_TRUE(r->Details().empty());
     EXPECT_THAT(Texts(const_cast<TEstimateReport*>(r)->ColumnHeader()),
@@ -218,9 +219,13 @@ TEST(EstimateHeader, PlateAndCustomerOfTheVinChosenWhenSeveral) {
     for (int i = 1; i <= c.registered; ++i) {
       const std::string n = std::to_string(i);
       local.table(tbl::BTCENLI).append({{fld::XC26LCNO, "TRV " + n}, {fld::XC26EDST, "US"}, {fld::VIN, vin}});
-      local.table(tbl::BTCECST).append({{fld::XC26CTNO, "0000000" + n}, {fld::XC26LTNM, "SMITH" + n},
-                                        {fld::XC26FTNM, "JOHN"}, {fld::XC26EDST, "US"}, {fld::VIN, vin},
-                                        {fld::XC26POST, "RG1 " + n}});
+      local.table(tbl::BTCECST)
+          .append({{fld::XC26CTNO, "0000000" + n},
+                   {fld::XC26LTNM, "SMITH" + n},
+                   {fld::XC26FTNM, "JOHN"},
+                   {fld::XC26EDST, "US"},
+                   {fld::VIN, vin},
+                   {fld::XC26POST, "RG1 " + n}});
     }
     inst.Top().CheckCustomerTables();
     ScriptedChooser chooser;
@@ -371,7 +376,9 @@ TEST_P(PartsListPrint, PrintsTheChosenCopiesAfterThePreview) {
       window.grab().save(name + "-preview.png");
     }
     pages = report.PageCount();
-    kind = dynamic_cast<const TRepEstimate*>(&report) ? "home" : dynamic_cast<const TRepEstimate2*>(&report) ? "other" : "";
+    kind = dynamic_cast<const TRepEstimate*>(&report)    ? "home"
+           : dynamic_cast<const TRepEstimate2*>(&report) ? "other"
+                                                         : "";
     return c.previewPrints;
   };
   form.PrintBtn->click();
