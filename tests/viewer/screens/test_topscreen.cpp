@@ -120,15 +120,17 @@ TEST(TopScreenEveryCatalogue, ProgressCancelPickListAndTheSearchInTheChosenCatal
         EXPECT_EQ(pick->findChild<QLabel*>("LabelHitKey")->text().toStdString(), "Browse CD #");
         EXPECT_EQ(Headers(pick->HitList()),
                   (QStringList{"Model Name", "MY", "Prod", "CarLine", "Catalog #", "CD #", ""}));
-        // every CD of the installation named above the list, the searched ones on aqua
+        // every CD of the installation named above the list, the searched ones on aqua: all but
+        // the supersession CD, which holds no catalogues
         const auto& paths = s.top().Env().DataPaths;
         ASSERT_EQ(pick->CdTexts().size(), paths.size());
         for (std::size_t i = 0; i < paths.size(); ++i) {
           QLabel* cd = pick->CdTexts()[i];
+          const bool searched = paths[i].Id != "H1";
           EXPECT_EQ(cd->text().toStdString(), paths[i].Id);
           EXPECT_EQ(cd->geometry(), QRect(220 + 50 * static_cast<int>(i), 8, 40, 21));
-          EXPECT_TRUE(cd->autoFillBackground());
-          EXPECT_EQ(cd->palette().color(QPalette::Window), QColor(0, 255, 255));
+          EXPECT_EQ(cd->autoFillBackground(), searched) << paths[i].Id;
+          if (searched) EXPECT_EQ(cd->palette().color(QPalette::Window), QColor(0, 255, 255));
         }
         // car names ascending; the same car name with the later production first
         const std::vector<std::string> names = Column(pick->HitList(), 0), periods = Column(pick->HitList(), 2);
