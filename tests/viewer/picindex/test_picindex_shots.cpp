@@ -6,9 +6,7 @@
 //   TARVO_DEMO_DIR=DEMO TARVO_SCREEN_SHOTS=OUT test_viewer_picindex_shots
 // (with TARVO_SCREEN_SHOTS_QM=build/src/viewer/partview.JPN in Japanese).
 // Skipped when the two folders are not given.
-#include "support/app.h"
-#include "support/env.h"
-#include "support/prompts.h"
+#include "support/demoshots.h"
 
 #include "cli/vehicleoptions.h"
 #include "common/appenv.h"
@@ -37,51 +35,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietRouter : public TScreenRouter {
-public:
-  void ShowTop() override {}
-  void ShowScreen(TScreenKind) override {}
-  void ShowNavigationTop() override {}
-  void OpenVisit(bool) override {}
-  void ShowHitList(bool) override {}
-  void ShowPartNameHits(const QString&) override {}
-  void ShowDescription(const QString&, const QString&) override {}
-  bool ShowPartsList() override { return true; }
-  bool HasPartsListScreen() const override { return true; }
-};
 
 TEST(PicIndexScreen, Screenshots) {
-  const char* demo = std::getenv("TARVO_DEMO_DIR");
-  const char* out = std::getenv("TARVO_SCREEN_SHOTS");
-  if (!demo || !out) GTEST_SKIP() << "TARVO_DEMO_DIR and TARVO_SCREEN_SHOTS not set";
-  EnsureApp();
-  ScopedScript prompts;
-  ScopedEnv windows("TARVO_WINDIR", (fs::path(demo) / "windows").string());
-  fs::create_directories(out);
-  QTranslator translator;
-  const char* qm = std::getenv("TARVO_SCREEN_SHOTS_QM");
-  const bool translated = qm && translator.load(QString::fromLocal8Bit(qm));
-  if (translated) QCoreApplication::installTranslator(&translator);
+  if (!DemoShots::Requested()) GTEST_SKIP() << DemoShots::kSkipReason;
+  DemoShots shots;
+  TDataTop& top = shots.Top();
+  const auto save = [&](QWidget* w, const std::string& name) { shots.Save(w, name); };
 
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  const bool home = top.Env().SIMUKE == "TJB";
-  const std::string suffix = std::string(home ? "_home" : "_other") + (translated ? "_ja" : "");
-  const auto save = [&](QWidget* w, const std::string& name) {
-    QApplication::processEvents();
-    const fs::path file = fs::path(out) / (name + suffix + ".png");
-    EXPECT_TRUE(w->grab().save(QString::fromStdString(file.string()))) << file;
-  };
-
-  std::ostringstream cliOut, cliErr;
-  cli::VehicleSession session(top, "shots", 0, false, cliOut, cliErr);
-  cli::VehicleOptions o;
-  if (home) {
-    o.model = "BK3P";
-    o.serial = "101110";
-  } else {
-    o.plate = "TRV 1001";
-  }
-  ASSERT_EQ(cli::OpenVehicle(top, session, o, true, false, "shots", cliErr), 0) << cliErr.str();
+  ASSERT_EQ(shots.OpenDemoVehicle(), "");
   ASSERT_GT(top.BuildPictorialIndex(), 0);
 
   // The page list: the first group ticked.
@@ -104,7 +65,7 @@ TEST(PicIndexScreen, Screenshots) {
   form.PrepareIndex();
   form.SetReturnMode(false);
   form.OpenIndex();
-  for (const auto& m : prompts->Texts()) ADD_FAILURE() << m;
+  for (const auto& m : shots.Prompts()->Texts()) ADD_FAILURE() << m;
   save(&form, "picindex");
 
   // A callout clicked: its group ticked and hatched; the last ticked row selected and framed.
@@ -119,7 +80,6 @@ TEST(PicIndexScreen, Screenshots) {
 
   form.NextButton()->click();
   save(&form, "picindex_next");
-  if (translated) QCoreApplication::removeTranslator(&translator);
 }
 
 }  // namespace
