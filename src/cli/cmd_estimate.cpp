@@ -1,6 +1,7 @@
 // tarvo estimate: the market's printed estimate of a parts list as PDF: of a saved job (its
 // vehicle, job fields and lines), or of lines from a file in the input format of `tarvo price`
 // (priced the same way) with the header of the vehicle given.
+#include "cli/amounts.h"
 #include "cli/cli.h"
 #include "cli/vehicleoptions.h"
 
@@ -86,16 +87,16 @@ int Estimate(const std::string& jobNo, std::vector<TPartsRec> lines, const Vehic
                     {"pages", pages},
                     {"copies", copies},
                     {"lines", static_cast<int>(lines.size())},
-                    {"total", Q(report->Total().toString())}};
+                    {"total", Q(DecimalText(report->Total()))}};
       if (!list.HomeMarket()) {
-        o["tax1"] = Q(totals.Tax1.toString());
-        o["tax2"] = Q(totals.Tax2.toString());
-        o["totalIncludingTax"] = Q(totals.Total.toString());
+        o["tax1"] = Q(DecimalText(totals.Tax1));
+        o["tax2"] = Q(DecimalText(totals.Tax2));
+        o["totalIncludingTax"] = Q(DecimalText(totals.Total));
       }
       out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
     } else {
       out << "Estimate of " << lines.size() << (lines.size() == 1 ? " line" : " lines") << ", total "
-          << report->Total().toString() << ": " << pages << (pages == 1 ? " page" : " pages")
+          << DecimalText(report->Total()) << ": " << pages << (pages == 1 ? " page" : " pages")
           << (copies > 1 ? " x " + std::to_string(copies) + " copies" : "") << " written to " << pdf << '\n';
     }
   } catch (const std::exception& ex) {

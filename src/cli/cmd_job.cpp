@@ -1,5 +1,6 @@
 // tarvo job: the saved jobs of the local database as the job screens see them: the job list of a
 // search, one job with its lines, and the two export files for the dealer's other systems.
+#include "cli/amounts.h"
 #include "cli/cli.h"
 #include "cli/texttable.h"
 #include "cli/vehicleoptions.h"
@@ -48,12 +49,6 @@ std::optional<std::string> JobNumber(const std::string& text) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.8lld", v);
   return std::string(buf);
-}
-
-std::string Decimal(Money m) {
-  std::string s = m.toString();
-  while (s.size() > 2 && s.back() == '0' && s[s.size() - 3] != '.') s.pop_back();
-  return s;
 }
 
 int Usage(std::ostream& err, const std::string& what) {
@@ -113,7 +108,7 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
       a.append(QJsonObject{{"line", l.LineNo},         {"section", Q(l.SecNo)},       {"dcode", Q(l.Dcode)},
                            {"partNumber", Q(l.PartsNo)}, {"partName", Q(l.PartsName)}, {"quantityKey", Q(l.QtyKey)},
                            {"quantity", l.Qty},          {"orderQuantity", l.Num},     {"partKind", Q(l.PartsKind)},
-                           {"price", Q(Decimal(l.Price))}, {"priceCategory", Q(l.ACSF)},
+                           {"price", Q(DecimalText(l.Price))}, {"priceCategory", Q(l.ACSF)},
                            {"directShipment", Q(l.ACHF)}});
     QJsonObject o{{"job", Q(h->JobNo)},          {"customerCode", Q(h->CustomerCode)},
                   {"personInCharge", Q(h->PersonCode)}, {"remark", Q(h->Remark)},
@@ -137,7 +132,7 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
   TextTable t({"No", "Section", "D-code", "Part number", "Part name", "Qty", "Ord qty", "Price", "Cat", "Ship"});
   for (const TJobLine& l : lines)
     t.Add({std::to_string(l.LineNo), l.SecNo, l.Dcode, l.PartsNo, l.PartsName, std::to_string(l.Qty),
-           std::to_string(l.Num), Decimal(l.Price), l.ACSF, l.ACHF});
+           std::to_string(l.Num), DecimalText(l.Price), l.ACSF, l.ACHF});
   t.Print(out);
   return kOk;
 }

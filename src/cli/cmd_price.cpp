@@ -3,6 +3,7 @@
 // "partNumber", "quantity" and "price" when the input starts with "[". A line without a price
 // takes it from the installation's price source; the tax settings (and the menu-pricing
 // program's, outside Japan) give the taxes.
+#include "cli/amounts.h"
 #include "cli/cli.h"
 #include "cli/vehicleoptions.h"
 
@@ -49,13 +50,6 @@ constexpr const char* kUsageText =
     "amounts are decimal strings.\n";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// An exact decimal: at least two decimals, the others only where they are not 0.
-std::string Decimal(Money m) {
-  std::string s = m.toString();
-  while (s.size() > 2 && s.back() == '0' && s[s.size() - 3] != '.') s.pop_back();
-  return s;
-}
 
 struct InputLine {
   int line = 0;                 // line of the input (JSON: item number)
@@ -263,8 +257,8 @@ int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostre
         lines.append(QJsonObject{{"line", input[i].line},
                                  {"partNumber", Q(l.PartsNo)},
                                  {"quantity", l.Num},
-                                 {"price", Q(Decimal(l.Price))},
-                                 {"amount", Q(Decimal(l.Price * static_cast<std::int64_t>(l.Num)))},
+                                 {"price", Q(DecimalText(l.Price))},
+                                 {"amount", Q(DecimalText(l.Price * static_cast<std::int64_t>(l.Num)))},
                                  {"priceFrom", Q(from[i])},
                                  {"priceCategory", Q(l.ACSF)},
                                  {"directShipment", Q(l.ACHF)},
@@ -272,10 +266,10 @@ int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostre
       }
       const QJsonObject o{{"lines", lines},
                           {"taxed", totals.Taxed},
-                          {"subtotal", Q(Decimal(totals.Subtotal))},
-                          {"tax1", Q(Decimal(totals.Tax1))},
-                          {"tax2", Q(Decimal(totals.Tax2))},
-                          {"total", Q(Decimal(totals.Total))},
+                          {"subtotal", Q(DecimalText(totals.Subtotal))},
+                          {"tax1", Q(DecimalText(totals.Tax1))},
+                          {"tax2", Q(DecimalText(totals.Tax2))},
+                          {"total", Q(DecimalText(totals.Total))},
                           {"note", Q(note)},
                           {"priceSource", Q(source)}};
       out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
@@ -285,15 +279,15 @@ int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (std::size_t i = 0; i < input.size(); ++i) {
       const TPartsRec& l = list.Lines()[i];
       out << Pad(std::to_string(input[i].line), 4, true) << "  " << Pad(PartNumberDisplay(l.PartsNo), 17, false)
-          << Pad(std::to_string(l.Num), 6, true) << Pad(Decimal(l.Price), 13, true)
-          << Pad(Decimal(l.Price * static_cast<std::int64_t>(l.Num)), 15, true) << "  " << from[i] << '\n';
+          << Pad(std::to_string(l.Num), 6, true) << Pad(DecimalText(l.Price), 13, true)
+          << Pad(DecimalText(l.Price * static_cast<std::int64_t>(l.Num)), 15, true) << "  " << from[i] << '\n';
     }
-    out << "\nPrices from: " << source << '\n' << "Subtotal : " << Decimal(totals.Subtotal) << '\n';
+    out << "\nPrices from: " << source << '\n' << "Subtotal : " << DecimalText(totals.Subtotal) << '\n';
     if (totals.Taxed)
-      out << "Tax1 : " << Decimal(totals.Tax1) << "  Tax2 : " << Decimal(totals.Tax2)
-          << "  Total : " << Decimal(totals.Total) << '\n';
+      out << "Tax1 : " << DecimalText(totals.Tax1) << "  Tax2 : " << DecimalText(totals.Tax2)
+          << "  Total : " << DecimalText(totals.Total) << '\n';
     else
-      out << note << (note.empty() ? "" : "    ") << "Total : " << Decimal(totals.Total) << '\n';
+      out << note << (note.empty() ? "" : "    ") << "Total : " << DecimalText(totals.Total) << '\n';
   } catch (const std::exception& ex) {
     err << ex.what() << '\n';
     return kFailed;

@@ -95,12 +95,12 @@ TEST_P(CliReports, EstimateOfASavedJob) {
   ASSERT_EQ(r.code, 0) << r.err << r.out;
   const QJsonObject o = r.Json();
   EXPECT_EQ(o["lines"].toInt(), 50);
-  EXPECT_EQ(o["total"].toString(), "122.5000");  // 49 pieces of 2.50
+  EXPECT_EQ(o["total"].toString(), "122.50");  // 49 pieces of 2.50
   const int pages = o["pages"].toInt();
   EXPECT_GE(pages, 2);
   EXPECT_EQ(PdfPages(pdf), 2 * pages);
   EXPECT_EQ(o.contains("tax1"), GetParam() != "TJB");
-  if (GetParam() != "TJB") EXPECT_EQ(o["totalIncludingTax"].toString(), "134.7500");
+  if (GetParam() != "TJB") EXPECT_EQ(o["totalIncludingTax"].toString(), "134.75");
 }
 
 TEST_P(CliReports, EstimateOfLinesFromAFile) {
@@ -111,7 +111,7 @@ TEST_P(CliReports, EstimateOfLinesFromAFile) {
                         "--pdf", pdf.string(), "--json"});
   ASSERT_EQ(r.code, 0) << r.err << r.out;
   EXPECT_EQ(r.Json()["lines"].toInt(), 2);
-  EXPECT_EQ(r.Json()["total"].toString(), "3.7500");
+  EXPECT_EQ(r.Json()["total"].toString(), "3.75");
   EXPECT_EQ(PdfPages(pdf), 1);
 }
 
