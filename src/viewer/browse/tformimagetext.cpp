@@ -783,7 +783,7 @@ void TFormImageText::AIC() {
     Inform(tr("Please specify VIN"));
     return;
   }
-  if (ShowVehicleSpecification) ShowVehicleSpecification();
+  if (ShowAicWindow) ShowAicWindow();
 }
 
 void TFormImageText::Help() { ShowHelpTopic("Vantra", top_.Env().Language1, "data\\00000011.htm"); }

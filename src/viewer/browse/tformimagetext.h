@@ -91,8 +91,8 @@ public:
   ~TFormImageText() override;
 
   // ---- hooks the screen set fills in -------------------------------------------------------
-  // The vehicle specification window, modal (created on first use by its owner).
-  std::function<void()> ShowVehicleSpecification;
+  // The AIC window of the vehicle's codes and equipment, modal (created on first use by its owner).
+  std::function<void()> ShowAicWindow;
   // The parts information window of the parts list screens: opened (created once and kept) or
   // refilled; and closed again on "Parts List", Top and Back.
   std::function<void(const TPartsInfoRequest&)> ShowPartsInfo;

@@ -295,7 +295,7 @@ void TFormDCodeSel::AIC() {
     ShowMessage(MsgKind::Info, "", tr("Please specify VIN").toStdString());
     return;
   }
-  if (ShowVehicleSpecification) ShowVehicleSpecification();
+  if (ShowAicWindow) ShowAicWindow();
 }
 
 void TFormDCodeSel::Back() {

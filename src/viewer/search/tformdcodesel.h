@@ -60,8 +60,8 @@ public:
   // ---- hooks the screen set fills in -------------------------------------------------------
   // The illustration screen in its D-code selection mode, maximised, showing the request.
   std::function<void(const TDCodeIllustration&)> ShowIllustration;
-  // The vehicle specification window, modal.
-  std::function<void()> ShowVehicleSpecification;
+  // The AIC window of the vehicle's codes and equipment, modal.
+  std::function<void()> ShowAicWindow;
   // "Ba&ck": the entry screen, maximised, as it was left.
   std::function<void()> ShowEntryScreen;
   // The screen closed (the illustration screen leaves its D-code selection mode).

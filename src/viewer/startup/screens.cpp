@@ -88,7 +88,7 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
     if (formDCodeSel_) formDCodeSel_->Close();
   };
   formDCodeSel_->ShowIllustration = [this](const TDCodeIllustration& request) { OpenDCodeIllustration(request); };
-  formDCodeSel_->ShowVehicleSpecification = [this] {
+  formDCodeSel_->ShowAicWindow = [this] {
     if (formTop_) formTop_->FormAIC()->exec();
   };
   formDCodeSel_->ShowEntryScreen = [this] {
@@ -105,7 +105,7 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
 
   formTop_ = new TFormTop(top_);
   // The illustration screen's windows that belong to other screens.
-  formImageText_->ShowVehicleSpecification = [this] {
+  formImageText_->ShowAicWindow = [this] {
     if (formTop_) formTop_->FormAIC()->exec();
   };
   formImageText_->ShowPartsInfo = [](const TPartsInfoRequest& r) {

@@ -76,7 +76,7 @@ public:
     entry.ClearIllustrations = [this] { hooks.push_back("clear illustrations"); };
     entry.CloseSelection = [this] { hooks.push_back("close selection"); };
     sel.ShowIllustration = [this](const TDCodeIllustration& r) { illustrations.push_back(r); };
-    sel.ShowVehicleSpecification = [this] { hooks.push_back("specification"); };
+    sel.ShowAicWindow = [this] { hooks.push_back("aic"); };
     sel.ShowEntryScreen = [this] { hooks.push_back("entry"); };
     sel.Closed = [this] { hooks.push_back("closed"); };
     sel.resize(1200, 600);
@@ -128,7 +128,9 @@ TEST_P(DCodeEntry, SearchNeedsOneCode) {
   Screens s;
   s.Search(GetParam().codes);
   EXPECT_EQ(s.prompts->Texts(), GetParam().messages);
-  if (!GetParam().messages.empty()) EXPECT_EQ(s.prompts->shown[0].kind, MsgKind::Error);
+  if (!GetParam().messages.empty()) {
+    EXPECT_EQ(s.prompts->shown[0].kind, MsgKind::Error);
+  }
   EXPECT_EQ(s.hooks, GetParam().searched ? std::vector<std::string>{"selection"} : std::vector<std::string>{});
   EXPECT_EQ(s.inst.Top().NavStack().Size(), GetParam().searched ? 1u : 0u);
 }
@@ -346,10 +348,10 @@ TEST(DCodeSelection, AicNeedsAVinAndBackReturnsToTheEntry) {
   EXPECT_EQ(s.sel.wVIS3->text(), "A0101110");
   EXPECT_EQ(s.sel.wCategory->text(), "0BK5P-0FA1");
   QTest::mouseClick(s.sel.AICBtn, Qt::LeftButton);
-  EXPECT_THAT(s.hooks, ElementsAre("selection", "specification"));
+  EXPECT_THAT(s.hooks, ElementsAre("selection", "aic"));
 
   QTest::mouseClick(s.sel.BackBtn, Qt::LeftButton);
-  EXPECT_THAT(s.hooks, ElementsAre("selection", "specification", "entry", "closed"));
+  EXPECT_THAT(s.hooks, ElementsAre("selection", "aic", "entry", "closed"));
   EXPECT_TRUE(s.inst.Top().NavStack().Empty());
   EXPECT_EQ(s.Model().Rows(), 0);
 }

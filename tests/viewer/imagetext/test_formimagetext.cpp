@@ -673,7 +673,7 @@ TEST(ImageTextScreen, OtherButtons) {
   s.form.AICBtn->click();
   EXPECT_THAT(s.Messages(), ElementsAre("Please specify VIN"));
   int aic = 0;
-  s.form.ShowVehicleSpecification = [&] { ++aic; };
+  s.form.ShowAicWindow = [&] { ++aic; };
   s.inst.Top().Job().Vin = "BK5P     00012345";
   s.form.AICBtn->click();
   EXPECT_EQ(aic, 1);
