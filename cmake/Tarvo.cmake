@@ -55,6 +55,9 @@ function(tarvo_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # Test fixtures are filled with designated initializers that leave defaulted members out, and
+  # a check under a plain `if` is the test framework's own if/else.
+  target_compile_options(${name} PRIVATE -Wno-missing-field-initializers -Wno-dangling-else)
   target_link_libraries(${name} PRIVATE ${A_LIBS} tarvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${name}
