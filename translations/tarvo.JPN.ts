@@ -5,14 +5,14 @@
     <name>TDataTop</name>
     <message>
         <source>Please input the specific vehicle identification information</source>
-        <translation type="unfinished"></translation>
+        <translation>車両を特定する情報を入力してください</translation>
     </message>
 </context>
 <context>
     <name>TFormImageText</name>
     <message>
         <source>No corresponding appropriate part exists</source>
-        <translation type="unfinished"></translation>
+        <translation>該当する部品がありません</translation>
     </message>
 </context>
 <context>
@@ -26,30 +26,30 @@
     <name>TFormPartsAdd</name>
     <message>
         <source>Invalid numeric input %s</source>
-        <translation type="unfinished"></translation>
+        <translation>%s の数値入力が正しくありません</translation>
     </message>
     <message>
         <source>Ord Qty</source>
-        <translation type="unfinished"></translation>
+        <translation>注文数</translation>
     </message>
     <message>
         <source>Price</source>
-        <translation type="unfinished"></translation>
+        <translation>価格</translation>
     </message>
     <message>
         <source>Please input part number</source>
-        <translation type="unfinished"></translation>
+        <translation>部品番号を入力してください</translation>
     </message>
     <message>
         <source>Value of field &quot;%s&quot; is out of range</source>
-        <translation type="unfinished"></translation>
+        <translation>フィールド "%s" の値が範囲外です</translation>
     </message>
 </context>
 <context>
     <name>TFormTop</name>
     <message>
         <source>No corresponding section exists</source>
-        <translation type="unfinished"></translation>
+        <translation>該当するセクションがありません</translation>
     </message>
 </context>
 <context>
@@ -63,7 +63,7 @@
     <name>tarvo::TImageTextPicture</name>
     <message>
         <source>For reference only. Order parts by their part numbers.</source>
-        <translation type="unfinished"></translation>
+        <translation>参考図です。部品は部品番号で注文してください。</translation>
     </message>
 </context>
 </TS>
