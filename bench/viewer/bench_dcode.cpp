@@ -16,6 +16,7 @@
 // not found, quantities); the program stops otherwise. Installation and vehicle as bench_figure's
 // (benchinstall.h).
 #include "benchinstall.h"
+#include "rawstatement.h"
 #include "common/appenv.h"
 #include "viewer/browse/colourvariants.h"
 #include "viewer/browse/partconversions.h"
@@ -105,39 +106,7 @@ struct Viewer {
 // ---------------------------------------------------------------------------------------------
 // Raw SQLite
 
-struct Stmt {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* st = nullptr;
-  Stmt(const fs::path& folder, const std::string& table, const std::string& sql) {
-    const fs::path file = folder / (table + ".DB");
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-      Die("cannot open " + file.string());
-    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-      Die(file.string() + ": " + sqlite3_errmsg(db));
-  }
-  ~Stmt() {
-    sqlite3_finalize(st);
-    sqlite3_close_v2(db);
-  }
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-  Stmt& Bind(std::initializer_list<std::string> values) {
-    sqlite3_reset(st);
-    int i = 0;
-    for (const std::string& v : values) {
-      ++i;
-      if (v.empty()) sqlite3_bind_null(st, i);
-      else sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-    return *this;
-  }
-  bool Step() { return sqlite3_step(st) == SQLITE_ROW; }
-  std::string Text(int i) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    return p ? p : "";
-  }
-  int Int(int i) const { return sqlite3_column_int(st, i); }
-};
+using Stmt = bench::RawStatement;
 
 std::string Trim(const std::string& s) {
   const std::size_t b = s.find_first_not_of(" \t");

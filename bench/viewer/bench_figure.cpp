@@ -17,6 +17,7 @@
 // mkcd when missing. The installation (settings, local database from the first CD's HDDATA with
 // the supersession CD's prices and history, CD register) is made in a temporary folder.
 #include "benchinstall.h"
+#include "rawstatement.h"
 #include "common/appenv.h"
 #include "db/names.h"
 #include "db/table.h"
@@ -112,45 +113,7 @@ struct Viewer {
 // ---------------------------------------------------------------------------------------------
 // Raw SQLite
 
-struct Stmt {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* st = nullptr;
-  Stmt(const fs::path& folder, const std::string& table, const std::string& sql) {
-    const fs::path file = folder / (table + ".DB");
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-      Die("cannot open " + file.string());
-    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-      Die(file.string() + ": " + sqlite3_errmsg(db));
-  }
-  ~Stmt() {
-    sqlite3_finalize(st);
-    sqlite3_close_v2(db);
-  }
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-  // Binds the texts in order (an empty text as null, as the table store stores it).
-  Stmt& Bind(std::initializer_list<std::string> values) {
-    sqlite3_reset(st);
-    int i = 0;
-    for (const std::string& v : values) {
-      ++i;
-      if (v.empty()) sqlite3_bind_null(st, i);
-      else sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-    return *this;
-  }
-  bool Step() { return sqlite3_step(st) == SQLITE_ROW; }
-  std::string Text(int i) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    return p ? p : "";
-  }
-  int Int(int i) const { return sqlite3_column_int(st, i); }
-  bool Exists() {
-    const bool found = Step();
-    sqlite3_reset(st);
-    return found;
-  }
-};
+using Stmt = bench::RawStatement;
 
 class RawFigure {
 public:
