@@ -117,8 +117,10 @@ std::string Trim(const std::string& s) {
 class RawDCodes {
 public:
   explicit RawDCodes(const TDataTop& top)
-      : top_(top), cat_(bench::Install::Get(kProgram, kCatalogue).cdFolder / kCatalogue),
-        root_(bench::Install::Get(kProgram, kCatalogue).cdFolder), local_(bench::Install::Get(kProgram, kCatalogue).localPath),
+      : top_(top),
+        cat_(bench::Install::Get(kProgram, kCatalogue).cdFolder / kCatalogue),
+        root_(bench::Install::Get(kProgram, kCatalogue).cdFolder),
+        local_(bench::Install::Get(kProgram, kCatalogue).localPath),
         ntx_(cat_, "BTCENTX",
              "SELECT XC26PSNO, XC20DCOD, XC26APRT, XC26QTYK, XC26QTY2, CPRID, XC26SYCD, XC26HPNK, XC26ECSD, XC26ECED, "
              "XC26TKT1, XC26SKSU, XC26SLSU FROM BTCENTX WHERE XC20DCOD = ? "
@@ -127,20 +129,24 @@ public:
              "SELECT XC26ILFL, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, XC26SLSU FROM BTCESES "
              "WHERE XC26PSNO = ? ORDER BY XC26PSNO, XC26ESQ3, rowid"),
         ilb_(cat_, "BTCEILB",
-             "SELECT XC26ILFL, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, XC26SLSU, PCGIDINO, XC26IDNM FROM BTCEILB "
+             "SELECT XC26ILFL, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, XC26SLSU, PCGIDINO, XC26IDNM FROM "
+             "BTCEILB "
              "WHERE XC26ALAA = ? AND XC26PSNO = ? ORDER BY XC26ALAA, XC26PSNO, XC26ESQ3, rowid"),
         snm_(cat_, "BTCESNM",
-             "SELECT XC26ESEN FROM BTCESNM WHERE XC26ALAA = ? AND XC26PSNO = ? ORDER BY XC26ALAA, XC26PSNO, rowid LIMIT 1"),
+             "SELECT XC26ESEN FROM BTCESNM WHERE XC26ALAA = ? AND XC26PSNO = ? ORDER BY XC26ALAA, XC26PSNO, rowid "
+             "LIMIT 1"),
         clr_(cat_, "BTCECLR",
              "SELECT XC26AIRO, XC26ECSD, XC26ECED, XC26SYCD, XC26EIEC, XC26EIEI FROM BTCECLR "
              "WHERE XC26PSNO = ? AND XC20DCOD = ? AND XC26APRT = ? ORDER BY XC26PSNO, XC20DCOD, XC26APRT, rowid"),
         chr_(root_, "BTCECHR", "SELECT XC26ECHK, XC26ECHR FROM BTCECHR WHERE XC26ILFL = ?"),
-        pnm_(root_, "BTCEPNM", "SELECT XC26PRNM FROM BTCEPNM WHERE XC26ALAA = ? AND XC20DCOD = ? ORDER BY rowid LIMIT 1"),
+        pnm_(root_, "BTCEPNM",
+             "SELECT XC26PRNM FROM BTCEPNM WHERE XC26ALAA = ? AND XC20DCOD = ? ORDER BY rowid LIMIT 1"),
         pcr_(root_, "BTCEPCR",
              "SELECT XC26PN30, XC26DISP, XC26PNF1 FROM BTCEPCR WHERE XC26EDST = ? AND XC26ALAA = ? AND XC26PN12 = ? "
              "ORDER BY XC26EDST, XC26ALAA, XC26PN12, XC26PN30, rowid"),
         his_(local_, "BTCEHIS",
-             "SELECT XC26DPNO, XC26QTY2, PRTCMBID, XC26ZKKB FROM BTCEHIS WHERE XC26HPNO = ? ORDER BY XC26HPNO, XC26ESQ2, "
+             "SELECT XC26DPNO, XC26QTY2, PRTCMBID, XC26ZKKB FROM BTCEHIS WHERE XC26HPNO = ? ORDER BY XC26HPNO, "
+             "XC26ESQ2, "
              "rowid LIMIT 1") {}
 
   Outcome Search(const std::vector<std::string>& codes) {
@@ -338,10 +344,12 @@ private:
       if (it == colours_.end()) {
         std::vector<ColourRow> rows;
         clr_.Bind({g.section, g.dcode, g.part});
-        while (clr_.Step()) rows.push_back({clr_.Text(0), clr_.Text(1), clr_.Text(2), clr_.Text(3), clr_.Text(4), clr_.Text(5)});
+        while (clr_.Step())
+          rows.push_back({clr_.Text(0), clr_.Text(1), clr_.Text(2), clr_.Text(3), clr_.Text(4), clr_.Text(5)});
         it = colours_.emplace(key, std::move(rows)).first;
       }
-      for (const TColourVariant& v : ColourVariants(it->second, true, g.base, {job.LineOffDate, job.IntColour, job.ExtColour})) {
+      for (const TColourVariant& v :
+           ColourVariants(it->second, true, g.base, {job.LineOffDate, job.IntColour, job.ExtColour})) {
         if (!v.Listed || (narrowing && !v.Match)) continue;
         Part(position, g, s, p, flag && v.Match, it->second[v.Begin].suffix);
       }

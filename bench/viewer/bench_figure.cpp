@@ -118,32 +118,41 @@ using Stmt = bench::RawStatement;
 class RawFigure {
 public:
   RawFigure(const TDataTop& top, const TImgTxtListItem& entry)
-      : top_(top), entry_(entry), cat_(Setup::Get().cdFolder / kCatalogue), root_(Setup::Get().cdFolder),
+      : top_(top),
+        entry_(entry),
+        cat_(Setup::Get().cdFolder / kCatalogue),
+        root_(Setup::Get().cdFolder),
         local_(Setup::Get().localPath),
         ntx_(cat_, "BTCENTX",
              "SELECT XC20DCOD, XC26APRT, XC26QTYK, XC26QTY2, CPRID, XC26SYCD, XC26KJCD, XC26HPNK, XC26ECSD, XC26ECED, "
              "XC26TKT1, XC26SKSU, XC26SLSU FROM BTCENTX WHERE XC26PSNO = ? ORDER BY XC26PSNO, XC26ESQ3, rowid"),
         clr_(cat_, "BTCECLR",
-             "SELECT XC20DCOD, XC26APRT, XC26AIRO, XC26ECSD, XC26ECED, XC26SYCD, XC26EIEC, XC26EIEI, XC26CLHM FROM BTCECLR "
+             "SELECT XC20DCOD, XC26APRT, XC26AIRO, XC26ECSD, XC26ECED, XC26SYCD, XC26EIEC, XC26EIEI, XC26CLHM FROM "
+             "BTCECLR "
              "WHERE XC26PSNO = ? ORDER BY XC26PSNO, XC20DCOD, XC26APRT, rowid"),
         kij_(cat_, "BTCEKIJ",
-             "SELECT XC26KJIF FROM BTCEKIJ WHERE XC26ALAA = ? AND XC26KJCD = ? ORDER BY XC26ALAA, XC26KJCD, XC26ESQ2, rowid "
+             "SELECT XC26KJIF FROM BTCEKIJ WHERE XC26ALAA = ? AND XC26KJCD = ? ORDER BY XC26ALAA, XC26KJCD, XC26ESQ2, "
+             "rowid "
              "LIMIT 2"),
         snm_(cat_, "BTCESNM",
-             "SELECT XC26ESEN FROM BTCESNM WHERE (XC26ALAA, XC26PSNO) >= (?, ?) ORDER BY XC26ALAA, XC26PSNO, rowid LIMIT 1"),
+             "SELECT XC26ESEN FROM BTCESNM WHERE (XC26ALAA, XC26PSNO) >= (?, ?) ORDER BY XC26ALAA, XC26PSNO, rowid "
+             "LIMIT 1"),
         chr_(root_, "BTCECHR",
              "SELECT XC26ECHK, XC26ECHR, XC26ECXS, XC26ECYS, XC26ECXE, XC26ECYE FROM BTCECHR WHERE XC26ILFL = ? "
              "ORDER BY XC26ILFL, XC26ECHK, XC26ECHR, rowid"),
-        pnm_(root_, "BTCEPNM", "SELECT XC26PRNM FROM BTCEPNM WHERE XC26ALAA = ? AND XC20DCOD = ? ORDER BY rowid LIMIT 1"),
+        pnm_(root_, "BTCEPNM",
+             "SELECT XC26PRNM FROM BTCEPNM WHERE XC26ALAA = ? AND XC20DCOD = ? ORDER BY rowid LIMIT 1"),
         pcr_(root_, "BTCEPCR",
              "SELECT XC26PN30, XC26DISP, XC26PNF1, XC26DS50 FROM BTCEPCR WHERE XC26EDST = ? AND XC26ALAA = ? AND "
              "XC26PN12 = ? ORDER BY XC26EDST, XC26ALAA, XC26PN12, XC26PN30, rowid"),
         brt_(root_, "BTCEBRT",
              "SELECT XC26PSNO, XC26APRT FROM BTCEBRT WHERE XC26EDST = ? AND XC26ALAA = ? AND XC26PSNO = ? AND "
-             "(XC26GPCG = ? OR XC26GPCG = ?) ORDER BY XC26EDST, XC26ALAA, XC26PSNO, XC26GPCG, XC26APRT, PCGBLTNO, rowid"),
+             "(XC26GPCG = ? OR XC26GPCG = ?) ORDER BY XC26EDST, XC26ALAA, XC26PSNO, XC26GPCG, XC26APRT, PCGBLTNO, "
+             "rowid"),
         ppc_(local_, "BTCEPPC", "SELECT XC26HNKK, XC26ACSF, XC26ACHF FROM BTCEPPC WHERE XC26PN12 = ? LIMIT 1"),
         his_(local_, "BTCEHIS",
-             "SELECT XC26DPNO, XC26QTY2, PRTCMBID, XC26ZKKB FROM BTCEHIS WHERE XC26HPNO = ? ORDER BY XC26HPNO, XC26ESQ2, "
+             "SELECT XC26DPNO, XC26QTY2, PRTCMBID, XC26ZKKB FROM BTCEHIS WHERE XC26HPNO = ? ORDER BY XC26HPNO, "
+             "XC26ESQ2, "
              "rowid LIMIT 1"),
         u04_(local_, "BTCEU04", "SELECT XC26EUGN, XC26EUGM FROM BTCEU04 WHERE XC26ALAA = ? AND PRTCMBID = ? LIMIT 1"),
         memGeneral_(local_, "BTCEMEM",
@@ -172,7 +181,8 @@ public:
     std::vector<Memo> memos;
     memGeneral_.Bind({"0", job.CatalogNo, section});
     while (memGeneral_.Step())
-      memos.push_back({memGeneral_.Text(0), memGeneral_.Text(1), memGeneral_.Text(2), memGeneral_.Text(4), memGeneral_.Int(3)});
+      memos.push_back(
+          {memGeneral_.Text(0), memGeneral_.Text(1), memGeneral_.Text(2), memGeneral_.Text(4), memGeneral_.Int(3)});
     // The picture's callouts and the section's colour rows.
     std::set<std::pair<std::string, std::string>> keys;
     std::vector<std::pair<std::string, std::string>> callouts;
@@ -246,7 +256,8 @@ public:
       const bool s = Relation("SVCBLT", number);
       bool m = false;
       for (const Memo& x : memos)
-        m = m || (x.dcode == g.dcode && x.part == number && x.qtyKey == g.qtyKey && x.qty == g.qty && yearMonth_ <= x.month);
+        m = m ||
+            (x.dcode == g.dcode && x.part == number && x.qtyKey == g.qtyKey && x.qty == g.qty && yearMonth_ <= x.month);
       if (!m) {
         memAll_.Bind({"0", number});
         while (!m && memAll_.Step()) m = yearMonth_ <= memAll_.Text(0);
@@ -263,8 +274,10 @@ public:
     }
     // The callout lists and the section marks.
     for (const auto& [kind, text] : callouts) {
-      if (kind == "1") benchmark::DoNotOptimize(Name(text));
-      else if (kind == "2") benchmark::DoNotOptimize(Name(dcodeOfPart[text]));
+      if (kind == "1")
+        benchmark::DoNotOptimize(Name(text));
+      else if (kind == "2")
+        benchmark::DoNotOptimize(Name(dcodeOfPart[text]));
       else if (kind == "3") {
         snm_.Bind({lang, text});
         if (snm_.Step()) benchmark::DoNotOptimize(snm_.Text(0));
@@ -281,7 +294,9 @@ public:
   }
 
 private:
-  bool Relation(const std::string& section, const std::string& part) const { return relations_.count({section, part}) > 0; }
+  bool Relation(const std::string& section, const std::string& part) const {
+    return relations_.count({section, part}) > 0;
+  }
   // Part names and type texts are kept for the visit, as the data module keeps them.
   const std::string& Name(const std::string& dcode) {
     auto it = names_.find(dcode);

@@ -93,8 +93,8 @@ private:
     pictureFile = QString::fromStdString(file.string());
     if (fs::is_regular_file(file)) return;
     std::cerr << kProgram << ": drawing the picture " << entry.FileName << " at full size (once) ...\n";
-    const cdbuilder::Model model =
-        cdbuilder::BuildModel({.scale = cdbuilder::Scale::Bench, .seed = seed, .pictures = cdbuilder::PictureSize::Full});
+    const cdbuilder::Model model = cdbuilder::BuildModel(
+        {.scale = cdbuilder::Scale::Bench, .seed = seed, .pictures = cdbuilder::PictureSize::Full});
     for (const cdbuilder::Cd& cd : model.cds)
       for (const cdbuilder::Picture& p : cd.pictures)
         if (p.file == entry.FileName) {

@@ -63,15 +63,31 @@ Installation& InstallationOf(int jobs, int lines) {
     char no[16];
     for (int j = 1; j <= jobs; ++j) {
       std::snprintf(no, sizeof no, "%.8d", j);
-      h.append({{fld::XC26JBNO, no}, {fld::XTOKUICD, "C" + std::to_string(j % 997)}, {fld::XC26ETAN, "T01"},
-                {fld::XC26KJ20, "BREMSEN VORNE"}, {fld::VIN, "JN1BK5P0X00238448"}, {fld::XC26AKAR, "0BK3P0FA1"},
-                {fld::XC26GPCG, "KS2101"}, {fld::XC26CVER, "07"}, {fld::XC26UPTM, "2024-05-01"},
+      h.append({{fld::XC26JBNO, no},
+                {fld::XTOKUICD, "C" + std::to_string(j % 997)},
+                {fld::XC26ETAN, "T01"},
+                {fld::XC26KJ20, "BREMSEN VORNE"},
+                {fld::VIN, "JN1BK5P0X00238448"},
+                {fld::XC26AKAR, "0BK3P0FA1"},
+                {fld::XC26GPCG, "KS2101"},
+                {fld::XC26CVER, "07"},
+                {fld::XC26UPTM, "2024-05-01"},
                 {fld::XC26MKTM, "2024-05-01"}});
       for (int k = 1; k <= lines; ++k)
-        l.append({{fld::XC26JBNO, no}, {fld::XC26ESQ4, k}, {fld::XC26PSNO, "011010"}, {fld::XC20DCOD, "EA1001"},
-                  {fld::XC26PRNM, "BREMSSCHEIBE \xC3\x9C" "BERGR\xC3\x96\xC3\x9F" "E"},
-                  {fld::XC26PN30, "D00155225A" + std::to_string(k)}, {fld::XC26QTYK, "1"}, {fld::XC26QTY2, 2},
-                  {fld::XC26EQT2, k % 99}, {fld::XC26HPNK, "H"}, {fld::XC26ACSF, "1"},
+        l.append({{fld::XC26JBNO, no},
+                  {fld::XC26ESQ4, k},
+                  {fld::XC26PSNO, "011010"},
+                  {fld::XC20DCOD, "EA1001"},
+                  {fld::XC26PRNM,
+                   "BREMSSCHEIBE \xC3\x9C"
+                   "BERGR\xC3\x96\xC3\x9F"
+                   "E"},
+                  {fld::XC26PN30, "D00155225A" + std::to_string(k)},
+                  {fld::XC26QTYK, "1"},
+                  {fld::XC26QTY2, 2},
+                  {fld::XC26EQT2, k % 99},
+                  {fld::XC26HPNK, "H"},
+                  {fld::XC26ACSF, "1"},
                   {fld::XC26HNKK, Money::fromRaw(123450 + k)}});
     }
     tx.commit();
@@ -113,8 +129,8 @@ void BM_BuildExport(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (const auto& [jobs, lines] : {std::pair{1000, 5}, {2500, 5}, {5000, 5}, {10000, 5}, {10000, 1}, {10000, 2},
-                                    {10000, 10}, {10000, 20}})
+  for (const auto& [jobs, lines] :
+       {std::pair{1000, 5}, {2500, 5}, {5000, 5}, {10000, 5}, {10000, 1}, {10000, 2}, {10000, 10}, {10000, 20}})
     b->Args({jobs, lines});
   b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 }

@@ -58,7 +58,7 @@ const std::vector<int> kLoops = {8, 12, 16, 20};
 
 struct Setup {
   fs::path dir, local;
-  std::vector<std::string> parts;   // the 1,000 part numbers of the list
+  std::vector<std::string> parts;  // the 1,000 part numbers of the list
   std::unique_ptr<TDataTop> top;
 
   static Setup& Get() {
@@ -107,8 +107,13 @@ private:
     db::Transaction tx(d, {tbl::BTCEHIS});
     db::Table his = tx.table(tbl::BTCEHIS);
     const auto step = [&](const std::string& from, int seq, const std::string& to) {
-      his.append({{fld::XC26HPNO, from}, {fld::XC26ESQ2, seq}, {fld::XC26DPNO, to}, {fld::XC26QTY2, 1},
-                  {fld::PRTCMBID, "C"}, {fld::XC26ZKKB, "0"}, {fld::XC20DCOD, "EA1001"}});
+      his.append({{fld::XC26HPNO, from},
+                  {fld::XC26ESQ2, seq},
+                  {fld::XC26DPNO, to},
+                  {fld::XC26QTY2, 1},
+                  {fld::PRTCMBID, "C"},
+                  {fld::XC26ZKKB, "0"},
+                  {fld::XC20DCOD, "EA1001"}});
     };
     for (const int n : kChains)
       for (int k = 0; k < n; ++k) step(ChainPart(n, k), 1, ChainPart(n, k + 1));
@@ -165,8 +170,8 @@ void BM_PriceTotals_RawSQLite(benchmark::State& state) {
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
     Die("cannot open " + file);
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT XC26HNKK, XC26ACSF, XC26ACHF FROM BTCEPPC WHERE XC26PN12 = ?", -1, &st,
-                         nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db, "SELECT XC26HNKK, XC26ACSF, XC26ACHF FROM BTCEPPC WHERE XC26PN12 = ?", -1, &st, nullptr) !=
+      SQLITE_OK)
     Die(sqlite3_errmsg(db));
   std::int64_t subtotal = 0;
   for (auto _ : state) {

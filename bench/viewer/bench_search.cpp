@@ -109,7 +109,8 @@ private:
     const QJsonObject m = QJsonDocument::fromJson(f.readAll()).object();
     for (const QJsonValue& v : m["cds"].toArray()) {
       const QJsonObject c = v.toObject();
-      CdInfo cd{Str(c["id"]), (cdRoot / Str(c["folder"])).lexically_normal().string(), Str(c["kind"]), Str(c["number"]),
+      CdInfo cd{Str(c["id"]),      (cdRoot / Str(c["folder"])).lexically_normal().string(),
+                Str(c["kind"]),    Str(c["number"]),
                 Str(c["version"]), c["hddata"].toBool()};
       if (fs::path(Str(c["folder"])).is_absolute()) cd.folder = Str(c["folder"]);
       if (cd.kind != "H") cds.push_back(cd);
@@ -144,7 +145,8 @@ private:
     if (!first) Die("no CD carries HDDATA");
     const fs::path hddata = fs::path(first->folder) / "HDDATA";
     for (const fs::directory_entry& e : fs::directory_iterator(hddata))
-      if (e.is_regular_file() && e.path().extension() == ".DB") db::copyTableFile(hddata, e.path().stem().string(), localPath);
+      if (e.is_regular_file() && e.path().extension() == ".DB")
+        db::copyTableFile(hddata, e.path().stem().string(), localPath);
     db::bootstrapLocalDatabase(localPath, db::Market::Home);
     {
       db::Database local("LocalDB", db::Access::ReadWrite);
@@ -189,7 +191,8 @@ TDataTop& VehicleTop() {
 using Brief = std::vector<std::string>;
 Brief BriefOf(const std::vector<THitListRec>& hits) {
   Brief b;
-  for (const THitListRec& h : hits) b.push_back(h.Section + "/" + h.Figure + " " + h.File + (h.Applicable ? " +" : " -"));
+  for (const THitListRec& h : hits)
+    b.push_back(h.Section + "/" + h.Figure + " " + h.File + (h.Applicable ? " +" : " -"));
   return b;
 }
 
@@ -208,7 +211,8 @@ sqlite3* OpenRead(const fs::path& file) {
 struct Stmt {
   sqlite3_stmt* st = nullptr;
   Stmt(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) Die(std::string("prepare: ") + sqlite3_errmsg(db) + " in " + sql);
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+      Die(std::string("prepare: ") + sqlite3_errmsg(db) + " in " + sql);
   }
   ~Stmt() { sqlite3_finalize(st); }
   Stmt(const Stmt&) = delete;
@@ -217,7 +221,9 @@ struct Stmt {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
   }
-  void Bind(int i, const std::string& v) { sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); }
+  void Bind(int i, const std::string& v) {
+    sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  }
   bool Step() { return sqlite3_step(st) == SQLITE_ROW; }
   std::string Text(int i) const {
     const auto* t = sqlite3_column_text(st, i);
@@ -234,8 +240,9 @@ Register ReadRegister(const fs::path& local) {
   sqlite3* db = OpenRead(local / "BTCECAT.DB");
   if (!db) Die("cannot open BTCECAT");
   {
-    Stmt s(db, "SELECT XC26GPCG, XC26ALAA, XC26CRNM, XC26CYYF, XC26CYMF, VIN FROM BTCECAT "
-               "ORDER BY XC26GPCG, XC26ALAA, XC26RLKB, XC26GHKB, XC26ECDV, rowid");
+    Stmt s(db,
+           "SELECT XC26GPCG, XC26ALAA, XC26CRNM, XC26CYYF, XC26CYMF, VIN FROM BTCECAT "
+           "ORDER BY XC26GPCG, XC26ALAA, XC26RLKB, XC26GHKB, XC26ECDV, rowid");
     while (s.Step()) r[{s.Text(0), s.Text(1)}].push_back({s.Text(2), s.Text(3), s.Text(4), s.Text(5)});
   }
   sqlite3_close_v2(db);
@@ -254,7 +261,8 @@ int RawAllCatalogues(const std::string& number, std::size_t cdCount) {
     std::vector<fs::path> folders;
     for (const fs::directory_entry& e : fs::directory_iterator(b.cds[c].folder)) {
       const std::string n = e.path().filename().string();
-      if (e.is_directory() && n != "TRVEPC" && n != "HDDATA" && n != "image" && n != "bulletin") folders.push_back(e.path());
+      if (e.is_directory() && n != "TRVEPC" && n != "HDDATA" && n != "image" && n != "bulletin")
+        folders.push_back(e.path());
     }
     std::sort(folders.begin(), folders.end());
     for (const fs::path& f : folders) {
@@ -298,28 +306,41 @@ public:
     for (sqlite3* d : {ntx_, ses_, snm_, ilb_, pnm_, chr_})
       if (!d) Die("cannot open a table of " + catalogue.string());
     sqlite3_exec(pnm_, "PRAGMA case_sensitive_like=ON", nullptr, nullptr, nullptr);
-    names_ = std::make_unique<Stmt>(pnm_, "SELECT XC20DCOD, XC26PRNM FROM BTCEPNM WHERE XC26ALAA = ? AND XC26PRNM LIKE ? "
-                                          "ESCAPE '\\' AND XC26PRNM LIKE ? ESCAPE '\\' ORDER BY XC20DCOD");
+    names_ = std::make_unique<Stmt>(pnm_,
+                                    "SELECT XC20DCOD, XC26PRNM FROM BTCEPNM WHERE XC26ALAA = ? AND XC26PRNM LIKE ? "
+                                    "ESCAPE '\\' AND XC26PRNM LIKE ? ESCAPE '\\' ORDER BY XC20DCOD");
     name_ = std::make_unique<Stmt>(pnm_, "SELECT XC26PRNM FROM BTCEPNM WHERE XC26ALAA = ? AND XC20DCOD = ? LIMIT 1");
-    linesOf_ = std::make_unique<Stmt>(ntx_, "SELECT XC26PSNO, XC20DCOD, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, "
-                                            "XC26SLSU, XC26HPNK FROM BTCENTX INDEXED BY XC20DCOD WHERE XC20DCOD = ? "
-                                            "ORDER BY XC20DCOD, XC26PSNO, XC26APRT, rowid");
-    linesFrom_ = std::make_unique<Stmt>(ntx_, "SELECT XC26PSNO, XC20DCOD, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, "
-                                              "XC26SLSU, XC26HPNK FROM BTCENTX INDEXED BY XC20DCOD WHERE XC20DCOD >= ? AND "
-                                              "XC20DCOD < ? ORDER BY XC20DCOD, XC26PSNO, XC26APRT, rowid");
-    pages_ = std::make_unique<Stmt>(ses_, "SELECT XC26ILFL, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, XC26SLSU "
-                                          "FROM BTCESES WHERE XC26PSNO = ? ORDER BY XC26PSNO, XC26ESQ3, rowid");
-    sectionName_ = std::make_unique<Stmt>(snm_, "SELECT XC26ESEN FROM BTCESNM INDEXED BY SECTION WHERE XC26ALAA = ? AND "
-                                                "XC26PSNO = ? LIMIT 1");
-    figures_ = std::make_unique<Stmt>(ilb_, "SELECT PCGIDINO, XC26ILFL, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, "
-                                            "XC26SLSU, XC26IDNM FROM BTCEILB INDEXED BY SECTION WHERE XC26ALAA = ? AND "
-                                            "XC26PSNO = ? ORDER BY XC26ALAA, XC26PSNO, XC26ESQ3, rowid");
-    label_ = std::make_unique<Stmt>(chr_, "SELECT 1 FROM BTCECHR INDEXED BY FLCHR WHERE XC26ILFL = ? AND XC26ECHK = ? AND "
-                                          "XC26ECHR = ? LIMIT 1");
+    linesOf_ = std::make_unique<Stmt>(ntx_,
+                                      "SELECT XC26PSNO, XC20DCOD, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, "
+                                      "XC26SLSU, XC26HPNK FROM BTCENTX INDEXED BY XC20DCOD WHERE XC20DCOD = ? "
+                                      "ORDER BY XC20DCOD, XC26PSNO, XC26APRT, rowid");
+    linesFrom_ = std::make_unique<Stmt>(ntx_,
+                                        "SELECT XC26PSNO, XC20DCOD, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, "
+                                        "XC26SLSU, XC26HPNK FROM BTCENTX INDEXED BY XC20DCOD WHERE XC20DCOD >= ? AND "
+                                        "XC20DCOD < ? ORDER BY XC20DCOD, XC26PSNO, XC26APRT, rowid");
+    pages_ = std::make_unique<Stmt>(ses_,
+                                    "SELECT XC26ILFL, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, XC26SLSU "
+                                    "FROM BTCESES WHERE XC26PSNO = ? ORDER BY XC26PSNO, XC26ESQ3, rowid");
+    sectionName_ = std::make_unique<Stmt>(snm_,
+                                          "SELECT XC26ESEN FROM BTCESNM INDEXED BY SECTION WHERE XC26ALAA = ? AND "
+                                          "XC26PSNO = ? LIMIT 1");
+    figures_ = std::make_unique<Stmt>(ilb_,
+                                      "SELECT PCGIDINO, XC26ILFL, XC26ECSD, XC26ECED, XC26SYCD, XC26TKT1, XC26SKSU, "
+                                      "XC26SLSU, XC26IDNM FROM BTCEILB INDEXED BY SECTION WHERE XC26ALAA = ? AND "
+                                      "XC26PSNO = ? ORDER BY XC26ALAA, XC26PSNO, XC26ESQ3, rowid");
+    label_ = std::make_unique<Stmt>(chr_,
+                                    "SELECT 1 FROM BTCECHR INDEXED BY FLCHR WHERE XC26ILFL = ? AND XC26ECHK = ? AND "
+                                    "XC26ECHR = ? LIMIT 1");
   }
   ~RawCatalogue() {
-    names_.reset(); name_.reset(); linesOf_.reset(); linesFrom_.reset(); pages_.reset(); sectionName_.reset();
-    figures_.reset(); label_.reset();
+    names_.reset();
+    name_.reset();
+    linesOf_.reset();
+    linesFrom_.reset();
+    pages_.reset();
+    sectionName_.reset();
+    figures_.reset();
+    label_.reset();
     for (sqlite3* d : {ntx_, ses_, snm_, ilb_, pnm_, chr_}) sqlite3_close_v2(d);
   }
 
@@ -366,8 +387,8 @@ private:
 
   const std::string& Language() const { return top_.Job().Language; }
   bool Identified() const { return top_.Job().Identified; }
-  bool Applies(const std::string& from, const std::string& to, const std::string& base, const std::string& table, int mv,
-               int opt) const {
+  bool Applies(const std::string& from, const std::string& to, const std::string& base, const std::string& table,
+               int mv, int opt) const {
     const std::string& date = top_.Job().LineOffDate;
     return (date.empty() || (from <= date && date < to)) &&
            IsApplicable(Trim(base), table, mv, opt, top_.OptionSets(), top_.ModelVariationSets());
@@ -384,7 +405,8 @@ private:
   void Groups(Stmt& s, bool byDCode) {
     std::vector<Line> lines;
     while (s.Step())
-      lines.push_back({s.Text(0), s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5), s.Text(8), s.Int(6), s.Int(7)});
+      lines.push_back(
+          {s.Text(0), s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5), s.Text(8), s.Int(6), s.Int(7)});
     std::map<std::string, std::string> names;
     for (std::size_t i = 0; i < lines.size();) {
       std::size_t end = i + 1;
@@ -394,7 +416,8 @@ private:
       bool applies = !Identified();
       if (!applies && pageApplies)
         for (std::size_t k = i; k < end && !applies; ++k)
-          applies = Applies(lines[k].from, lines[k].to, lines[k].base, lines[k].table, lines[k].variations, lines[k].options);
+          applies =
+              Applies(lines[k].from, lines[k].to, lines[k].base, lines[k].table, lines[k].variations, lines[k].options);
       if (byDCode && !names.count(last.dcode)) {
         name_->Reset();
         name_->Bind(1, Language());
@@ -413,7 +436,8 @@ private:
     std::pair<bool, std::string> page{false, ""};
     while (pages_->Step()) {
       page.second = pages_->Text(0);
-      if (!Identified() || Applies(pages_->Text(1), pages_->Text(2), pages_->Text(3), pages_->Text(4), pages_->Int(5), pages_->Int(6))) {
+      if (!Identified() ||
+          Applies(pages_->Text(1), pages_->Text(2), pages_->Text(3), pages_->Text(4), pages_->Int(5), pages_->Int(6))) {
         page.first = true;
         break;
       }
@@ -432,8 +456,8 @@ private:
     return labels_[key] = label_->Step();
   }
 
-  void AddSectionHits(bool partApplies, const std::string& pageFile, const std::string& section, const std::string& dcode,
-                      const std::string& kind) {
+  void AddSectionHits(bool partApplies, const std::string& pageFile, const std::string& section,
+                      const std::string& dcode, const std::string& kind) {
     auto it = sections_.find(section);
     if (it == sections_.end()) {
       Section data;
@@ -445,8 +469,8 @@ private:
       figures_->Bind(1, Language());
       figures_->Bind(2, section);
       while (figures_->Step())
-        data.figures.push_back({figures_->Text(0), figures_->Text(1), figures_->Text(2), figures_->Text(3), figures_->Text(4),
-                                figures_->Text(5), figures_->Int(6), figures_->Int(7)});
+        data.figures.push_back({figures_->Text(0), figures_->Text(1), figures_->Text(2), figures_->Text(3),
+                                figures_->Text(4), figures_->Text(5), figures_->Int(6), figures_->Int(7)});
       it = sections_.emplace(section, std::move(data)).first;
     }
     const auto shows = [&](const std::string& file) { return kind.empty() || Labelled(file, "1", dcode); };
@@ -512,15 +536,16 @@ void BM_AllCatalogues_Tarvo(benchmark::State& state) {
     return true;
   };
   hits = static_cast<int>(SearchAllCatalogues(env, local, "BTCECAT_2ND", b.number, count).Hits.size());
-  if (hits != expected || hits == 0) Die("every catalogue: " + std::to_string(hits) + " hits, raw " + std::to_string(expected));
+  if (hits != expected || hits == 0)
+    Die("every catalogue: " + std::to_string(hits) + " hits, raw " + std::to_string(expected));
   for (auto _ : state) {
     const TCatalogueSearchResult r = SearchAllCatalogues(env, local, "BTCECAT_2ND", b.number);
     benchmark::DoNotOptimize(r.Hits.size());
   }
   state.counters["catalogues"] = catalogues;
   state.counters["hits"] = hits;
-  state.counters["per_catalogue"] = benchmark::Counter(catalogues, benchmark::Counter::kIsIterationInvariantRate |
-                                                                        benchmark::Counter::kInvert);
+  state.counters["per_catalogue"] =
+      benchmark::Counter(catalogues, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_AllCatalogues_RawSQLite(benchmark::State& state) {

@@ -63,8 +63,10 @@ public:
   ~StartupSetup() {
     std::error_code ec;
     const char* keep = std::getenv("TARVO_BENCH_KEEP");
-    if (keep && *keep) std::cerr << "bench_startup: kept " << dir << " (TARVO_BENCH_KEEP)\n";
-    else if (!dir.empty()) fs::remove_all(dir, ec);
+    if (keep && *keep)
+      std::cerr << "bench_startup: kept " << dir << " (TARVO_BENCH_KEEP)\n";
+    else if (!dir.empty())
+      fs::remove_all(dir, ec);
   }
 
 private:
@@ -87,11 +89,8 @@ private:
     errorLog = dir / "programs-stderr.log";
 
     const std::vector<std::pair<std::string, std::string>> set = {
-        {"QT_QPA_PLATFORM", "offscreen"},
-        {"TARVO_WINDIR", r.windowsDir.string()},
-        {"TARVO_PROMPT_ANSWERS", ""},
-        {"TARVO_EXIT_AFTER_START", "1"},
-        {"XDG_RUNTIME_DIR", runtime.string()},
+        {"QT_QPA_PLATFORM", "offscreen"}, {"TARVO_WINDIR", r.windowsDir.string()}, {"TARVO_PROMPT_ANSWERS", ""},
+        {"TARVO_EXIT_AFTER_START", "1"},  {"XDG_RUNTIME_DIR", runtime.string()},
     };
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
@@ -143,7 +142,8 @@ Launch Start(const char* program, const char* arg = nullptr) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     l.output.append(buf, static_cast<std::size_t>(n));
-    if (!shown && l.output.find("started:") != std::string::npos && l.output.find('\n', l.output.find("started:")) != std::string::npos) {
+    if (!shown && l.output.find("started:") != std::string::npos &&
+        l.output.find('\n', l.output.find("started:")) != std::string::npos) {
       l.shownSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
       shown = true;
     }
@@ -168,8 +168,8 @@ bool Warm(const char* program, const char* arg) {
   if (ok)
     std::cerr << "bench_startup: " << name << " -> " << warm.output;
   else
-    std::cerr << "bench_startup: " << name << " did not report its main window (status " << warm.status
-              << ", output \"" << warm.output << "\"); see " << StartupSetup::Get().errorLog << "\n";
+    std::cerr << "bench_startup: " << name << " did not report its main window (status " << warm.status << ", output \""
+              << warm.output << "\"); see " << StartupSetup::Get().errorLog << "\n";
   return done[name] = ok;
 }
 

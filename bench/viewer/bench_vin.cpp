@@ -106,8 +106,7 @@ private:
       std::cerr << "bench_vin: using the bench CDs in " << cdRoot << "\n";
       return;
     }
-    std::cerr << "bench_vin: writing the bench CDs to " << cdRoot
-              << " (once; a few minutes, about 1 GB) ...\n";
+    std::cerr << "bench_vin: writing the bench CDs to " << cdRoot << " (once; a few minutes, about 1 GB) ...\n";
     cdbuilder::Options o;
     o.scale = cdbuilder::Scale::Bench;
     cdbuilder::BuildCds(o, cdRoot, [](const std::string& line) { std::cerr << "  " << line << "\n"; });
@@ -121,8 +120,8 @@ private:
       std::cerr << "bench_vin: warning: " << cdRoot << " holds scale \"" << Str(m["scale"]) << "\", not bench\n";
     for (const QJsonValue& v : m["cds"].toArray()) {
       const QJsonObject c = v.toObject();
-      CdInfo cd{Str(c["id"]), Str(c["folder"]), Str(c["kind"]), Str(c["number"]), Str(c["version"]), Str(c["month"]),
-                c["hddata"].toBool()};
+      CdInfo cd{Str(c["id"]),      Str(c["folder"]), Str(c["kind"]),      Str(c["number"]),
+                Str(c["version"]), Str(c["month"]),  c["hddata"].toBool()};
       if (cd.kind == "H") continue;  // the supersession CD holds no catalogues
       if (!Str(c["side"]).empty() && Str(c["side"]) != "R") continue;
       cdFolders[cd.id] = cd.folder;
@@ -266,9 +265,9 @@ struct Stmt {
 
 const char* const kVctSql =
     "SELECT XC26AFRA, XC26ATOA, XC26RLKB, XC26GHKB, XC26ECDV FROM BTCEVCT WHERE VDS = ? ORDER BY VDS, XC26AFRA, rowid";
-const char* const kVccSql = "SELECT XC26AFRA, XC26ATOA, XC26GPCG FROM BTCEVCC WHERE VDS = ? ORDER BY VDS, XC26AFRA, rowid";
-const char* const kNviSql =
-    "SELECT MDLCD, MSCSPCCD, VALOFRDT FROM BTCENVI WHERE VIN = ? ORDER BY VIN, rowid LIMIT 1";
+const char* const kVccSql =
+    "SELECT XC26AFRA, XC26ATOA, XC26GPCG FROM BTCEVCC WHERE VDS = ? ORDER BY VDS, XC26AFRA, rowid";
+const char* const kNviSql = "SELECT MDLCD, MSCSPCCD, VALOFRDT FROM BTCENVI WHERE VIN = ? ORDER BY VIN, rowid LIMIT 1";
 const char* const kMdvSql = "SELECT XC26MVT1, XC26MVCT FROM BTCEMDV WHERE MDLCD = ? LIMIT 1";
 const char* const kNosSql =
     "SELECT XC26ECSD, XC26ECED, XC26SYCD, XC26EOMX, XC26OPT1 FROM BTCENOS WHERE MDLCD = ? AND MSCSPCCD = ? "
@@ -279,7 +278,9 @@ const char* const kKarSql =
 struct CatalogueStmts {
   Stmt nvi, mdv, nos, kar;
   explicit CatalogueStmts(const fs::path& folder)
-      : nvi(folder, "BTCENVI", kNviSql), mdv(folder, "BTCEMDV", kMdvSql), nos(folder, "BTCENOS", kNosSql),
+      : nvi(folder, "BTCENVI", kNviSql),
+        mdv(folder, "BTCEMDV", kMdvSql),
+        nos(folder, "BTCENOS", kNosSql),
         kar(folder, "BTCEKAR", kKarSql) {}
 };
 
@@ -366,7 +367,8 @@ public:
     while (sqlite3_step(c->nos) == SQLITE_ROW) {
       if (!lineOff.empty() && !(ColText(c->nos, 0) <= lineOff && lineOff < ColText(c->nos, 1))) continue;
       CodeSet set{Trim(ColText(c->nos, 2))};
-      for (auto& code : ReadCodeTable(ColText(c->nos, 4), sqlite3_column_int(c->nos, 3))) set.push_back(std::move(code));
+      for (auto& code : ReadCodeTable(ColText(c->nos, 4), sqlite3_column_int(c->nos, 3)))
+        set.push_back(std::move(code));
       out.options.push_back(std::move(set));
     }
     sqlite3_reset(c->nos);
@@ -430,12 +432,13 @@ public:
     cat.table("BTCENOS").forEach(Select::on("MDLMSC", Range::equal({out.model, out.msc})), [&](const db::Record& n) {
       if (!lineOff.empty() && !(n.text("XC26ECSD") <= lineOff && lineOff < n.text("XC26ECED"))) return true;
       CodeSet set{Trim(n.text("XC26SYCD"))};
-      for (auto& c : ReadCodeTable(n.text("XC26OPT1"), static_cast<int>(n.integer("XC26EOMX")))) set.push_back(std::move(c));
+      for (auto& c : ReadCodeTable(n.text("XC26OPT1"), static_cast<int>(n.integer("XC26EOMX"))))
+        set.push_back(std::move(c));
       out.options.push_back(std::move(set));
       return true;
     });
-    if (const auto k = cat.table("BTCEKAR").locate({{"MDLCD", out.model}, {"MSCSPCCD", out.msc}}, {},
-                                                   Select::on("XC26AKAR")))
+    if (const auto k =
+            cat.table("BTCEKAR").locate({{"MDLCD", out.model}, {"MSCSPCCD", out.msc}}, {}, Select::on("XC26AKAR")))
       out.category = NormaliseStoredCategory(k->text("XC26AKAR"));
     return true;
   }
@@ -468,10 +471,12 @@ void CheckSameResults() {
     Loaded r;
     const bool okTarvo = ResolveTarvo(*top, v);
     const bool okRaw = raw.Resolve(v, r);
-    if (!okTarvo || !okRaw) Die("VIN " + v.modelPart + "-" + v.serial + " not resolved (tarvo " + std::to_string(okTarvo) +
-                                ", raw " + std::to_string(okRaw) + ")");
+    if (!okTarvo || !okRaw)
+      Die("VIN " + v.modelPart + "-" + v.serial + " not resolved (tarvo " + std::to_string(okTarvo) + ", raw " +
+          std::to_string(okRaw) + ")");
     Loaded k;
-    if (!kept.Resolve(v, k) || !(k == r)) Die("VIN " + v.modelPart + "-" + v.serial + ": the kept connections loaded other codes");
+    if (!kept.Resolve(v, k) || !(k == r))
+      Die("VIN " + v.modelPart + "-" + v.serial + ": the kept connections loaded other codes");
     if (!(LoadedOf(*top) == r)) Die("VIN " + v.modelPart + "-" + v.serial + ": the two ways loaded different codes");
     if (r.catalogue != v.catalogue) Die("VIN " + v.modelPart + "-" + v.serial + " resolved to " + r.catalogue);
     ++compared;

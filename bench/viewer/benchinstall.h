@@ -111,8 +111,10 @@ private:
       tx.table("BTCEVER").removeWhere({});
       for (const QJsonObject& c : cds)
         if (Str(c["kind"]) != "H")
-          tx.table("BTCEVER").append({{"XC26GHKB", Str(c["kind"])}, {"XC26ECDV", Str(c["number"])},
-                                      {"XC26CVER", Str(c["version"])}, {"XC26CDDT", Str(c["month"])}});
+          tx.table("BTCEVER").append({{"XC26GHKB", Str(c["kind"])},
+                                      {"XC26ECDV", Str(c["number"])},
+                                      {"XC26CVER", Str(c["version"])},
+                                      {"XC26CDDT", Str(c["month"])}});
       tx.commit();
     }
     ini << "[Option]\nHiseibi=Y\nGroup=A\n[Locale]\nCountry=JP\nLanguage1=1\nSIMUKE=TJB\n[ExternalData]\nExternal=0\n";
@@ -132,6 +134,5 @@ private:
     std::cerr << program_ + ": installation in " << installDir << ", vehicle " << modelPart << "-" << serial << "\n";
   }
 };
-
 
 }  // namespace tarvo::bench

@@ -39,8 +39,10 @@ struct RawStatement {
     int i = 0;
     for (const std::string& v : values) {
       ++i;
-      if (v.empty()) sqlite3_bind_null(st, i);
-      else sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+      if (v.empty())
+        sqlite3_bind_null(st, i);
+      else
+        sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     }
     return *this;
   }

@@ -31,21 +31,32 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
 
 constexpr Command kCommands[] = {
     {"settings", "settings [--json]",
-     "print the settings (TRVEPC.INI in the Windows directory) as the viewer loads them",
-     &RunSettings},
-    {"vehicle", "vehicle (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME) [--side L|R] [--choose N] [--json]",
+     "print the settings (TRVEPC.INI in the Windows directory) as the viewer loads them", &RunSettings},
+    {"vehicle",
+     "vehicle (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME) [--side L|R] [--choose N] "
+     "[--json]",
      "identify a vehicle as the viewer does and print its catalogue and vehicle codes", &RunVehicle},
-    {"figure", "figure (vehicle options | --catalogue NO --cd ID) --section S [--figure N] [--dcode D] [--pdf FILE [--with-picture]] [--json]",
-     "print the illustration list of a section and the parts grid and callouts of a figure, or its printed parts text as PDF", &RunFigure},
-    {"supersession", "supersession PARTNO [vehicle options | --catalogue NO --cd ID] [--tree [--quantity N] [--section S]] [--json]",
+    {"figure",
+     "figure (vehicle options | --catalogue NO --cd ID) --section S [--figure N] [--dcode D] [--pdf FILE "
+     "[--with-picture]] [--json]",
+     "print the illustration list of a section and the parts grid and callouts of a figure, or its printed parts text "
+     "as PDF",
+     &RunFigure},
+    {"supersession",
+     "supersession PARTNO [vehicle options | --catalogue NO --cd ID] [--tree [--quantity N] [--section S]] [--json]",
      "print the supersession chain of a part number and the supersession window's list", &RunSupersession},
     {"price", "price [FILE] [vehicle options | --catalogue NO --cd ID] [--json]",
      "price parts-list lines (PARTNO,QTY[,PRICE] or JSON) from the price tables and print the lines, taxes and totals",
      &RunPrice},
-    {"estimate", "estimate (--job N | --lines FILE [vehicle options | --catalogue NO --cd ID]) --pdf FILE [--copies N] [--json]",
-     "write the market's printed estimate of a saved job or of parts-list lines (input of tarvo price) as PDF", &RunEstimate},
-    {"search", "search [vehicle options | --catalogue NO --cd ID] (--section TEXT [--figure N] | --part-name WORDS | --dcode TEXT | --part-number TEXT) [--all] [--json]",
-     "search by section, part name, D-code or part number as the top screen does (part number without a vehicle: every catalogue)",
+    {"estimate",
+     "estimate (--job N | --lines FILE [vehicle options | --catalogue NO --cd ID]) --pdf FILE [--copies N] [--json]",
+     "write the market's printed estimate of a saved job or of parts-list lines (input of tarvo price) as PDF",
+     &RunEstimate},
+    {"search",
+     "search [vehicle options | --catalogue NO --cd ID] (--section TEXT [--figure N] | --part-name WORDS | --dcode "
+     "TEXT | --part-number TEXT) [--all] [--json]",
+     "search by section, part name, D-code or part number as the top screen does (part number without a vehicle: every "
+     "catalogue)",
      &RunSearch},
     {"pictorial-index", "pictorial-index (vehicle options | --catalogue NO --cd ID) [--json]",
      "print the pictorial-index list of the catalogue with the entries' applicability", &RunPictorialIndex},
@@ -93,25 +104,51 @@ std::vector<Property> Properties(const TAppEnv& e) {
   auto i = [](const char* k, std::int32_t v) { return Property{k, Kind::Int, nullptr, v}; };
   auto r = [](const char* k, float v) { return Property{k, Kind::Rate, nullptr, 0, v}; };
   return {
-      t("CS", e.CS), t("InstallPath", e.InstallPath), t("SavePath", e.SavePath),
-      t("LocalPath", e.LocalPath), t("BkupFlg", e.BkupFlg), t("BkupDir", e.BkupDir),
-      t("BulletinFlg", e.BulletinFlg), t("BulletinDir", e.BulletinDir),
-      t("ImportPath", e.ImportPath), t("RLType", e.RLType), t("RLKind", e.RLKind),
+      t("CS", e.CS),
+      t("InstallPath", e.InstallPath),
+      t("SavePath", e.SavePath),
+      t("LocalPath", e.LocalPath),
+      t("BkupFlg", e.BkupFlg),
+      t("BkupDir", e.BkupDir),
+      t("BulletinFlg", e.BulletinFlg),
+      t("BulletinDir", e.BulletinDir),
+      t("ImportPath", e.ImportPath),
+      t("RLType", e.RLType),
+      t("RLKind", e.RLKind),
       Property{"DataPaths", Kind::Pairs},
-      t("Renkei", e.Renkei), t("Hiseibi", e.Hiseibi), t("Group", e.Group),
-      t("ImportAllCD", e.ImportAllCD), i("PicIdxRatio", e.PicIdxRatio),
-      t("VIN_FIELD", e.VIN_FIELD), t("Country", e.Country),
+      t("Renkei", e.Renkei),
+      t("Hiseibi", e.Hiseibi),
+      t("Group", e.Group),
+      t("ImportAllCD", e.ImportAllCD),
+      i("PicIdxRatio", e.PicIdxRatio),
+      t("VIN_FIELD", e.VIN_FIELD),
+      t("Country", e.Country),
       Property{"VinFieldMode", Kind::Bool, nullptr, 0, 0, e.VinFieldMode},
-      t("Tax1Flag", e.Tax1Flag), t("Tax2Flag", e.Tax2Flag), t("Tax2onTax1", e.Tax2onTax1),
-      t("Rounding", e.Rounding), i("SignificantFigure", e.SignificantFigure),
-      r("Tax1Rate", e.Tax1Rate), r("Tax2Rate", e.Tax2Rate),
-      i("SleepTime", e.SleepTime), i("PaperSize", e.PaperSize),
-      t("Language1", e.Language1), t("Language2", e.Language2), t("SIMUKE", e.SIMUKE),
-      t("External", e.External), t("BDEAlias", e.BDEAlias), t("UserID", e.UserID),
-      t("Password", MaskedSecret(e.Password)), t("Price", e.Price), t("SuperSession", e.SuperSession),
-      t("SupersessionPath", e.SupersessionPath), t("LocalPartsPath", e.LocalPartsPath),
-      t("PricePath", e.PricePath), t("BulletinPath", e.BulletinPath), t("MemoPath", e.MemoPath),
-      t("LicencePlatePath", e.LicencePlatePath), t("CustomerNamePath", e.CustomerNamePath),
+      t("Tax1Flag", e.Tax1Flag),
+      t("Tax2Flag", e.Tax2Flag),
+      t("Tax2onTax1", e.Tax2onTax1),
+      t("Rounding", e.Rounding),
+      i("SignificantFigure", e.SignificantFigure),
+      r("Tax1Rate", e.Tax1Rate),
+      r("Tax2Rate", e.Tax2Rate),
+      i("SleepTime", e.SleepTime),
+      i("PaperSize", e.PaperSize),
+      t("Language1", e.Language1),
+      t("Language2", e.Language2),
+      t("SIMUKE", e.SIMUKE),
+      t("External", e.External),
+      t("BDEAlias", e.BDEAlias),
+      t("UserID", e.UserID),
+      t("Password", MaskedSecret(e.Password)),
+      t("Price", e.Price),
+      t("SuperSession", e.SuperSession),
+      t("SupersessionPath", e.SupersessionPath),
+      t("LocalPartsPath", e.LocalPartsPath),
+      t("PricePath", e.PricePath),
+      t("BulletinPath", e.BulletinPath),
+      t("MemoPath", e.MemoPath),
+      t("LicencePlatePath", e.LicencePlatePath),
+      t("CustomerNamePath", e.CustomerNamePath),
   };
 }
 
@@ -122,8 +159,8 @@ int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::os
       json = true;
     } else if (IsHelp(a)) {
       out << "Usage: tarvo settings [--json]\n"
-             "Prints the settings of " << platform::ProfileFile("TRVEPC.INI").string()
-          << " as the viewer loads them.\n";
+             "Prints the settings of "
+          << platform::ProfileFile("TRVEPC.INI").string() << " as the viewer loads them.\n";
       return kOk;
     } else {
       err << "tarvo settings: unknown option '" << a << "'\nUsage: tarvo settings [--json]\n";
@@ -147,14 +184,21 @@ QJsonObject SettingsToJson(const TAppEnv& env) {
   for (const Property& p : Properties(env)) {
     const QString key = QString::fromLatin1(p.key);
     switch (p.kind) {
-      case Kind::Text: o.insert(key, Text(*p.text)); break;
-      case Kind::Int: o.insert(key, p.number); break;
-      case Kind::Rate: o.insert(key, RateValue(p.rate)); break;
-      case Kind::Bool: o.insert(key, p.flag); break;
+      case Kind::Text:
+        o.insert(key, Text(*p.text));
+        break;
+      case Kind::Int:
+        o.insert(key, p.number);
+        break;
+      case Kind::Rate:
+        o.insert(key, RateValue(p.rate));
+        break;
+      case Kind::Bool:
+        o.insert(key, p.flag);
+        break;
       case Kind::Pairs: {
         QJsonArray pairs;
-        for (const DataPathEntry& d : env.DataPaths)
-          pairs.append(QJsonArray{Text(d.Id), Text(d.Folder)});
+        for (const DataPathEntry& d : env.DataPaths) pairs.append(QJsonArray{Text(d.Id), Text(d.Folder)});
         o.insert(key, pairs);
         break;
       }
@@ -167,14 +211,21 @@ std::string SettingsToText(const TAppEnv& env) {
   std::ostringstream s;
   for (const Property& p : Properties(env)) {
     switch (p.kind) {
-      case Kind::Text: s << p.key << '=' << *p.text << '\n'; break;
-      case Kind::Int: s << p.key << '=' << p.number << '\n'; break;
-      case Kind::Rate: s << p.key << '=' << FormatRate(p.rate) << '\n'; break;
-      case Kind::Bool: s << p.key << '=' << (p.flag ? "true" : "false") << '\n'; break;
+      case Kind::Text:
+        s << p.key << '=' << *p.text << '\n';
+        break;
+      case Kind::Int:
+        s << p.key << '=' << p.number << '\n';
+        break;
+      case Kind::Rate:
+        s << p.key << '=' << FormatRate(p.rate) << '\n';
+        break;
+      case Kind::Bool:
+        s << p.key << '=' << (p.flag ? "true" : "false") << '\n';
+        break;
       case Kind::Pairs:
         for (std::size_t n = 0; n < env.DataPaths.size(); ++n)
-          s << p.key << '[' << n + 1 << "]=" << env.DataPaths[n].Id << ','
-            << env.DataPaths[n].Folder << '\n';
+          s << p.key << '[' << n + 1 << "]=" << env.DataPaths[n].Id << ',' << env.DataPaths[n].Folder << '\n';
         break;
     }
   }

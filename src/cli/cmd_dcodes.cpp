@@ -63,10 +63,19 @@ void PrintJson(const TDataDCode& d, std::ostream& out) {
   for (const TSrchListRec& r : d.Results()) {
     const std::string& code = d.Entries()[static_cast<std::size_t>(r.Position - 1)];
     if (r.NotFound) {
-      a.append(QJsonObject{{"position", r.Position}, {"code", Q(code)}, {"found", false}, {"section", QJsonValue()},
-                           {"figure", QJsonValue()}, {"dcode", Q(r.Dcode)}, {"partName", QJsonValue()},
-                           {"partNumber", QJsonValue()}, {"catalogueNumber", QJsonValue()}, {"superseded", false},
-                           {"quantity", QJsonValue()}, {"applicable", false}, {"message", Q(notFound)}});
+      a.append(QJsonObject{{"position", r.Position},
+                           {"code", Q(code)},
+                           {"found", false},
+                           {"section", QJsonValue()},
+                           {"figure", QJsonValue()},
+                           {"dcode", Q(r.Dcode)},
+                           {"partName", QJsonValue()},
+                           {"partNumber", QJsonValue()},
+                           {"catalogueNumber", QJsonValue()},
+                           {"superseded", false},
+                           {"quantity", QJsonValue()},
+                           {"applicable", false},
+                           {"message", Q(notFound)}});
       continue;
     }
     const bool superseded = r.Marker == "S";
@@ -94,7 +103,8 @@ void PrintJson(const TDataDCode& d, std::ostream& out) {
 // As the selection screen shows the lines: the position on its first line, D-code and part name
 // on the first line of each D-code.
 void PrintText(const TDataDCode& d, bool all, std::ostream& out) {
-  std::vector<std::string> captions{"No", "D-code", "Part name", "Part number", "Mark", "From", "Qty", "Section", "Div.", "Section name"};
+  std::vector<std::string> captions{"No",   "D-code", "Part name", "Part number", "Mark",
+                                    "From", "Qty",    "Section",   "Div.",        "Section name"};
   if (all) captions.insert(captions.begin(), "");
   TextTable t(captions);
   int position = 0;
@@ -106,7 +116,16 @@ void PrintText(const TDataDCode& d, bool all, std::ostream& out) {
     dcode = r.Dcode;
     std::vector<std::string> cells;
     if (r.NotFound) {
-      cells = {std::to_string(r.Position), r.Dcode, Message(dcodemsg::kSelectionContext, dcodemsg::kNotFound), "", "", "", "", "", "", ""};
+      cells = {std::to_string(r.Position),
+               r.Dcode,
+               Message(dcodemsg::kSelectionContext, dcodemsg::kNotFound),
+               "",
+               "",
+               "",
+               "",
+               "",
+               "",
+               ""};
     } else {
       std::string name = std::string(platform::Trim(r.SectionName));
       const std::string figure(platform::Trim(r.IllustName));
@@ -140,8 +159,10 @@ int RunDCodes(const std::vector<std::string>& args, std::ostream& out, std::ostr
       out << kUsageText;
       return kOk;
     }
-    if (a == "--json") json = true;
-    else if (a == "--all") all = true;
+    if (a == "--json")
+      json = true;
+    else if (a == "--all")
+      all = true;
     else if (a.starts_with("--")) {
       if (!options.Take(args, i).value_or(false)) {
         err << "tarvo dcodes: bad or incomplete option '" << a << "'\n" << kUsageText;
@@ -167,8 +188,10 @@ int RunDCodes(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     TDataDCode d(top);
     d.RunDCodeSearch(codes);
-    if (json) PrintJson(d, out);
-    else PrintText(d, all, out);
+    if (json)
+      PrintJson(d, out);
+    else
+      PrintText(d, all, out);
   } catch (const std::exception& ex) {
     err << ex.what() << '\n';
     return kFailed;

@@ -48,11 +48,15 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const char* KindName(TPartsRowKind k) {
   switch (k) {
-    case TPartsRowKind::Header: return "header";
+    case TPartsRowKind::Header:
+      return "header";
     case TPartsRowKind::Part:
-    case TPartsRowKind::SuperPart: return "part";
-    case TPartsRowKind::Description: return "description";
-    case TPartsRowKind::Note: return "note";
+    case TPartsRowKind::SuperPart:
+      return "part";
+    case TPartsRowKind::Description:
+      return "description";
+    case TPartsRowKind::Note:
+      return "note";
   }
   return "";
 }
@@ -108,30 +112,31 @@ void PrintJson(const TDataImageText& it, int shown, bool special, std::ostream& 
     const TPartsRowRec& r = it.Rows()[i];
     const RowFacts& f = facts[i];
     const bool part = r.IsPartLine();
-    QJsonObject o{{"kind", KindName(r.Kind)},
-                  {"dcode", Q(f.dcode)},
-                  {"partNumber", part ? QJsonValue(Q(f.partNumber)) : QJsonValue()},
-                  {"catalogueNumber", part ? QJsonValue(Q(r.CatalogueNo)) : QJsonValue()},
-                  {"name", r.Kind == TPartsRowKind::Header || part ? QJsonValue(Q(f.name)) : QJsonValue()},
-                  {"quantity", part && !r.Cells[ColQty].empty() ? QJsonValue(ShownQuantity(r.Qty, r.Ratio)) : QJsonValue()},
-                  {"applicable", part ? QJsonValue(r.Applicable) : QJsonValue()},
-                  {"price", part && r.ListPrice > Money() ? QJsonValue(Q(r.ListPrice.toString())) : QJsonValue()},
-                  {"supersededBy", part ? QJsonValue(Q(f.supersededBy)) : QJsonValue()},
-                  {"supersessionType", part ? QJsonValue(Q(r.SSTypeFollowed)) : QJsonValue()},
-                  {"marks", part ? QJsonValue(Q(r.InfoMarks())) : QJsonValue()},
-                  {"text", Q(r.Kind == TPartsRowKind::Header ? r.Cells[ColDcode] : r.Cells[ColText])}};
+    QJsonObject o{
+        {"kind", KindName(r.Kind)},
+        {"dcode", Q(f.dcode)},
+        {"partNumber", part ? QJsonValue(Q(f.partNumber)) : QJsonValue()},
+        {"catalogueNumber", part ? QJsonValue(Q(r.CatalogueNo)) : QJsonValue()},
+        {"name", r.Kind == TPartsRowKind::Header || part ? QJsonValue(Q(f.name)) : QJsonValue()},
+        {"quantity", part && !r.Cells[ColQty].empty() ? QJsonValue(ShownQuantity(r.Qty, r.Ratio)) : QJsonValue()},
+        {"applicable", part ? QJsonValue(r.Applicable) : QJsonValue()},
+        {"price", part && r.ListPrice > Money() ? QJsonValue(Q(r.ListPrice.toString())) : QJsonValue()},
+        {"supersededBy", part ? QJsonValue(Q(f.supersededBy)) : QJsonValue()},
+        {"supersessionType", part ? QJsonValue(Q(r.SSTypeFollowed)) : QJsonValue()},
+        {"marks", part ? QJsonValue(Q(r.InfoMarks())) : QJsonValue()},
+        {"text", Q(r.Kind == TPartsRowKind::Header ? r.Cells[ColDcode] : r.Cells[ColText])}};
     rows.append(o);
   }
   const TSectionMarks& m = it.SectionMarks();
-  const QJsonObject o{{"shown", shown},
-                      {"entries", entries},
-                      {"rows", rows},
-                      {"partCallouts", Callouts(it.PartCallouts())},
-                      {"sectionCallouts", Callouts(it.SectionCallouts())},
-                      {"sectionMarks", QJsonObject{{"partsBulletin", m.PartsBulletin},
-                                                   {"serviceBulletin", m.ServiceBulletin},
-                                                   {"memo", m.Memo}}},
-                      {"specialColour", special}};
+  const QJsonObject o{
+      {"shown", shown},
+      {"entries", entries},
+      {"rows", rows},
+      {"partCallouts", Callouts(it.PartCallouts())},
+      {"sectionCallouts", Callouts(it.SectionCallouts())},
+      {"sectionMarks",
+       QJsonObject{{"partsBulletin", m.PartsBulletin}, {"serviceBulletin", m.ServiceBulletin}, {"memo", m.Memo}}},
+      {"specialColour", special}};
   out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
 }
 
@@ -181,7 +186,9 @@ void PrintText(const TDataImageText& it, int shown, bool special, std::ostream& 
             << Pad(r.InfoMarks(), 7) << Pad(r.Cells[ColPrice], 13) << ss << '\n';
         break;
       }
-      case TPartsRowKind::Description: out << Pad("", 9) << "  " << r.Cells[ColText] << '\n'; break;
+      case TPartsRowKind::Description:
+        out << Pad("", 9) << "  " << r.Cells[ColText] << '\n';
+        break;
       case TPartsRowKind::Note:
         out << Pad("", 9) << "  Note " << r.Key << ": " << r.Cells[ColText] << (r.MoreNoteLines ? " ..." : "") << '\n';
         break;
@@ -207,10 +214,11 @@ int WritePdf(TDataTop& top, const TDataImageText& it, const TImgTxtListItem& e, 
   TRepPrintText report(it.Rows(), vehicleLine, sectionLine, PrintTextDataMonth(list, top));
   UseReportPaper(report, top.Env());
   std::optional<TPicture> picture;
-  const QString notice = QCoreApplication::translate("tarvo::TImageTextPicture",
-                                                     "For reference only. Order parts by their part numbers.");
+  const QString notice =
+      QCoreApplication::translate("tarvo::TImageTextPicture", "For reference only. Order parts by their part numbers.");
   if (withPicture) {
-    const std::filesystem::path cd = top.CdFolder().empty() ? top.RootDB().folder() : std::filesystem::path(top.CdFolder());
+    const std::filesystem::path cd =
+        top.CdFolder().empty() ? top.RootDB().folder() : std::filesystem::path(top.CdFolder());
     picture = LoadPrintPicture(cd / "image", e.FileName);
     report.SetFrontPage([&](QPainter& painter, const QRect& page) {
       PaintPicturePage(painter, page, QGuiApplication::font(), vehicleLine, sectionLine,
@@ -241,13 +249,20 @@ int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (a == "--help" || a == "-h") {
       out << kUsageText;
       return kOk;
-    } else if (a == "--json") json = true;
-    else if (a == "--section") ok = value(section) && !section.empty();
-    else if (a == "--figure") ok = value(figure);
-    else if (a == "--dcode") ok = value(dcode);
-    else if (a == "--pdf") ok = value(pdf) && !pdf.empty();
-    else if (a == "--with-picture") withPicture = true;
-    else ok = options.Take(args, i).value_or(false);
+    } else if (a == "--json")
+      json = true;
+    else if (a == "--section")
+      ok = value(section) && !section.empty();
+    else if (a == "--figure")
+      ok = value(figure);
+    else if (a == "--dcode")
+      ok = value(dcode);
+    else if (a == "--pdf")
+      ok = value(pdf) && !pdf.empty();
+    else if (a == "--with-picture")
+      withPicture = true;
+    else
+      ok = options.Take(args, i).value_or(false);
     if (!ok) {
       err << "tarvo figure: bad or incomplete option '" << a << "'\n" << kUsageText;
       return kUsage;
@@ -289,13 +304,17 @@ int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kFailed;
       }
       if (json)
-        out << QJsonDocument(QJsonObject{{"pdf", Q(pdf)}, {"pages", pages}}).toJson(QJsonDocument::Indented).toStdString();
+        out << QJsonDocument(QJsonObject{{"pdf", Q(pdf)}, {"pages", pages}})
+                   .toJson(QJsonDocument::Indented)
+                   .toStdString();
       else
         out << pages << (pages == 1 ? " page" : " pages") << " written to " << pdf << '\n';
       return kOk;
     }
-    if (json) PrintJson(it, shown, special, out);
-    else PrintText(it, shown, special, out);
+    if (json)
+      PrintJson(it, shown, special, out);
+    else
+      PrintText(it, shown, special, out);
     if (it.Rows().empty())
       err << TranslatedText("TFormImageText",
                             QT_TRANSLATE_NOOP("TFormImageText", "No corresponding appropriate part exists"))

@@ -63,9 +63,12 @@ int List(TDataTop& top, TDataJobs& jobs, const std::string& number, const std::s
   if (json) {
     QJsonArray a;
     for (const TJobListRow& r : rows) {
-      QJsonObject o{{"date", Q(r.Date)},         {"job", Q(r.JobNo)},
-                    {"vin", Q(r.Vin)},           {"customerCode", Q(r.CustomerCode)},
-                    {"personInCharge", Q(r.PersonCode)}, {"partList", r.HasLines},
+      QJsonObject o{{"date", Q(r.Date)},
+                    {"job", Q(r.JobNo)},
+                    {"vin", Q(r.Vin)},
+                    {"customerCode", Q(r.CustomerCode)},
+                    {"personInCharge", Q(r.PersonCode)},
+                    {"partList", r.HasLines},
                     {"remark", Q(r.Remark)}};
       if (!home) {
         o["customer"] = Q(r.CustomerName);
@@ -93,8 +96,7 @@ int List(TDataTop& top, TDataJobs& jobs, const std::string& number, const std::s
   return kOk;
 }
 
-int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, std::ostream& out,
-         std::ostream& err) {
+int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, std::ostream& out, std::ostream& err) {
   const auto h = jobs.ReadHeader(number);
   if (!h) {
     err << TranslatedText(kContext, QT_TRANSLATE_NOOP("tarvo job", "There is no job %s."), number) << '\n';
@@ -105,16 +107,28 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
   if (json) {
     QJsonArray a;
     for (const TJobLine& l : lines)
-      a.append(QJsonObject{{"line", l.LineNo},         {"section", Q(l.SecNo)},       {"dcode", Q(l.Dcode)},
-                           {"partNumber", Q(l.PartsNo)}, {"partName", Q(l.PartsName)}, {"quantityKey", Q(l.QtyKey)},
-                           {"quantity", l.Qty},          {"orderQuantity", l.Num},     {"partKind", Q(l.PartsKind)},
-                           {"price", Q(DecimalText(l.Price))}, {"priceCategory", Q(l.ACSF)},
+      a.append(QJsonObject{{"line", l.LineNo},
+                           {"section", Q(l.SecNo)},
+                           {"dcode", Q(l.Dcode)},
+                           {"partNumber", Q(l.PartsNo)},
+                           {"partName", Q(l.PartsName)},
+                           {"quantityKey", Q(l.QtyKey)},
+                           {"quantity", l.Qty},
+                           {"orderQuantity", l.Num},
+                           {"partKind", Q(l.PartsKind)},
+                           {"price", Q(DecimalText(l.Price))},
+                           {"priceCategory", Q(l.ACSF)},
                            {"directShipment", Q(l.ACHF)}});
-    QJsonObject o{{"job", Q(h->JobNo)},          {"customerCode", Q(h->CustomerCode)},
-                  {"personInCharge", Q(h->PersonCode)}, {"remark", Q(h->Remark)},
-                  {"vin", Q(h->Vin)},            {"category", Q(h->Category)},
-                  {"catalogue", Q(h->CatalogNo)}, {"cdVersion", Q(h->CdVersion)},
-                  {"updated", Q(h->UpdateDate)}, {"made", Q(h->MadeDate)},
+    QJsonObject o{{"job", Q(h->JobNo)},
+                  {"customerCode", Q(h->CustomerCode)},
+                  {"personInCharge", Q(h->PersonCode)},
+                  {"remark", Q(h->Remark)},
+                  {"vin", Q(h->Vin)},
+                  {"category", Q(h->Category)},
+                  {"catalogue", Q(h->CatalogNo)},
+                  {"cdVersion", Q(h->CdVersion)},
+                  {"updated", Q(h->UpdateDate)},
+                  {"made", Q(h->MadeDate)},
                   {"lines", a}};
     if (!home) {
       o["plate"] = Q(h->LicensePlate);
@@ -124,9 +138,9 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
     return kOk;
   }
   out << "Job ID: " << h->JobNo << "\nUpdated: " << h->UpdateDate << "\nMade: " << h->MadeDate
-      << "\nCustomer code: " << h->CustomerCode << "\nPerson in charge: " << h->PersonCode
-      << "\nRemarks: " << h->Remark << "\nVIN: " << top.VinText(h->Vin) << "\nCategory: " << h->Category
-      << "\nCatalogue: " << h->CatalogNo << "\nCD version: " << h->CdVersion << '\n';
+      << "\nCustomer code: " << h->CustomerCode << "\nPerson in charge: " << h->PersonCode << "\nRemarks: " << h->Remark
+      << "\nVIN: " << top.VinText(h->Vin) << "\nCategory: " << h->Category << "\nCatalogue: " << h->CatalogNo
+      << "\nCD version: " << h->CdVersion << '\n';
   if (!home) out << "Licence plate: " << h->LicensePlate << "\nCustomer number: " << h->CustomerNo << '\n';
   out << '\n';
   TextTable t({"No", "Section", "D-code", "Part number", "Part name", "Qty", "Ord qty", "Price", "Cat", "Ship"});
@@ -146,7 +160,8 @@ int RunJob(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kOk;
   }
   const std::string action = args[0];
-  if (action != "list" && action != "show" && action != "export") return Usage(err, "unknown job command '" + action + "'");
+  if (action != "list" && action != "show" && action != "export")
+    return Usage(err, "unknown job command '" + action + "'");
   bool json = false;
   std::optional<std::string> number, remark, dir, job;
   for (std::size_t i = 1; i < args.size(); ++i) {

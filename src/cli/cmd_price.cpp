@@ -52,10 +52,10 @@ constexpr const char* kUsageText =
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 struct InputLine {
-  int line = 0;                 // line of the input (JSON: item number)
-  std::string partNo;           // without hyphens
+  int line = 0;        // line of the input (JSON: item number)
+  std::string partNo;  // without hyphens
   int quantity = 0;
-  std::optional<Money> price;   // given
+  std::optional<Money> price;  // given
 };
 
 // A failure of the input: its line (or JSON item) and the message.
@@ -86,7 +86,8 @@ std::optional<std::string> Quantity(std::string_view text, int& quantity) {
   const std::string_view t = platform::Trim(text, platform::kWhitespace);
   std::int16_t v = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return Invalid(Caption(QuantityCaption()).c_str(), t);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+    return Invalid(Caption(QuantityCaption()).c_str(), t);
   quantity = v;
   return std::nullopt;
 }
@@ -124,7 +125,8 @@ std::optional<InputError> ParseLines(const std::string& text, std::vector<InputL
     if (platform::Trim(raw, platform::kWhitespace).empty()) continue;
     const std::vector<std::string> fields = Split(raw, ',');
     const std::string where = "line " + std::to_string(n);
-    if (fields.size() < 2 || fields.size() > 3) return InputError{where, "expected PARTNO,QTY[,PRICE]: \"" + raw + "\""};
+    if (fields.size() < 2 || fields.size() > 3)
+      return InputError{where, "expected PARTNO,QTY[,PRICE]: \"" + raw + "\""};
     InputLine l;
     l.line = n;
     if (auto e = PartNumber(fields[0], l.partNo)) return InputError{where, *e};
@@ -147,22 +149,25 @@ std::optional<InputError> ParseJson(const std::string& text, std::vector<InputLi
   QJsonParseError pe{};
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &pe);
   if (pe.error != QJsonParseError::NoError || !doc.isArray()) {
-    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min<std::size_t>(pe.offset, text.size()), '\n'));
+    const int line = 1 + static_cast<int>(std::count(
+                             text.begin(), text.begin() + std::min<std::size_t>(pe.offset, text.size()), '\n'));
     return InputError{"line " + std::to_string(line),
                       pe.error != QJsonParseError::NoError ? pe.errorString().toStdString() : "expected a JSON array"};
   }
   const QJsonArray items = doc.array();
   for (int i = 0; i < items.size(); ++i) {
     const std::string where = "item " + std::to_string(i + 1);
-    if (!items[i].isObject()) return InputError{where, "expected an object with \"partNumber\", \"quantity\" and \"price\""};
+    if (!items[i].isObject())
+      return InputError{where, "expected an object with \"partNumber\", \"quantity\" and \"price\""};
     const QJsonObject o = items[i].toObject();
     InputLine l;
     l.line = i + 1;
     const std::optional<std::string> part = TextOf(o["partNumber"]);
     if (auto e = PartNumber(part.value_or(""), l.partNo)) return InputError{where, *e};
-    const std::optional<std::string> qty = o["quantity"].isDouble() && o["quantity"].toDouble() == static_cast<int>(o["quantity"].toDouble())
-                                               ? std::optional(std::to_string(static_cast<int>(o["quantity"].toDouble())))
-                                               : TextOf(o["quantity"]);
+    const std::optional<std::string> qty =
+        o["quantity"].isDouble() && o["quantity"].toDouble() == static_cast<int>(o["quantity"].toDouble())
+            ? std::optional(std::to_string(static_cast<int>(o["quantity"].toDouble())))
+            : TextOf(o["quantity"]);
     if (auto e = Quantity(qty.value_or(""), l.quantity)) return InputError{where, *e};
     if (o.contains("price") && !o["price"].isNull()) {
       const std::optional<std::string> price = TextOf(o["price"]);
@@ -192,9 +197,12 @@ int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (a == "--help" || a == "-h") {
       out << kUsageText;
       return kOk;
-    } else if (a == "--json") json = true;
-    else if ((a == "-" || !a.starts_with("--")) && !file) file = a;
-    else ok = options.Take(args, i).value_or(false);
+    } else if (a == "--json")
+      json = true;
+    else if ((a == "-" || !a.starts_with("--")) && !file)
+      file = a;
+    else
+      ok = options.Take(args, i).value_or(false);
     if (!ok) {
       err << "tarvo price: bad or incomplete option '" << a << "'\n" << kUsageText;
       return kUsage;

@@ -53,12 +53,14 @@ void PrintHits(const std::vector<THitListRec>& hits, bool all, bool json, std::o
     return;
   }
   // With --all a first column marks the hits that do not apply.
-  std::vector<std::string> captions{"Section", "Section name", "Figure", "Figure name", "D-code", "Part name", "Part number", "File"};
+  std::vector<std::string> captions{"Section", "Section name", "Figure",      "Figure name",
+                                    "D-code",  "Part name",    "Part number", "File"};
   if (all) captions.insert(captions.begin(), "");
   TextTable t(captions);
   for (const THitListRec& h : hits) {
     if (!all && !h.Applicable) continue;
-    std::vector<std::string> cells{h.Section, h.SectionName, h.Figure, h.FigureName, h.DCode, h.PartName, h.PartNumber, h.File};
+    std::vector<std::string> cells{h.Section, h.SectionName, h.Figure,     h.FigureName,
+                                   h.DCode,   h.PartName,    h.PartNumber, h.File};
     if (all) cells.insert(cells.begin(), h.Applicable ? "" : "-");
     t.Add(std::move(cells));
   }
@@ -87,9 +89,7 @@ void PrintCatalogueHits(const TDataTop& top, const std::string& searched, bool j
   t.Print(out);
 }
 
-void Fail(const char* message, std::ostream& err) {
-  err << TranslatedText(searchmsg::kContext, message) << '\n';
-}
+void Fail(const char* message, std::ostream& err) { err << TranslatedText(searchmsg::kContext, message) << '\n'; }
 
 }  // namespace
 
@@ -108,14 +108,22 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (a == "--help" || a == "-h") {
       out << kUsageText;
       return kOk;
-    } else if (a == "--json") json = true;
-    else if (a == "--all") all = true;
-    else if (a == "--section") ok = sectionGiven = value(section);
-    else if (a == "--figure") ok = value(figure);
-    else if (a == "--part-name") ok = value(partName);
-    else if (a == "--dcode") ok = value(dcode);
-    else if (a == "--part-number") ok = value(partNumber);
-    else ok = options.Take(args, i).value_or(false);
+    } else if (a == "--json")
+      json = true;
+    else if (a == "--all")
+      all = true;
+    else if (a == "--section")
+      ok = sectionGiven = value(section);
+    else if (a == "--figure")
+      ok = value(figure);
+    else if (a == "--part-name")
+      ok = value(partName);
+    else if (a == "--dcode")
+      ok = value(dcode);
+    else if (a == "--part-number")
+      ok = value(partNumber);
+    else
+      ok = options.Take(args, i).value_or(false);
     if (!ok) {
       err << "tarvo search: bad or incomplete option '" << a << "'\n" << kUsageText;
       return kUsage;
@@ -131,26 +139,38 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // The first field that is not empty, in the top screen's order.
   const auto trimmed = [](const std::string& s) { return std::string(Trim(s)); };
   enum class Kind { None, Section, PartName, DCode, PartNumber } kind = Kind::None;
-  if (!trimmed(section).empty()) kind = Kind::Section;
-  else if (!trimmed(partName).empty()) kind = Kind::PartName;
-  else if (!trimmed(dcode).empty()) kind = Kind::DCode;
-  else if (!trimmed(partNumber).empty()) kind = Kind::PartNumber;
-  else if (sectionGiven) kind = Kind::Section;  // every section
+  if (!trimmed(section).empty())
+    kind = Kind::Section;
+  else if (!trimmed(partName).empty())
+    kind = Kind::PartName;
+  else if (!trimmed(dcode).empty())
+    kind = Kind::DCode;
+  else if (!trimmed(partNumber).empty())
+    kind = Kind::PartNumber;
+  else if (sectionGiven)
+    kind = Kind::Section;  // every section
 
   const bool open = !top.Job().CatalogNo.empty();
   try {
     if (!open && kind != Kind::PartNumber) {
-      err << TranslatedText("TDataTop", QT_TRANSLATE_NOOP("TDataTop", "Please input the specific vehicle identification information"))
+      err << TranslatedText("TDataTop", QT_TRANSLATE_NOOP(
+                                            "TDataTop", "Please input the specific vehicle identification information"))
           << '\n';
       return kFailed;
     }
     switch (kind) {
-      case Kind::None: Fail(searchmsg::kNoCondition, err); return kFailed;
-      case Kind::Section: top.SearchSections(trimmed(section), trimmed(figure)); break;
+      case Kind::None:
+        Fail(searchmsg::kNoCondition, err);
+        return kFailed;
+      case Kind::Section:
+        top.SearchSections(trimmed(section), trimmed(figure));
+        break;
       case Kind::PartName:
         top.SearchPartName(top.HomeMarket() ? FullToHalfWidth(trimmed(partName)) : trimmed(partName));
         break;
-      case Kind::DCode: top.SearchDCode(trimmed(dcode)); break;
+      case Kind::DCode:
+        top.SearchDCode(trimmed(dcode));
+        break;
       case Kind::PartNumber:
         if (open) {
           top.SearchPartNumber(trimmed(partNumber));

@@ -49,8 +49,8 @@ QJsonObject NodeJson(const TSSTree& tree, int index) {
 
 // The tree of a line of the part number with the quantity; the open catalogue (if any) gives the
 // language, the bulletins and the memos. kOk, or kFailed with the message on err.
-int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity, const std::string& section,
-                          bool json, std::ostream& out, std::ostream& err) {
+int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity, const std::string& section, bool json,
+                          std::ostream& out, std::ostream& err) {
   try {
     TDataPartsList list(top);
     TPartsRec line;

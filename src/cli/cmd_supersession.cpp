@@ -17,8 +17,8 @@
 
 namespace tarvo::cli {
 
-int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity, const std::string& section,
-                          bool json, std::ostream& out, std::ostream& err);
+int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity, const std::string& section, bool json,
+                          std::ostream& out, std::ostream& err);
 
 namespace {
 
@@ -47,12 +47,18 @@ int RunSupersession(const std::vector<std::string>& args, std::ostream& out, std
     if (a == "--help" || a == "-h") {
       out << kUsageText;
       return kOk;
-    } else if (a == "--json") json = true;
-    else if (a == "--tree") tree = true;
-    else if (a == "--quantity" && i + 1 < args.size() && ParseInt32(args[i + 1])) quantity = *ParseInt32(args[++i]);
-    else if (a == "--section" && i + 1 < args.size()) section = args[++i];
-    else if (!a.starts_with("--") && number.empty()) number = FromDisplay(a);
-    else ok = options.Take(args, i).value_or(false);
+    } else if (a == "--json")
+      json = true;
+    else if (a == "--tree")
+      tree = true;
+    else if (a == "--quantity" && i + 1 < args.size() && ParseInt32(args[i + 1]))
+      quantity = *ParseInt32(args[++i]);
+    else if (a == "--section" && i + 1 < args.size())
+      section = args[++i];
+    else if (!a.starts_with("--") && number.empty())
+      number = FromDisplay(a);
+    else
+      ok = options.Take(args, i).value_or(false);
     if (!ok) {
       err << "tarvo supersession: bad or incomplete option '" << a << "'\n" << kUsageText;
       return kUsage;

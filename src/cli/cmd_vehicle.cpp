@@ -98,8 +98,8 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kOk;
   }
   out << "Catalogue:        " << j.DisplayName << '\n'
-      << "Catalogue No:     " << j.CatalogNo << " (language " << j.Language << ", CD " << top.CdId()
-      << " version " << j.CdVersion << ", steering side " << j.SteeringSide << ")\n"
+      << "Catalogue No:     " << j.CatalogNo << " (language " << j.Language << ", CD " << top.CdId() << " version "
+      << j.CdVersion << ", steering side " << j.SteeringSide << ")\n"
       << "Model year:       " << j.ModelYear << "  production " << j.ProdPeriod << '\n'
       << "VIN:              " << top.VinText(j.Vin) << '\n'
       << "Model/category:   " << CategoryDisplay(j.Category) << '\n';

@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
   char offscreen[] = "offscreen";
   if (paints) qtArgs.insert(qtArgs.begin() + 1, {platformOption, offscreen});
   int qtArgc = static_cast<int>(qtArgs.size());
-  const std::unique_ptr<QCoreApplication> app =
-      paints ? std::make_unique<QGuiApplication>(qtArgc, qtArgs.data()) : std::make_unique<QCoreApplication>(argc, argv);
+  const std::unique_ptr<QCoreApplication> app = paints ? std::make_unique<QGuiApplication>(qtArgc, qtArgs.data())
+                                                       : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
   // Messages in the interface language of the settings, chosen as the other programs choose it
   // (the resource module tarvo.<ABBR> beside the program). An installation without a language

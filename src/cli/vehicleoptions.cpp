@@ -25,11 +25,16 @@ public:
     // Once the choices are listed, the failure that follows the declined choice is no news.
     if (!choicesListed_) err_ << text << '\n';
     switch (buttons) {
-      case MsgButtons::Ok: return MsgResult::Ok;
-      case MsgButtons::OkCancel: return MsgResult::Cancel;
-      case MsgButtons::YesNo: return MsgResult::No;
-      case MsgButtons::YesNoCancel: return MsgResult::Cancel;
-      case MsgButtons::AbortRetry: return MsgResult::Abort;
+      case MsgButtons::Ok:
+        return MsgResult::Ok;
+      case MsgButtons::OkCancel:
+        return MsgResult::Cancel;
+      case MsgButtons::YesNo:
+        return MsgResult::No;
+      case MsgButtons::YesNoCancel:
+        return MsgResult::Cancel;
+      case MsgButtons::AbortRetry:
+        return MsgResult::Abort;
     }
     return MsgResult::Ok;
   }
@@ -59,15 +64,18 @@ public:
     if (json_) {
       QJsonArray list;
       for (std::size_t i = 0; i < v.size(); ++i)
-        list.append(QJsonObject{{"number", static_cast<int>(i + 1)}, {"catalogue", Q(v[i].CatalogNo)},
-                                {"destination", Q(v[i].Destination)}, {"country", Q(countries[i])},
-                                {"carName", Q(v[i].CarName)}, {"modelYear", Q(v[i].ModelYear)}});
+        list.append(QJsonObject{{"number", static_cast<int>(i + 1)},
+                                {"catalogue", Q(v[i].CatalogNo)},
+                                {"destination", Q(v[i].Destination)},
+                                {"country", Q(countries[i])},
+                                {"carName", Q(v[i].CarName)},
+                                {"modelYear", Q(v[i].ModelYear)}});
       return PrintJson("vehicle", key, list);
     }
     out_ << "Several vehicles for VIN " << key << ":\n";
     for (std::size_t i = 0; i < v.size(); ++i)
-      out_ << "  " << i + 1 << ". " << v[i].CatalogNo << "  " << v[i].Destination << ' '
-           << countries[i] << "  " << v[i].CarName << "  " << v[i].ModelYear << '\n';
+      out_ << "  " << i + 1 << ". " << v[i].CatalogNo << "  " << v[i].Destination << ' ' << countries[i] << "  "
+           << v[i].CarName << "  " << v[i].ModelYear << '\n';
     return -1;
   }
   int ChooseLicensePlate(const std::string& typed, const std::vector<TLicenseHitRec>& h) override {
@@ -76,8 +84,8 @@ public:
     if (json_) {
       QJsonArray list;
       for (std::size_t i = 0; i < h.size(); ++i)
-        list.append(QJsonObject{{"number", static_cast<int>(i + 1)}, {"licencePlate", Q(h[i].LicensePlate)},
-                                {"vin", Q(h[i].Vin)}});
+        list.append(QJsonObject{
+            {"number", static_cast<int>(i + 1)}, {"licencePlate", Q(h[i].LicensePlate)}, {"vin", Q(h[i].Vin)}});
       return PrintJson("licencePlate", typed, list);
     }
     out_ << "Several licence plates start with " << typed << ":\n";
@@ -91,16 +99,21 @@ public:
     if (json_) {
       QJsonArray list;
       for (std::size_t i = 0; i < h.size(); ++i)
-        list.append(QJsonObject{{"number", static_cast<int>(i + 1)}, {"customer", Q(h[i].CustomerNo)},
-                                {"lastName", Q(h[i].LastName)}, {"firstName", Q(h[i].FirstName)},
-                                {"vin", Q(h[i].Vin)}, {"postCode", Q(h[i].PostCode)},
-                                {"address", Q(h[i].Address)}, {"tel1", Q(h[i].Tel1)}, {"tel2", Q(h[i].Tel2)}});
+        list.append(QJsonObject{{"number", static_cast<int>(i + 1)},
+                                {"customer", Q(h[i].CustomerNo)},
+                                {"lastName", Q(h[i].LastName)},
+                                {"firstName", Q(h[i].FirstName)},
+                                {"vin", Q(h[i].Vin)},
+                                {"postCode", Q(h[i].PostCode)},
+                                {"address", Q(h[i].Address)},
+                                {"tel1", Q(h[i].Tel1)},
+                                {"tel2", Q(h[i].Tel2)}});
       return PrintJson("customer", typed, list);
     }
     out_ << "Several customers' names start with " << typed << ":\n";
     for (std::size_t i = 0; i < h.size(); ++i)
-      out_ << "  " << i + 1 << ". " << h[i].LastName << ' ' << h[i].FirstName << "  " << h[i].Vin
-           << "  " << h[i].PostCode << "  " << h[i].Address << "  " << h[i].Tel1 << '\n';
+      out_ << "  " << i + 1 << ". " << h[i].LastName << ' ' << h[i].FirstName << "  " << h[i].Vin << "  "
+           << h[i].PostCode << "  " << h[i].Address << "  " << h[i].Tel1 << '\n';
     return -1;
   }
 
@@ -110,7 +123,8 @@ private:
   bool Chosen(std::size_t count) {
     if (choose_ <= 0) return false;
     if (static_cast<std::size_t>(choose_) <= count) return true;
-    err_ << "tarvo " << command_ << ": --choose " << choose_ << " is not one of the choices, which are 1 to " << count << '\n';
+    err_ << "tarvo " << command_ << ": --choose " << choose_ << " is not one of the choices, which are 1 to " << count
+         << '\n';
     return false;
   }
 
@@ -126,7 +140,6 @@ private:
   std::ostream& out_;
   std::ostream& err_;
 };
-
 
 std::optional<bool> VehicleOptions::Take(const std::vector<std::string>& args, std::size_t& i) {
   const std::string& a = args[i];
@@ -172,9 +185,14 @@ int OpenVehicle(TDataTop& top, VehicleSession& session, const VehicleOptions& o,
                 bool noneAllowed, const char* command, std::ostream& err) {
   const std::string name = std::string("tarvo ") + command + ": ";
   // The clerk's text goes into keys and look-ups, which hold UTF-8 only.
-  for (const auto& [option, text] :
-       {std::pair{"--vin", &o.vin}, {"--model", &o.model}, {"--serial", &o.serial}, {"--category", &o.category},
-        {"--plate", &o.plate}, {"--customer", &o.customer}, {"--catalogue", &o.catalogue}, {"--cd", &o.cd}}) {
+  for (const auto& [option, text] : {std::pair{"--vin", &o.vin},
+                                     {"--model", &o.model},
+                                     {"--serial", &o.serial},
+                                     {"--category", &o.category},
+                                     {"--plate", &o.plate},
+                                     {"--customer", &o.customer},
+                                     {"--catalogue", &o.catalogue},
+                                     {"--cd", &o.cd}}) {
     if (platform::FirstInvalidUtf8(*text)) {
       err << name << "the text of " << option << " is not valid UTF-8\n";
       return kUsage;
@@ -194,14 +212,16 @@ int OpenVehicle(TDataTop& top, VehicleSession& session, const VehicleOptions& o,
   const TAppEnv& env = top.Env();
   const bool home = top.HomeMarket();
   if ((!o.category.empty() && !home) || ((!o.plate.empty() || !o.customer.empty()) && home)) {
-    err << name << (home ? "--plate and --customer apply outside market TJB only" : "--category applies in market TJB only")
+    err << name
+        << (home ? "--plate and --customer apply outside market TJB only" : "--category applies in market TJB only")
         << " (SIMUKE is " << env.SIMUKE << ")\n";
     return kUsage;
   }
   if (!o.side.empty() && env.RLType != "B") {
     // The top screen offers the steering side only where both sides are installed; elsewhere
     // the registers have no side to choose.
-    err << name << "--side applies only to an installation of both steering sides (RLType B); this one has one side (RLType "
+    err << name
+        << "--side applies only to an installation of both steering sides (RLType B); this one has one side (RLType "
         << env.RLType << ")\n";
     return kUsage;
   }

@@ -26,12 +26,18 @@ std::string DataPathKey(int n) { return "DataPath" + std::to_string(n); }
 
 const char* ProgramFileName(AppProgram program) {
   switch (program) {
-    case AppProgram::Viewer: return "partview";
-    case AppProgram::Maint: return "catmaint";
-    case AppProgram::LinkFmt: return "linkfmt";
-    case AppProgram::DmsBridge: return "dmsbridge";
-    case AppProgram::Setup: return "catsetup";
-    case AppProgram::Update: return "binupdate";
+    case AppProgram::Viewer:
+      return "partview";
+    case AppProgram::Maint:
+      return "catmaint";
+    case AppProgram::LinkFmt:
+      return "linkfmt";
+    case AppProgram::DmsBridge:
+      return "dmsbridge";
+    case AppProgram::Setup:
+      return "catsetup";
+    case AppProgram::Update:
+      return "binupdate";
   }
   return "";
 }
@@ -53,21 +59,18 @@ bool LoadsKey(AppProgram program, OptionalKey key) {
 }
 
 bool CanSaveSettings(AppProgram program) {
-  return program == AppProgram::Viewer || program == AppProgram::Maint ||
-         program == AppProgram::Setup;
+  return program == AppProgram::Viewer || program == AppProgram::Maint || program == AppProgram::Setup;
 }
 
 std::string WithoutTrailingDelimiter(std::string_view folder) {
-  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-    folder.remove_suffix(1);
+  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.remove_suffix(1);
   return std::string(folder);
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
   std::string_view digits = text;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  if (digits.empty() || (digits.size() < text.size() && digits.front() == '-'))
-    return std::nullopt;
+  if (digits.empty() || (digits.size() < text.size() && digits.front() == '-')) return std::nullopt;
   std::int32_t value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
@@ -79,10 +82,8 @@ std::optional<float> ParseRate(std::string_view text) {
   if (plus) text.remove_prefix(1);
   if (text.empty() || (plus && text.front() == '-')) return std::nullopt;
   float value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                   std::chars_format::general);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -113,9 +114,20 @@ bool CountryInList(std::string_view list, std::string_view country) {
 
 int ReportPaperSize(int code) {
   switch (code) {
-    case 1: case 2: case 3: case 4: case 5:
-    case 8: case 9: case 10: case 12:
-    case 14: case 15: case 16: case 17: case 18:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
       return code;
     default:
       return 0;
@@ -125,16 +137,13 @@ int ReportPaperSize(int code) {
 TAppEnv* AppEnv() { return g_appEnv; }
 void SetAppEnv(TAppEnv* env) { g_appEnv = env; }
 
-TAppEnv::TAppEnv(AppProgram program)
-    : TAppEnv(program, platform::ProfileFile("TRVEPC.INI")) {}
+TAppEnv::TAppEnv(AppProgram program) : TAppEnv(program, platform::ProfileFile("TRVEPC.INI")) {}
 
-TAppEnv::TAppEnv(AppProgram program, std::filesystem::path file)
-    : program_(program), file_(std::move(file)) {
+TAppEnv::TAppEnv(AppProgram program, std::filesystem::path file) : program_(program), file_(std::move(file)) {
   LoadSettings();
 }
 
-TAppEnv::TAppEnv(AppProgram program, std::filesystem::path file, NoLoad)
-    : program_(program), file_(std::move(file)) {}
+TAppEnv::TAppEnv(AppProgram program, std::filesystem::path file, NoLoad) : program_(program), file_(std::move(file)) {}
 
 void TAppEnv::ResetToDefaults() {
   const AppProgram program = program_;
@@ -163,8 +172,7 @@ void TAppEnv::LoadSettings() {
   auto folder = [&](std::string_view section, std::string_view key) {
     return WithoutTrailingDelimiter(str(section, key, ""));
   };
-  auto integer = [&](std::string_view section, std::string_view key, std::string_view def,
-                     std::int32_t fallback) {
+  auto integer = [&](std::string_view section, std::string_view key, std::string_view def, std::int32_t fallback) {
     return ParseInt32(str(section, key, def)).value_or(fallback);
   };
   auto loads = [this](OptionalKey key) { return LoadsKey(program_, key); };

@@ -49,16 +49,14 @@ struct LocaleName {
 };
 
 constexpr LocaleName kAbbreviations[] = {
-    {1025, "ARA"}, {1026, "BGR"}, {1027, "CAT"}, {1028, "CHT"}, {1029, "CSY"}, {1030, "DAN"},
-    {1031, "DEU"}, {1032, "ELL"}, {1033, "ENU"}, {1034, "ESN"}, {1035, "FIN"}, {1036, "FRA"},
-    {1037, "HEB"}, {1038, "HUN"}, {1039, "ISL"}, {1040, "ITA"}, {1041, "JPN"}, {1042, "KOR"},
-    {1043, "NLD"}, {1044, "NOR"}, {1045, "PLK"}, {1046, "PTB"}, {1048, "ROM"}, {1049, "RUS"},
-    {1050, "HRV"}, {1051, "SKY"}, {1053, "SVE"}, {1054, "THA"}, {1055, "TRK"}, {1057, "IND"},
-    {1058, "UKR"}, {1060, "SLV"}, {1061, "ETI"}, {1062, "LVI"}, {1063, "LTH"}, {1066, "VIT"},
-    {2052, "CHS"}, {2055, "DES"}, {2057, "ENG"}, {2058, "ESM"}, {2060, "FRB"}, {2064, "ITS"},
-    {2067, "NLB"}, {2068, "NON"}, {2070, "PTG"}, {3076, "ZHH"}, {3079, "DEA"}, {3081, "ENA"},
-    {3082, "ESN"}, {3084, "FRC"}, {4100, "ZHI"}, {4105, "ENC"}, {4108, "FRS"}, {5124, "ZHM"},
-    {5129, "ENZ"}, {6153, "ENI"},
+    {1025, "ARA"}, {1026, "BGR"}, {1027, "CAT"}, {1028, "CHT"}, {1029, "CSY"}, {1030, "DAN"}, {1031, "DEU"},
+    {1032, "ELL"}, {1033, "ENU"}, {1034, "ESN"}, {1035, "FIN"}, {1036, "FRA"}, {1037, "HEB"}, {1038, "HUN"},
+    {1039, "ISL"}, {1040, "ITA"}, {1041, "JPN"}, {1042, "KOR"}, {1043, "NLD"}, {1044, "NOR"}, {1045, "PLK"},
+    {1046, "PTB"}, {1048, "ROM"}, {1049, "RUS"}, {1050, "HRV"}, {1051, "SKY"}, {1053, "SVE"}, {1054, "THA"},
+    {1055, "TRK"}, {1057, "IND"}, {1058, "UKR"}, {1060, "SLV"}, {1061, "ETI"}, {1062, "LVI"}, {1063, "LTH"},
+    {1066, "VIT"}, {2052, "CHS"}, {2055, "DES"}, {2057, "ENG"}, {2058, "ESM"}, {2060, "FRB"}, {2064, "ITS"},
+    {2067, "NLB"}, {2068, "NON"}, {2070, "PTG"}, {3076, "ZHH"}, {3079, "DEA"}, {3081, "ENA"}, {3082, "ESN"},
+    {3084, "FRC"}, {4100, "ZHI"}, {4105, "ENC"}, {4108, "FRS"}, {5124, "ZHM"}, {5129, "ENZ"}, {6153, "ENI"},
 };
 
 struct QtLocaleId {
@@ -144,8 +142,7 @@ LanguageListParse ParseLanguageList(std::string_view text) {
 bool TAppLocale::LoadLanguageFile(const std::filesystem::path& folder) {
   entries_.clear();
   const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
-  const std::filesystem::path path =
-      platform::FindNoCase(dir, "BTCEALA.DAT").value_or(dir / "BTCEALA.DAT");
+  const std::filesystem::path path = platform::FindNoCase(dir, "BTCEALA.DAT").value_or(dir / "BTCEALA.DAT");
 
   // The list ends at its first empty line, so a huge file is read only to 64 MB.
   platform::FileText read = platform::ReadFileText(path, std::size_t(64) << 20);
@@ -163,15 +160,13 @@ bool TAppLocale::LoadLanguageFile(const std::filesystem::path& folder) {
 
   LanguageListParse parsed = ParseLanguageList(text);
   entries_ = std::move(parsed.Entries);
-  if (readError)
-    ShowMessage(MsgKind::Error, "", "Cannot read file \"" + path.string() + "\". " + read.error);
+  if (readError) ShowMessage(MsgKind::Error, "", "Cannot read file \"" + path.string() + "\". " + read.error);
   if (!parsed.BadLocaleLines.empty()) {
     std::string lines;
     for (int n : parsed.BadLocaleLines) lines += (lines.empty() ? "" : ", ") + std::to_string(n);
     ShowMessage(MsgKind::Warning, "",
-                "The language list \"" + path.string() +
-                    "\" has a locale identifier that is not a number in line " + lines +
-                    ". The line is ignored.");
+                "The language list \"" + path.string() + "\" has a locale identifier that is not a number in line " +
+                    lines + ". The line is ignored.");
   }
   return !readError;
 }
@@ -198,9 +193,8 @@ std::optional<std::filesystem::path> FindResourceModule(const std::filesystem::p
                                                         std::uint32_t localeId) {
   const std::string abbr = LocaleAbbreviation(localeId);
   if (abbr.empty()) return std::nullopt;
-  const std::filesystem::path dir = programFile.parent_path().empty()
-                                        ? std::filesystem::path(".")
-                                        : programFile.parent_path();
+  const std::filesystem::path dir =
+      programFile.parent_path().empty() ? std::filesystem::path(".") : programFile.parent_path();
   const std::string base = programFile.stem().string();
   for (const std::string& ext : {abbr, abbr.substr(0, 2)}) {
     const std::filesystem::path candidate = dir / (base + "." + ext);
@@ -254,8 +248,7 @@ bool SwitchLanguage(const std::filesystem::path& programFile, std::uint32_t loca
 
 std::uint32_t LocaleIdOf(const QLocale& locale) {
   for (const QtLocaleId& q : kQtLocales)
-    if (q.language == locale.language() &&
-        (q.territory == QLocale::AnyTerritory || q.territory == locale.territory()))
+    if (q.language == locale.language() && (q.territory == QLocale::AnyTerritory || q.territory == locale.territory()))
       return q.id;
   return 1033;
 }
@@ -268,20 +261,34 @@ std::uint32_t UpdaterLocaleId(std::uint32_t user) {
       if (user == 3076 || user == 5124) return 1028;
       if (user == 4100) return 2052;
       return user;
-    case 0x06: return 1030;
-    case 0x07: return 1031;
-    case 0x0A: return 1034;
-    case 0x0B: return 1035;
-    case 0x0C: return 1036;
-    case 0x10: return 1040;
-    case 0x11: return 1041;
-    case 0x13: return 1043;
-    case 0x14: return 1044;
-    case 0x15: return 1045;
-    case 0x16: return 2070;
-    case 0x1D: return 1053;
-    case 0x1E: return 1054;
-    default: return 1033;
+    case 0x06:
+      return 1030;
+    case 0x07:
+      return 1031;
+    case 0x0A:
+      return 1034;
+    case 0x0B:
+      return 1035;
+    case 0x0C:
+      return 1036;
+    case 0x10:
+      return 1040;
+    case 0x11:
+      return 1041;
+    case 0x13:
+      return 1043;
+    case 0x14:
+      return 1044;
+    case 0x15:
+      return 1045;
+    case 0x16:
+      return 2070;
+    case 0x1D:
+      return 1053;
+    case 0x1E:
+      return 1054;
+    default:
+      return 1033;
   }
 }
 

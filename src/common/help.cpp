@@ -23,9 +23,8 @@ struct HelpCode {
 };
 
 constexpr HelpCode kHelpCodes[] = {
-    {"1", "EN"}, {"2", "JA"}, {"3", "FR"}, {"4", "ES"}, {"5", "DE"}, {"6", "NL"},
-    {"7", "IT"}, {"8", "NO"}, {"9", "SV"}, {"A", "PT"}, {"B", "FI"}, {"C", "DA"},
-    {"D", "PL"}, {"E", "TH"}, {"F", "CT"}, {"G", "ZH"},
+    {"1", "EN"}, {"2", "JA"}, {"3", "FR"}, {"4", "ES"}, {"5", "DE"}, {"6", "NL"}, {"7", "IT"}, {"8", "NO"},
+    {"9", "SV"}, {"A", "PT"}, {"B", "FI"}, {"C", "DA"}, {"D", "PL"}, {"E", "TH"}, {"F", "CT"}, {"G", "ZH"},
 };
 
 constexpr std::string_view kChmSeparator = ".chm::/";
@@ -46,8 +45,8 @@ std::string HelpLanguageCode(std::string_view number, AppProgram program) {
   return {};
 }
 
-std::string BuildHelpAddress(std::string_view currentDir, std::string_view base,
-                             std::string_view code, std::string_view page) {
+std::string BuildHelpAddress(std::string_view currentDir, std::string_view base, std::string_view code,
+                             std::string_view page) {
   std::string address(currentDir);
   if (address.empty() || (address.back() != '/' && address.back() != '\\')) address += '/';
   address += base;
@@ -81,14 +80,10 @@ std::filesystem::path& HelpFolder() {
 
 void SetHelpFolder(const std::filesystem::path& folder) { HelpFolder() = folder; }
 
-QWidget* ShowHelpTopic(std::string_view base, std::string_view languageNumber,
-                       std::string_view page) {
+QWidget* ShowHelpTopic(std::string_view base, std::string_view languageNumber, std::string_view page) {
   const AppProgram program = AppEnv() ? AppEnv()->Program() : AppProgram::Viewer;
-  const std::string folder =
-      HelpFolder().empty() ? QDir::currentPath().toStdString() : HelpFolder().string();
-  const std::string address =
-      BuildHelpAddress(folder, base,
-                       HelpLanguageCode(languageNumber, program), page);
+  const std::string folder = HelpFolder().empty() ? QDir::currentPath().toStdString() : HelpFolder().string();
+  const std::string address = BuildHelpAddress(folder, base, HelpLanguageCode(languageNumber, program), page);
   return ShowHelpAddress(address);
 }
 
@@ -98,8 +93,7 @@ QWidget* ShowHelpAddress(const std::string& address) {
   if (!window) window = new THelpWindow(MainWindow());
   const auto target = ParseHelpAddress(address);
   if (target)
-    window->ShowPage(QString::fromStdString(target->HelpSet.string()),
-                     QString::fromStdString(target->Page));
+    window->ShowPage(QString::fromStdString(target->HelpSet.string()), QString::fromStdString(target->Page));
   else
     window->ShowPage(QString::fromStdString(address), QString());
   window->show();
@@ -132,8 +126,7 @@ void THelpWindow::ShowPage(const QString& helpSet, const QString& page) {
   if (!std::filesystem::is_directory(set, ec)) {
     state_ = State::NoHelpSet;
   } else {
-    const auto file = page.isEmpty() ? std::nullopt
-                                     : platform::FindNoCase(set, page.toStdString());
+    const auto file = page.isEmpty() ? std::nullopt : platform::FindNoCase(set, page.toStdString());
     if (!file || !std::filesystem::is_regular_file(*file, ec)) {
       state_ = State::NoPage;
     } else {

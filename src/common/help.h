@@ -19,8 +19,8 @@ namespace tarvo {
 std::string HelpLanguageCode(std::string_view number, AppProgram program);
 
 // "<dir><base><code>.chm::/<page> ", dir getting a trailing "/" unless it ends in "/" or "\".
-std::string BuildHelpAddress(std::string_view currentDir, std::string_view base,
-                             std::string_view code, std::string_view page);
+std::string BuildHelpAddress(std::string_view currentDir, std::string_view base, std::string_view code,
+                             std::string_view page);
 
 // A help address split into the help set and the page inside it ("data\x.htm" -> "data/x.htm").
 struct HelpTarget {
@@ -36,8 +36,7 @@ void SetHelpFolder(const std::filesystem::path& folder);
 // Opens the page of the program's help set for the language in the help window and returns
 // that window (never null once a QApplication exists). The program is the one of AppEnv()
 // (the viewer when none is set).
-QWidget* ShowHelpTopic(std::string_view base, std::string_view languageNumber,
-                       std::string_view page);
+QWidget* ShowHelpTopic(std::string_view base, std::string_view languageNumber, std::string_view page);
 // Shows a help address in the help window.
 QWidget* ShowHelpAddress(const std::string& address);
 

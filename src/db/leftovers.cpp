@@ -35,7 +35,8 @@ bool IsSuperJournalName(std::string_view name) {
 std::optional<int> TemporaryTableFileProcess(std::string_view name) {
   if (name.ends_with("-journal")) name.remove_suffix(8);
   const std::size_t at = name.rfind(".tmp");
-  if (at == std::string_view::npos || at < 4 || !platform::EqualNoCase(name.substr(at - 3, 3), ".DB")) return std::nullopt;
+  if (at == std::string_view::npos || at < 4 || !platform::EqualNoCase(name.substr(at - 3, 3), ".DB"))
+    return std::nullopt;
   const std::string_view rest = name.substr(at + 4);
   const std::size_t dash = rest.find('-');
   if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return std::nullopt;

@@ -22,7 +22,6 @@ namespace tarvo::db {
 //   - a temporary table file whose process (the id in its name) no longer runs here.
 // Files that cannot be read or removed stay; nothing throws.
 std::vector<std::filesystem::path> removeTableLeftovers(
-    const std::filesystem::path& folder,
-    std::chrono::seconds superJournalMinimumAge = std::chrono::seconds(60));
+    const std::filesystem::path& folder, std::chrono::seconds superJournalMinimumAge = std::chrono::seconds(60));
 
 }  // namespace tarvo::db

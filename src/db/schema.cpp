@@ -19,18 +19,18 @@ namespace tarvo::db {
 namespace {
 
 struct Entry {
-    const char* name;
-    Home home;
-    bool cd;
-    bool local;
-    Markets markets;
-    const char* description;
-    const char* fields;          // the (only or CD) edition
-    const char* indexes;
-    const char* localFields;     // nullptr: the local edition is the same layout
-    const char* localIndexes;
-    const char* homeLocalFields; // home market local edition, when it differs from localFields
-    const char* homeLocalIndexes;
+  const char* name;
+  Home home;
+  bool cd;
+  bool local;
+  Markets markets;
+  const char* description;
+  const char* fields;  // the (only or CD) edition
+  const char* indexes;
+  const char* localFields;  // nullptr: the local edition is the same layout
+  const char* localIndexes;
+  const char* homeLocalFields;  // home market local edition, when it differs from localFields
+  const char* homeLocalIndexes;
 };
 
 // clang-format off
@@ -201,342 +201,368 @@ const Entry kEntries[] = {
 };
 // clang-format on
 
-std::vector<std::string> split(std::string_view s, char sep)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= s.size()) {
-        std::size_t end = s.find(sep, start);
-        if (end == std::string_view::npos) end = s.size();
-        std::string part(platform::Trim(s.substr(start, end - start), platform::kWhitespace));
-        if (!part.empty()) out.push_back(part);
-        start = end + 1;
-    }
-    return out;
+std::vector<std::string> split(std::string_view s, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    std::size_t end = s.find(sep, start);
+    if (end == std::string_view::npos) end = s.size();
+    std::string part(platform::Trim(s.substr(start, end - start), platform::kWhitespace));
+    if (!part.empty()) out.push_back(part);
+    start = end + 1;
+  }
+  return out;
 }
 
-std::vector<FieldDef> parseFields(const std::string& table, std::string_view layout, Market market)
-{
-    std::vector<FieldDef> fields;
-    for (const std::string& item : split(layout, ',')) {
-        auto sp = item.find(' ');
-        if (sp == std::string::npos) throw DbError("registry: bad field '" + item + "' in " + table);
-        FieldDef f;
-        f.name = item.substr(0, sp);
-        std::string type(platform::Trim(item.substr(sp + 1), platform::kWhitespace));
-        std::string width = type.size() > 1 ? type.substr(1) : std::string();
-        if (width == "{PN}") width = market == Market::Home ? "12" : "30";
-        switch (type[0]) {
-        case 'A': f.type = FieldType::Alpha; f.width = std::stoi(width); break;
-        case 'M': f.type = FieldType::Memo; f.width = std::stoi(width); break;
-        case 'S': f.type = FieldType::Short; break;
-        case '$': f.type = FieldType::Currency; break;
-        case 'T': f.type = FieldType::Timestamp; break;
-        case 'D': f.type = FieldType::Date; break;
-        default: throw DbError("registry: bad type '" + type + "' in " + table);
-        }
-        fields.push_back(std::move(f));
+std::vector<FieldDef> parseFields(const std::string& table, std::string_view layout, Market market) {
+  std::vector<FieldDef> fields;
+  for (const std::string& item : split(layout, ',')) {
+    auto sp = item.find(' ');
+    if (sp == std::string::npos) throw DbError("registry: bad field '" + item + "' in " + table);
+    FieldDef f;
+    f.name = item.substr(0, sp);
+    std::string type(platform::Trim(item.substr(sp + 1), platform::kWhitespace));
+    std::string width = type.size() > 1 ? type.substr(1) : std::string();
+    if (width == "{PN}") width = market == Market::Home ? "12" : "30";
+    switch (type[0]) {
+      case 'A':
+        f.type = FieldType::Alpha;
+        f.width = std::stoi(width);
+        break;
+      case 'M':
+        f.type = FieldType::Memo;
+        f.width = std::stoi(width);
+        break;
+      case 'S':
+        f.type = FieldType::Short;
+        break;
+      case '$':
+        f.type = FieldType::Currency;
+        break;
+      case 'T':
+        f.type = FieldType::Timestamp;
+        break;
+      case 'D':
+        f.type = FieldType::Date;
+        break;
+      default:
+        throw DbError("registry: bad type '" + type + "' in " + table);
     }
-    return fields;
+    fields.push_back(std::move(f));
+  }
+  return fields;
 }
 
-std::vector<IndexDef> parseIndexes(const std::string& table, std::string_view layout)
-{
-    std::vector<IndexDef> indexes;
-    for (const std::string& item : split(layout, ';')) {
-        auto eq = item.find('=');
-        if (eq == std::string::npos) throw DbError("registry: bad index '" + item + "' in " + table);
-        IndexDef ix;
-        ix.name = std::string(platform::Trim(item.substr(0, eq), platform::kWhitespace));
-        if (!ix.name.empty() && ix.name.back() == '!') {
-            ix.unique = true;
-            ix.name.pop_back();
-        }
-        for (const std::string& f : split(item.substr(eq + 1), ',')) {
-            IndexField field;
-            auto sp = f.find(' ');
-            field.name = f.substr(0, sp);
-            field.descending = sp != std::string::npos &&
-                               platform::EqualNoCase(platform::Trim(std::string_view(f).substr(sp), platform::kWhitespace), "DESC");
-            ix.fields.push_back(field);
-        }
-        indexes.push_back(std::move(ix));
+std::vector<IndexDef> parseIndexes(const std::string& table, std::string_view layout) {
+  std::vector<IndexDef> indexes;
+  for (const std::string& item : split(layout, ';')) {
+    auto eq = item.find('=');
+    if (eq == std::string::npos) throw DbError("registry: bad index '" + item + "' in " + table);
+    IndexDef ix;
+    ix.name = std::string(platform::Trim(item.substr(0, eq), platform::kWhitespace));
+    if (!ix.name.empty() && ix.name.back() == '!') {
+      ix.unique = true;
+      ix.name.pop_back();
     }
-    return indexes;
+    for (const std::string& f : split(item.substr(eq + 1), ',')) {
+      IndexField field;
+      auto sp = f.find(' ');
+      field.name = f.substr(0, sp);
+      field.descending =
+          sp != std::string::npos &&
+          platform::EqualNoCase(platform::Trim(std::string_view(f).substr(sp), platform::kWhitespace), "DESC");
+      ix.fields.push_back(field);
+    }
+    indexes.push_back(std::move(ix));
+  }
+  return indexes;
 }
 
-const Entry* findEntry(std::string_view name)
-{
-    const std::string u = platform::UpperAscii(name);
-    for (const Entry& e : kEntries)
-        if (u == e.name) return &e;
-    return nullptr;
+const Entry* findEntry(std::string_view name) {
+  const std::string u = platform::UpperAscii(name);
+  for (const Entry& e : kEntries)
+    if (u == e.name) return &e;
+  return nullptr;
 }
 
 // Parsed layouts, built on first use: key = name + market + edition.
 struct Cache {
-    std::mutex mutex;
-    std::map<std::string, std::unique_ptr<TableDef>> defs;
+  std::mutex mutex;
+  std::map<std::string, std::unique_ptr<TableDef>> defs;
 };
-Cache& cache()
-{
-    static Cache c;
-    return c;
+Cache& cache() {
+  static Cache c;
+  return c;
 }
 
-const TableDef* build(const Entry& e, Market market, Edition edition)
-{
-    const char* fields = e.fields;
-    const char* indexes = e.indexes;
-    if (edition == Edition::Local) {
-        if (market == Market::Home && e.homeLocalFields) {
-            fields = e.homeLocalFields;
-            indexes = e.homeLocalIndexes;
-        } else if (e.localFields) {
-            fields = e.localFields;
-            indexes = e.localIndexes;
-        }
+const TableDef* build(const Entry& e, Market market, Edition edition) {
+  const char* fields = e.fields;
+  const char* indexes = e.indexes;
+  if (edition == Edition::Local) {
+    if (market == Market::Home && e.homeLocalFields) {
+      fields = e.homeLocalFields;
+      indexes = e.homeLocalIndexes;
+    } else if (e.localFields) {
+      fields = e.localFields;
+      indexes = e.localIndexes;
     }
-    const std::string key = std::string(e.name) + (market == Market::Home ? "/H/" : "/O/") +
-                            (edition == Edition::Local ? "L" : "C");
-    Cache& c = cache();
-    std::lock_guard lock(c.mutex);
-    auto it = c.defs.find(key);
-    if (it != c.defs.end()) return it->second.get();
-    auto def = std::make_unique<TableDef>();
-    def->name = e.name;
-    def->fields = parseFields(e.name, fields, market);
-    def->indexes = parseIndexes(e.name, indexes);
-    const TableDef* raw = def.get();
-    c.defs.emplace(key, std::move(def));
-    return raw;
+  }
+  const std::string key =
+      std::string(e.name) + (market == Market::Home ? "/H/" : "/O/") + (edition == Edition::Local ? "L" : "C");
+  Cache& c = cache();
+  std::lock_guard lock(c.mutex);
+  auto it = c.defs.find(key);
+  if (it != c.defs.end()) return it->second.get();
+  auto def = std::make_unique<TableDef>();
+  def->name = e.name;
+  def->fields = parseFields(e.name, fields, market);
+  def->indexes = parseIndexes(e.name, indexes);
+  const TableDef* raw = def.get();
+  c.defs.emplace(key, std::move(def));
+  return raw;
 }
 
-std::string typeName(FieldType t)
-{
-    switch (t) {
-    case FieldType::Alpha: return "A";
-    case FieldType::Short: return "S";
-    case FieldType::Currency: return "$";
-    case FieldType::Timestamp: return "T";
-    case FieldType::Date: return "D";
-    case FieldType::Memo: return "M";
-    }
-    return "?";
+std::string typeName(FieldType t) {
+  switch (t) {
+    case FieldType::Alpha:
+      return "A";
+    case FieldType::Short:
+      return "S";
+    case FieldType::Currency:
+      return "$";
+    case FieldType::Timestamp:
+      return "T";
+    case FieldType::Date:
+      return "D";
+    case FieldType::Memo:
+      return "M";
+  }
+  return "?";
 }
 
-std::string describeIndex(const IndexDef& ix)
-{
-    std::string s = "(";
-    for (std::size_t i = 0; i < ix.fields.size(); ++i) {
-        if (i) s += ", ";
-        s += ix.fields[i].name;
-        if (ix.fields[i].descending) s += " DESC";
-    }
-    s += ")";
-    if (ix.unique) s += " unique";
-    return s;
+std::string describeIndex(const IndexDef& ix) {
+  std::string s = "(";
+  for (std::size_t i = 0; i < ix.fields.size(); ++i) {
+    if (i) s += ", ";
+    s += ix.fields[i].name;
+    if (ix.fields[i].descending) s += " DESC";
+  }
+  s += ")";
+  if (ix.unique) s += " unique";
+  return s;
 }
 
-} // namespace
+}  // namespace
 
-std::string FieldDef::declaredType() const
-{
-    switch (type) {
-    case FieldType::Alpha: return "VARCHAR(" + std::to_string(width) + ")";
-    case FieldType::Short: return "SMALLINT";
-    case FieldType::Currency: return "MONEY";
-    case FieldType::Timestamp: return "TIMESTAMP";
-    case FieldType::Date: return "DATE";
+std::string FieldDef::declaredType() const {
+  switch (type) {
+    case FieldType::Alpha:
+      return "VARCHAR(" + std::to_string(width) + ")";
+    case FieldType::Short:
+      return "SMALLINT";
+    case FieldType::Currency:
+      return "MONEY";
+    case FieldType::Timestamp:
+      return "TIMESTAMP";
+    case FieldType::Date:
+      return "DATE";
     // "MEMO TEXT": the word TEXT gives the column text affinity, so memo text such as a code
     // table "000012" is never turned into a number by SQLite.
-    case FieldType::Memo: return "MEMO TEXT(" + std::to_string(width) + ")";
+    case FieldType::Memo:
+      return "MEMO TEXT(" + std::to_string(width) + ")";
+  }
+  return {};
+}
+
+std::string FieldDef::shortType() const {
+  if (type == FieldType::Alpha || type == FieldType::Memo) return typeName(type) + " " + std::to_string(width);
+  return typeName(type);
+}
+
+std::optional<FieldDef> parseDeclaredType(std::string_view name, std::string_view declared) {
+  std::string d = platform::UpperAscii(platform::Trim(declared, platform::kWhitespace));
+  std::string base = d;
+  std::optional<int> width;
+  auto lp = d.find('(');
+  if (lp != std::string::npos) {
+    auto rp = d.find(')', lp);
+    if (rp == std::string::npos || rp != d.size() - 1) return std::nullopt;
+    std::string num(platform::Trim(d.substr(lp + 1, rp - lp - 1), platform::kWhitespace));
+    if (num.empty() || num.size() > 6 ||
+        !std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    width = std::stoi(num);
+    base = std::string(platform::Trim(d.substr(0, lp), platform::kWhitespace));
+  }
+  FieldDef f;
+  f.name = std::string(name);
+  if (base == "VARCHAR" && width) {
+    f.type = FieldType::Alpha;
+    f.width = *width;
+  } else if ((base == "MEMO TEXT" || base == "MEMO") && width) {
+    f.type = FieldType::Memo;
+    f.width = *width;
+  } else if (base == "SMALLINT" && !width)
+    f.type = FieldType::Short;
+  else if (base == "MONEY" && !width)
+    f.type = FieldType::Currency;
+  else if (base == "TIMESTAMP" && !width)
+    f.type = FieldType::Timestamp;
+  else if (base == "DATE" && !width)
+    f.type = FieldType::Date;
+  else
+    return std::nullopt;
+  return f;
+}
+
+const FieldDef* TableDef::field(std::string_view fieldName) const {
+  for (const FieldDef& f : fields)
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+int TableDef::fieldIndex(std::string_view fieldName) const {
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name == fieldName) return static_cast<int>(i);
+  return -1;
+}
+
+const IndexDef* TableDef::index(std::string_view indexName) const {
+  if (indexName.empty()) return primary();
+  for (const IndexDef& ix : indexes)
+    if (ix.name == indexName) return &ix;
+  return nullptr;
+}
+
+const IndexDef* TableDef::primary() const {
+  for (const IndexDef& ix : indexes)
+    if (ix.name == idx::PK) return &ix;
+  return nullptr;
+}
+
+std::vector<std::string> TableDef::createStatements() const {
+  std::vector<std::string> out;
+  std::string sql = "CREATE TABLE " + platform::QuoteSqlIdentifier(name) + " (";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) sql += ", ";
+    sql += platform::QuoteSqlIdentifier(fields[i].name) + " " + fields[i].declaredType();
+  }
+  sql += ")";
+  out.push_back(sql);
+  for (const IndexDef& ix : indexes) {
+    std::string s = std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX " +
+                    platform::QuoteSqlIdentifier(ix.name) + " ON " + platform::QuoteSqlIdentifier(name) + " (";
+    for (std::size_t i = 0; i < ix.fields.size(); ++i) {
+      if (i) s += ", ";
+      s += platform::QuoteSqlIdentifier(ix.fields[i].name) + (ix.fields[i].descending ? " DESC" : "");
     }
-    return {};
+    s += ")";
+    out.push_back(s);
+  }
+  return out;
 }
 
-std::string FieldDef::shortType() const
-{
-    if (type == FieldType::Alpha || type == FieldType::Memo) return typeName(type) + " " + std::to_string(width);
-    return typeName(type);
-}
-
-std::optional<FieldDef> parseDeclaredType(std::string_view name, std::string_view declared)
-{
-    std::string d = platform::UpperAscii(platform::Trim(declared, platform::kWhitespace));
-    std::string base = d;
-    std::optional<int> width;
-    auto lp = d.find('(');
-    if (lp != std::string::npos) {
-        auto rp = d.find(')', lp);
-        if (rp == std::string::npos || rp != d.size() - 1) return std::nullopt;
-        std::string num(platform::Trim(d.substr(lp + 1, rp - lp - 1), platform::kWhitespace));
-        if (num.empty() || num.size() > 6 || !std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return std::nullopt;
-        width = std::stoi(num);
-        base = std::string(platform::Trim(d.substr(0, lp), platform::kWhitespace));
+std::vector<StructureDifference> compareStructures(const TableDef& expected, const TableDef& actual) {
+  using K = StructureDifference::Kind;
+  std::vector<StructureDifference> out;
+  for (const FieldDef& f : expected.fields) {
+    const FieldDef* a = actual.field(f.name);
+    if (!a)
+      out.push_back({K::MissingField, f.name, "field " + f.name + " (" + f.shortType() + ") is missing"});
+    else if (a->type != f.type || a->width != f.width)
+      out.push_back({K::FieldType, f.name, "field " + f.name + ": " + a->shortType() + " instead of " + f.shortType()});
+  }
+  for (const FieldDef& f : actual.fields)
+    if (!expected.field(f.name))
+      out.push_back({K::ExtraField, f.name, "field " + f.name + " (" + f.shortType() + ") is not expected"});
+  // order of the fields both have
+  std::vector<std::string> e, a;
+  for (const FieldDef& f : expected.fields)
+    if (actual.field(f.name)) e.push_back(f.name);
+  for (const FieldDef& f : actual.fields)
+    if (expected.field(f.name)) a.push_back(f.name);
+  for (std::size_t i = 0; i < e.size(); ++i)
+    if (e[i] != a[i]) {
+      out.push_back({K::FieldOrder, e[i], "field " + e[i] + " is out of order"});
+      break;
     }
-    FieldDef f;
-    f.name = std::string(name);
-    if (base == "VARCHAR" && width) { f.type = FieldType::Alpha; f.width = *width; }
-    else if ((base == "MEMO TEXT" || base == "MEMO") && width) { f.type = FieldType::Memo; f.width = *width; }
-    else if (base == "SMALLINT" && !width) f.type = FieldType::Short;
-    else if (base == "MONEY" && !width) f.type = FieldType::Currency;
-    else if (base == "TIMESTAMP" && !width) f.type = FieldType::Timestamp;
-    else if (base == "DATE" && !width) f.type = FieldType::Date;
-    else return std::nullopt;
-    return f;
+  for (const IndexDef& ix : expected.indexes) {
+    const IndexDef* b = nullptr;
+    for (const IndexDef& c : actual.indexes)
+      if (c.name == ix.name) b = &c;
+    if (!b)
+      out.push_back({K::MissingIndex, ix.name, "index " + ix.name + " " + describeIndex(ix) + " is missing"});
+    else if (!(b->fields == ix.fields && b->unique == ix.unique))
+      out.push_back({K::IndexDiffers, ix.name,
+                     "index " + ix.name + ": " + describeIndex(*b) + " instead of " + describeIndex(ix)});
+  }
+  for (const IndexDef& ix : actual.indexes) {
+    bool found = false;
+    for (const IndexDef& c : expected.indexes)
+      if (c.name == ix.name) found = true;
+    if (!found)
+      out.push_back({K::ExtraIndex, ix.name, "index " + ix.name + " " + describeIndex(ix) + " is not expected"});
+  }
+  return out;
 }
 
-const FieldDef* TableDef::field(std::string_view fieldName) const
-{
-    for (const FieldDef& f : fields)
-        if (f.name == fieldName) return &f;
-    return nullptr;
+Market marketFromSetting(std::string_view simuke) {
+  return platform::Trim(simuke, platform::kWhitespace) == kHomeMarket ? Market::Home : Market::Other;
 }
 
-int TableDef::fieldIndex(std::string_view fieldName) const
-{
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == fieldName) return static_cast<int>(i);
-    return -1;
+const std::vector<TableInfo>& registeredTables() {
+  static const std::vector<TableInfo> list = [] {
+    std::vector<TableInfo> v;
+    for (const Entry& e : kEntries) v.push_back({e.name, e.home, e.cd, e.local, e.markets, e.description});
+    return v;
+  }();
+  return list;
 }
 
-const IndexDef* TableDef::index(std::string_view indexName) const
-{
-    if (indexName.empty()) return primary();
-    for (const IndexDef& ix : indexes)
-        if (ix.name == indexName) return &ix;
-    return nullptr;
+const TableInfo* findTableInfo(std::string_view name) {
+  const std::string u = platform::UpperAscii(name);
+  for (const TableInfo& t : registeredTables())
+    if (t.name == u) return &t;
+  return nullptr;
 }
 
-const IndexDef* TableDef::primary() const
-{
-    for (const IndexDef& ix : indexes)
-        if (ix.name == idx::PK) return &ix;
-    return nullptr;
-}
-
-std::vector<std::string> TableDef::createStatements() const
-{
-    std::vector<std::string> out;
-    std::string sql = "CREATE TABLE " + platform::QuoteSqlIdentifier(name) + " (";
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i) sql += ", ";
-        sql += platform::QuoteSqlIdentifier(fields[i].name) + " " + fields[i].declaredType();
-    }
-    sql += ")";
-    out.push_back(sql);
-    for (const IndexDef& ix : indexes) {
-        std::string s = std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX " + platform::QuoteSqlIdentifier(ix.name) + " ON " +
-                        platform::QuoteSqlIdentifier(name) + " (";
-        for (std::size_t i = 0; i < ix.fields.size(); ++i) {
-            if (i) s += ", ";
-            s += platform::QuoteSqlIdentifier(ix.fields[i].name) + (ix.fields[i].descending ? " DESC" : "");
-        }
-        s += ")";
-        out.push_back(s);
-    }
-    return out;
-}
-
-std::vector<StructureDifference> compareStructures(const TableDef& expected, const TableDef& actual)
-{
-    using K = StructureDifference::Kind;
-    std::vector<StructureDifference> out;
-    for (const FieldDef& f : expected.fields) {
-        const FieldDef* a = actual.field(f.name);
-        if (!a) out.push_back({K::MissingField, f.name, "field " + f.name + " (" + f.shortType() + ") is missing"});
-        else if (a->type != f.type || a->width != f.width)
-            out.push_back({K::FieldType, f.name, "field " + f.name + ": " + a->shortType() + " instead of " + f.shortType()});
-    }
-    for (const FieldDef& f : actual.fields)
-        if (!expected.field(f.name))
-            out.push_back({K::ExtraField, f.name, "field " + f.name + " (" + f.shortType() + ") is not expected"});
-    // order of the fields both have
-    std::vector<std::string> e, a;
-    for (const FieldDef& f : expected.fields) if (actual.field(f.name)) e.push_back(f.name);
-    for (const FieldDef& f : actual.fields) if (expected.field(f.name)) a.push_back(f.name);
-    for (std::size_t i = 0; i < e.size(); ++i)
-        if (e[i] != a[i]) {
-            out.push_back({K::FieldOrder, e[i], "field " + e[i] + " is out of order"});
-            break;
-        }
-    for (const IndexDef& ix : expected.indexes) {
-        const IndexDef* b = nullptr;
-        for (const IndexDef& c : actual.indexes) if (c.name == ix.name) b = &c;
-        if (!b) out.push_back({K::MissingIndex, ix.name, "index " + ix.name + " " + describeIndex(ix) + " is missing"});
-        else if (!(b->fields == ix.fields && b->unique == ix.unique))
-            out.push_back({K::IndexDiffers, ix.name,
-                           "index " + ix.name + ": " + describeIndex(*b) + " instead of " + describeIndex(ix)});
-    }
-    for (const IndexDef& ix : actual.indexes) {
-        bool found = false;
-        for (const IndexDef& c : expected.indexes) if (c.name == ix.name) found = true;
-        if (!found) out.push_back({K::ExtraIndex, ix.name, "index " + ix.name + " " + describeIndex(ix) + " is not expected"});
-    }
-    return out;
-}
-
-Market marketFromSetting(std::string_view simuke)
-{
-    return platform::Trim(simuke, platform::kWhitespace) == kHomeMarket ? Market::Home : Market::Other;
-}
-
-const std::vector<TableInfo>& registeredTables()
-{
-    static const std::vector<TableInfo> list = [] {
-        std::vector<TableInfo> v;
-        for (const Entry& e : kEntries) v.push_back({e.name, e.home, e.cd, e.local, e.markets, e.description});
-        return v;
-    }();
-    return list;
-}
-
-const TableInfo* findTableInfo(std::string_view name)
-{
-    const std::string u = platform::UpperAscii(name);
-    for (const TableInfo& t : registeredTables())
-        if (t.name == u) return &t;
-    return nullptr;
-}
-
-const TableDef* findTableDef(std::string_view name, Market market, Edition edition)
-{
-    const Entry* e = findEntry(name);
-    if (!e) return nullptr;
-    const bool differs = e->cd && e->local && (e->localFields || e->homeLocalFields);
-    switch (edition) {
+const TableDef* findTableDef(std::string_view name, Market market, Edition edition) {
+  const Entry* e = findEntry(name);
+  if (!e) return nullptr;
+  const bool differs = e->cd && e->local && (e->localFields || e->homeLocalFields);
+  switch (edition) {
     case Edition::Default:
-        if (differs) return nullptr;
-        edition = e->local ? Edition::Local : Edition::Cd;
-        break;
-    case Edition::Cd: if (!e->cd) return nullptr; break;
-    case Edition::Local: if (!e->local) return nullptr; break;
-    }
-    return build(*e, market, edition);
+      if (differs) return nullptr;
+      edition = e->local ? Edition::Local : Edition::Cd;
+      break;
+    case Edition::Cd:
+      if (!e->cd) return nullptr;
+      break;
+    case Edition::Local:
+      if (!e->local) return nullptr;
+      break;
+  }
+  return build(*e, market, edition);
 }
 
-const TableDef& tableDef(std::string_view name, Market market, Edition edition)
-{
-    if (const TableDef* d = findTableDef(name, market, edition)) return *d;
-    const Entry* e = findEntry(name);
-    if (!e) throw DbError("Table " + std::string(name) + " is not a known table");
-    if (edition == Edition::Default)
-        throw DbError("Table " + std::string(name) + " has a CD and a local edition; say which one");
-    throw DbError("Table " + std::string(name) + " has no " + (edition == Edition::Cd ? "CD" : "local") + " edition");
+const TableDef& tableDef(std::string_view name, Market market, Edition edition) {
+  if (const TableDef* d = findTableDef(name, market, edition)) return *d;
+  const Entry* e = findEntry(name);
+  if (!e) throw DbError("Table " + std::string(name) + " is not a known table");
+  if (edition == Edition::Default)
+    throw DbError("Table " + std::string(name) + " has a CD and a local edition; say which one");
+  throw DbError("Table " + std::string(name) + " has no " + (edition == Edition::Cd ? "CD" : "local") + " edition");
 }
 
-std::vector<const TableDef*> localTableDefs(Market market)
-{
-    std::vector<const TableDef*> out;
-    for (const Entry& e : kEntries) {
-        if (!e.local) continue;
-        if (e.markets == Markets::HomeOnly && market != Market::Home) continue;
-        if (e.markets == Markets::OtherOnly && market != Market::Other) continue;
-        out.push_back(build(e, market, Edition::Local));
-    }
-    return out;
+std::vector<const TableDef*> localTableDefs(Market market) {
+  std::vector<const TableDef*> out;
+  for (const Entry& e : kEntries) {
+    if (!e.local) continue;
+    if (e.markets == Markets::HomeOnly && market != Market::Home) continue;
+    if (e.markets == Markets::OtherOnly && market != Market::Other) continue;
+    out.push_back(build(e, market, Edition::Local));
+  }
+  return out;
 }
 
-} // namespace tarvo::db
+}  // namespace tarvo::db

@@ -36,15 +36,15 @@ namespace tarvo::db {
 enum class FieldType { Alpha, Short, Currency, Timestamp, Date, Memo };
 
 struct FieldDef {
-    std::string name;
-    FieldType type = FieldType::Alpha;
-    int width = 0;   // characters for Alpha, legacy size for Memo, 0 otherwise
+  std::string name;
+  FieldType type = FieldType::Alpha;
+  int width = 0;  // characters for Alpha, legacy size for Memo, 0 otherwise
 
-    // The declared column type written into a table file ("VARCHAR(17)", "SMALLINT", ...).
-    std::string declaredType() const;
-    // The short form used in documentation and messages ("A 17", "S", "$", "T", "D", "M 66").
-    std::string shortType() const;
-    bool operator==(const FieldDef&) const = default;
+  // The declared column type written into a table file ("VARCHAR(17)", "SMALLINT", ...).
+  std::string declaredType() const;
+  // The short form used in documentation and messages ("A 17", "S", "$", "T", "D", "M 66").
+  std::string shortType() const;
+  bool operator==(const FieldDef&) const = default;
 };
 
 // Parses a declared column type back into type and width ("VARCHAR(17)" -> Alpha 17).
@@ -52,37 +52,37 @@ struct FieldDef {
 std::optional<FieldDef> parseDeclaredType(std::string_view name, std::string_view declared);
 
 struct IndexField {
-    std::string name;
-    bool descending = false;   // "UPTM" indexes: newest first
-    bool operator==(const IndexField&) const = default;
+  std::string name;
+  bool descending = false;  // "UPTM" indexes: newest first
+  bool operator==(const IndexField&) const = default;
 };
 
 struct IndexDef {
-    std::string name;          // "PK" for the primary index
-    std::vector<IndexField> fields;
-    bool unique = false;
-    bool operator==(const IndexDef&) const = default;
+  std::string name;  // "PK" for the primary index
+  std::vector<IndexField> fields;
+  bool unique = false;
+  bool operator==(const IndexDef&) const = default;
 };
 
 struct TableDef {
-    std::string name;          // "BTCENVI"
-    std::vector<FieldDef> fields;
-    std::vector<IndexDef> indexes;   // indexes[0] is the primary index "PK" (when present)
+  std::string name;  // "BTCENVI"
+  std::vector<FieldDef> fields;
+  std::vector<IndexDef> indexes;  // indexes[0] is the primary index "PK" (when present)
 
-    const FieldDef* field(std::string_view fieldName) const;       // exact name; nullptr if absent
-    int fieldIndex(std::string_view fieldName) const;              // -1 if absent
-    const IndexDef* index(std::string_view indexName) const;       // "" or "PK" -> primary
-    const IndexDef* primary() const;
-    // The statements that create the table and its indexes in an empty file.
-    std::vector<std::string> createStatements() const;
+  const FieldDef* field(std::string_view fieldName) const;  // exact name; nullptr if absent
+  int fieldIndex(std::string_view fieldName) const;         // -1 if absent
+  const IndexDef* index(std::string_view indexName) const;  // "" or "PK" -> primary
+  const IndexDef* primary() const;
+  // The statements that create the table and its indexes in an empty file.
+  std::vector<std::string> createStatements() const;
 };
 
 // One difference between two structures, in words ("field XC26PN12: A 12 instead of A 30").
 struct StructureDifference {
-    enum class Kind { MissingField, ExtraField, FieldType, FieldOrder, MissingIndex, ExtraIndex, IndexDiffers };
-    Kind kind;
-    std::string subject;   // field or index name
-    std::string text;
+  enum class Kind { MissingField, ExtraField, FieldType, FieldOrder, MissingIndex, ExtraIndex, IndexDiffers };
+  Kind kind;
+  std::string subject;  // field or index name
+  std::string text;
 };
 // Compares `actual` against `expected`: fields by name, type, width and order; indexes by
 // name, fields, direction and uniqueness. Table names are not compared. Empty = same.
@@ -102,17 +102,17 @@ enum class Home { CatalogDB, RootDB, LocalDB };
 enum class Markets { All, HomeOnly, OtherOnly };
 
 struct TableInfo {
-    std::string name;
-    Home home;                 // connection of the table (of its Cd edition when it has two)
-    bool cdEdition;            // published on a CD (catalogue or CD folder)
-    bool localEdition;         // kept in LocalPath
-    Markets localMarkets;      // markets whose local database holds the table
-    std::string description;   // one line, for docs and tools
+  std::string name;
+  Home home;                // connection of the table (of its Cd edition when it has two)
+  bool cdEdition;           // published on a CD (catalogue or CD folder)
+  bool localEdition;        // kept in LocalPath
+  Markets localMarkets;     // markets whose local database holds the table
+  std::string description;  // one line, for docs and tools
 };
 
 // Every registered table, in a stable order (catalogue, CD root, local, transfer formats).
 const std::vector<TableInfo>& registeredTables();
-const TableInfo* findTableInfo(std::string_view name);   // name without regard to case
+const TableInfo* findTableInfo(std::string_view name);  // name without regard to case
 
 // The layout of a table for a market and edition. Throws DbError (table.h) for an unknown
 // table or an edition the table does not have; findTableDef returns nullptr instead.
@@ -123,4 +123,4 @@ const TableDef* findTableDef(std::string_view name, Market market, Edition editi
 // every table with a local edition whose localMarkets include the market.
 std::vector<const TableDef*> localTableDefs(Market market);
 
-} // namespace tarvo::db
+}  // namespace tarvo::db

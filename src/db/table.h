@@ -67,37 +67,37 @@ namespace tarvo::db {
 
 class DbError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+  using std::runtime_error::runtime_error;
 };
 
 class Value {
 public:
-    enum class Kind { Null, Text, Integer, Currency };
+  enum class Kind { Null, Text, Integer, Currency };
 
-    Value() = default;
-    Value(std::nullptr_t) {}
-    Value(std::string s) : kind_(Kind::Text), text_(std::move(s)) {}
-    Value(std::string_view s) : kind_(Kind::Text), text_(s) {}
-    Value(const char* s) : kind_(Kind::Text), text_(s) {}
-    template <typename I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>, int> = 0>
-    Value(I n) : kind_(Kind::Integer), int_(static_cast<std::int64_t>(n)) {}
-    Value(Money m) : kind_(Kind::Currency), int_(m.raw()) {}
+  Value() = default;
+  Value(std::nullptr_t) {}
+  Value(std::string s) : kind_(Kind::Text), text_(std::move(s)) {}
+  Value(std::string_view s) : kind_(Kind::Text), text_(s) {}
+  Value(const char* s) : kind_(Kind::Text), text_(s) {}
+  template <typename I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>, int> = 0>
+  Value(I n) : kind_(Kind::Integer), int_(static_cast<std::int64_t>(n)) {}
+  Value(Money m) : kind_(Kind::Currency), int_(m.raw()) {}
 
-    Kind kind() const { return kind_; }
-    bool isNull() const { return kind_ == Kind::Null; }
-    // Accessors; a wrong kind throws DbError. Null reads as "", 0 and Money 0.
-    const std::string& text() const;
-    std::int64_t integer() const;
-    Money money() const;
-    // Text form: null "", integer in decimal, money with four decimals.
-    std::string toString() const;
+  Kind kind() const { return kind_; }
+  bool isNull() const { return kind_ == Kind::Null; }
+  // Accessors; a wrong kind throws DbError. Null reads as "", 0 and Money 0.
+  const std::string& text() const;
+  std::int64_t integer() const;
+  Money money() const;
+  // Text form: null "", integer in decimal, money with four decimals.
+  std::string toString() const;
 
-    bool operator==(const Value& o) const = default;
+  bool operator==(const Value& o) const = default;
 
 private:
-    Kind kind_ = Kind::Null;
-    std::string text_;
-    std::int64_t int_ = 0;
+  Kind kind_ = Kind::Null;
+  std::string text_;
+  std::int64_t int_ = 0;
 };
 
 // Field name / value pairs for writes and locate.
@@ -107,24 +107,24 @@ using FieldValues = std::vector<std::pair<std::string, Value>>;
 // Memo -> text; Short -> integer; Currency -> Money.
 class Record {
 public:
-    Record() = default;
-    Record(std::shared_ptr<const std::vector<std::string>> names, std::vector<Value> values, std::int64_t rowId);
+  Record() = default;
+  Record(std::shared_ptr<const std::vector<std::string>> names, std::vector<Value> values, std::int64_t rowId);
 
-    std::int64_t rowId() const { return rowId_; }   // for update() and remove()
-    std::size_t size() const { return values_.size(); }
-    const std::string& name(std::size_t i) const { return (*names_)[i]; }
-    const Value& at(std::size_t i) const { return values_[i]; }
-    bool has(std::string_view field) const;
-    const Value& value(std::string_view field) const;      // unknown field: DbError
-    bool isNull(std::string_view field) const { return value(field).isNull(); }
-    std::string text(std::string_view field) const;        // null -> ""
-    std::int64_t integer(std::string_view field) const;    // null -> 0
-    Money money(std::string_view field) const;             // null -> 0
+  std::int64_t rowId() const { return rowId_; }  // for update() and remove()
+  std::size_t size() const { return values_.size(); }
+  const std::string& name(std::size_t i) const { return (*names_)[i]; }
+  const Value& at(std::size_t i) const { return values_[i]; }
+  bool has(std::string_view field) const;
+  const Value& value(std::string_view field) const;  // unknown field: DbError
+  bool isNull(std::string_view field) const { return value(field).isNull(); }
+  std::string text(std::string_view field) const;      // null -> ""
+  std::int64_t integer(std::string_view field) const;  // null -> 0
+  Money money(std::string_view field) const;           // null -> 0
 
 private:
-    std::shared_ptr<const std::vector<std::string>> names_;
-    std::vector<Value> values_;
-    std::int64_t rowId_ = 0;
+  std::shared_ptr<const std::vector<std::string>> names_;
+  std::vector<Value> values_;
+  std::int64_t rowId_ = 0;
 };
 
 // A range on the leading fields of an index: from <= key <= to, compared field by field in
@@ -132,137 +132,160 @@ private:
 // remaining fields open. An empty bound is open. Null (blank) keys sort first: an equal range on
 // null finds them, a bound with values excludes them.
 struct Range {
-    std::vector<Value> from;
-    std::vector<Value> to;
-    std::optional<std::string> prefix;   // the field after `from` starts with this text
+  std::vector<Value> from;
+  std::vector<Value> to;
+  std::optional<std::string> prefix;  // the field after `from` starts with this text
 
-    static Range equal(std::vector<Value> key) { Range r; r.from = key; r.to = std::move(key); return r; }
-    static Range between(std::vector<Value> from, std::vector<Value> to) { Range r; r.from = std::move(from); r.to = std::move(to); return r; }
-    static Range atLeast(std::vector<Value> from) { Range r; r.from = std::move(from); return r; }
-    // Leading fields equal to `key`, the next field starting with `prefix`.
-    static Range startsWith(std::vector<Value> key, std::string prefix)
-    { Range r = equal(std::move(key)); r.prefix = std::move(prefix); return r; }
+  static Range equal(std::vector<Value> key) {
+    Range r;
+    r.from = key;
+    r.to = std::move(key);
+    return r;
+  }
+  static Range between(std::vector<Value> from, std::vector<Value> to) {
+    Range r;
+    r.from = std::move(from);
+    r.to = std::move(to);
+    return r;
+  }
+  static Range atLeast(std::vector<Value> from) {
+    Range r;
+    r.from = std::move(from);
+    return r;
+  }
+  // Leading fields equal to `key`, the next field starting with `prefix`.
+  static Range startsWith(std::vector<Value> key, std::string prefix) {
+    Range r = equal(std::move(key));
+    r.prefix = std::move(prefix);
+    return r;
+  }
 };
 
 // A condition over the table's fields in SQL with "?" placeholders, values bound in order:
 // Filter{"XC26EUGR <> ?", {"M"}}. An empty `where` is no filter.
 struct Filter {
-    std::string where;
-    std::vector<Value> params;
-    bool empty() const { return where.empty(); }
+  std::string where;
+  std::vector<Value> params;
+  bool empty() const { return where.empty(); }
 };
 
 // What to read: the order of a named index ("" = primary index "PK"), an optional range on its
 // leading fields, an optional filter and a limit (0 = all). Records with equal keys come in the
 // order they were appended.
 struct Select {
-    std::string index;
-    std::optional<Range> range;
-    Filter filter;
-    std::size_t limit = 0;
+  std::string index;
+  std::optional<Range> range;
+  Filter filter;
+  std::size_t limit = 0;
 
-    static Select on(std::string index, std::optional<Range> range = std::nullopt)
-    { Select s; s.index = std::move(index); s.range = std::move(range); return s; }
+  static Select on(std::string index, std::optional<Range> range = std::nullopt) {
+    Select s;
+    s.index = std::move(index);
+    s.range = std::move(range);
+    return s;
+  }
 };
 
 struct LocateOptions {
-    bool caseInsensitive = false;   // ASCII letters only
-    bool partialKey = false;        // text values match as prefixes
+  bool caseInsensitive = false;  // ASCII letters only
+  bool partialKey = false;       // text values match as prefixes
 };
 
 enum class Access { ReadOnly, ReadWrite };
 
 struct WriteOptions {
-    // Cut Alpha values to the field width instead of failing (only where the caller's
-    // rules say to cut).
-    bool cutLongText = false;
+  // Cut Alpha values to the field width instead of failing (only where the caller's
+  // rules say to cut).
+  bool cutLongText = false;
 };
 
 class Database;
 class Transaction;
-namespace detail { struct Handle; struct DatabaseState; }
+namespace detail {
+struct Handle;
+struct DatabaseState;
+}  // namespace detail
 
 // One table of a bound folder. Cheap to copy; every call is one operation.
 class Table {
 public:
-    const std::string& name() const { return name_; }
-    std::filesystem::path file() const;             // the table file; DbError if missing
-    bool exists() const;
-    TableDef structure() const;                     // from the file
+  const std::string& name() const { return name_; }
+  std::filesystem::path file() const;  // the table file; DbError if missing
+  bool exists() const;
+  TableDef structure() const;  // from the file
 
-    std::vector<Record> read(const Select& select = {}) const;
-    // Calls visit for each record in order until it returns false. Returns the number visited.
-    std::size_t forEach(const Select& select, const std::function<bool(const Record&)>& visit) const;
-    std::optional<Record> first(const Select& select = {}) const;
-    std::int64_t count(const Select& select = {}) const;
-    // First record whose leading index fields equal key.
-    std::optional<Record> findKey(std::string_view index, std::vector<Value> key) const;
-    // First record (in the order of `within`) whose fields equal the given values.
-    std::optional<Record> locate(const FieldValues& fields, LocateOptions options = {},
-                                 const Select& within = {}) const;
-    // First record whose key (leading fields of the index) is >= key: the nearest key.
-    std::optional<Record> nearest(std::string_view index, std::vector<Value> key) const;
+  std::vector<Record> read(const Select& select = {}) const;
+  // Calls visit for each record in order until it returns false. Returns the number visited.
+  std::size_t forEach(const Select& select, const std::function<bool(const Record&)>& visit) const;
+  std::optional<Record> first(const Select& select = {}) const;
+  std::int64_t count(const Select& select = {}) const;
+  // First record whose leading index fields equal key.
+  std::optional<Record> findKey(std::string_view index, std::vector<Value> key) const;
+  // First record (in the order of `within`) whose fields equal the given values.
+  std::optional<Record> locate(const FieldValues& fields, LocateOptions options = {}, const Select& within = {}) const;
+  // First record whose key (leading fields of the index) is >= key: the nearest key.
+  std::optional<Record> nearest(std::string_view index, std::vector<Value> key) const;
 
-    // Writes. Values are checked and converted by the file's field types (see docs); a value
-    // that does not fit throws DbError naming table and field. Fields not given stay null.
-    std::int64_t append(const FieldValues& values, WriteOptions options = {});   // -> rowId
-    void update(std::int64_t rowId, const FieldValues& changes, WriteOptions options = {});
-    void remove(std::int64_t rowId);
-    std::int64_t updateWhere(const Filter& where, const FieldValues& changes, WriteOptions options = {});
-    std::int64_t removeWhere(const Filter& where);   // empty filter: every record
+  // Writes. Values are checked and converted by the file's field types (see docs); a value
+  // that does not fit throws DbError naming table and field. Fields not given stay null.
+  std::int64_t append(const FieldValues& values, WriteOptions options = {});  // -> rowId
+  void update(std::int64_t rowId, const FieldValues& changes, WriteOptions options = {});
+  void remove(std::int64_t rowId);
+  std::int64_t updateWhere(const Filter& where, const FieldValues& changes, WriteOptions options = {});
+  std::int64_t removeWhere(const Filter& where);  // empty filter: every record
 
 private:
-    friend class Database;
-    friend class Transaction;
-    Table(std::shared_ptr<detail::DatabaseState> db, std::shared_ptr<detail::Handle> tx, std::string name);
-    std::shared_ptr<detail::DatabaseState> db_;
-    std::shared_ptr<detail::Handle> tx_;   // set for tables of a transaction
-    std::string name_;
+  friend class Database;
+  friend class Transaction;
+  Table(std::shared_ptr<detail::DatabaseState> db, std::shared_ptr<detail::Handle> tx, std::string name);
+  std::shared_ptr<detail::DatabaseState> db_;
+  std::shared_ptr<detail::Handle> tx_;  // set for tables of a transaction
+  std::string name_;
 };
 
 // A named connection (CatalogDB, RootDB, LocalDB) bound to a folder.
 class Database {
 public:
-    static constexpr std::size_t kHandleCacheSize = 16;
-    static constexpr int kDefaultBusyTimeoutMs = 10000;
+  static constexpr std::size_t kHandleCacheSize = 16;
+  static constexpr int kDefaultBusyTimeoutMs = 10000;
 
-    explicit Database(std::string name, Access access = Access::ReadWrite);
-    ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+  explicit Database(std::string name, Access access = Access::ReadWrite);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
 
-    const std::string& name() const;
-    Access access() const;
-    // Binds the connection to a folder (closing it first). False, and left closed, when the
-    // folder is empty or not an existing folder.
-    bool setPath(const std::filesystem::path& folder);
-    void close();
-    bool isOpen() const;
-    const std::filesystem::path& folder() const;     // empty when closed
-    void setBusyTimeout(int milliseconds);
+  const std::string& name() const;
+  Access access() const;
+  // Binds the connection to a folder (closing it first). False, and left closed, when the
+  // folder is empty or not an existing folder.
+  bool setPath(const std::filesystem::path& folder);
+  void close();
+  bool isOpen() const;
+  const std::filesystem::path& folder() const;  // empty when closed
+  void setBusyTimeout(int milliseconds);
 
-    // The file of a table in the folder, found without regard to case; nullopt if missing.
-    std::optional<std::filesystem::path> tableFile(std::string_view table) const;
-    bool tableExists(std::string_view table) const;
-    // Tables of the folder (file base names in upper case), sorted.
-    std::vector<std::string> tableNames() const;
-    Table table(std::string_view name) const;
-    TableDef structure(std::string_view table) const;
+  // The file of a table in the folder, found without regard to case; nullopt if missing.
+  std::optional<std::filesystem::path> tableFile(std::string_view table) const;
+  bool tableExists(std::string_view table) const;
+  // Tables of the folder (file base names in upper case), sorted.
+  std::vector<std::string> tableNames() const;
+  Table table(std::string_view name) const;
+  TableDef structure(std::string_view table) const;
 
-    // Creates "<NAME>.DB" with the layout. DbError if a file of that table already exists.
-    void createTable(const TableDef& def);
+  // Creates "<NAME>.DB" with the layout. DbError if a file of that table already exists.
+  void createTable(const TableDef& def);
 
-    // Parameterised SQL over the tables of the folder: every table file whose name appears in
-    // the statement is attached under its table name, so plain table names resolve. query()
-    // returns the rows (values typed by SQLite storage class, columns named as in the
-    // result); execute() returns the number of changed rows. LIKE is case-sensitive, as
-    // in the original engine.
-    std::vector<Record> query(std::string_view sql, const std::vector<Value>& params = {}) const;
-    std::int64_t execute(std::string_view sql, const std::vector<Value>& params = {});
+  // Parameterised SQL over the tables of the folder: every table file whose name appears in
+  // the statement is attached under its table name, so plain table names resolve. query()
+  // returns the rows (values typed by SQLite storage class, columns named as in the
+  // result); execute() returns the number of changed rows. LIKE is case-sensitive, as
+  // in the original engine.
+  std::vector<Record> query(std::string_view sql, const std::vector<Value>& params = {}) const;
+  std::int64_t execute(std::string_view sql, const std::vector<Value>& params = {});
 
 private:
-    friend class Transaction;
-    std::shared_ptr<detail::DatabaseState> state_;
+  friend class Transaction;
+  std::shared_ptr<detail::DatabaseState> state_;
 };
 
 // SetDatabasePath (connection, folder): re-points a connection; see Database::setPath.
@@ -272,29 +295,29 @@ bool SetDatabasePath(Database& db, const std::filesystem::path& folder);
 // attached, committed atomically across them. Rolled back by the destructor unless committed.
 class Transaction {
 public:
-    Transaction(Database& db, const std::vector<std::string>& tables);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+  Transaction(Database& db, const std::vector<std::string>& tables);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
 
-    Table table(std::string_view name) const;   // must be one of the tables given
-    std::vector<Record> query(std::string_view sql, const std::vector<Value>& params = {}) const;
-    std::int64_t execute(std::string_view sql, const std::vector<Value>& params = {});
-    void commit();
-    void rollback();
-    bool active() const;
+  Table table(std::string_view name) const;  // must be one of the tables given
+  std::vector<Record> query(std::string_view sql, const std::vector<Value>& params = {}) const;
+  std::int64_t execute(std::string_view sql, const std::vector<Value>& params = {});
+  void commit();
+  void rollback();
+  bool active() const;
 
 private:
-    std::shared_ptr<detail::DatabaseState> db_;
-    std::shared_ptr<detail::Handle> handle_;
-    std::vector<std::string> tables_;
+  std::shared_ptr<detail::DatabaseState> db_;
+  std::shared_ptr<detail::Handle> handle_;
+  std::vector<std::string> tables_;
 };
 
 // LIKE helpers for text that comes from the user: every "%", "_" and "\" is escaped with "\".
 // Use with "... LIKE ? ESCAPE '\'".
 std::string escapeLike(std::string_view text);
-std::string likePrefix(std::string_view text);     // escapeLike(text) + "%"
-std::string likeContains(std::string_view text);   // "%" + escapeLike(text) + "%"
+std::string likePrefix(std::string_view text);    // escapeLike(text) + "%"
+std::string likeContains(std::string_view text);  // "%" + escapeLike(text) + "%"
 
 // Table files.
 // The file of a table in a folder, found without regard to case.
@@ -317,4 +340,4 @@ bool deleteTableFile(const std::filesystem::path& folder, std::string_view table
 // and their rows are never touched. Returns the names of the tables created.
 std::vector<std::string> bootstrapLocalDatabase(const std::filesystem::path& localPath, Market market);
 
-} // namespace tarvo::db
+}  // namespace tarvo::db

@@ -20,154 +20,148 @@ namespace tarvo::db {
 
 using namespace detail;
 
-std::vector<std::string> detail::tableNamesIn(const fs::path& folder)
-{
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file(ec) && platform::UpperAscii(e.path().extension().string()) == ".DB")
-            out.push_back(platform::UpperAscii(e.path().stem().string()));
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+std::vector<std::string> detail::tableNamesIn(const fs::path& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.is_regular_file(ec) && platform::UpperAscii(e.path().extension().string()) == ".DB")
+      out.push_back(platform::UpperAscii(e.path().stem().string()));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
-std::optional<fs::path> findTableFile(const fs::path& folder, std::string_view table)
-{
-    if (table.empty()) return std::nullopt;
-    const fs::path exact = folder / (std::string(table) + ".DB");
-    std::error_code ec;
-    if (fs::is_regular_file(exact, ec)) return exact;
-    const std::string want = platform::UpperAscii(table) + ".DB";
-    std::optional<fs::path> found;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const std::string n = e.path().filename().string();
-        if (platform::UpperAscii(n) != want || !e.is_regular_file(ec)) continue;
-        if (!found || n < found->filename().string()) found = e.path();   // stable choice
-    }
-    return found;
+std::optional<fs::path> findTableFile(const fs::path& folder, std::string_view table) {
+  if (table.empty()) return std::nullopt;
+  const fs::path exact = folder / (std::string(table) + ".DB");
+  std::error_code ec;
+  if (fs::is_regular_file(exact, ec)) return exact;
+  const std::string want = platform::UpperAscii(table) + ".DB";
+  std::optional<fs::path> found;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    const std::string n = e.path().filename().string();
+    if (platform::UpperAscii(n) != want || !e.is_regular_file(ec)) continue;
+    if (!found || n < found->filename().string()) found = e.path();  // stable choice
+  }
+  return found;
 }
 
-TableDef readStructure(const fs::path& file)
-{
-    auto h = openHandle(file, true, Database::kDefaultBusyTimeoutMs, "Table file " + file.string());
-    return loadStructure(h->db, "main", platform::UpperAscii(file.stem().string()), h->label);
+TableDef readStructure(const fs::path& file) {
+  auto h = openHandle(file, true, Database::kDefaultBusyTimeoutMs, "Table file " + file.string());
+  return loadStructure(h->db, "main", platform::UpperAscii(file.stem().string()), h->label);
 }
 
 namespace {
 
-std::string tempSuffix()
-{
-    static std::atomic<unsigned> counter{0};
-    return ".tmp" + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++);
+std::string tempSuffix() {
+  static std::atomic<unsigned> counter{0};
+  return ".tmp" + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++);
 }
 
-} // namespace
+}  // namespace
 
-fs::path createTableFile(const fs::path& folder, const TableDef& def)
-{
-    if (findTableFile(folder, def.name)) throw DbError("Table " + def.name + " already exists in " + folder.string());
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    const fs::path target = folder / (def.name + ".DB");
-    const fs::path temp = folder / (def.name + ".DB" + tempSuffix());
-    {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-            std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
-            sqlite3_close_v2(db);
-            fs::remove(temp, ec);
-            throw DbError("Table " + def.name + " cannot be created in " + folder.string() + ": " + msg);
-        }
-        std::string sql = "PRAGMA journal_mode=DELETE; BEGIN;";
-        for (const std::string& s : def.createStatements()) sql += s + ";";
-        sql += "COMMIT;";
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-        std::string msg = err ? err : "";
-        sqlite3_free(err);
-        sqlite3_close_v2(db);
-        if (rc != SQLITE_OK) {
-            fs::remove(temp, ec);
-            throw DbError("Table " + def.name + " cannot be created: " + msg);
-        }
+fs::path createTableFile(const fs::path& folder, const TableDef& def) {
+  if (findTableFile(folder, def.name)) throw DbError("Table " + def.name + " already exists in " + folder.string());
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path target = folder / (def.name + ".DB");
+  const fs::path temp = folder / (def.name + ".DB" + tempSuffix());
+  {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+      sqlite3_close_v2(db);
+      fs::remove(temp, ec);
+      throw DbError("Table " + def.name + " cannot be created in " + folder.string() + ": " + msg);
     }
-    // publish without replacing a file another program created meanwhile
-    fs::create_hard_link(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw DbError("Table " + def.name + " already exists in " + folder.string());
-    }
-    fs::remove(temp, ec);
-    return target;
-}
-
-fs::path copyTableFile(const fs::path& fromFolder, std::string_view table, const fs::path& toFolder)
-{
-    auto src = findTableFile(fromFolder, table);
-    if (!src) throw DbError("Table " + std::string(table) + " not found in " + fromFolder.string());
-    std::error_code ec;
-    fs::create_directories(toFolder, ec);
-    auto existing = findTableFile(toFolder, table);
-    const fs::path target = existing ? *existing : toFolder / src->filename();
-    const fs::path temp = toFolder / (src->filename().string() + tempSuffix());
-    // copy through SQLite's backup so that a file being written is copied consistently
-    sqlite3* from = nullptr;
-    sqlite3* to = nullptr;
-    auto fail = [&](const std::string& msg) {
-        sqlite3_close_v2(from);
-        sqlite3_close_v2(to);
-        fs::remove(temp, ec);
-        throw DbError("Table " + std::string(table) + " cannot be copied to " + toFolder.string() + ": " + msg);
-    };
-    if (sqlite3_open_v2(src->c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(from));
-    sqlite3_busy_timeout(from, Database::kDefaultBusyTimeoutMs);
-    if (sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        fail(sqlite3_errmsg(to));
-    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
-    if (!b) fail(sqlite3_errmsg(to));
-    int rc;
-    while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
-    sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) fail(sqlite3_errmsg(to));
+    std::string sql = "PRAGMA journal_mode=DELETE; BEGIN;";
+    for (const std::string& s : def.createStatements()) sql += s + ";";
+    sql += "COMMIT;";
     char* err = nullptr;
-    sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    std::string msg = err ? err : "";
     sqlite3_free(err);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) {
+      fs::remove(temp, ec);
+      throw DbError("Table " + def.name + " cannot be created: " + msg);
+    }
+  }
+  // publish without replacing a file another program created meanwhile
+  fs::create_hard_link(temp, target, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    throw DbError("Table " + def.name + " already exists in " + folder.string());
+  }
+  fs::remove(temp, ec);
+  return target;
+}
+
+fs::path copyTableFile(const fs::path& fromFolder, std::string_view table, const fs::path& toFolder) {
+  auto src = findTableFile(fromFolder, table);
+  if (!src) throw DbError("Table " + std::string(table) + " not found in " + fromFolder.string());
+  std::error_code ec;
+  fs::create_directories(toFolder, ec);
+  auto existing = findTableFile(toFolder, table);
+  const fs::path target = existing ? *existing : toFolder / src->filename();
+  const fs::path temp = toFolder / (src->filename().string() + tempSuffix());
+  // copy through SQLite's backup so that a file being written is copied consistently
+  sqlite3* from = nullptr;
+  sqlite3* to = nullptr;
+  auto fail = [&](const std::string& msg) {
     sqlite3_close_v2(from);
     sqlite3_close_v2(to);
-    from = to = nullptr;
-    fs::rename(temp, target, ec);
-    if (ec) fail(ec.message());
-    return target;
+    fs::remove(temp, ec);
+    throw DbError("Table " + std::string(table) + " cannot be copied to " + toFolder.string() + ": " + msg);
+  };
+  if (sqlite3_open_v2(src->c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(from));
+  sqlite3_busy_timeout(from, Database::kDefaultBusyTimeoutMs);
+  if (sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    fail(sqlite3_errmsg(to));
+  sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+  if (!b) fail(sqlite3_errmsg(to));
+  int rc;
+  while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
+  sqlite3_backup_finish(b);
+  if (rc != SQLITE_DONE) fail(sqlite3_errmsg(to));
+  char* err = nullptr;
+  sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err);
+  sqlite3_free(err);
+  sqlite3_close_v2(from);
+  sqlite3_close_v2(to);
+  from = to = nullptr;
+  fs::rename(temp, target, ec);
+  if (ec) fail(ec.message());
+  return target;
 }
 
-fs::path renameTableFile(const fs::path& folder, std::string_view table, std::string_view newName)
-{
-    auto src = findTableFile(folder, table);
-    if (!src) throw DbError("Table " + std::string(table) + " not found in " + folder.string());
-    const std::string to = platform::UpperAscii(newName);
-    if (to.empty()) throw DbError("Table " + std::string(table) + ": the new name is empty");
-    if (platform::UpperAscii(table) != to && findTableFile(folder, to)) throw DbError("Table " + to + " already exists in " + folder.string());
-    auto h = openHandle(*src, false, Database::kDefaultBusyTimeoutMs, "Table " + std::string(table));
-    const TableDef def = loadStructure(h->db, "main", std::string(table), h->label);
-    if (def.name != to) h->exec("ALTER TABLE " + platform::QuoteSqlIdentifier(def.name) + " RENAME TO " + platform::QuoteSqlIdentifier(to));
-    h.reset();
-    const fs::path target = folder / (to + ".DB");
-    std::error_code ec;
-    fs::rename(*src, target, ec);
-    if (ec) throw DbError("Table " + std::string(table) + " cannot be renamed: " + ec.message());
-    return target;
+fs::path renameTableFile(const fs::path& folder, std::string_view table, std::string_view newName) {
+  auto src = findTableFile(folder, table);
+  if (!src) throw DbError("Table " + std::string(table) + " not found in " + folder.string());
+  const std::string to = platform::UpperAscii(newName);
+  if (to.empty()) throw DbError("Table " + std::string(table) + ": the new name is empty");
+  if (platform::UpperAscii(table) != to && findTableFile(folder, to))
+    throw DbError("Table " + to + " already exists in " + folder.string());
+  auto h = openHandle(*src, false, Database::kDefaultBusyTimeoutMs, "Table " + std::string(table));
+  const TableDef def = loadStructure(h->db, "main", std::string(table), h->label);
+  if (def.name != to)
+    h->exec("ALTER TABLE " + platform::QuoteSqlIdentifier(def.name) + " RENAME TO " + platform::QuoteSqlIdentifier(to));
+  h.reset();
+  const fs::path target = folder / (to + ".DB");
+  std::error_code ec;
+  fs::rename(*src, target, ec);
+  if (ec) throw DbError("Table " + std::string(table) + " cannot be renamed: " + ec.message());
+  return target;
 }
 
-bool deleteTableFile(const fs::path& folder, std::string_view table)
-{
-    auto f = findTableFile(folder, table);
-    if (!f) return false;
-    std::error_code ec;
-    fs::remove(*f, ec);
-    if (ec) throw DbError("Table " + std::string(table) + " cannot be deleted: " + ec.message());
-    fs::remove(fs::path(f->string() + "-journal"), ec);
-    return true;
+bool deleteTableFile(const fs::path& folder, std::string_view table) {
+  auto f = findTableFile(folder, table);
+  if (!f) return false;
+  std::error_code ec;
+  fs::remove(*f, ec);
+  if (ec) throw DbError("Table " + std::string(table) + " cannot be deleted: " + ec.message());
+  fs::remove(fs::path(f->string() + "-journal"), ec);
+  return true;
 }
 
-} // namespace tarvo::db
+}  // namespace tarvo::db

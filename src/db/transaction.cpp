@@ -10,64 +10,57 @@
 
 namespace tarvo::db {
 
-Transaction::Transaction(Database& db, const std::vector<std::string>& tables) : db_(db.state_)
-{
-    if (db_->access == Access::ReadOnly) throw DbError(db_->name + " is read-only");
-    if (tables.empty()) throw DbError("A transaction needs at least one table");
-    for (const std::string& t : tables) tables_.push_back(platform::UpperAscii(t));
-    handle_ = detail::openMulti(*db_, tables_, false, db_->name);
-    handle_->exec("BEGIN IMMEDIATE");
-    handle_->inTransaction = true;
+Transaction::Transaction(Database& db, const std::vector<std::string>& tables) : db_(db.state_) {
+  if (db_->access == Access::ReadOnly) throw DbError(db_->name + " is read-only");
+  if (tables.empty()) throw DbError("A transaction needs at least one table");
+  for (const std::string& t : tables) tables_.push_back(platform::UpperAscii(t));
+  handle_ = detail::openMulti(*db_, tables_, false, db_->name);
+  handle_->exec("BEGIN IMMEDIATE");
+  handle_->inTransaction = true;
 }
 
-Transaction::~Transaction()
-{
-    if (handle_ && handle_->inTransaction) {
-        try {
-            rollback();
-        } catch (...) {
-        }
+Transaction::~Transaction() {
+  if (handle_ && handle_->inTransaction) {
+    try {
+      rollback();
+    } catch (...) {
     }
+  }
 }
 
-Table Transaction::table(std::string_view name) const
-{
-    if (!active()) throw DbError("Table " + std::string(name) + ": the transaction has ended");
-    if (std::find(tables_.begin(), tables_.end(), platform::UpperAscii(name)) == tables_.end())
-        throw DbError("Table " + std::string(name) + " is not part of the transaction");
-    return Table(db_, handle_, std::string(name));
+Table Transaction::table(std::string_view name) const {
+  if (!active()) throw DbError("Table " + std::string(name) + ": the transaction has ended");
+  if (std::find(tables_.begin(), tables_.end(), platform::UpperAscii(name)) == tables_.end())
+    throw DbError("Table " + std::string(name) + " is not part of the transaction");
+  return Table(db_, handle_, std::string(name));
 }
 
-std::vector<Record> Transaction::query(std::string_view sql, const std::vector<Value>& params) const
-{
-    if (!active()) throw DbError("the transaction has ended");
-    return detail::runQuery(*handle_, sql, params);
+std::vector<Record> Transaction::query(std::string_view sql, const std::vector<Value>& params) const {
+  if (!active()) throw DbError("the transaction has ended");
+  return detail::runQuery(*handle_, sql, params);
 }
 
-std::int64_t Transaction::execute(std::string_view sql, const std::vector<Value>& params)
-{
-    if (!active()) throw DbError("the transaction has ended");
-    return detail::runExecute(*handle_, sql, params);
+std::int64_t Transaction::execute(std::string_view sql, const std::vector<Value>& params) {
+  if (!active()) throw DbError("the transaction has ended");
+  return detail::runExecute(*handle_, sql, params);
 }
 
-void Transaction::commit()
-{
-    if (!active()) throw DbError("the transaction has ended");
-    for (auto& [sql, st] : handle_->stmts) sqlite3_reset(st);
-    handle_->exec("COMMIT");
-    handle_->inTransaction = false;
-    handle_.reset();
+void Transaction::commit() {
+  if (!active()) throw DbError("the transaction has ended");
+  for (auto& [sql, st] : handle_->stmts) sqlite3_reset(st);
+  handle_->exec("COMMIT");
+  handle_->inTransaction = false;
+  handle_.reset();
 }
 
-void Transaction::rollback()
-{
-    if (!active()) return;
-    handle_->inTransaction = false;
-    for (auto& [sql, st] : handle_->stmts) sqlite3_reset(st);
-    auto h = std::move(handle_);
-    h->exec("ROLLBACK");
+void Transaction::rollback() {
+  if (!active()) return;
+  handle_->inTransaction = false;
+  for (auto& [sql, st] : handle_->stmts) sqlite3_reset(st);
+  auto h = std::move(handle_);
+  h->exec("ROLLBACK");
 }
 
 bool Transaction::active() const { return handle_ && handle_->inTransaction; }
 
-} // namespace tarvo::db
+}  // namespace tarvo::db

@@ -10,8 +10,8 @@
 namespace tarvo {
 
 TDMSLinkForm::TDMSLinkForm()
-    : Retranslating<QWidget>(nullptr, Qt::Window | Qt::WindowStaysOnTopHint |
-                                          Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : Retranslating<QWidget>(nullptr,
+                             Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   remainingLabel_ = new QLabel(this);
   counter_ = new QLabel(QStringLiteral("%1 / %2").arg(0, 3).arg(0, 3), this);
   mainBtn_ = new QPushButton(this);

@@ -16,9 +16,8 @@ TFormEditType::TFormEditType() {
   layout->addWidget(exitBtn_);
   layout->addWidget(helpBtn_);
   connect(exitBtn_, &QPushButton::clicked, this, &QWidget::close);
-  connect(helpBtn_, &QPushButton::clicked, this, [] {
-    ShowHelpTopic("VantraM", AppEnv() ? AppEnv()->Language1 : std::string(), "data\\00000010.htm");
-  });
+  connect(helpBtn_, &QPushButton::clicked, this,
+          [] { ShowHelpTopic("VantraM", AppEnv() ? AppEnv()->Language1 : std::string(), "data\\00000010.htm"); });
   resize(480, 320);
   RetranslateUi();
 }

@@ -15,9 +15,8 @@ TFormMenu::TFormMenu() {
   layout->addWidget(helpBtn_);
   layout->addSpacing(20);
   layout->addWidget(closeBtn_);
-  connect(helpBtn_, &QPushButton::clicked, this, [] {
-    ShowHelpTopic("VantraM", AppEnv() ? AppEnv()->Language1 : std::string(), "data\\00000009.htm");
-  });
+  connect(helpBtn_, &QPushButton::clicked, this,
+          [] { ShowHelpTopic("VantraM", AppEnv() ? AppEnv()->Language1 : std::string(), "data\\00000009.htm"); });
   connect(closeBtn_, &QPushButton::clicked, this, &QWidget::close);
   setMinimumWidth(240);
   RetranslateUi();

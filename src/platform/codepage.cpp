@@ -56,8 +56,8 @@ ConvertResult Convert(std::string_view input, const std::string& from, const std
   // The input, then the flush of any pending shift state.
   bool flushing = false;
   while (true) {
-    std::size_t rc = flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
-                              : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    std::size_t rc =
+        flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft) : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     if (rc != static_cast<std::size_t>(-1)) {
       if (flushing) break;
       if (inLeft == 0) flushing = true;
@@ -69,8 +69,8 @@ ConvertResult Convert(std::string_view input, const std::string& from, const std
     }
     r.errorOffset = input.size() - inLeft;
     if (errno == EILSEQ)
-      r.error = "byte sequence at offset " + std::to_string(r.errorOffset) +
-                " cannot be converted from " + from + " to " + to;
+      r.error = "byte sequence at offset " + std::to_string(r.errorOffset) + " cannot be converted from " + from +
+                " to " + to;
     else if (errno == EINVAL)
       r.error = "incomplete character at offset " + std::to_string(r.errorOffset) + " of " + from + " text";
     else
@@ -126,14 +126,22 @@ std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
     }
     std::size_t len;
     unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c == 0xE0) len = 3, lo = 0xA0;            // no overlong forms
-    else if (c == 0xED) len = 3, hi = 0x9F;            // no surrogates
-    else if (c >= 0xE1 && c <= 0xEF) len = 3;
-    else if (c == 0xF0) len = 4, lo = 0x90;            // no overlong forms
-    else if (c >= 0xF1 && c <= 0xF3) len = 4;
-    else if (c == 0xF4) len = 4, hi = 0x8F;            // nothing above U+10FFFF
-    else return i;
+    if (c >= 0xC2 && c <= 0xDF)
+      len = 2;
+    else if (c == 0xE0)
+      len = 3, lo = 0xA0;  // no overlong forms
+    else if (c == 0xED)
+      len = 3, hi = 0x9F;  // no surrogates
+    else if (c >= 0xE1 && c <= 0xEF)
+      len = 3;
+    else if (c == 0xF0)
+      len = 4, lo = 0x90;  // no overlong forms
+    else if (c >= 0xF1 && c <= 0xF3)
+      len = 4;
+    else if (c == 0xF4)
+      len = 4, hi = 0x8F;  // nothing above U+10FFFF
+    else
+      return i;
     if (n - i < len || s[i + 1] < lo || s[i + 1] > hi) return i;
     for (std::size_t k = 2; k < len; ++k)
       if ((s[i + k] & 0xC0) != 0x80) return i;

@@ -31,9 +31,9 @@ std::string FromUtf8(std::string_view utf8, std::string_view codePage);
 // Non-throwing forms.
 struct ConvertResult {
   bool ok = false;
-  std::string text;            // the converted text when ok
-  std::size_t errorOffset = 0; // offset of the offending input byte when !ok
-  std::string error;           // message when !ok
+  std::string text;             // the converted text when ok
+  std::size_t errorOffset = 0;  // offset of the offending input byte when !ok
+  std::string error;            // message when !ok
 };
 ConvertResult TryToUtf8(std::string_view bytes, std::string_view codePage);
 ConvertResult TryFromUtf8(std::string_view utf8, std::string_view codePage);

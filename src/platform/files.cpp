@@ -43,9 +43,7 @@ void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
-std::string Describe(const fs::path& p, const std::error_code& ec) {
-  return p.string() + ": " + ec.message();
-}
+std::string Describe(const fs::path& p, const std::error_code& ec) { return p.string() + ": " + ec.message(); }
 
 fs::path HomeDir() {
   if (const char* h = std::getenv("HOME"); h && *h) return h;
@@ -91,7 +89,7 @@ std::optional<fs::path> RemovablePath(const fs::path& p, std::string* error) {
 // Removes p without following symbolic links; folders are made writable first so that
 // read-only copies can be removed.
 bool RemoveNoFollow(const fs::path& p, std::string* error) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(p.c_str(), &st) != 0) {
     if (errno == ENOENT) return true;
     SetError(error, p.string() + ": " + std::strerror(errno));
@@ -101,8 +99,7 @@ bool RemoveNoFollow(const fs::path& p, std::string* error) {
     if ((st.st_mode & S_IRWXU) != S_IRWXU) ::chmod(p.c_str(), st.st_mode | S_IRWXU);
     std::error_code ec;
     std::vector<fs::path> children;
-    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
-      children.push_back(it->path());
+    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) children.push_back(it->path());
     if (ec) {
       SetError(error, Describe(p, ec));
       return false;
@@ -131,12 +128,11 @@ struct Job {
   fs::path to;
 };
 
-bool Collect(const fs::path& fromDir, const fs::path& toDir, const TreeCopyOptions& opt,
-             std::vector<Job>& jobs, std::vector<fs::path>& dirs, std::string& error) {
+bool Collect(const fs::path& fromDir, const fs::path& toDir, const TreeCopyOptions& opt, std::vector<Job>& jobs,
+             std::vector<fs::path>& dirs, std::string& error) {
   std::error_code ec;
   std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator it(fromDir, ec), end; !ec && it != end; it.increment(ec))
-    entries.push_back(*it);
+  for (fs::directory_iterator it(fromDir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
   if (ec) {
     error = Describe(fromDir, ec);
     return false;
@@ -164,8 +160,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   if (pattern == "*" || pattern == "*.*") return true;
   if (GlobMatch(pattern, name)) return true;
   // "NAME.*" also matches "NAME" (Windows treats a missing extension as an empty one).
-  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-      name.find('.') == std::string_view::npos)
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
     return GlobMatch(pattern.substr(0, pattern.size() - 2), name);
   // "NAME." matches only names without an extension.
   if (!pattern.empty() && pattern.back() == '.' && name.find('.') == std::string_view::npos)
@@ -184,7 +179,7 @@ bool CopyFileOverwrite(const fs::path& from, const fs::path& to, std::string* er
     return false;
   }
   // A read-only copy left by an earlier run must not block the new one.
-  struct stat st{};
+  struct stat st {};
   if (::stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
     ::chmod(to.c_str(), (st.st_mode & 07777) | S_IWUSR);
   if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
@@ -284,8 +279,7 @@ bool EmptyFolder(const fs::path& folderIn, std::string* error) {
     return false;
   }
   std::vector<fs::path> children;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    children.push_back(it->path());
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) children.push_back(it->path());
   if (ec) {
     SetError(error, Describe(folder, ec));
     return false;

@@ -24,18 +24,16 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // Called before each file is copied: the source file, files done so far, files in total.
 // Return false to cancel.
-using CopyProgressFn =
-    std::function<bool(const std::filesystem::path& file, std::size_t done, std::size_t total)>;
+using CopyProgressFn = std::function<bool(const std::filesystem::path& file, std::size_t done, std::size_t total)>;
 // Called when a file cannot be copied: return true to retry, false to give up.
-using CopyErrorFn =
-    std::function<bool(const std::filesystem::path& file, const std::string& error)>;
+using CopyErrorFn = std::function<bool(const std::filesystem::path& file, const std::string& error)>;
 
 struct TreeCopyOptions {
-  std::string pattern = "*.*";          // wildcard for file names (not for folders)
-  bool recursive = true;                // descend into subfolders
-  std::vector<std::string> skipFolders; // folder names never copied, at any level (no case)
-  CopyProgressFn progress;              // optional
-  CopyErrorFn onError;                  // optional; without it the first failure ends the copy
+  std::string pattern = "*.*";           // wildcard for file names (not for folders)
+  bool recursive = true;                 // descend into subfolders
+  std::vector<std::string> skipFolders;  // folder names never copied, at any level (no case)
+  CopyProgressFn progress;               // optional
+  CopyErrorFn onError;                   // optional; without it the first failure ends the copy
 };
 
 struct TreeCopyResult {

@@ -8,10 +8,10 @@
 namespace tarvo::platform {
 
 struct ProcessResult {
-  bool started = false;   // false: the program could not be started (see error)
-  bool crashed = false;   // ended by a signal; exitCode is then meaningless
-  int exitCode = -1;      // the exit status (0..255) when started and not crashed
-  std::string error;      // why it could not be started or how it ended abnormally
+  bool started = false;  // false: the program could not be started (see error)
+  bool crashed = false;  // ended by a signal; exitCode is then meaningless
+  int exitCode = -1;     // the exit status (0..255) when started and not crashed
+  std::string error;     // why it could not be started or how it ended abnormally
 };
 
 // Starts the program and returns at once; it keeps running after this process ends.

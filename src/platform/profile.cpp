@@ -108,9 +108,9 @@ std::vector<Line> SplitLines(std::string_view text) {
 }
 
 struct Found {
-  std::optional<std::size_t> firstSection;  // index of the first matching section header
-  std::optional<std::size_t> lastKeyInFirst; // last key line inside that section
-  std::optional<std::size_t> key;           // the matching key line
+  std::optional<std::size_t> firstSection;    // index of the first matching section header
+  std::optional<std::size_t> lastKeyInFirst;  // last key line inside that section
+  std::optional<std::size_t> key;             // the matching key line
 };
 
 // The key is the first matching key line of any section with that name, in file order.
@@ -133,8 +133,7 @@ Found Locate(const std::vector<Line>& lines, std::string_view section, std::stri
 }
 
 std::string Unquote(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   return std::string(v);
 }
 
@@ -160,8 +159,10 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 // CR would stay in that line's value), no line end at all gets eol.
 void EndLastLine(std::string& out, std::string_view eol) {
   if (out.empty() || out.back() == '\n') return;
-  if (out.back() == '\r') out.push_back('\n');
-  else out.append(eol);
+  if (out.back() == '\r')
+    out.push_back('\n');
+  else
+    out.append(eol);
 }
 
 std::string_view LineEnding(std::string_view text) {
@@ -215,10 +216,10 @@ bool ReplaceFile(const fs::path& target, std::string_view content, std::optional
 // Serialises writers of the files of one folder (several programs share the settings file).
 class FolderLock {
 public:
-  explicit FolderLock(const fs::path& folder)
-      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  explicit FolderLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
   }
   ~FolderLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -252,8 +253,7 @@ fs::path ProfileFile(std::string_view bareName) {
   return dir / name;
 }
 
-std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section,
-                                            std::string_view key) {
+std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section, std::string_view key) {
   std::vector<Line> lines = SplitLines(text);
   Found f = Locate(lines, Trim(section), Trim(key));
   if (!f.key) return std::nullopt;
@@ -262,15 +262,15 @@ std::optional<std::string> ProfileTextValue(std::string_view text, std::string_v
   return Unquote(Trim(value));
 }
 
-std::optional<std::string> ProfileTextWithValue(std::string_view text, std::string_view section,
-                                                std::string_view key, std::string_view value) {
+std::optional<std::string> ProfileTextWithValue(std::string_view text, std::string_view section, std::string_view key,
+                                                std::string_view value) {
   section = Trim(section);
   key = Trim(key);
   // A line break would add lines of its own; '=' in a key or ']' in a section name could not be
   // read back as written.
-  if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
-      HasLineBreak(value) || section.find(']') != std::string_view::npos ||
-      key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
+  if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+      section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos || key.front() == '[' ||
+      key.front() == ';')
     return std::nullopt;
   std::vector<Line> lines = SplitLines(text);
   Found f = Locate(lines, section, key);
@@ -333,10 +333,12 @@ bool RewriteProfile(const fs::path& file, Change change) {
     std::string text;
     std::optional<mode_t> mode;
     switch (ReadWholeFile(target, text)) {
-      case ReadState::Failed: return false;  // never replace a file we could not read
-      case ReadState::Missing: break;
+      case ReadState::Failed:
+        return false;  // never replace a file we could not read
+      case ReadState::Missing:
+        break;
       case ReadState::Ok: {
-        struct stat st{};
+        struct stat st {};
         if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
         break;
       }
@@ -352,8 +354,7 @@ bool RewriteProfile(const fs::path& file, Change change) {
 
 }  // namespace
 
-bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key,
-                        std::string_view value) {
+bool WriteProfileString(const fs::path& file, std::string_view section, std::string_view key, std::string_view value) {
   if (!ProfileTextWithValue("", section, key, value)) return false;  // refused names or value
   return RewriteProfile(file, [&](std::string_view text) { return ProfileTextWithValue(text, section, key, value); });
 }

@@ -19,13 +19,13 @@ std::filesystem::path ProfileFile(std::string_view bareName);
 // Sections and keys are found without regard to case (ASCII letters); a missing file, section or
 // key gives defaultValue; bytes of names and values pass through unchanged; no handle is kept
 // open between calls. Blanks around key and value are trimmed.
-std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
-                             std::string_view key, std::string_view defaultValue);
+std::string GetProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                             std::string_view defaultValue);
 // Rewrites only that one line (or adds the key/section); every other line stays byte for byte.
 // The file is replaced atomically (temporary file + rename in the same folder) and keeps its
 // permissions; a new file is readable and writable by its owner only. false on failure.
-bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value);
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value);
 
 // Replaces the whole settings file with text, the way WriteProfileString replaces it (under the
 // folder lock, atomically, keeping an existing file's permissions, owner-only for a new file;
@@ -39,10 +39,9 @@ int RemoveProfileLeftovers(const std::filesystem::path& folder);
 
 // The same two operations on the content of a settings file, without the file.
 // The value GetProfileString gives; nullopt when the section or key is missing.
-std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section,
-                                            std::string_view key);
+std::optional<std::string> ProfileTextValue(std::string_view text, std::string_view section, std::string_view key);
 // The content after WriteProfileString; nullopt when it refuses the section, key or value.
-std::optional<std::string> ProfileTextWithValue(std::string_view text, std::string_view section,
-                                                std::string_view key, std::string_view value);
+std::optional<std::string> ProfileTextWithValue(std::string_view text, std::string_view section, std::string_view key,
+                                                std::string_view value);
 
 }  // namespace tarvo::platform

@@ -21,11 +21,20 @@ namespace {
 void AppendEscaped(std::string& out, std::string_view field) {
   for (char c : field) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -64,8 +73,7 @@ GlobalPrompter& Global() {
 // message-box prompter at start), else standard error.
 class CurrentPrompter : public Prompter {
 public:
-  MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text,
-                 MsgButtons buttons) override {
+  MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) override {
     GlobalPrompter& g = Global();
     if (g.installed) return g.installed->Show(kind, caption, text, buttons);
     return StderrPrompter().Show(kind, caption, text, buttons);
@@ -91,30 +99,40 @@ PromptAutomation PromptAutomationFromEnvironment() {
 
 std::string_view KindName(MsgKind kind) {
   switch (kind) {
-    case MsgKind::Info: return "info";
-    case MsgKind::Warning: return "warning";
-    case MsgKind::Error: return "error";
-    case MsgKind::Question: return "question";
+    case MsgKind::Info:
+      return "info";
+    case MsgKind::Warning:
+      return "warning";
+    case MsgKind::Error:
+      return "error";
+    case MsgKind::Question:
+      return "question";
   }
   return "info";
 }
 
 std::string_view ButtonName(MsgResult button) {
   switch (button) {
-    case MsgResult::Ok: return "OK";
-    case MsgResult::Cancel: return "Cancel";
-    case MsgResult::Yes: return "Yes";
-    case MsgResult::No: return "No";
-    case MsgResult::Abort: return "Abort";
-    case MsgResult::Retry: return "Retry";
+    case MsgResult::Ok:
+      return "OK";
+    case MsgResult::Cancel:
+      return "Cancel";
+    case MsgResult::Yes:
+      return "Yes";
+    case MsgResult::No:
+      return "No";
+    case MsgResult::Abort:
+      return "Abort";
+    case MsgResult::Retry:
+      return "Retry";
   }
   return "OK";
 }
 
 std::optional<MsgResult> ParseButtonName(std::string_view name) {
   name = Trim(name);
-  for (MsgResult r : {MsgResult::Ok, MsgResult::Cancel, MsgResult::Yes, MsgResult::No,
-                      MsgResult::Abort, MsgResult::Retry}) {
+  for (MsgResult r :
+       {MsgResult::Ok, MsgResult::Cancel, MsgResult::Yes, MsgResult::No, MsgResult::Abort, MsgResult::Retry}) {
     std::string_view n = ButtonName(r);
     if (EqualNoCase(n, name)) return r;
   }
@@ -123,17 +141,21 @@ std::optional<MsgResult> ParseButtonName(std::string_view name) {
 
 std::vector<MsgResult> ButtonsOf(MsgButtons buttons) {
   switch (buttons) {
-    case MsgButtons::Ok: return {MsgResult::Ok};
-    case MsgButtons::OkCancel: return {MsgResult::Ok, MsgResult::Cancel};
-    case MsgButtons::YesNo: return {MsgResult::Yes, MsgResult::No};
-    case MsgButtons::YesNoCancel: return {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
-    case MsgButtons::AbortRetry: return {MsgResult::Abort, MsgResult::Retry};
+    case MsgButtons::Ok:
+      return {MsgResult::Ok};
+    case MsgButtons::OkCancel:
+      return {MsgResult::Ok, MsgResult::Cancel};
+    case MsgButtons::YesNo:
+      return {MsgResult::Yes, MsgResult::No};
+    case MsgButtons::YesNoCancel:
+      return {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
+    case MsgButtons::AbortRetry:
+      return {MsgResult::Abort, MsgResult::Retry};
   }
   return {MsgResult::Ok};
 }
 
-std::string PromptLogLine(MsgKind kind, std::string_view caption, std::string_view text,
-                          MsgButtons buttons) {
+std::string PromptLogLine(MsgKind kind, std::string_view caption, std::string_view text, MsgButtons buttons) {
   std::string line(KindName(kind));
   line += '\t';
   AppendEscaped(line, caption);
@@ -170,12 +192,11 @@ MsgResult AutomatedPrompter::Show(MsgKind kind, const std::string& caption, cons
   return allowed.front();
 }
 
-MsgResult StderrPrompter::Show(MsgKind kind, const std::string& caption, const std::string& text,
-                               MsgButtons buttons) {
+MsgResult StderrPrompter::Show(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) {
   MsgResult answer = ButtonsOf(buttons).front();
   std::string shown = caption.empty() ? DefaultCaption() : caption;
-  std::fprintf(stderr, "[%s] %s: %s (%s)\n", std::string(KindName(kind)).c_str(), shown.c_str(),
-               text.c_str(), std::string(ButtonName(answer)).c_str());
+  std::fprintf(stderr, "[%s] %s: %s (%s)\n", std::string(KindName(kind)).c_str(), shown.c_str(), text.c_str(),
+               std::string(ButtonName(answer)).c_str());
   return answer;
 }
 
@@ -193,8 +214,7 @@ std::string DefaultCaption() {
 
 namespace tarvo {
 
-MsgResult ShowMessage(MsgKind kind, const std::string& caption, const std::string& text,
-                      MsgButtons buttons) {
+MsgResult ShowMessage(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) {
   platform::GlobalPrompter& g = platform::Global();
   std::lock_guard lock(g.mutex);
   if (!g.automated) {

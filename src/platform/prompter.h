@@ -22,8 +22,7 @@ enum class MsgResult { Ok, Cancel, Yes, No, Abort, Retry };
 class Prompter {
 public:
   virtual ~Prompter() = default;
-  virtual MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text,
-                         MsgButtons buttons) = 0;
+  virtual MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) = 0;
 };
 
 // The process-wide prompter. It honours TARVO_PROMPT_LOG and TARVO_PROMPT_ANSWERS around whatever

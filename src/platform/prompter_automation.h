@@ -31,16 +31,14 @@ std::optional<MsgResult> ParseButtonName(std::string_view name);
 std::vector<MsgResult> ButtonsOf(MsgButtons buttons);
 // One log line without its line end: kind, caption, text and "OK/Cancel"-style buttons joined by
 // TAB; backslash, TAB, CR and LF inside a field are written as \\, \t, \r and \n.
-std::string PromptLogLine(MsgKind kind, std::string_view caption, std::string_view text,
-                          MsgButtons buttons);
+std::string PromptLogLine(MsgKind kind, std::string_view caption, std::string_view text, MsgButtons buttons);
 
 // Wraps another prompter: writes the log line, then answers from the list (when answering) or
 // asks the inner prompter. inner may be null only when answering.
 class AutomatedPrompter : public Prompter {
 public:
   AutomatedPrompter(PromptAutomation automation, Prompter* inner);
-  MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text,
-                 MsgButtons buttons) override;
+  MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) override;
 
 private:
   PromptAutomation automation_;
@@ -54,8 +52,7 @@ std::string DefaultCaption();
 // Writes the message to standard error and returns the default button.
 class StderrPrompter : public Prompter {
 public:
-  MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text,
-                 MsgButtons buttons) override;
+  MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) override;
 };
 // Whether a QApplication (widgets) exists in this process.
 bool HaveWidgetApplication();

@@ -10,22 +10,32 @@ namespace {
 
 QMessageBox::StandardButton ToQt(MsgResult r) {
   switch (r) {
-    case MsgResult::Ok: return QMessageBox::Ok;
-    case MsgResult::Cancel: return QMessageBox::Cancel;
-    case MsgResult::Yes: return QMessageBox::Yes;
-    case MsgResult::No: return QMessageBox::No;
-    case MsgResult::Abort: return QMessageBox::Abort;
-    case MsgResult::Retry: return QMessageBox::Retry;
+    case MsgResult::Ok:
+      return QMessageBox::Ok;
+    case MsgResult::Cancel:
+      return QMessageBox::Cancel;
+    case MsgResult::Yes:
+      return QMessageBox::Yes;
+    case MsgResult::No:
+      return QMessageBox::No;
+    case MsgResult::Abort:
+      return QMessageBox::Abort;
+    case MsgResult::Retry:
+      return QMessageBox::Retry;
   }
   return QMessageBox::Ok;
 }
 
 QMessageBox::Icon IconOf(MsgKind kind) {
   switch (kind) {
-    case MsgKind::Info: return QMessageBox::Information;
-    case MsgKind::Warning: return QMessageBox::Warning;
-    case MsgKind::Error: return QMessageBox::Critical;
-    case MsgKind::Question: return QMessageBox::Question;
+    case MsgKind::Info:
+      return QMessageBox::Information;
+    case MsgKind::Warning:
+      return QMessageBox::Warning;
+    case MsgKind::Error:
+      return QMessageBox::Critical;
+    case MsgKind::Question:
+      return QMessageBox::Question;
   }
   return QMessageBox::Information;
 }
@@ -40,8 +50,7 @@ QString DisplayText(const std::string& text) {
 
 class QtPrompter : public Prompter {
 public:
-  MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text,
-                 MsgButtons buttons) override {
+  MsgResult Show(MsgKind kind, const std::string& caption, const std::string& text, MsgButtons buttons) override {
     std::vector<MsgResult> list = ButtonsOf(buttons);
     if (!HaveWidgetApplication()) return StderrPrompter().Show(kind, caption, text, buttons);
     QMessageBox box(IconOf(kind), QString::fromStdString(caption.empty() ? DefaultCaption() : caption),

@@ -11,8 +11,7 @@
 namespace tarvo {
 
 TFormSetup::TFormSetup(QStringList arguments)
-    : Retranslating<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint),
-      arguments_(std::move(arguments)) {
+    : Retranslating<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), arguments_(std::move(arguments)) {
   wMsg_ = new QLabel(this);
   closeBtn_ = new QPushButton(this);
   connect(closeBtn_, &QPushButton::clicked, this, &QWidget::close);
@@ -47,8 +46,12 @@ void TFormSetup::RetranslateUi() {
   setWindowTitle(tr("TARVO EPC Update"));
   closeBtn_->setText(tr("Close"));
   switch (status_) {
-    case Status::None: wMsg_->clear(); break;
-    case Status::IncorrectParameterNumber: wMsg_->setText(tr("Incorrect parameter number")); break;
+    case Status::None:
+      wMsg_->clear();
+      break;
+    case Status::IncorrectParameterNumber:
+      wMsg_->setText(tr("Incorrect parameter number"));
+      break;
   }
 }
 

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   TAppLocale locale;
   ChooseLanguage(locale, top.Env());
   // The application title in the chosen language (message boxes carry it).
-  const std::string title = QCoreApplication::translate("tarvo::TPartviewMainForm", TPartviewMainForm::kCaption).toStdString();
+  const std::string title =
+      QCoreApplication::translate("tarvo::TPartviewMainForm", TPartviewMainForm::kCaption).toStdString();
   SetApplicationTitle(title);
 
   std::vector<std::string> args;

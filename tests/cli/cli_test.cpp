@@ -30,15 +30,12 @@ Output RunTarvo(const std::filesystem::path& dir, const QStringList& args) {
   p.setProcessEnvironment(env);
   p.start(TARVO_PROGRAM_tarvo, args);
   if (!p.waitForFinished(30000)) return {};
-  return {p.exitCode(), p.readAllStandardOutput().toStdString(),
-          p.readAllStandardError().toStdString()};
+  return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
 }
 
 class TarvoSettings : public ::testing::Test {
 protected:
-  void WriteIni(const std::string& text) {
-    test::WriteFile(dir_ / "TRVEPC.INI", text);
-  }
+  void WriteIni(const std::string& text) { test::WriteFile(dir_ / "TRVEPC.INI", text); }
   QJsonObject Json() {
     const Output o = RunTarvo(dir_.path(), {"settings", "--json"});
     EXPECT_EQ(o.code, 0) << o.err;
@@ -81,14 +78,15 @@ TEST_F(TarvoSettings, RatesAreTheNumbersWritten) {
 TEST_F(TarvoSettings, EveryPropertyUnderItsKey) {
   WriteIni("");
   const QStringList keys = Json().keys();
-  const QStringList expected = {
-      "CS", "InstallPath", "SavePath", "LocalPath", "BkupFlg", "BkupDir", "BulletinFlg",
-      "BulletinDir", "ImportPath", "RLType", "RLKind", "DataPaths", "Renkei", "Hiseibi", "Group",
-      "ImportAllCD", "PicIdxRatio", "VIN_FIELD", "SleepTime", "PaperSize", "Country",
-      "VinFieldMode", "Language1", "Language2", "SIMUKE", "Tax1Flag", "Tax2Flag", "Tax2onTax1",
-      "Rounding", "SignificantFigure", "Tax1Rate", "Tax2Rate", "External", "BDEAlias", "UserID",
-      "Password", "Price", "SuperSession", "SupersessionPath", "LocalPartsPath", "PricePath",
-      "BulletinPath", "MemoPath", "LicencePlatePath", "CustomerNamePath"};
+  const QStringList expected = {"CS",          "InstallPath",  "SavePath",     "LocalPath",        "BkupFlg",
+                                "BkupDir",     "BulletinFlg",  "BulletinDir",  "ImportPath",       "RLType",
+                                "RLKind",      "DataPaths",    "Renkei",       "Hiseibi",          "Group",
+                                "ImportAllCD", "PicIdxRatio",  "VIN_FIELD",    "SleepTime",        "PaperSize",
+                                "Country",     "VinFieldMode", "Language1",    "Language2",        "SIMUKE",
+                                "Tax1Flag",    "Tax2Flag",     "Tax2onTax1",   "Rounding",         "SignificantFigure",
+                                "Tax1Rate",    "Tax2Rate",     "External",     "BDEAlias",         "UserID",
+                                "Password",    "Price",        "SuperSession", "SupersessionPath", "LocalPartsPath",
+                                "PricePath",   "BulletinPath", "MemoPath",     "LicencePlatePath", "CustomerNamePath"};
   QStringList sortedExpected = expected;
   sortedExpected.sort();
   EXPECT_EQ(keys, sortedExpected);
@@ -112,8 +110,7 @@ TEST_F(TarvoSettings, TextListsDataPathsInOrder) {
   WriteIni("[ExecEnv]\nDataPath5=B2,/cat/b2/\nDataPath2=A1,/cat/a1\n");
   const Output o = RunTarvo(dir_.path(), {"settings"});
   EXPECT_EQ(o.code, 0);
-  EXPECT_NE(o.out.find("DataPaths[1]=A1,/cat/a1\nDataPaths[2]=B2,/cat/b2\n"), std::string::npos)
-      << o.out;
+  EXPECT_NE(o.out.find("DataPaths[1]=A1,/cat/a1\nDataPaths[2]=B2,/cat/b2\n"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find("\nPaperSize=9\n"), std::string::npos);
 }
 
@@ -141,8 +138,7 @@ TEST(TarvoCommandLine, UsageAndErrors) {
   // Every command of the table is in the overview.
   std::ostringstream out, err;
   cli::Run({"--help"}, out, err);
-  for (const cli::Command& c : cli::Commands())
-    EXPECT_NE(out.str().find(c.usage), std::string::npos) << c.name;
+  for (const cli::Command& c : cli::Commands()) EXPECT_NE(out.str().find(c.usage), std::string::npos) << c.name;
 }
 
 TEST(TarvoCommandLine, BinaryHelp) {

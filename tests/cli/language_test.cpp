@@ -52,8 +52,12 @@ protected:
     local.setPath(dir_ / "local");
     local.table("BTCEVER").append({{"XC26GHKB", "A"}, {"XC26ECDV", number}, {"XC26CVER", "01"}});
     if (vds)
-      local.table("BTCEVCT").append({{"VDS", "BK3P"}, {"XC26AFRA", "100000"}, {"XC26ATOA", "999999"},
-                                     {"XC26RLKB", "R"}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}});
+      local.table("BTCEVCT").append({{"VDS", "BK3P"},
+                                     {"XC26AFRA", "100000"},
+                                     {"XC26ATOA", "999999"},
+                                     {"XC26RLKB", "R"},
+                                     {"XC26GHKB", "A"},
+                                     {"XC26ECDV", "1"}});
   }
   Ran Start(const char* program, const QStringList& args) {
     QFile::remove(Q(dir_ / "prompts.log"));
@@ -98,11 +102,18 @@ TEST_F(Language, ViewerShowsTheStartUpMessagesInTheSettingsLanguage) {
     QStringList args;
     std::string log;
   } cases[] = {
-      {"2", "", {}, "info\tTarvo 電子パーツカタログ\tCD がインポートされていません。CD をインポートしてください。\tOK\n"},
+      {"2",
+       "",
+       {},
+       "info\tTarvo 電子パーツカタログ\tCD がインポートされていません。CD をインポートしてください。\tOK\n"},
       {"2", "2", {}, "info\tTarvo 電子パーツカタログ\tA1 CD をインポートしてください。\tOK\n"},
-      {"2", "1", {"12", "1", "A1", "KS2101", "BK3P", "999999"},
+      {"2",
+       "1",
+       {"12", "1", "A1", "KS2101", "BK3P", "999999"},
        "info\tTarvo 電子パーツカタログ\tVIN : BK3P-999999 のカタログ番号を取得できませんでした\tOK\n"},
-      {"1", "1", {"12", "1", "A1", "KS2101", "BK3P", "999999"},
+      {"1",
+       "1",
+       {"12", "1", "A1", "KS2101", "BK3P", "999999"},
        "info\tTarvo Electronic Parts Catalog\tFailed to obtain the catalog No for VIN : BK3P-999999\tOK\n"},
   };
   for (const auto& c : cases) {

@@ -22,11 +22,11 @@ QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.stri
 struct Program {
   const char* name;
   const char* path;
-  const char* title;         // application title: the caption of its messages
-  const char* caption;       // main window caption in English
-  const char* japanese;      // ... with the Japanese module
-  bool readsLanguageList;    // the updater takes its language from the user's locale
-  const char* emptyNotice;   // what it says at start on an installation without data, or null
+  const char* title;                // application title: the caption of its messages
+  const char* caption;              // main window caption in English
+  const char* japanese;             // ... with the Japanese module
+  bool readsLanguageList;           // the updater takes its language from the user's locale
+  const char* emptyNotice;          // what it says at start on an installation without data, or null
   const char* emptyNoticeJapanese;  // ... with the Japanese module
 };
 
@@ -37,14 +37,14 @@ constexpr const char* kNoCdNoticeJapanese =
     "Tarvo 電子パーツカタログ\tCD がインポートされていません。CD をインポートしてください。\tOK";
 
 const Program kPrograms[] = {
-    {"partview", TARVO_PROGRAM_partview, "Tarvo Electronic Parts Catalog",
-     "Tarvo Electronic Parts Catalog", "Tarvo 電子パーツカタログ", true, kNoCdNotice, kNoCdNoticeJapanese},
+    {"partview", TARVO_PROGRAM_partview, "Tarvo Electronic Parts Catalog", "Tarvo Electronic Parts Catalog",
+     "Tarvo 電子パーツカタログ", true, kNoCdNotice, kNoCdNoticeJapanese},
     {"catmaint", TARVO_PROGRAM_catmaint, "catmaint", "Data maintenance", "データメンテナンス", true, nullptr, nullptr},
     {"linkfmt", TARVO_PROGRAM_linkfmt, "DMS Setup", "DMS Setup", "DMS 設定", true, nullptr, nullptr},
     {"dmsbridge", TARVO_PROGRAM_dmsbridge, "dmsbridge", "dmsbridge", "dmsbridge", true, nullptr, nullptr},
     {"catsetup", TARVO_PROGRAM_catsetup, "Vantra Setup", "Vantra Setup", "Vantra セットアップ", true, nullptr, nullptr},
-    {"binupdate", TARVO_PROGRAM_binupdate, "TARVO EPC Update", "TARVO EPC Update",
-     "TARVO EPC アップデート", false, nullptr, nullptr},
+    {"binupdate", TARVO_PROGRAM_binupdate, "TARVO EPC Update", "TARVO EPC Update", "TARVO EPC アップデート", false,
+     nullptr, nullptr},
 };
 
 struct StartResult {
@@ -91,9 +91,7 @@ protected:
     }
     return r;
   }
-  static std::string Started(const char* caption) {
-    return std::string("started: ") + caption + "\n";
-  }
+  static std::string Started(const char* caption) { return std::string("started: ") + caption + "\n"; }
   test::ScratchDir dir_{"programs"};
 };
 
@@ -106,8 +104,8 @@ TEST_P(ProgramStart, MissingLanguageListIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(r.out, Started(GetParam().caption));
   if (GetParam().readsLanguageList) {
     ASSERT_EQ(r.log.size(), 1u);
-    EXPECT_EQ(r.log[0], std::string("error\t") + GetParam().title + "\tCannot open file \"" +
-                            Dir() + "/inst/BTCEALA.DAT\". No such file or directory\tOK");
+    EXPECT_EQ(r.log[0], std::string("error\t") + GetParam().title + "\tCannot open file \"" + Dir() +
+                            "/inst/BTCEALA.DAT\". No such file or directory\tOK");
   } else {
     EXPECT_TRUE(r.log.empty());
   }

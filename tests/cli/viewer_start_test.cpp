@@ -22,8 +22,8 @@ class ViewerStart : public ::testing::Test {
 protected:
   void SetUp() override {
     std::filesystem::create_directories(dir_ / "local");
-    test::WriteFile(dir_ / "TRVEPC.INI",
-                    "[ExecEnv]\nInstallPath=" + dir_.path().string() + "\nLocalPath=" + (dir_ / "local").string() + "\n");
+    test::WriteFile(dir_ / "TRVEPC.INI", "[ExecEnv]\nInstallPath=" + dir_.path().string() +
+                                             "\nLocalPath=" + (dir_ / "local").string() + "\n");
     test::WriteFile(dir_ / "BTCEALA.DAT", "1=English;1033\n");
   }
   QProcessEnvironment Env() const {

@@ -42,15 +42,16 @@ TEST_P(AppEnvLoad, Loads) {
 using DP = std::vector<DataPathEntry>;
 
 const LoadCase kLoadCases[] = {
-    {"DataPathPairDropsTrailingDelimiter", AppProgram::Viewer,
-     "[ExecEnv]\r\nDataPath3=A1,D:\\Data\\A1\\\r\n",
+    {"DataPathPairDropsTrailingDelimiter", AppProgram::Viewer, "[ExecEnv]\r\nDataPath3=A1,D:\\Data\\A1\\\r\n",
      [](const TAppEnv& e) {
        EXPECT_EQ(e.DataPaths, (DP{{"A1", "D:\\Data\\A1"}}));
        EXPECT_EQ(e.DataPathOf("a1"), "D:\\Data\\A1");
        EXPECT_EQ(e.DataPathOf("B1"), std::nullopt);
      }},
     {"DataPathKeepsLaterCommas", AppProgram::Viewer, "[ExecEnv]\nDataPath1=X,Y,Z\n",
-     [](const TAppEnv& e) { EXPECT_EQ(e.DataPaths, (DP{{"X", "Y,Z"}})); }},
+     [](const TAppEnv& e) {
+       EXPECT_EQ(e.DataPaths, (DP{{"X", "Y,Z"}}));
+     }},
     {"DataPathGapsAreSkippedInKeyOrder", AppProgram::Viewer,
      "[ExecEnv]\nDataPath5=LA2,/cat/la2/\nDataPath2=A1,/cat/a1\nDataPath10=H1,/cat/h1\n",
      [](const TAppEnv& e) {
@@ -74,19 +75,16 @@ const LoadCase kLoadCases[] = {
        EXPECT_EQ(e.Tax2Flag, "Y");
        EXPECT_EQ(e.Tax2Rate, 0.0f);
      }},
-    {"VinFieldModeMatchesCountryWithoutCase", AppProgram::Viewer,
-     "[Option]\nVIN_FIELD=GB,IE\n[Locale]\nCountry=ie\n",
+    {"VinFieldModeMatchesCountryWithoutCase", AppProgram::Viewer, "[Option]\nVIN_FIELD=GB,IE\n[Locale]\nCountry=ie\n",
      [](const TAppEnv& e) { EXPECT_TRUE(e.VinFieldMode); }},
-    {"VinFieldModeBlanksAroundEntries", AppProgram::Viewer,
-     "[Option]\nVIN_FIELD=GB, IE\n[Locale]\nCountry=IE\n",
+    {"VinFieldModeBlanksAroundEntries", AppProgram::Viewer, "[Option]\nVIN_FIELD=GB, IE\n[Locale]\nCountry=IE\n",
      [](const TAppEnv& e) { EXPECT_TRUE(e.VinFieldMode); }},
-    {"VinFieldModeOffForOtherCountry", AppProgram::Viewer,
-     "[Option]\nVIN_FIELD=GB,IE\n[Locale]\nCountry=IES\n",
+    {"VinFieldModeOffForOtherCountry", AppProgram::Viewer, "[Option]\nVIN_FIELD=GB,IE\n[Locale]\nCountry=IES\n",
      [](const TAppEnv& e) { EXPECT_FALSE(e.VinFieldMode); }},
     {"VinFieldModeOffWithEmptyList", AppProgram::Viewer, "[Locale]\nCountry=IE\n",
      [](const TAppEnv& e) { EXPECT_FALSE(e.VinFieldMode); }},
-    {"VinFieldModeEmptyEntryNeverMatchesEmptyCountry", AppProgram::Viewer,
-     "[Option]\nVIN_FIELD=GB,,IE\n", [](const TAppEnv& e) { EXPECT_FALSE(e.VinFieldMode); }},
+    {"VinFieldModeEmptyEntryNeverMatchesEmptyCountry", AppProgram::Viewer, "[Option]\nVIN_FIELD=GB,,IE\n",
+     [](const TAppEnv& e) { EXPECT_FALSE(e.VinFieldMode); }},
     {"NonNumericNumbersTakeFallbacks", AppProgram::Viewer,
      "[Option]\nPicIdxRatio=abc\nSleepTime=1x\nPaperSize=A4\n"
      "[Tax]\nTax1Flag=1\nTax1Rate=ten\nTax2Flag=1\nTax2Rate=nan\nSignificantFigure=2.5\n",
@@ -169,12 +167,9 @@ TEST(AppEnvKeySets, EachProgramLoadsItsKeys) {
     bool bulletin, importAll, ratio, vin;
   };
   const Expect table[] = {
-      {AppProgram::Viewer, true, true, true, true},
-      {AppProgram::Update, true, true, true, true},
-      {AppProgram::Maint, true, false, true, false},
-      {AppProgram::Setup, true, true, true, false},
-      {AppProgram::LinkFmt, false, false, false, false},
-      {AppProgram::DmsBridge, false, false, false, false},
+      {AppProgram::Viewer, true, true, true, true},      {AppProgram::Update, true, true, true, true},
+      {AppProgram::Maint, true, false, true, false},     {AppProgram::Setup, true, true, true, false},
+      {AppProgram::LinkFmt, false, false, false, false}, {AppProgram::DmsBridge, false, false, false, false},
   };
   for (const Expect& x : table) {
     SCOPED_TRACE(ProgramFileName(x.program));
@@ -225,8 +220,7 @@ TEST(AppEnvSave, DataPathsAreRenumberedAndTheRestEmptied) {
   EXPECT_EQ(platform::GetProfileString(f, "ExecEnv", "DataPath1", "?"), "A1,D:\\Data\\A1");
   EXPECT_EQ(platform::GetProfileString(f, "ExecEnv", "DataPath2", "?"), "B2,/b2");
   for (int n = 3; n <= 10; ++n)
-    EXPECT_EQ(platform::GetProfileString(f, "ExecEnv", "DataPath" + std::to_string(n), "?"), "")
-        << n;
+    EXPECT_EQ(platform::GetProfileString(f, "ExecEnv", "DataPath" + std::to_string(n), "?"), "") << n;
   EXPECT_EQ(TAppEnv(AppProgram::Viewer).DataPaths, e.DataPaths);
 }
 
@@ -286,9 +280,8 @@ TEST(AppEnvSave, OnlyViewerMaintAndSetupSave) {
     AppProgram program;
     bool saves;
   };
-  const Row rows[] = {{AppProgram::Viewer, true},    {AppProgram::Maint, true},
-                      {AppProgram::Setup, true},     {AppProgram::LinkFmt, false},
-                      {AppProgram::DmsBridge, false}, {AppProgram::Update, false}};
+  const Row rows[] = {{AppProgram::Viewer, true},   {AppProgram::Maint, true},      {AppProgram::Setup, true},
+                      {AppProgram::LinkFmt, false}, {AppProgram::DmsBridge, false}, {AppProgram::Update, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(ProgramFileName(r.program));
     TempWinDir win;
@@ -338,10 +331,16 @@ TEST(AppEnvNumbers, Int32) {
     const char* text;
     std::optional<std::int32_t> value;
   };
-  const Row rows[] = {{"0", 0},          {"-1", -1},         {"+7", 7},
-                      {"2147483647", 2147483647}, {"2147483648", std::nullopt},
-                      {"", std::nullopt}, {"abc", std::nullopt}, {"1 ", std::nullopt},
-                      {"+-1", std::nullopt}, {"0x10", std::nullopt}};
+  const Row rows[] = {{"0", 0},
+                      {"-1", -1},
+                      {"+7", 7},
+                      {"2147483647", 2147483647},
+                      {"2147483648", std::nullopt},
+                      {"", std::nullopt},
+                      {"abc", std::nullopt},
+                      {"1 ", std::nullopt},
+                      {"+-1", std::nullopt},
+                      {"0x10", std::nullopt}};
   for (const Row& r : rows) EXPECT_EQ(ParseInt32(r.text), r.value) << r.text;
 }
 
@@ -355,11 +354,11 @@ TEST(AppEnvPrinter, PaperCodesAndReportSizes) {
     int report;
   };
   const Row rows[] = {
-      {9, QPageSize::A4, 9},           {11, QPageSize::A5, 0},
-      {1, QPageSize::Letter, 1},       {5, QPageSize::Legal, 5},
-      {8, QPageSize::A3, 8},           {12, QPageSize::JisB4, 12},
-      {13, QPageSize::JisB5, 0},          {7, QPageSize::ExecutiveStandard, 0},
-      {999, QPageSize::Custom, 0},     {0, QPageSize::Custom, 0},
+      {9, QPageSize::A4, 9},       {11, QPageSize::A5, 0},
+      {1, QPageSize::Letter, 1},   {5, QPageSize::Legal, 5},
+      {8, QPageSize::A3, 8},       {12, QPageSize::JisB4, 12},
+      {13, QPageSize::JisB5, 0},   {7, QPageSize::ExecutiveStandard, 0},
+      {999, QPageSize::Custom, 0}, {0, QPageSize::Custom, 0},
   };
   TempWinDir win;
   for (const Row& r : rows) {

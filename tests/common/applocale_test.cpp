@@ -36,8 +36,7 @@ TEST_P(LanguageList, Parses) {
 }
 
 const ListCase kListCases[] = {
-    {"EnglishAndJapanese", "1=English;1033\r\n2=Japanese;1041;x\r\n",
-     {{"1", 1033}, {"2", 1041}}, {}},
+    {"EnglishAndJapanese", "1=English;1033\r\n2=Japanese;1041;x\r\n", {{"1", 1033}, {"2", 1041}}, {}},
     {"FontFieldsAreIgnored", "2=Japanese;1041;MS UI Gothic;128;9;\n", {{"2", 1041}}, {}},
     {"LineStartingWithEqualsIsSkipped", "=x;1\n1=English;1033\n", {{"1", 1033}}, {}},
     {"EmptyNameIsUsed", "1=;5\n", {{"1", 5}}, {}},
@@ -47,11 +46,13 @@ const ListCase kListCases[] = {
     {"EmptyCrLfLineEndsTheList", "1=English;1033\r\n\r\n2=Japanese;1041\r\n", {{"1", 1033}}, {}},
     {"LastLineWithoutLineEnd", "1=English;1033\n2=Japanese;1041", {{"1", 1033}, {"2", 1041}}, {}},
     {"DuplicatesStay", "1=English;1033\n1=British;2057\n", {{"1", 1033}, {"1", 2057}}, {}},
-    {"NonNumericLocaleIsAbsent", "1=English;ENU\n2=Japanese;\n3=French; 1036 \n4=x;-5\n",
-     {{"3", 1036}}, {1, 2, 4}},
+    {"NonNumericLocaleIsAbsent", "1=English;ENU\n2=Japanese;\n3=French; 1036 \n4=x;-5\n", {{"3", 1036}}, {1, 2, 4}},
     {"HugeLocaleIsAbsent", "1=English;99999999999\n", {}, {1}},
-    {"ByteOrderMarkAndStrayBytes", "\xef\xbb\xbf" "1=English;1033\n\x80\xff=\x01;2\n",
-     {{"1", 1033}, {"\x80\xff", 2}}, {}},
+    {"ByteOrderMarkAndStrayBytes",
+     "\xef\xbb\xbf"
+     "1=English;1033\n\x80\xff=\x01;2\n",
+     {{"1", 1033}, {"\x80\xff", 2}},
+     {}},
     {"EmptyFile", "", {}, {}},
 };
 
@@ -134,10 +135,9 @@ TEST(AppLocale, LongFileIsReadOnlyToTheEmptyLine) {
 
 TEST(ResourceModule, AbbreviationsOfCommonLocales) {
   const std::pair<std::uint32_t, const char*> rows[] = {
-      {1033, "ENU"}, {1041, "JPN"}, {1036, "FRA"}, {1034, "ESN"}, {3082, "ESN"}, {1031, "DEU"},
-      {1043, "NLD"}, {1040, "ITA"}, {1044, "NOR"}, {1053, "SVE"}, {2070, "PTG"}, {1035, "FIN"},
-      {1030, "DAN"}, {1045, "PLK"}, {1054, "THA"}, {1028, "CHT"}, {2052, "CHS"}, {2057, "ENG"},
-      {5, ""},       {0, ""}};
+      {1033, "ENU"}, {1041, "JPN"}, {1036, "FRA"}, {1034, "ESN"}, {3082, "ESN"}, {1031, "DEU"}, {1043, "NLD"},
+      {1040, "ITA"}, {1044, "NOR"}, {1053, "SVE"}, {2070, "PTG"}, {1035, "FIN"}, {1030, "DAN"}, {1045, "PLK"},
+      {1054, "THA"}, {1028, "CHT"}, {2052, "CHS"}, {2057, "ENG"}, {5, ""},       {0, ""}};
   for (const auto& [id, abbr] : rows) EXPECT_EQ(LocaleAbbreviation(id), abbr) << id;
 }
 
@@ -161,19 +161,17 @@ TEST(ResourceModule, ThreeLettersThenTwo) {
 
 TEST(ResourceModule, UpdaterLocaleByPrimaryLanguage) {
   const std::pair<std::uint32_t, std::uint32_t> rows[] = {
-      {1041, 1041}, {1033, 1033}, {2057, 1033}, {3082, 1034}, {2058, 1034}, {3084, 1036},
-      {2055, 1031}, {1046, 2070}, {2068, 1044}, {2067, 1043}, {1030, 1030}, {1053, 1053},
-      {1054, 1054}, {1045, 1045}, {1035, 1035}, {2064, 1040}, {3076, 1028}, {5124, 1028},
-      {4100, 2052}, {2052, 2052}, {1028, 1028}, {1049, 1033}, {1042, 1033}};
+      {1041, 1041}, {1033, 1033}, {2057, 1033}, {3082, 1034}, {2058, 1034}, {3084, 1036}, {2055, 1031}, {1046, 2070},
+      {2068, 1044}, {2067, 1043}, {1030, 1030}, {1053, 1053}, {1054, 1054}, {1045, 1045}, {1035, 1035}, {2064, 1040},
+      {3076, 1028}, {5124, 1028}, {4100, 2052}, {2052, 2052}, {1028, 1028}, {1049, 1033}, {1042, 1033}};
   for (const auto& [user, used] : rows) EXPECT_EQ(UpdaterLocaleId(user), used) << user;
 }
 
 TEST(ResourceModule, LocaleIdsOfQtLocales) {
   const std::pair<const char*, std::uint32_t> rows[] = {
-      {"ja_JP", 1041}, {"en_US", 1033}, {"en_GB", 2057}, {"fr_FR", 1036}, {"fr_CA", 3084},
-      {"de_DE", 1031}, {"de_AT", 3079}, {"es_ES", 3082}, {"pt_PT", 2070}, {"pt_BR", 1046},
-      {"zh_TW", 1028}, {"zh_HK", 3076}, {"zh_CN", 2052}, {"zh_SG", 4100}, {"nb_NO", 1044},
-      {"sv_SE", 1053}, {"th_TH", 1054}, {"C", 1033}};
+      {"ja_JP", 1041}, {"en_US", 1033}, {"en_GB", 2057}, {"fr_FR", 1036}, {"fr_CA", 3084}, {"de_DE", 1031},
+      {"de_AT", 3079}, {"es_ES", 3082}, {"pt_PT", 2070}, {"pt_BR", 1046}, {"zh_TW", 1028}, {"zh_HK", 3076},
+      {"zh_CN", 2052}, {"zh_SG", 4100}, {"nb_NO", 1044}, {"sv_SE", 1053}, {"th_TH", 1054}, {"C", 1033}};
   for (const auto& [name, id] : rows) EXPECT_EQ(LocaleIdOf(QLocale(name)), id) << name;
 }
 

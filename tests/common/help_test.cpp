@@ -26,16 +26,13 @@ TEST(HelpAddress, Format) {
     const char* address;
   };
   const Row rows[] = {
-      {"/opt/tarvo/BIN", "Vantra", "JA", "data\\00000011.htm",
-       "/opt/tarvo/BIN/VantraJA.chm::/data\\00000011.htm "},
-      {"/opt/tarvo/BIN/", "VantraM", "EN", "data\\00000009.htm",
-       "/opt/tarvo/BIN/VantraMEN.chm::/data\\00000009.htm "},
+      {"/opt/tarvo/BIN", "Vantra", "JA", "data\\00000011.htm", "/opt/tarvo/BIN/VantraJA.chm::/data\\00000011.htm "},
+      {"/opt/tarvo/BIN/", "VantraM", "EN", "data\\00000009.htm", "/opt/tarvo/BIN/VantraMEN.chm::/data\\00000009.htm "},
       {"C:\\TARVO\\BIN\\", "VantraM", "DE", "data\\00000010.htm",
        "C:\\TARVO\\BIN\\VantraMDE.chm::/data\\00000010.htm "},
       {"/", "Vantra", "", "data\\00000011.htm", "/Vantra.chm::/data\\00000011.htm "},
   };
-  for (const Row& r : rows)
-    EXPECT_EQ(BuildHelpAddress(r.dir, r.base, r.code, r.page), r.address) << r.dir;
+  for (const Row& r : rows) EXPECT_EQ(BuildHelpAddress(r.dir, r.base, r.code, r.page), r.address) << r.dir;
 }
 
 TEST(HelpAddress, LanguageCodes) {
@@ -45,12 +42,10 @@ TEST(HelpAddress, LanguageCodes) {
     const char* linkfmtCode;
   };
   const Row rows[] = {
-      {"1", "EN", "EN"}, {"2", "JA", "JA"}, {"3", "FR", "FR"}, {"4", "ES", "ES"},
-      {"5", "DE", "DE"}, {"6", "NL", "NL"}, {"7", "IT", "IT"}, {"8", "NO", "NO"},
-      {"9", "SV", "SV"}, {"A", "PT", "PT"}, {"B", "FI", "FI"}, {"C", "DA", "DA"},
-      {"D", "PL", "PL"}, {"E", "TH", "TH"}, {"F", "CT", ""},   {"G", "ZH", "ZH"},
-      {"", "", ""},      {"H", "", ""},     {"a", "", ""},     {"f", "", ""},
-      {"10", "", ""},    {"0", "", ""},     {" 1", "", ""},
+      {"1", "EN", "EN"}, {"2", "JA", "JA"}, {"3", "FR", "FR"}, {"4", "ES", "ES"}, {"5", "DE", "DE"}, {"6", "NL", "NL"},
+      {"7", "IT", "IT"}, {"8", "NO", "NO"}, {"9", "SV", "SV"}, {"A", "PT", "PT"}, {"B", "FI", "FI"}, {"C", "DA", "DA"},
+      {"D", "PL", "PL"}, {"E", "TH", "TH"}, {"F", "CT", ""},   {"G", "ZH", "ZH"}, {"", "", ""},      {"H", "", ""},
+      {"a", "", ""},     {"f", "", ""},     {"10", "", ""},    {"0", "", ""},     {" 1", "", ""},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(HelpLanguageCode(r.number, AppProgram::Viewer), r.code) << r.number;
@@ -101,12 +96,10 @@ TEST_F(HelpWindowTest, MissingHelpSetOrPageIsShownInTheWindow) {
   WriteFile(dir_.path() / "VantraEN.chm/data/00000011.htm", "<html></html>");
 
   ShowHelpTopic("Vantra", "3", "data\\00000011.htm");
-  EXPECT_NE(HelpWindowMessage().find("VantraFR.chm was not found"), std::string::npos)
-      << HelpWindowMessage();
+  EXPECT_NE(HelpWindowMessage().find("VantraFR.chm was not found"), std::string::npos) << HelpWindowMessage();
 
   ShowHelpTopic("Vantra", "1", "data\\00000099.htm");
-  EXPECT_NE(HelpWindowMessage().find("data/00000099.htm was not found"), std::string::npos)
-      << HelpWindowMessage();
+  EXPECT_NE(HelpWindowMessage().find("data/00000099.htm was not found"), std::string::npos) << HelpWindowMessage();
 
   // A real compiled help file (not a folder) cannot be shown either.
   WriteFile(dir_.path() / "VantraDE.chm", "ITSF");
@@ -119,8 +112,7 @@ TEST_F(HelpWindowTest, FormatEditorHasNoRowF) {
   TAppEnv env(AppProgram::LinkFmt);
   SetAppEnv(&env);
   ShowHelpTopic("VantraM", "F", "data\\00000010.htm");
-  EXPECT_NE(HelpWindowMessage().find("VantraM.chm was not found"), std::string::npos)
-      << HelpWindowMessage();
+  EXPECT_NE(HelpWindowMessage().find("VantraM.chm was not found"), std::string::npos) << HelpWindowMessage();
 }
 
 // The help pages shipped with the programs exist for every start page and language.

@@ -61,7 +61,7 @@ TEST(TableLeftovers, OnlyFilesNothingCanNeedAreRemoved) {
       {"BTCEPRV.DB-journal", "hot journal", false},
       {"BTCEJB1.DB", "table", false},
       {"notes.txt.tmp" + dead + "-1", "not ours", false},
-      {"BTCEJB1.DB-mj0A1B2C8D3", "", false},   // not SQLite's pattern
+      {"BTCEJB1.DB-mj0A1B2C8D3", "", false},  // not SQLite's pattern
       {"BTCEJB1.DB-mjxyz", "", false},
       {"BTCEJB1.DB.tmpabc-1", "", false},
   };
@@ -82,7 +82,7 @@ TEST(TableLeftovers, AFreshSuperJournalWaits) {
   ScratchDir dir;
   WriteFile(dir / "A.DB", "table");
   WriteFile(dir / "A.DB-mj0A1B2C9D3", SuperJournal(dir, {"A.DB"}));
-  EXPECT_TRUE(tarvo::db::removeTableLeftovers(dir.path()).empty());   // a commit may still run
+  EXPECT_TRUE(tarvo::db::removeTableLeftovers(dir.path()).empty());  // a commit may still run
   fs::last_write_time(dir / "A.DB-mj0A1B2C9D3", fs::file_time_type::clock::now() - std::chrono::minutes(2));
   EXPECT_EQ(tarvo::db::removeTableLeftovers(dir.path()).size(), 1u);
 }

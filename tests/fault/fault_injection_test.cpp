@@ -116,8 +116,10 @@ TEST(FaultInjection, KilledWritesLeaveTheOldOrTheNewState) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(dir.path())) {
     const std::string name = e.path().filename().string();
-    if (name.ends_with(".DB-journal")) EXPECT_EQ(ReadFile(e.path()).substr(0, 12), std::string(12, '\0')) << name;
-    else names.insert(name);
+    if (name.ends_with(".DB-journal"))
+      EXPECT_EQ(ReadFile(e.path()).substr(0, 12), std::string(12, '\0')) << name;
+    else
+      names.insert(name);
   }
   EXPECT_EQ(names, (std::set<std::string>{"FAULTA.DB", "FAULTB.DB", tarvo::fault::kSettingsName}));
   EXPECT_EQ(ReadFile(settings), tarvo::fault::SettingsText(settingsGen));

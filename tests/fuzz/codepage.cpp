@@ -16,9 +16,9 @@ struct Page {
   bool oneToOne;  // every character it converts from UTF-8 converts back to the same
 };
 constexpr Page kPages[] = {
-    {"CP932", false}, {"932", false},     {"CP1252", true}, {"1252", true},  {"UTF-8", true},
-    {"65001", true},  {"utf8", true},     {"CP1250", true}, {"CP1251", true}, {"CP1253", false},
-    {"CP1257", false}, {"CP936", false},  {"CP949", false}, {"CP950", false}, {"SHIFT_JIS", false},
+    {"CP932", false},  {"932", false},      {"CP1252", true},     {"1252", true},   {"UTF-8", true},
+    {"65001", true},   {"utf8", true},      {"CP1250", true},     {"CP1251", true}, {"CP1253", false},
+    {"CP1257", false}, {"CP936", false},    {"CP949", false},     {"CP950", false}, {"SHIFT_JIS", false},
     {"EUC-JP", false}, {"UTF-16LE", false}, {"ISO-8859-1", true}, {"", false},
 };
 
@@ -36,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(valid == (QString::fromUtf8(bytes).toUtf8() == bytes));
 
   const ConvertResult to = TryToUtf8(text, page.name);
-  if (to.ok) FUZZ_CHECK(!FirstInvalidUtf8(to.text).has_value());
-  else FUZZ_CHECK(to.errorOffset <= text.size() && !to.error.empty());
+  if (to.ok)
+    FUZZ_CHECK(!FirstInvalidUtf8(to.text).has_value());
+  else
+    FUZZ_CHECK(to.errorOffset <= text.size() && !to.error.empty());
 
   const ConvertResult from = TryFromUtf8(text, page.name);
   if (from.ok) {

@@ -21,13 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::optional<Money> m;
   switch (op % 4) {
-    case 0: m = Money::parse(rest); break;
-    case 1: m = Money::parseRounded(rest, mode); break;
+    case 0:
+      m = Money::parse(rest);
+      break;
+    case 1:
+      m = Money::parseRounded(rest, mode);
+      break;
     case 2: {
       double stored = 0;
       std::memcpy(&stored, rest.data(), std::min(rest.size(), sizeof stored));
       m = Money::fromStored(stored);
-      if (m) FUZZ_CHECK(std::fabs(stored * Money::kScale - static_cast<double>(m->raw())) <= 1 + std::fabs(stored) * 1e-9);
+      if (m)
+        FUZZ_CHECK(std::fabs(stored * Money::kScale - static_cast<double>(m->raw())) <= 1 + std::fabs(stored) * 1e-9);
       break;
     }
     case 3: {

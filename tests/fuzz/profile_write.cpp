@@ -48,7 +48,8 @@ std::vector<std::pair<std::string, std::string>> KeyLines(std::string_view text)
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     const std::string_view t = TrimBlanks(line);
     if (!t.empty() && t.front() == '[') {
-      section = std::string(t.substr(1, t.find(']') == std::string_view::npos ? std::string_view::npos : t.find(']') - 1));
+      section =
+          std::string(t.substr(1, t.find(']') == std::string_view::npos ? std::string_view::npos : t.find(']') - 1));
     } else if (const std::size_t eq = line.find('='); eq != std::string_view::npos && eq > 0) {
       keys.emplace_back(section, std::string(line.substr(0, eq)));
     }
@@ -81,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // blanks after "=" of the line it replaces, which the reader trims anyway).
   const auto again = ProfileTextWithValue(*out, section, key, value);
   FUZZ_CHECK(again.has_value());
-  if (value.empty() || (value.front() != ' ' && value.front() != '\t')) FUZZ_CHECK(*again == *out);
-  else FUZZ_CHECK(ProfileTextValue(*again, section, key) == back);
+  if (value.empty() || (value.front() != ' ' && value.front() != '\t'))
+    FUZZ_CHECK(*again == *out);
+  else
+    FUZZ_CHECK(ProfileTextValue(*again, section, key) == back);
   return 0;
 }

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool validInput = Valid(model) && Valid(serial);
   const std::string key = MakeVinKey(model, serial, false);
-  for (const std::string& part : {key, ModelPartOfKey(key), SerialOfKey(key), VdsOfKey(key), RangeSerialOfKey(key),
-                                  VinDisplay(key, false)})
+  for (const std::string& part :
+       {key, ModelPartOfKey(key), SerialOfKey(key), VdsOfKey(key), RangeSerialOfKey(key), VinDisplay(key, false)})
     if (validInput) FUZZ_CHECK(Valid(part));
   if (validInput) FUZZ_CHECK(Characters(key) == 17);
   FUZZ_CHECK(MakeVinKey(model, serial, true) == model);
@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (validCategory) FUZZ_CHECK(Valid(CategoryDisplay(*normal)) && Valid(HistoryCategoryDisplay(*normal)));
   }
   const std::string stored = NormaliseStoredCategory(category);
-  if (validCategory) FUZZ_CHECK(Valid(stored) && Valid(HistoryCategoryDisplay(category)) && Valid(CategoryDisplay(category)));
+  if (validCategory)
+    FUZZ_CHECK(Valid(stored) && Valid(HistoryCategoryDisplay(category)) && Valid(CategoryDisplay(category)));
 
   // Code sets from the rest: 6-character codes, a new set at each NUL.
   std::vector<CodeSet> sets(1);

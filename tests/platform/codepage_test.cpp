@@ -18,10 +18,10 @@ struct RoundTrip {
 TEST(CodePage, ConvertsBothWays) {
   const RoundTrip cases[] = {
       {"CP932", "\x93\xfa\x96\x7b\x8c\xea", "日本語"},
-      {"CP932", "\x95\x5c", "表"},                    // trail byte 0x5C is not a backslash
-      {"CP932", "C:\\TRVEPC\\", "C:\\TRVEPC\\"},    // a lone 0x5C stays a backslash
-      {"CP932", "\xb1\xb2", "ｱｲ"},                    // half-width katakana
-      {"CP932", "\x87\x40", "①"},                     // a Windows extension character
+      {"CP932", "\x95\x5c", "表"},                // trail byte 0x5C is not a backslash
+      {"CP932", "C:\\TRVEPC\\", "C:\\TRVEPC\\"},  // a lone 0x5C stays a backslash
+      {"CP932", "\xb1\xb2", "ｱｲ"},                // half-width katakana
+      {"CP932", "\x87\x40", "①"},                 // a Windows extension character
       {"932", "\x82\xa0", "あ"},
       {"CP1252", "Caf\xe9 \x80 \x9f", "Café € Ÿ"},
       {"1252", "plain ASCII", "plain ASCII"},
@@ -45,12 +45,9 @@ struct BadCase {
 
 TEST(CodePage, InvalidInputNamesTheOffset) {
   const BadCase cases[] = {
-      {"UndefinedCp1252Byte", true, "CP1252", "ab\x81", 2},
-      {"BadCp932TrailByte", true, "CP932", "ab\x82\x20xyz", 2},
-      {"TruncatedCp932", true, "CP932", "abc\x93", 3},
-      {"KanjiNotIn1252", false, "CP1252", "ok 日本", 3},
-      {"EuroNotIn932", false, "CP932", "\xe3\x81\x82€", 3},
-      {"InvalidUtf8", false, "CP1252", "x\xff", 1},
+      {"UndefinedCp1252Byte", true, "CP1252", "ab\x81", 2}, {"BadCp932TrailByte", true, "CP932", "ab\x82\x20xyz", 2},
+      {"TruncatedCp932", true, "CP932", "abc\x93", 3},      {"KanjiNotIn1252", false, "CP1252", "ok 日本", 3},
+      {"EuroNotIn932", false, "CP932", "\xe3\x81\x82€", 3}, {"InvalidUtf8", false, "CP1252", "x\xff", 1},
       {"TruncatedUtf8", false, "CP932", "xy\xe6\x97", 2},
   };
   for (const BadCase& c : cases) {
@@ -60,8 +57,10 @@ TEST(CodePage, InvalidInputNamesTheOffset) {
     EXPECT_EQ(r.errorOffset, c.offset);
     EXPECT_NE(r.error.find(std::to_string(c.offset)), std::string::npos) << r.error;
     try {
-      if (c.toUtf8) ToUtf8(c.input, c.codePage);
-      else FromUtf8(c.input, c.codePage);
+      if (c.toUtf8)
+        ToUtf8(c.input, c.codePage);
+      else
+        FromUtf8(c.input, c.codePage);
       ADD_FAILURE() << "no exception";
     } catch (const CodePageError& e) {
       EXPECT_EQ(e.Offset(), c.offset);
@@ -79,9 +78,9 @@ TEST(CodePage, Utf8CodePageValidates) {
     EXPECT_EQ(FromUtf8("日本 Café", cp), "日本 Café");
     const std::pair<std::string, std::size_t> invalid[] = {
         {"ab\xf4\x90\x80\x80", 2},  // above U+10FFFF
-        {"a\xc0\xaf", 1},            // overlong "/"
-        {"\xed\xa0\x80z", 0},        // a surrogate
-        {"xyz\xe6\x97", 3},           // cut short
+        {"a\xc0\xaf", 1},           // overlong "/"
+        {"\xed\xa0\x80z", 0},       // a surrogate
+        {"xyz\xe6\x97", 3},         // cut short
         {"\xff", 0},
     };
     for (const auto& [bytes, offset] : invalid) {
@@ -95,7 +94,7 @@ TEST(CodePage, Utf8CodePageValidates) {
   // Text for another code page must be valid UTF-8 as well.
   EXPECT_FALSE(TryFromUtf8("ok\xf4\x90\x80\x80", "CP1252").ok);
   EXPECT_EQ(FirstInvalidUtf8("\xf4\x8f\xbf\xbf\xee\x80\x80"), std::nullopt);  // U+10FFFF, U+E000
-  EXPECT_EQ(FirstInvalidUtf8("a\xe0\x9f\xbf"), 1u);                               // overlong
+  EXPECT_EQ(FirstInvalidUtf8("a\xe0\x9f\xbf"), 1u);                           // overlong
 }
 
 TEST(CodePage, UnknownCodePageIsAnError) {

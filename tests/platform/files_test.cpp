@@ -25,14 +25,27 @@ struct MatchCase {
 
 TEST(Wildcard, WindowsMeaning) {
   const MatchCase cases[] = {
-      {"*.*", "BTCEVER.DAT", true},      {"*.*", "README", true},        {"*.*", ".hidden", true},
-      {"*", "a.b.c", true},              {"*.DB", "btcemkd.db", true},   {"*.DB", "BTCEMKD.DBX", false},
-      {"*.DB", "DB", false},             {"BINUPDATE.*", "BINUPDATE.EXE", true},
-      {"BINUPDATE.*", "binupdate", true}, {"BINUPDATE.*", "BINUPDATER.EXE", false},
-      {"BTCEH?S.*", "BTCEHIS.DB", true}, {"BTCEH?S.*", "BTCEHS.DB", false},
-      {"*.", "README", true},            {"*.", "READ.ME", false},      {"a*b*c", "aXXbYYc", true},
-      {"a*b*c", "aXXbYY", false},        {"*X*", "abxcd", true},        {"", "", true},
-      {"", "a", false},                  {"?", "", false},              {"\x93\xfa*", "\x93\xfa.TXT", true},
+      {"*.*", "BTCEVER.DAT", true},
+      {"*.*", "README", true},
+      {"*.*", ".hidden", true},
+      {"*", "a.b.c", true},
+      {"*.DB", "btcemkd.db", true},
+      {"*.DB", "BTCEMKD.DBX", false},
+      {"*.DB", "DB", false},
+      {"BINUPDATE.*", "BINUPDATE.EXE", true},
+      {"BINUPDATE.*", "binupdate", true},
+      {"BINUPDATE.*", "BINUPDATER.EXE", false},
+      {"BTCEH?S.*", "BTCEHIS.DB", true},
+      {"BTCEH?S.*", "BTCEHS.DB", false},
+      {"*.", "README", true},
+      {"*.", "READ.ME", false},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"*X*", "abxcd", true},
+      {"", "", true},
+      {"", "a", false},
+      {"?", "", false},
+      {"\x93\xfa*", "\x93\xfa.TXT", true},
   };
   for (const MatchCase& c : cases)
     EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
@@ -101,10 +114,10 @@ TEST_F(TreeCopy, PatternsAndSkippedFolders) {
     std::set<std::string> expected;
   };
   const Case cases[] = {
-      {"WholeTree", {"*.*", true, {"hddata", "TRVEPC"}, {}, {}},
+      {"WholeTree",
+       {"*.*", true, {"hddata", "TRVEPC"}, {}, {}},
        {"BTCEVER.DAT", "BTCEMKD.DB", "README", "AB_123/BTCESES.DB", "AB_123/sub/X.db", "image/P001.TIF"}},
-      {"DbOnly", {"*.db", true, {"HDDATA", "TRVEPC"}, {}, {}},
-       {"BTCEMKD.DB", "AB_123/BTCESES.DB", "AB_123/sub/X.db"}},
+      {"DbOnly", {"*.db", true, {"HDDATA", "TRVEPC"}, {}, {}}, {"BTCEMKD.DB", "AB_123/BTCESES.DB", "AB_123/sub/X.db"}},
       {"RootOnly", {"BTCE*.*", false, {}, {}, {}}, {"BTCEVER.DAT", "BTCEMKD.DB"}},
   };
   for (const Case& c : cases) {
@@ -222,8 +235,7 @@ TEST(RemoveTree, RefusesRootHomeAndItsParents) {
   WriteFile(home / "mine", "m");
   ScopedEnv h("HOME", home.string());
   fs::create_directory_symlink(home, dir / "homelink");
-  const fs::path refused[] = {"", "/", "//", "/..", home, home / "", home / "sub" / "..",
-                              dir / "users", dir.path()};
+  const fs::path refused[] = {"", "/", "//", "/..", home, home / "", home / "sub" / "..", dir / "users", dir.path()};
   for (const fs::path& p : refused) {
     std::string error;
     EXPECT_FALSE(IsRemovable(p, &error)) << p;

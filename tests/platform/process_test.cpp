@@ -90,10 +90,10 @@ TEST(RunAndWait, EventsRunWhileWaiting) {
 TEST(StartDetached, StartsAndReturnsAtOnce) {
   ScratchDir dir;
   std::string error;
-  ASSERT_TRUE(StartDetached("/bin/sh", {"-c", "sleep 1; echo done > flag.tmp && mv flag.tmp flag"}, dir.path(), &error)) << error;
+  ASSERT_TRUE(StartDetached("/bin/sh", {"-c", "sleep 1; echo done > flag.tmp && mv flag.tmp flag"}, dir.path(), &error))
+      << error;
   EXPECT_FALSE(fs::exists(dir / "flag")) << "returned before the program ended";
-  for (int i = 0; i < 200 && !fs::exists(dir / "flag"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 200 && !fs::exists(dir / "flag"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(ReadFile(dir / "flag"), "done\n");
 
   EXPECT_FALSE(StartDetached(dir / "missing.exe", {}, {}, &error));

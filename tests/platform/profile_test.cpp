@@ -41,33 +41,33 @@ const std::string kSjisSection = "\x93\xfa\x96\x7b";  // a two-character name in
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileGet,
-    ::testing::Values(
-        GetCase{"Plain", "[ExecEnv]\nCS=S\n", "ExecEnv", "CS", "S"},
-        GetCase{"CaseOfSectionAndKey", "[EXECENV]\nlocalpath=/data\n", "ExecEnv", "LocalPath", "/data"},
-        GetCase{"BlanksTrimmed", "[ExecEnv]\n  CS \t=  S S \t\n", "ExecEnv", "CS", "S S"},
-        GetCase{"BlanksInHeader", "  [ ExecEnv ]  \nCS=S\n", "ExecEnv", "CS", "S"},
-        GetCase{"CrLf", "[ExecEnv]\r\nCS=S\r\nRLType=B\r\n", "ExecEnv", "CS", "S"},
-        GetCase{"LastLineWithoutEnd", "[ExecEnv]\nCS=S", "ExecEnv", "CS", "S"},
-        GetCase{"EmptyValueIsNotDefault", "[ExecEnv]\nCS=\n", "ExecEnv", "CS", ""},
-        GetCase{"LaterEqualsKept", "[ExecEnv]\nDataPath1=A1,x=y\n", "ExecEnv", "DataPath1", "A1,x=y"},
-        GetCase{"QuotesStripped", "[Option]\nRenkei=\"DMS \"\n", "Option", "Renkei", "DMS "},
-        GetCase{"UnmatchedQuoteKept", "[Option]\nRenkei=\"DMS\n", "Option", "Renkei", "\"DMS"},
-        GetCase{"MissingSection", "[ExecEnv]\nCS=S\n", "Option", "CS", "<def>"},
-        GetCase{"KeyOfOtherSection", "[ExecEnv]\nCS=S\n[Option]\nGroup=A\n", "Option", "CS", "<def>"},
-        GetCase{"KeyBeforeAnySection", "CS=S\n[ExecEnv]\n", "ExecEnv", "CS", "<def>"},
-        GetCase{"FirstOfDuplicates", "[ExecEnv]\nCS=S\nCS=C\n", "ExecEnv", "CS", "S"},
-        GetCase{"DuplicateSectionsSearched", "[A]\nx=1\n[B]\n[a]\ny=2\n", "A", "y", "2"},
-        GetCase{"CommentIsNoKey", "[ExecEnv]\n;CS=S\n", "ExecEnv", ";CS", "<def>"},
-        GetCase{"LineWithoutEquals", "[ExecEnv]\nCS\n", "ExecEnv", "CS", "<def>"},
-        GetCase{"ByteOrderMark", "\xEF\xBB\xBF[ExecEnv]\nCS=S\n", "ExecEnv", "CS", "S"},
-        GetCase{"StrayBytes", Bytes("[ExecEnv]\n\xff\x00\x01=\x80\nCS=\xfe\x00z\n"), "ExecEnv",
-                "CS", Bytes("\xfe\x00z")},
-        GetCase{"UnclosedHeader", "[ExecEnv\nCS=S\n", "ExecEnv", "CS", "S"},
-        GetCase{"JapaneseSectionName", "[" + kSjisSection + "]\nPath=C:\\x\n", kSjisSection, "Path", "C:\\x"},
-        // 0x8A41 and 0x8A61 are different characters: their trail bytes are not letters.
-        GetCase{"TrailByteNotFolded", "[\x8a\x41]\nk=1\n", "\x8a\x61", "k", "<def>"},
-        GetCase{"OverlongLine", "[ExecEnv]\nCS=" + std::string(1 << 20, 'x') + "\nRLType=B\n", "ExecEnv",
-                "RLType", "B"}),
+    ::testing::Values(GetCase{"Plain", "[ExecEnv]\nCS=S\n", "ExecEnv", "CS", "S"},
+                      GetCase{"CaseOfSectionAndKey", "[EXECENV]\nlocalpath=/data\n", "ExecEnv", "LocalPath", "/data"},
+                      GetCase{"BlanksTrimmed", "[ExecEnv]\n  CS \t=  S S \t\n", "ExecEnv", "CS", "S S"},
+                      GetCase{"BlanksInHeader", "  [ ExecEnv ]  \nCS=S\n", "ExecEnv", "CS", "S"},
+                      GetCase{"CrLf", "[ExecEnv]\r\nCS=S\r\nRLType=B\r\n", "ExecEnv", "CS", "S"},
+                      GetCase{"LastLineWithoutEnd", "[ExecEnv]\nCS=S", "ExecEnv", "CS", "S"},
+                      GetCase{"EmptyValueIsNotDefault", "[ExecEnv]\nCS=\n", "ExecEnv", "CS", ""},
+                      GetCase{"LaterEqualsKept", "[ExecEnv]\nDataPath1=A1,x=y\n", "ExecEnv", "DataPath1", "A1,x=y"},
+                      GetCase{"QuotesStripped", "[Option]\nRenkei=\"DMS \"\n", "Option", "Renkei", "DMS "},
+                      GetCase{"UnmatchedQuoteKept", "[Option]\nRenkei=\"DMS\n", "Option", "Renkei", "\"DMS"},
+                      GetCase{"MissingSection", "[ExecEnv]\nCS=S\n", "Option", "CS", "<def>"},
+                      GetCase{"KeyOfOtherSection", "[ExecEnv]\nCS=S\n[Option]\nGroup=A\n", "Option", "CS", "<def>"},
+                      GetCase{"KeyBeforeAnySection", "CS=S\n[ExecEnv]\n", "ExecEnv", "CS", "<def>"},
+                      GetCase{"FirstOfDuplicates", "[ExecEnv]\nCS=S\nCS=C\n", "ExecEnv", "CS", "S"},
+                      GetCase{"DuplicateSectionsSearched", "[A]\nx=1\n[B]\n[a]\ny=2\n", "A", "y", "2"},
+                      GetCase{"CommentIsNoKey", "[ExecEnv]\n;CS=S\n", "ExecEnv", ";CS", "<def>"},
+                      GetCase{"LineWithoutEquals", "[ExecEnv]\nCS\n", "ExecEnv", "CS", "<def>"},
+                      GetCase{"ByteOrderMark", "\xEF\xBB\xBF[ExecEnv]\nCS=S\n", "ExecEnv", "CS", "S"},
+                      GetCase{"StrayBytes", Bytes("[ExecEnv]\n\xff\x00\x01=\x80\nCS=\xfe\x00z\n"), "ExecEnv", "CS",
+                              Bytes("\xfe\x00z")},
+                      GetCase{"UnclosedHeader", "[ExecEnv\nCS=S\n", "ExecEnv", "CS", "S"},
+                      GetCase{"JapaneseSectionName", "[" + kSjisSection + "]\nPath=C:\\x\n", kSjisSection, "Path",
+                              "C:\\x"},
+                      // 0x8A41 and 0x8A61 are different characters: their trail bytes are not letters.
+                      GetCase{"TrailByteNotFolded", "[\x8a\x41]\nk=1\n", "\x8a\x61", "k", "<def>"},
+                      GetCase{"OverlongLine", "[ExecEnv]\nCS=" + std::string(1 << 20, 'x') + "\nRLType=B\n", "ExecEnv",
+                              "RLType", "B"}),
     tarvo::test::CaseName);
 
 TEST(ProfileGetFile, UnusableFilesGiveTheDefault) {
@@ -107,14 +107,13 @@ TEST_P(ProfileWrite, ChangesOnlyThatLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileWrite,
     ::testing::Values(
-        WriteCase{"ReplaceLf", "; comment\n[ExecEnv]\nCS=S\nRLKind=L\n\n[Option]\nGroup=A\n", "execenv",
-                  "rlkind", "R", "; comment\n[ExecEnv]\nCS=S\nRLKind=R\n\n[Option]\nGroup=A\n"},
+        WriteCase{"ReplaceLf", "; comment\n[ExecEnv]\nCS=S\nRLKind=L\n\n[Option]\nGroup=A\n", "execenv", "rlkind", "R",
+                  "; comment\n[ExecEnv]\nCS=S\nRLKind=R\n\n[Option]\nGroup=A\n"},
         WriteCase{"ReplaceCrLf", "[ExecEnv]\r\nRLKind=L\r\nCS=S\r\n", "ExecEnv", "RLKind", "R",
                   "[ExecEnv]\r\nRLKind=R\r\nCS=S\r\n"},
         WriteCase{"BlanksAroundEqualsKept", "[Option]\nPicIdxRatio = 40  \n", "Option", "PicIdxRatio", "55",
                   "[Option]\nPicIdxRatio = 55\n"},
-        WriteCase{"OtherBytesUntouched",
-                  Bytes("[A]\n\xff\x00junk\nk=1\n[\x93\xfa]\nk=2\n"), "A", "k", "9",
+        WriteCase{"OtherBytesUntouched", Bytes("[A]\n\xff\x00junk\nk=1\n[\x93\xfa]\nk=2\n"), "A", "k", "9",
                   Bytes("[A]\n\xff\x00junk\nk=9\n[\x93\xfa]\nk=2\n")},
         WriteCase{"AddKeyAfterLastKey", "[ExecEnv]\nCS=S\n\n[Option]\nGroup=A\n", "ExecEnv", "RLKind", "L",
                   "[ExecEnv]\nCS=S\nRLKind=L\n\n[Option]\nGroup=A\n"},
@@ -128,10 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[ExecEnv]\nCS=S\n[Option]\nk=v\n"},
         // A last line ended by a bare CR gets its LF; the old value keeps no CR.
         WriteCase{"AddKeyAfterBareCr", "[A]\nk=old\r", "A", "new", "v", "[A]\nk=old\r\nnew=v\n"},
-        WriteCase{"AddKeyAfterBareCrCrLf", "[A]\r\nk=old\r", "A", "new", "v",
-                  "[A]\r\nk=old\r\nnew=v\r\n"},
-        WriteCase{"AddSectionAfterBareCr", "[A]\r\nk=old\r", "B", "new", "v",
-                  "[A]\r\nk=old\r\n[B]\r\nnew=v\r\n"},
+        WriteCase{"AddKeyAfterBareCrCrLf", "[A]\r\nk=old\r", "A", "new", "v", "[A]\r\nk=old\r\nnew=v\r\n"},
+        WriteCase{"AddSectionAfterBareCr", "[A]\r\nk=old\r", "B", "new", "v", "[A]\r\nk=old\r\n[B]\r\nnew=v\r\n"},
         WriteCase{"FirstOfDuplicateSections", "[A]\nx=1\n[B]\n[A]\nk=old\n", "A", "k", "new",
                   "[A]\nx=1\n[B]\n[A]\nk=new\n"},
         WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "2", "\xEF\xBB\xBF[A]\nk=2\n"},
@@ -163,9 +160,14 @@ TEST(ProfileWriteFile, RejectsWhatCouldNotBeReadBack) {
     const char* key;
     const char* value;
   };
-  const Bad cases[] = {{"A", "k", "1\nInjected=1"}, {"A", "k", "1\r"}, {"A", "k=x", "1"},
-                       {"A", "", "1"},              {"", "k", "1"},     {"A]", "k", "1"},
-                       {"A", "[B]", "1"},           {"A\n", "k", "1"}};
+  const Bad cases[] = {{"A", "k", "1\nInjected=1"},
+                       {"A", "k", "1\r"},
+                       {"A", "k=x", "1"},
+                       {"A", "", "1"},
+                       {"", "k", "1"},
+                       {"A]", "k", "1"},
+                       {"A", "[B]", "1"},
+                       {"A\n", "k", "1"}};
   ScratchDir dir;
   fs::path file = dir / "x.ini";
   WriteFile(file, "[A]\nk=0\n");
@@ -218,8 +220,12 @@ TEST(ProfileWriteFile, LeftoversOfInterruptedWritesAreRemoved) {
   ASSERT_TRUE(WriteProfileString(dir / "TRVEPC.INI", "A", "k", "1"));
   // What a write killed before its rename leaves, beside files that are not ours.
   const char* leftovers[] = {".TRVEPC.INI.tarvo-tmp.a1B2c3", ".CATMAINT.INI.tarvo-tmp.ZZZZZZ"};
-  const char* others[] = {"TRVEPC.INI", ".hidden", ".TRVEPC.INI.tarvo-tmp.abc", ".TRVEPC.INI.a1B2c3",
-                          "x.tarvo-tmp.a1B2c3", ".TRVEPC.INI.tarvo-tmp.a1B2c3.bak"};
+  const char* others[] = {"TRVEPC.INI",
+                          ".hidden",
+                          ".TRVEPC.INI.tarvo-tmp.abc",
+                          ".TRVEPC.INI.a1B2c3",
+                          "x.tarvo-tmp.a1B2c3",
+                          ".TRVEPC.INI.tarvo-tmp.a1B2c3.bak"};
   for (const char* name : leftovers) WriteFile(dir / name, "[A]\nk=half");
   for (const char* name : others)
     if (!fs::exists(dir / name)) WriteFile(dir / name, "keep");
@@ -252,20 +258,19 @@ class ProfileFolders : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(ProfileFolders, FromEnvironment) {
   const FolderCase& c = GetParam();
-  ScopedEnv a("TARVO_WINDIR", c.windir), b("XDG_CONFIG_HOME", c.xdg), h("HOME", c.home),
-      t("TEMP", c.temp), d("TMPDIR", c.tmpdir);
+  ScopedEnv a("TARVO_WINDIR", c.windir), b("XDG_CONFIG_HOME", c.xdg), h("HOME", c.home), t("TEMP", c.temp),
+      d("TMPDIR", c.tmpdir);
   EXPECT_EQ(WindowsDir(), fs::path(c.expectedWindows));
   EXPECT_EQ(tarvo::platform::TempDir(), fs::path(c.expectedTemp));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileFolders,
-    ::testing::Values(
-        FolderCase{"AllSet", "/w", "/x", "/h", "/t", "/d", "/w", "/t"},
-        FolderCase{"NoWinDir", std::nullopt, "/x", "/h", std::nullopt, "/d", "/x/tarvo", "/d"},
-        FolderCase{"EmptyCountsAsUnset", "", "", "/h", "", "", "/h/.config/tarvo", "/tmp"},
-        FolderCase{"OnlyHome", std::nullopt, std::nullopt, "/h", std::nullopt, std::nullopt,
-                   "/h/.config/tarvo", "/tmp"}),
+    ::testing::Values(FolderCase{"AllSet", "/w", "/x", "/h", "/t", "/d", "/w", "/t"},
+                      FolderCase{"NoWinDir", std::nullopt, "/x", "/h", std::nullopt, "/d", "/x/tarvo", "/d"},
+                      FolderCase{"EmptyCountsAsUnset", "", "", "/h", "", "", "/h/.config/tarvo", "/tmp"},
+                      FolderCase{"OnlyHome", std::nullopt, std::nullopt, "/h", std::nullopt, std::nullopt,
+                                 "/h/.config/tarvo", "/tmp"}),
     tarvo::test::CaseName);
 
 TEST(ProfileFileName, MatchesExistingFileWithoutCase) {

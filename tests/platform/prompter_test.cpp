@@ -66,16 +66,24 @@ using B = MsgButtons;
 using R = MsgResult;
 INSTANTIATE_TEST_SUITE_P(
     Cases, PromptAnswers,
-    ::testing::Values(
-        AnswerCase{"InOrder", {"Yes", "No", "Cancel"}, {B::YesNo, B::YesNo, B::YesNoCancel}, {R::Yes, R::No, R::Cancel}},
-        AnswerCase{"DefaultWhenUsedUp", {"No"}, {B::YesNo, B::YesNo, B::OkCancel, B::AbortRetry},
-                   {R::No, R::Yes, R::Ok, R::Abort}},
-        AnswerCase{"EmptyList", {}, {B::Ok, B::AbortRetry}, {R::Ok, R::Abort}},
-        AnswerCase{"NotOneOfTheButtons", {"Retry", "Yes"}, {B::OkCancel, B::YesNo}, {R::Ok, R::Yes}},
-        AnswerCase{"UnknownNameConsumesItsTurn", {"Maybe", "", "Cancel"}, {B::OkCancel, B::OkCancel, B::OkCancel},
-                   {R::Ok, R::Ok, R::Cancel}},
-        AnswerCase{"NamesWithoutCase", {"retry", "CANCEL", "ok"}, {B::AbortRetry, B::YesNoCancel, B::Ok},
-                   {R::Retry, R::Cancel, R::Ok}}),
+    ::testing::Values(AnswerCase{"InOrder",
+                                 {"Yes", "No", "Cancel"},
+                                 {B::YesNo, B::YesNo, B::YesNoCancel},
+                                 {R::Yes, R::No, R::Cancel}},
+                      AnswerCase{"DefaultWhenUsedUp",
+                                 {"No"},
+                                 {B::YesNo, B::YesNo, B::OkCancel, B::AbortRetry},
+                                 {R::No, R::Yes, R::Ok, R::Abort}},
+                      AnswerCase{"EmptyList", {}, {B::Ok, B::AbortRetry}, {R::Ok, R::Abort}},
+                      AnswerCase{"NotOneOfTheButtons", {"Retry", "Yes"}, {B::OkCancel, B::YesNo}, {R::Ok, R::Yes}},
+                      AnswerCase{"UnknownNameConsumesItsTurn",
+                                 {"Maybe", "", "Cancel"},
+                                 {B::OkCancel, B::OkCancel, B::OkCancel},
+                                 {R::Ok, R::Ok, R::Cancel}},
+                      AnswerCase{"NamesWithoutCase",
+                                 {"retry", "CANCEL", "ok"},
+                                 {B::AbortRetry, B::YesNoCancel, B::Ok},
+                                 {R::Retry, R::Cancel, R::Ok}}),
     tarvo::test::CaseName);
 
 TEST(PromptAutomation, LogsAnsweredAndShownMessages) {
@@ -95,8 +103,9 @@ TEST(PromptAutomation, LogsAnsweredAndShownMessages) {
     EXPECT_EQ(box.script().shown[0].caption, "Viewer");
     EXPECT_EQ(box.script().shown[0].text, "Save?");
   }
-  EXPECT_EQ(ReadFile(log), "error\tSetup\tCannot copy X file\tAbort/Retry\n"
-                           "question\tViewer\tSave?\tYes/No\n");
+  EXPECT_EQ(ReadFile(log),
+            "error\tSetup\tCannot copy X file\tAbort/Retry\n"
+            "question\tViewer\tSave?\tYes/No\n");
 }
 
 struct EnvCase {

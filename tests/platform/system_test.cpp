@@ -79,8 +79,10 @@ TEST(ReadFileText, WholeFileCappedOrWhyNot) {
     const FileText read = ReadFileText(c.file, c.maxBytes);
     EXPECT_EQ(read.opened, c.opened) << c.file;
     EXPECT_EQ(read.text, c.text) << c.file;
-    if (*c.errorHas) EXPECT_NE(read.error.find(c.errorHas), std::string::npos) << read.error;
-    else EXPECT_EQ(read.error, "") << c.file;
+    if (*c.errorHas)
+      EXPECT_NE(read.error.find(c.errorHas), std::string::npos) << read.error;
+    else
+      EXPECT_EQ(read.error, "") << c.file;
   }
 }
 

@@ -83,8 +83,10 @@ void MakeReadOnly(const fs::path& root) {
   const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   std::vector<fs::path> folders{root};
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (e.is_directory()) folders.push_back(e.path());
-    else fs::permissions(e.path(), writable, fs::perm_options::remove);
+    if (e.is_directory())
+      folders.push_back(e.path());
+    else
+      fs::permissions(e.path(), writable, fs::perm_options::remove);
   }
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) fs::permissions(*it, writable, fs::perm_options::remove);
 }
@@ -127,8 +129,8 @@ cdbuilder::Manifest ReadManifest(const fs::path& root) {
   m.scale = S(o["scale"]);
   for (const QJsonValue& v : o["cds"].toArray()) {
     const QJsonObject c = v.toObject();
-    m.cds.push_back({S(c["id"]), Folder(root, c["folder"]), S(c["side"]), S(c["kind"]), S(c["number"]),
-                     S(c["version"]), S(c["month"]), c["hddata"].toBool(), Strings(c["catalogues"])});
+    m.cds.push_back({S(c["id"]), Folder(root, c["folder"]), S(c["side"]), S(c["kind"]), S(c["number"]), S(c["version"]),
+                     S(c["month"]), c["hddata"].toBool(), Strings(c["catalogues"])});
   }
   for (const QJsonValue& v : o["catalogues"].toArray()) {
     const QJsonObject c = v.toObject();
@@ -159,8 +161,8 @@ cdbuilder::Manifest ReadManifest(const fs::path& root) {
   }
   for (const QJsonValue& v : o["figures"].toArray()) {
     const QJsonObject c = v.toObject();
-    m.figures.push_back({S(c["rule"]), S(c["catalogue"]), S(c["cd"]), S(c["vin"]), S(c["section"]), S(c["figure"]),
-                         S(c["note"])});
+    m.figures.push_back(
+        {S(c["rule"]), S(c["catalogue"]), S(c["cd"]), S(c["vin"]), S(c["section"]), S(c["figure"]), S(c["note"])});
   }
   return m;
 }

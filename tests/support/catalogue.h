@@ -21,9 +21,9 @@
 namespace tarvo::test {
 
 struct CdSet {
-  std::filesystem::path root;   // the folder of the set: one folder per CD and manifest.json
-  cdbuilder::Options options;   // what it was written with
-  cdbuilder::Manifest manifest; // folders in it are absolute, below root
+  std::filesystem::path root;    // the folder of the set: one folder per CD and manifest.json
+  cdbuilder::Options options;    // what it was written with
+  cdbuilder::Manifest manifest;  // folders in it are absolute, below root
 };
 
 // The shared set of the options (see above). Fails the running test when it cannot be written.

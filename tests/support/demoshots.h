@@ -91,7 +91,8 @@ public:
     } else {
       o.plate = "TRV 1001";
     }
-    if (cli::OpenVehicle(*top_, session, o, true, false, "shots", err) != 0) return err.str().empty() ? "failed" : err.str();
+    if (cli::OpenVehicle(*top_, session, o, true, false, "shots", err) != 0)
+      return err.str().empty() ? "failed" : err.str();
     return {};
   }
 

@@ -6,11 +6,16 @@ namespace {
 MsgResult Unanswer(MsgButtons buttons, Unanswered otherwise) {
   const bool decline = otherwise == Unanswered::Decline;
   switch (buttons) {
-    case MsgButtons::Ok: return MsgResult::Ok;
-    case MsgButtons::OkCancel: return decline ? MsgResult::Cancel : MsgResult::Ok;
-    case MsgButtons::YesNo: return decline ? MsgResult::No : MsgResult::Yes;
-    case MsgButtons::YesNoCancel: return decline ? MsgResult::Cancel : MsgResult::Yes;
-    case MsgButtons::AbortRetry: return MsgResult::Abort;
+    case MsgButtons::Ok:
+      return MsgResult::Ok;
+    case MsgButtons::OkCancel:
+      return decline ? MsgResult::Cancel : MsgResult::Ok;
+    case MsgButtons::YesNo:
+      return decline ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::YesNoCancel:
+      return decline ? MsgResult::Cancel : MsgResult::Yes;
+    case MsgButtons::AbortRetry:
+      return MsgResult::Abort;
   }
   return MsgResult::Ok;
 }

@@ -51,8 +51,14 @@ void ExpectLabelBoxes(const QImage& img, const std::vector<Callout>& callouts, c
     SCOPED_TRACE(file + " " + c.text);
     ASSERT_TRUE(0 <= c.x1 && c.x1 < c.x2 && c.x2 < img.width() && 0 <= c.y1 && c.y1 < c.y2 && c.y2 < img.height());
     const int mx = (c.x1 + c.x2) / 2;
-    for (auto [x, y] : {std::pair{c.x1, c.y1}, {c.x2, c.y1}, {c.x1, c.y2}, {c.x2, c.y2}, {mx, c.y1}, {mx, c.y2},
-                        {c.x1 + outline - 1, c.y1 + outline - 1}, {c.x2 - outline + 1, c.y2 - outline + 1}})
+    for (auto [x, y] : {std::pair{c.x1, c.y1},
+                        {c.x2, c.y1},
+                        {c.x1, c.y2},
+                        {c.x2, c.y2},
+                        {mx, c.y1},
+                        {mx, c.y2},
+                        {c.x1 + outline - 1, c.y1 + outline - 1},
+                        {c.x2 - outline + 1, c.y2 - outline + 1}})
       EXPECT_EQ(qGray(img.pixel(x, y)), 0) << "at " << x << "," << y;
     for (auto [x, y] : {std::pair{c.x1 + outline + 1, c.y1 + outline + 1}, {c.x2 - outline - 1, c.y2 - outline - 1}})
       EXPECT_EQ(qGray(img.pixel(x, y)), 255) << "at " << x << "," << y;
@@ -79,7 +85,13 @@ protected:
 }  // namespace
 
 TEST(CdBuilderKeys, VinKeyLayout) {
-  struct Case { const char* model; const char* serial; const char* key; const char* vds; const char* display; };
+  struct Case {
+    const char* model;
+    const char* serial;
+    const char* key;
+    const char* vds;
+    const char* display;
+  };
   const Case cases[] = {
       {"BK5P", "123456", "   BK5P    123456", "BK5P", "BK5P-123456"},
       {"JM1BK123", "12345678", "JM1BK123 12345678", "BK123 1", "JM1BK123-12345678"},
@@ -145,7 +157,8 @@ TEST_F(DemoCds, EveryTableHasTheRegistryLayout) {
       EXPECT_TRUE(catalogueTables.count(t.name)) << t.name;
     }
   // HDDATA carries a template of every local table of the market.
-  for (const db::TableDef* d : db::localTableDefs(m)) EXPECT_TRUE(fs::exists(Cd("A1") / "HDDATA" / (d->name + ".DB"))) << d->name;
+  for (const db::TableDef* d : db::localTableDefs(m))
+    EXPECT_TRUE(fs::exists(Cd("A1") / "HDDATA" / (d->name + ".DB"))) << d->name;
 }
 
 // The manifest names every folder relative to the CD set, so the set can be moved.
@@ -194,7 +207,8 @@ TEST_F(DemoCds, FolderLayoutAndVersionFiles) {
     }
     for (const auto& e : fs::directory_iterator(Cd(id))) {
       const std::string n = e.path().filename().string();
-      if (e.is_directory() && n != "image" && n != "bulletin" && n != "HDDATA" && n != "TRVEPC") present.insert("1/" + n);
+      if (e.is_directory() && n != "image" && n != "bulletin" && n != "HDDATA" && n != "TRVEPC")
+        present.insert("1/" + n);
     }
     for (const auto& e : fs::directory_iterator(Cd(id) / "image")) present.insert("2/" + e.path().filename().string());
     EXPECT_EQ(listed, present) << id;
@@ -220,7 +234,10 @@ TEST_F(DemoCds, EveryVinResolvesThroughTheRegisters) {
       std::sort(range.begin(), range.end(), [](auto* x, auto* y) { return x->text("XC26AFRA") < y->text("XC26AFRA"); });
       for (const db::Record* r : range) {
         if (r->text("XC26AFRA") > serial) break;
-        if (r->text("XC26ATOA") >= serial) { cdId = r->text("XC26GHKB") + r->text("XC26ECDV"); break; }
+        if (r->text("XC26ATOA") >= serial) {
+          cdId = r->text("XC26GHKB") + r->text("XC26ECDV");
+          break;
+        }
       }
       ASSERT_FALSE(cdId.empty()) << key;
       ASSERT_TRUE(folderOfCd.count(cdId)) << cdId;
@@ -228,14 +245,16 @@ TEST_F(DemoCds, EveryVinResolvesThroughTheRegisters) {
       // and every catalogue that lists the VIN on that CD must be named.
       std::set<std::string> named;
       for (const db::Record& r : Rows(folderOfCd[cdId], "BTCEVCC"))
-        if (Trim(r.text("VDS")) == vds && r.text("XC26AFRA") <= serial && serial <= r.text("XC26ATOA")) named.insert(r.text("XC26GPCG"));
+        if (Trim(r.text("VDS")) == vds && r.text("XC26AFRA") <= serial && serial <= r.text("XC26ATOA"))
+          named.insert(r.text("XC26GPCG"));
       ASSERT_FALSE(named.empty()) << key;
       bool found = false;
       for (const std::string& n : named) {
         std::string folder = n;
         std::replace(folder.begin(), folder.end(), ' ', '_');
         ASSERT_TRUE(fs::exists(fs::path(folderOfCd[cdId]) / folder)) << n;
-        for (const db::Record& r : Rows(fs::path(folderOfCd[cdId]) / folder, "BTCENVI")) found = found || r.text("VIN") == key;
+        for (const db::Record& r : Rows(fs::path(folderOfCd[cdId]) / folder, "BTCENVI"))
+          found = found || r.text("VIN") == key;
       }
       EXPECT_TRUE(found) << key;
       if (cat.cd == cdId) {
@@ -317,11 +336,13 @@ TEST_F(DemoCds, PicturesExistAndCarryTheirCallouts) {
         std::map<std::string, std::set<std::string>> labelsOfSection;
         for (const char* table : {"BTCEILB", "BTCESES"})
           for (const db::Record& r : Rows(e.path(), table))
-            for (const db::Record& c : callouts[r.text("XC26ILFL")]) labelsOfSection[r.text("XC26PSNO")].insert(c.text("XC26ECHR"));
+            for (const db::Record& c : callouts[r.text("XC26ILFL")])
+              labelsOfSection[r.text("XC26PSNO")].insert(c.text("XC26ECHR"));
         for (const db::Record& p : Rows(e.path(), "BTCENTX")) {
           if (p.text("XC20DCOD") == "EM1009" && p.text("XC26HPNK") == "0") continue;  // shows that it is not listed
           const auto& labels = labelsOfSection[p.text("XC26PSNO")];
-          EXPECT_TRUE(labels.count(p.text("XC20DCOD")) || labels.count(p.text("XC26APRT"))) << p.text("XC26PSNO") << " " << p.text("XC20DCOD");
+          EXPECT_TRUE(labels.count(p.text("XC20DCOD")) || labels.count(p.text("XC26APRT")))
+              << p.text("XC26PSNO") << " " << p.text("XC20DCOD");
         }
       }
     ASSERT_FALSE(files.empty());
@@ -334,12 +355,14 @@ TEST_F(DemoCds, PicturesExistAndCarryTheirCallouts) {
       ASSERT_FALSE(callouts[f].empty()) << f;
       std::vector<Callout> boxes;
       for (const db::Record& c : callouts[f])
-        boxes.push_back({"", c.text("XC26ECHR"), static_cast<int>(c.integer("XC26ECXS")), static_cast<int>(c.integer("XC26ECYS")),
-                         static_cast<int>(c.integer("XC26ECXE")), static_cast<int>(c.integer("XC26ECYE"))});
+        boxes.push_back({"", c.text("XC26ECHR"), static_cast<int>(c.integer("XC26ECXS")),
+                         static_cast<int>(c.integer("XC26ECYS")), static_cast<int>(c.integer("XC26ECXE")),
+                         static_cast<int>(c.integer("XC26ECYE"))});
       ExpectLabelBoxes(img, boxes, f, 1);
     }
     // Bulletin documents named in BTCEBRT exist.
-    for (const db::Record& b : Rows(Cd(id), "BTCEBRT")) EXPECT_TRUE(fs::exists(Cd(id) / "bulletin" / b.text("XC26BTFL"))) << b.text("XC26BTFL");
+    for (const db::Record& b : Rows(Cd(id), "BTCEBRT"))
+      EXPECT_TRUE(fs::exists(Cd(id) / "bulletin" / b.text("XC26BTFL"))) << b.text("XC26BTFL");
   }
 }
 
@@ -379,7 +402,8 @@ TEST(CdBuilderPictures, FullSizeCalloutsStayOnTheirBoxes) {
     for (std::size_t k = 0; k < pictures[i].callouts.size(); ++k) {
       const Callout& a = smallPictures[i].callouts[k];
       const Callout& b = pictures[i].callouts[k];
-      EXPECT_EQ(std::tie(a.x1, a.y1, a.x2, a.y2), std::tie(b.x1, b.y1, b.x2, b.y2)) << pictures[i].file << " " << a.text;
+      EXPECT_EQ(std::tie(a.x1, a.y1, a.x2, a.y2), std::tie(b.x1, b.y1, b.x2, b.y2))
+          << pictures[i].file << " " << a.text;
     }
   fs::remove_all(dir);
 }
@@ -409,7 +433,10 @@ TEST_F(DemoCds, SupersessionCdHasCompaniesPricesAndALoop) {
     EXPECT_EQ(pn, manifest_->loopingChain.front());
     pn = manifest_->supersessionChain.front();
     int steps = 0;
-    while (next.count(pn) && steps < 36) { pn = next[pn].text("XC26DPNO"); ++steps; }
+    while (next.count(pn) && steps < 36) {
+      pn = next[pn].text("XC26DPNO");
+      ++steps;
+    }
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(pn, manifest_->supersessionChain.back());
   }
@@ -442,11 +469,13 @@ TEST(CdBuilderFixtures, EditedModelIsWrittenAsChanged) {
   EXPECT_TRUE(listed);
   int coveringCds = 0;
   for (const db::Record& r : Rows(dir / "A1" / "HDDATA", "BTCEVCT"))
-    if (Trim(r.text("VDS")) == VdsOfKey(shared.vin) && r.text("XC26AFRA") <= SerialOfKey(shared.vin) && SerialOfKey(shared.vin) <= r.text("XC26ATOA"))
+    if (Trim(r.text("VDS")) == VdsOfKey(shared.vin) && r.text("XC26AFRA") <= SerialOfKey(shared.vin) &&
+        SerialOfKey(shared.vin) <= r.text("XC26ATOA"))
       ++coveringCds;
   EXPECT_EQ(coveringCds, 2);
   bool inCatalogues = false;
-  for (const db::Record& r : Rows(dir / "A1" / "HDDATA", "BTCECAT")) inCatalogues = inCatalogues || r.text("XC26GPCG") == "XY 999";
+  for (const db::Record& r : Rows(dir / "A1" / "HDDATA", "BTCECAT"))
+    inCatalogues = inCatalogues || r.text("XC26GPCG") == "XY 999";
   EXPECT_TRUE(inCatalogues);
   fs::remove_all(dir);
 }

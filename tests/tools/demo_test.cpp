@@ -49,9 +49,13 @@ TEST(DemoInstaller, RefusesFoldersItDidNotWrite) {
   const Case cases[] = {
       {"OtherFiles", {{"notes.txt", "mine"}}, false, "is not empty and holds no demo installation"},
       {"CatalogueFolders", {{"EPC/Data/A1/KS2101/BTCENVI.DB", "catalogue"}}, true, "which the demo would overwrite"},
-      {"LocalTables", {{"EPC/Local/BTCECST.DB", "customers"}, {"EPC/Local/BTCENLI.DB", "plates"}}, true,
+      {"LocalTables",
+       {{"EPC/Local/BTCECST.DB", "customers"}, {"EPC/Local/BTCENLI.DB", "plates"}},
+       true,
        "which the demo would overwrite"},
-      {"RealSettings", {{"windows/TRVEPC.INI", "[ExecEnv]\nInstallPath=/opt/epc\n"}}, true,
+      {"RealSettings",
+       {{"windows/TRVEPC.INI", "[ExecEnv]\nInstallPath=/opt/epc\n"}},
+       true,
        "which the demo would overwrite"},
   };
   for (const Case& c : cases) {
@@ -97,7 +101,8 @@ TEST(DemoInstaller, SeedIsAWholeNumber) {
   const fs::path tool = TARVO_DEMO_TOOL;
   ScratchDir dir;
   for (const char* seed : {"-1", "1x", "", "99999999999999999999"}) {
-    const std::string cmd = "'" + tool.string() + "' --dir '" + (dir / "d").string() + "' --seed '" + seed + "' 2>/dev/null";
+    const std::string cmd =
+        "'" + tool.string() + "' --dir '" + (dir / "d").string() + "' --seed '" + seed + "' 2>/dev/null";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << seed;
   }

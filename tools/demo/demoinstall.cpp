@@ -48,8 +48,11 @@ void RegisterCd(db::Database& local, const std::string& side, const cdbuilder::M
   db::Table ver = tx.table(db::tbl::BTCEVER);
   ver.removeWhere({"XC26RLKB IS NULL AND XC26GHKB = ? AND XC26ECDV = ?", {cd.kind, cd.number}});
   ver.removeWhere({"XC26RLKB = ? AND XC26GHKB = ? AND XC26ECDV = ?", {side, cd.kind, cd.number}});
-  ver.append({{db::fld::XC26RLKB, side}, {db::fld::XC26GHKB, cd.kind}, {db::fld::XC26ECDV, cd.number},
-              {db::fld::XC26CVER, cd.version}, {db::fld::XC26CDDT, cd.month}});
+  ver.append({{db::fld::XC26RLKB, side},
+              {db::fld::XC26GHKB, cd.kind},
+              {db::fld::XC26ECDV, cd.number},
+              {db::fld::XC26CVER, cd.version},
+              {db::fld::XC26CDDT, cd.month}});
 
   db::Database cdRoot("CD", db::Access::ReadOnly);
   if (cdRoot.setPath(cdFolder) && cdRoot.tableExists(db::tbl::BTCEMKD)) {
@@ -78,7 +81,8 @@ void AddLocalPrices(db::Database& local, const fs::path& firstCd) {
   ppc.removeWhere({});
   for (const db::Record& r : prices) {
     const Money list = r.money(db::fld::XC26HNKK);
-    ppc.append({{db::fld::XC26PN12, r.text(db::fld::XC26PN12)}, {db::fld::XC26HNKK, list},
+    ppc.append({{db::fld::XC26PN12, r.text(db::fld::XC26PN12)},
+                {db::fld::XC26HNKK, list},
                 {db::fld::XC26DLPR, list.multiply(dealer, Rounding::HalfUp).roundTo(2, Rounding::HalfUp)},
                 {db::fld::XC26DNPR, list.multiply(net, Rounding::HalfUp).roundTo(2, Rounding::HalfUp)}});
   }
@@ -130,8 +134,9 @@ std::string SettingsText(const DemoOptions& o, const DemoResult& r, const fs::pa
 // The paths below DIR that the demo deletes or overwrites (the programs in EPC/BIN are only
 // added to).
 std::vector<fs::path> OwnPaths(const fs::path& dir) {
-  return {dir / "windows" / kSettingsName, dir / "cd", dir / "EPC" / "Data", dir / "EPC" / "Local",
-          dir / "EPC" / "Save", dir / "EPC" / "BTCEALA.DAT", dir / "EPC" / "BTCEDST.DAT"};
+  return {dir / "windows" / kSettingsName, dir / "cd",           dir / "EPC" / "Data",
+          dir / "EPC" / "Local",           dir / "EPC" / "Save", dir / "EPC" / "BTCEALA.DAT",
+          dir / "EPC" / "BTCEDST.DAT"};
 }
 
 bool HasControlCharacter(std::string_view s) {
@@ -151,7 +156,8 @@ void CheckFolder(const fs::path& dir, bool force) {
       Fail(dir.string() + " holds no demo installation, but it has " + p.string() +
            ", which the demo would overwrite: choose an empty or new folder");
   if (fs::is_directory(dir, ec) && !fs::is_empty(dir, ec) && !force)
-    Fail(dir.string() + " is not empty and holds no demo installation: choose an empty or new folder, or use "
+    Fail(dir.string() +
+         " is not empty and holds no demo installation: choose an empty or new folder, or use "
          "--force to add a demo beside what is there (none of it is changed)");
 }
 
@@ -168,14 +174,18 @@ bool DemoExists(const fs::path& dir) {
 }
 
 DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
-  auto say = [&](const std::string& m) { if (progress) progress(m); };
+  auto say = [&](const std::string& m) {
+    if (progress) progress(m);
+  };
   if (o.dir.empty()) Fail("No folder given for the demo installation");
-  if (o.market.empty() || o.market.size() > 3 ||
-      !std::all_of(o.market.begin(), o.market.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+  if (o.market.empty() || o.market.size() > 3 || !std::all_of(o.market.begin(), o.market.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+      }))
     Fail("The market code must be one to three letters or digits: \"" + o.market + "\"");
   const fs::path dir = fs::absolute(o.dir).lexically_normal();
   // The folder goes into the settings file: a line break there would add lines of its own.
-  if (HasControlCharacter(dir.string())) Fail("The demo folder's name must not hold a line break or other control character");
+  if (HasControlCharacter(dir.string()))
+    Fail("The demo folder's name must not hold a line break or other control character");
   CheckFolder(dir, o.force);
   fs::create_directories(dir);
   {
@@ -265,8 +275,8 @@ DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
   if (!platform::WriteProfileText(r.settingsFile, SettingsText(o, r, saveDir, dataPaths)))
     Fail("Cannot write " + r.settingsFile.string());
   r.messages.push_back("Demo installation in " + dir.string() + " (market " + o.market + ")");
-  r.messages.push_back("Settings: " + r.settingsFile.string() + "  (run the programs with TARVO_WINDIR=" +
-                       r.windowsDir.string() + ")");
+  r.messages.push_back("Settings: " + r.settingsFile.string() +
+                       "  (run the programs with TARVO_WINDIR=" + r.windowsDir.string() + ")");
   for (const auto& v : m.vins) {
     if (r.messages.size() > 8) break;
     r.messages.push_back("Try VIN " + v.display + (v.note.empty() ? "" : "  (" + v.note + ")"));

@@ -37,8 +37,8 @@ struct DemoOptions {
 
 struct DemoResult {
   std::filesystem::path windowsDir, installPath, localPath, settingsFile;
-  std::vector<std::string> cds;           // CD identifiers installed, in DataPath order
-  std::vector<std::string> messages;      // what was done, for the user
+  std::vector<std::string> cds;       // CD identifiers installed, in DataPath order
+  std::vector<std::string> messages;  // what was done, for the user
 };
 
 using DemoProgress = std::function<void(const std::string&)>;

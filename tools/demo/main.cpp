@@ -62,7 +62,9 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kUsage;
   }
   try {
-    const tarvo::demo::DemoResult r = tarvo::demo::CreateDemo(o, [&](const std::string& m) { out << m << "\n" << std::flush; });
+    const tarvo::demo::DemoResult r =
+        tarvo::demo::CreateDemo(o, [&](const std::string& m) { out << m << "\n"
+                                                                   << std::flush; });
     for (const std::string& m : r.messages) out << m << "\n";
   } catch (const std::exception& e) {
     err << "tarvo-demo: " << e.what() << "\n";

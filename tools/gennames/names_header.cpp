@@ -12,14 +12,16 @@ namespace {
 
 void CheckIdentifier(const std::string& name) {
   bool ok = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
-  for (char c : name) ok = ok && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+  for (char c : name)
+    ok = ok && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
   if (!ok) throw std::runtime_error("the registry name \"" + name + "\" cannot be a C++ identifier");
 }
 
 std::string Constant(const std::string& name, std::string_view comment = {}) {
   CheckIdentifier(name);
   std::string line = "inline constexpr char " + name + "[] = \"" + name + "\";";
-  if (!comment.empty()) line += std::string(line.size() < 48 ? 48 - line.size() : 1, ' ') + "// " + std::string(comment);
+  if (!comment.empty())
+    line += std::string(line.size() < 48 ? 48 - line.size() : 1, ' ') + "// " + std::string(comment);
   return line + "\n";
 }
 

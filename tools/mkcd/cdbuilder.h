@@ -27,10 +27,10 @@ namespace tarvo::cdbuilder {
 struct Options {
   Scale scale = Scale::Demo;
   std::uint64_t seed = 1;
-  bool bothSides = false;  // --sides LR: left- and right-hand CDs (LA1, RA1, ...)
-  bool images = true;      // draw the illustration files (tests of tables only may skip them)
+  bool bothSides = false;                     // --sides LR: left- and right-hand CDs (LA1, RA1, ...)
+  bool images = true;                         // draw the illustration files (tests of tables only may skip them)
   PictureSize pictures = PictureSize::Small;  // Full: illustrations of the real size (demo, benchmarks)
-  std::string market = "TJB";  // SIMUKE of the target market: decides the local table layouts
+  std::string market = "TJB";                 // SIMUKE of the target market: decides the local table layouts
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -64,7 +64,7 @@ struct ManifestVin {
 struct ManifestCategory {
   std::string category;  // 9 characters
   std::vector<std::string> catalogues;
-  bool shared = false;   // "######" in BTCEKCT
+  bool shared = false;  // "######" in BTCEKCT
 };
 
 struct ManifestPlate {
@@ -99,12 +99,12 @@ struct Manifest {
   std::vector<ManifestVin> vins;
   std::vector<ManifestCategory> categories;
   std::vector<ManifestPlate> plates;
-  std::vector<std::string> loopingChain;     // part numbers of the supersession loop
+  std::vector<std::string> loopingChain;       // part numbers of the supersession loop
   std::vector<std::string> supersessionChain;  // a plain chain A -> B -> C
-  std::vector<std::string> companies;        // parts-company codes on H1
-  std::vector<std::string> pictures;         // illustration files written (relative to root)
-  std::vector<ManifestSearch> searches;      // an example of each search, in the first catalogue
-  std::vector<ManifestFigure> figures;       // an example of each rule of the illustration data
+  std::vector<std::string> companies;          // parts-company codes on H1
+  std::vector<std::string> pictures;           // illustration files written (relative to root)
+  std::vector<ManifestSearch> searches;        // an example of each search, in the first catalogue
+  std::vector<ManifestFigure> figures;         // an example of each rule of the illustration data
 
   std::string ToJson() const;
 };
@@ -129,8 +129,7 @@ Manifest WriteModel(Model& model, const std::filesystem::path& outDir, const Pro
                     bool images = true);
 
 // BuildModel + WriteModel.
-Manifest BuildCds(const Options& options, const std::filesystem::path& outDir,
-                  const Progress& progress = {});
+Manifest BuildCds(const Options& options, const std::filesystem::path& outDir, const Progress& progress = {});
 
 // ---------------------------------------------------------------------------------------------
 // Small helpers shared with tests.

@@ -52,10 +52,10 @@ int OutlineWidth(const Picture& picture) { return picture.width >= 2 * kLayoutWi
 // Colours of the 4-bit pictures (the 16 colours of the classic PC palette) and the fills the
 // drawing uses from it.
 const QList<QRgb>& Palette16() {
-  static const QList<QRgb> p = {qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),   qRgb(128, 128, 0),
-                                qRgb(0, 0, 128),     qRgb(128, 0, 128),   qRgb(0, 128, 128), qRgb(192, 192, 192),
-                                qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),   qRgb(255, 255, 0),
-                                qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255), qRgb(255, 255, 255)};
+  static const QList<QRgb> p = {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+                                qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+                                qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+                                qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
   return p;
 }
 
@@ -74,8 +74,9 @@ int FileNumber(const std::string& file) {
 
 int PictureBits(const Picture& picture) {
   const int n = FileNumber(picture.file);
-  if (n >= 9000 && n % 10 == 0) return 8;                            // pictorial-index overviews
-  if (n > 0 && n < 8000 && (n - 1) % 10 == 0 && (n - 1) / 10 % 4 == 3) return 4;  // first figure of every fourth section
+  if (n >= 9000 && n % 10 == 0) return 8;  // pictorial-index overviews
+  if (n > 0 && n < 8000 && (n - 1) % 10 == 0 && (n - 1) / 10 % 4 == 3)
+    return 4;  // first figure of every fourth section
   return 1;
 }
 
@@ -100,7 +101,8 @@ void DrawText(QImage& image, int x, int y, const std::string& text, int scale) {
 
 QImage DrawPicture(const Picture& picture) {
   const int bits = PictureBits(picture);
-  const double sx = static_cast<double>(picture.width) / kLayoutWidth, sy = static_cast<double>(picture.height) / kLayoutHeight;
+  const double sx = static_cast<double>(picture.width) / kLayoutWidth,
+               sy = static_cast<double>(picture.height) / kLayoutHeight;
   QImage img(picture.width, picture.height, bits == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   img.fill(Qt::white);
   Rng rng(picture.drawingSeed);
@@ -122,8 +124,10 @@ QImage DrawPicture(const Picture& picture) {
     const QRect body(420 + rng.Between(-20, 20), 300 + rng.Between(-20, 20), 360, 220);
     const bool rounded = rng.Chance(50);
     QPainterPath outline;
-    if (rounded) outline.addRoundedRect(body, 30, 30);
-    else outline.addEllipse(body);
+    if (rounded)
+      outline.addRoundedRect(body, 30, 30);
+    else
+      outline.addEllipse(body);
     if (bits == 8) {
       QLinearGradient shade(body.topLeft(), body.bottomRight());
       shade.setColorAt(0, QColor(235, 235, 235));
@@ -136,13 +140,16 @@ QImage DrawPicture(const Picture& picture) {
       p.save();
       p.setClipPath(outline);
       p.setPen(thin);
-      for (int d = -body.height(); d < body.width(); d += 9) p.drawLine(body.left() + d, body.bottom(), body.left() + d + body.height(), body.top());
+      for (int d = -body.height(); d < body.width(); d += 9)
+        p.drawLine(body.left() + d, body.bottom(), body.left() + d + body.height(), body.top());
       p.restore();
     }
     p.setPen(QPen(Qt::black, 3));
     p.drawPath(outline);
     p.setPen(QPen(Qt::black, 1));
-    for (int i = 1; i < 4; ++i) p.drawLine(body.left() + 20, body.top() + i * body.height() / 4, body.right() - 20, body.top() + i * body.height() / 4);
+    for (int i = 1; i < 4; ++i)
+      p.drawLine(body.left() + 20, body.top() + i * body.height() / 4, body.right() - 20,
+                 body.top() + i * body.height() / 4);
     // Bolt holes along the body.
     p.setPen(thin);
     for (int i = 0; i < 6; ++i) {
@@ -167,11 +174,21 @@ QImage DrawPicture(const Picture& picture) {
       const int s = rng.Between(18, 34);
       const int shape = rng.Between(0, 3);
       p.setPen(QPen(Qt::black, 2));
-      p.setBrush(bits == 4 ? QBrush(QColor(pal[9 + i % 6])) : bits == 8 ? QBrush(QColor(200 - 10 * (i % 8), 200 - 10 * (i % 8), 200 - 10 * (i % 8))) : QBrush());
+      p.setBrush(bits == 4   ? QBrush(QColor(pal[9 + i % 6]))
+                 : bits == 8 ? QBrush(QColor(200 - 10 * (i % 8), 200 - 10 * (i % 8), 200 - 10 * (i % 8)))
+                             : QBrush());
       switch (shape) {
-        case 0: p.drawRect(px - s, py - s / 2, 2 * s, s); break;
-        case 1: p.drawEllipse(QPoint(px, py), s / 2 + 4, s / 2 + 4); p.drawEllipse(QPoint(px, py), 4, 4); break;
-        case 2: p.drawLine(px - s, py, px + s, py); p.drawRect(px + s, py - 6, 10, 12); break;
+        case 0:
+          p.drawRect(px - s, py - s / 2, 2 * s, s);
+          break;
+        case 1:
+          p.drawEllipse(QPoint(px, py), s / 2 + 4, s / 2 + 4);
+          p.drawEllipse(QPoint(px, py), 4, 4);
+          break;
+        case 2:
+          p.drawLine(px - s, py, px + s, py);
+          p.drawRect(px + s, py - 6, 10, 12);
+          break;
         default: {
           const QPoint tri[3] = {QPoint(px, py - s), QPoint(px + s, py + s / 2), QPoint(px - s, py + s / 2)};
           p.drawPolygon(tri, 3);
@@ -180,7 +197,8 @@ QImage DrawPicture(const Picture& picture) {
       p.setBrush(Qt::NoBrush);
       // Dashed assembly line to the body, leader line from the label to the part.
       p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-      p.drawLine(px, py, body.center().x() + (px - body.center().x()) / 3, body.center().y() + (py - body.center().y()) / 3);
+      p.drawLine(px, py, body.center().x() + (px - body.center().x()) / 3,
+                 body.center().y() + (py - body.center().y()) / 3);
       p.setPen(QPen(Qt::black, 1));
       const double lx = cx2 < px ? cx2 : (cx1 > px ? cx1 : (cx1 + cx2) / 2);
       const double ly = cy2 < py ? cy2 : (cy1 > py ? cy1 : (cy1 + cy2) / 2);
@@ -215,7 +233,8 @@ QImage DrawPicture(const Picture& picture) {
     const QImage grey = img.convertToFormat(QImage::Format_Grayscale8);
     QImage out(grey.size(), QImage::Format_Indexed8);
     out.setColorTable(greys);
-    for (int y = 0; y < grey.height(); ++y) std::memcpy(out.scanLine(y), grey.constScanLine(y), static_cast<std::size_t>(grey.width()));
+    for (int y = 0; y < grey.height(); ++y)
+      std::memcpy(out.scanLine(y), grey.constScanLine(y), static_cast<std::size_t>(grey.width()));
     return out;
   }
   return img;
@@ -284,7 +303,8 @@ void SavePdf(const std::string& title, const std::vector<std::string>& lines, co
     std::snprintf(b, sizeof b, "%010zu 00000 n \n", off);
     out += b;
   }
-  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
   std::ofstream f(file, std::ios::binary);
   f << out;
   if (!f) throw std::runtime_error("cannot write " + file.string());

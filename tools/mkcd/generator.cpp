@@ -16,20 +16,35 @@
 namespace tarvo::cdbuilder {
 namespace {
 
-std::string Fmt(const char* f, int a) { char b[64]; std::snprintf(b, sizeof b, f, a); return b; }
-std::string Fmt2(const char* f, int a, int b2) { char b[64]; std::snprintf(b, sizeof b, f, a, b2); return b; }
+std::string Fmt(const char* f, int a) {
+  char b[64];
+  std::snprintf(b, sizeof b, f, a);
+  return b;
+}
+std::string Fmt2(const char* f, int a, int b2) {
+  char b[64];
+  std::snprintf(b, sizeof b, f, a, b2);
+  return b;
+}
 
 std::string Base36(int v, int width) {
   static const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::string s(static_cast<std::size_t>(width), '0');
-  for (int i = width - 1; i >= 0; --i) { s[static_cast<std::size_t>(i)] = digits[v % 36]; v /= 36; }
+  for (int i = width - 1; i >= 0; --i) {
+    s[static_cast<std::size_t>(i)] = digits[v % 36];
+    v /= 36;
+  }
   return s;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Fixed vocabulary
 
-struct CodeName { const char* code; const char* en; const char* ja; };
+struct CodeName {
+  const char* code;
+  const char* en;
+  const char* ja;
+};
 
 // Model-variation codes: class (3 characters) + value (3 characters).
 const CodeName kVariationNames[] = {
@@ -53,14 +68,28 @@ const CodeName kVariationNames[] = {
     {"NAVSY1", "NAVIGATION SYSTEM", "ナビゲーションシステム"},
 };
 
-struct ModelDef { const char* suffix; const char* engine; const char* disp; const char* trans; const char* body; const char* doors; };
+struct ModelDef {
+  const char* suffix;
+  const char* engine;
+  const char* disp;
+  const char* trans;
+  const char* body;
+  const char* doors;
+};
 const ModelDef kModels[] = {
     {"5P", "B41ZY0", "B42150", "B515MT", "B31SDN", "B3304D"},
     {"3P", "B41ZY0", "B42150", "B514AT", "B31SDN", "B3304D"},
     {"EP", "B41LF0", "B42200", "B514AT", "B31HBK", "B3305D"},
 };
 
-struct CarLineDef { const char* en; const char* ja; const char* en2; const char* stem; const char* prefix; const char* image; };
+struct CarLineDef {
+  const char* en;
+  const char* ja;
+  const char* en2;
+  const char* stem;
+  const char* prefix;
+  const char* image;
+};
 const CarLineDef kCarLines[] = {
     {"ORVA", "オルヴァ", "ORVA SPORT", "BK", "KS", "K01"},
     {"KESTREL", "ケストレル", "", "GG", "BR", "K02"},
@@ -73,7 +102,12 @@ const CarLineDef kCarLines[] = {
 };
 constexpr int kCarLineCount = static_cast<int>(sizeof kCarLines / sizeof kCarLines[0]);
 
-struct ColourDef { const char* code; const char* suffix; const char* en; const char* ja; };
+struct ColourDef {
+  const char* code;
+  const char* suffix;
+  const char* en;
+  const char* ja;
+};
 const ColourDef kExterior[] = {
     {"A3F", "71", "BRILLIANT BLACK", "ブリリアントブラック"},
     {"25D", "72", "CLASSIC RED", "クラシックレッド"},
@@ -87,61 +121,186 @@ const ColourDef kInterior[] = {
 const char* kFleetColour = "F99";
 
 // How the part lines of a D-code differ between vehicles.
-enum class Var { None, Engine, Trans, Body, AirCon, Sunroof, FogLamp, DateSplit, Colour, Base, Hardware, Kit, Generic, Rebuild, Note };
+enum class Var {
+  None,
+  Engine,
+  Trans,
+  Body,
+  AirCon,
+  Sunroof,
+  FogLamp,
+  DateSplit,
+  Colour,
+  Base,
+  Hardware,
+  Kit,
+  Generic,
+  Rebuild,
+  Note
+};
 
-struct SlotDef { std::string dcode; const char* en; const char* ja; Var var; };
+struct SlotDef {
+  std::string dcode;
+  const char* en;
+  const char* ja;
+  Var var;
+};
 struct SectionDef {
-  const char* section; const char* page; const char* en; const char* ja;
-  int figures; const char* figureEn[2]; const char* figureJa[2];
+  const char* section;
+  const char* page;
+  const char* en;
+  const char* ja;
+  int figures;
+  const char* figureEn[2];
+  const char* figureJa[2];
   std::vector<SlotDef> slots;
 };
 
 const std::vector<SectionDef>& Sections() {
   static const std::vector<SectionDef> s = {
-      {"011010", "11", "CYLINDER HEAD", "シリンダーヘッド", 2, {"CYLINDER HEAD & GASKET", "CYLINDER HEAD COVER"}, {"シリンダーヘッド及びガスケット", "シリンダーヘッドカバー"},
-       {{"EA1001", "CYLINDER HEAD", "シリンダーヘッド", Var::Engine}, {"EA1002", "GASKET,CYLINDER HEAD", "ガスケット,シリンダーヘッド", Var::Engine},
-        {"EA1010", "COVER,CYLINDER HEAD", "カバー,シリンダーヘッド", Var::DateSplit}, {"EA1011", "GASKET,HEAD COVER", "ガスケット,ヘッドカバー", Var::None},
-        {"EA1020", "SPARK PLUG", "スパークプラグ", Var::Engine}, {"EA1090", "BOLT,FLANGE", "ボルト,フランジ", Var::Hardware}}},
-      {"011020", "11", "CYLINDER BLOCK", "シリンダーブロック", 1, {"CYLINDER BLOCK & OIL PAN", ""}, {"シリンダーブロック及びオイルパン", ""},
-       {{"EA2001", "BLOCK,CYLINDER", "ブロック,シリンダー", Var::Engine}, {"EA2010", "PAN,OIL", "パン,オイル", Var::None},
-        {"EA2011", "GASKET,OIL PAN", "ガスケット,オイルパン", Var::Note}, {"EA2012", "PLUG,DRAIN", "プラグ,ドレン", Var::Hardware},
+      {"011010",
+       "11",
+       "CYLINDER HEAD",
+       "シリンダーヘッド",
+       2,
+       {"CYLINDER HEAD & GASKET", "CYLINDER HEAD COVER"},
+       {"シリンダーヘッド及びガスケット", "シリンダーヘッドカバー"},
+       {{"EA1001", "CYLINDER HEAD", "シリンダーヘッド", Var::Engine},
+        {"EA1002", "GASKET,CYLINDER HEAD", "ガスケット,シリンダーヘッド", Var::Engine},
+        {"EA1010", "COVER,CYLINDER HEAD", "カバー,シリンダーヘッド", Var::DateSplit},
+        {"EA1011", "GASKET,HEAD COVER", "ガスケット,ヘッドカバー", Var::None},
+        {"EA1020", "SPARK PLUG", "スパークプラグ", Var::Engine},
+        {"EA1090", "BOLT,FLANGE", "ボルト,フランジ", Var::Hardware}}},
+      {"011020",
+       "11",
+       "CYLINDER BLOCK",
+       "シリンダーブロック",
+       1,
+       {"CYLINDER BLOCK & OIL PAN", ""},
+       {"シリンダーブロック及びオイルパン", ""},
+       {{"EA2001", "BLOCK,CYLINDER", "ブロック,シリンダー", Var::Engine},
+        {"EA2010", "PAN,OIL", "パン,オイル", Var::None},
+        {"EA2011", "GASKET,OIL PAN", "ガスケット,オイルパン", Var::Note},
+        {"EA2012", "PLUG,DRAIN", "プラグ,ドレン", Var::Hardware},
         {"EA2020", "GAUGE,OIL LEVEL", "ゲージ,オイルレベル", Var::Engine}}},
-      {"011310", "11", "TIMING BELT", "タイミングベルト", 1, {"TIMING BELT & COVER", ""}, {"タイミングベルト及びカバー", ""},
-       {{"EA3001", "BELT,TIMING", "ベルト,タイミング", Var::Engine}, {"EA3002", "TENSIONER", "テンショナー", Var::DateSplit},
-        {"EA3010", "COVER,TIMING BELT", "カバー,タイミングベルト", Var::None}, {"EA3020", "TIMING BELT KIT", "タイミングベルトキット", Var::Kit}}},
-      {"012010", "12", "FUEL TANK", "燃料タンク", 1, {"FUEL TANK", ""}, {"燃料タンク", ""},
-       {{"FB1001", "TANK,FUEL", "タンク,フューエル", Var::Body}, {"FB1002", "CAP,FUEL FILLER", "キャップ,フューエルフィラー", Var::None},
-        {"FB1010", "PUMP,FUEL", "ポンプ,フューエル", Var::Rebuild}, {"FB1011", "FILTER,FUEL", "フィルター,フューエル", Var::Generic}}},
-      {"014010", "12", "EXHAUST SYSTEM", "排気システム", 1, {"EXHAUST PIPE & SILENCER", ""}, {"エキゾーストパイプ及びサイレンサー", ""},
-       {{"FC1001", "PIPE,FRONT", "パイプ,フロント", Var::Engine}, {"FC1002", "CONVERTER,CATALYTIC", "コンバーター,キャタリティック", Var::Base},
-        {"FC1010", "SILENCER,MAIN", "サイレンサー,メイン", Var::Body}, {"FC1011", "RUBBER,HANGER", "ラバー,ハンガー", Var::None},
+      {"011310",
+       "11",
+       "TIMING BELT",
+       "タイミングベルト",
+       1,
+       {"TIMING BELT & COVER", ""},
+       {"タイミングベルト及びカバー", ""},
+       {{"EA3001", "BELT,TIMING", "ベルト,タイミング", Var::Engine},
+        {"EA3002", "TENSIONER", "テンショナー", Var::DateSplit},
+        {"EA3010", "COVER,TIMING BELT", "カバー,タイミングベルト", Var::None},
+        {"EA3020", "TIMING BELT KIT", "タイミングベルトキット", Var::Kit}}},
+      {"012010",
+       "12",
+       "FUEL TANK",
+       "燃料タンク",
+       1,
+       {"FUEL TANK", ""},
+       {"燃料タンク", ""},
+       {{"FB1001", "TANK,FUEL", "タンク,フューエル", Var::Body},
+        {"FB1002", "CAP,FUEL FILLER", "キャップ,フューエルフィラー", Var::None},
+        {"FB1010", "PUMP,FUEL", "ポンプ,フューエル", Var::Rebuild},
+        {"FB1011", "FILTER,FUEL", "フィルター,フューエル", Var::Generic}}},
+      {"014010",
+       "12",
+       "EXHAUST SYSTEM",
+       "排気システム",
+       1,
+       {"EXHAUST PIPE & SILENCER", ""},
+       {"エキゾーストパイプ及びサイレンサー", ""},
+       {{"FC1001", "PIPE,FRONT", "パイプ,フロント", Var::Engine},
+        {"FC1002", "CONVERTER,CATALYTIC", "コンバーター,キャタリティック", Var::Base},
+        {"FC1010", "SILENCER,MAIN", "サイレンサー,メイン", Var::Body},
+        {"FC1011", "RUBBER,HANGER", "ラバー,ハンガー", Var::None},
         {"FC1012", "GASKET,EXHAUST", "ガスケット,エキゾースト", Var::Hardware}}},
-      {"031010", "21", "MANUAL TRANSMISSION", "マニュアルトランスミッション", 1, {"TRANSMISSION ASSEMBLY", ""}, {"トランスミッションアッセンブリー", ""},
-       {{"TA1001", "TRANSMISSION ASSY", "トランスミッションアッセンブリー", Var::Trans}, {"TA1010", "DISC,CLUTCH", "ディスク,クラッチ", Var::Trans},
+      {"031010",
+       "21",
+       "MANUAL TRANSMISSION",
+       "マニュアルトランスミッション",
+       1,
+       {"TRANSMISSION ASSEMBLY", ""},
+       {"トランスミッションアッセンブリー", ""},
+       {{"TA1001", "TRANSMISSION ASSY", "トランスミッションアッセンブリー", Var::Trans},
+        {"TA1010", "DISC,CLUTCH", "ディスク,クラッチ", Var::Trans},
         {"TA1020", "LEVER,SHIFT", "レバー,シフト", Var::DateSplit}}},
-      {"031510", "21", "AUTOMATIC TRANSMISSION", "オートマチックトランスミッション", 1, {"AUTOMATIC TRANSMISSION", ""}, {"オートマチックトランスミッション", ""},
-       {{"TB1001", "TRANSMISSION ASSY,AUTO", "トランスミッションアッセンブリー,オート", Var::Trans}, {"TB1010", "FILTER,ATF", "フィルター,ATF", Var::None},
+      {"031510",
+       "21",
+       "AUTOMATIC TRANSMISSION",
+       "オートマチックトランスミッション",
+       1,
+       {"AUTOMATIC TRANSMISSION", ""},
+       {"オートマチックトランスミッション", ""},
+       {{"TB1001", "TRANSMISSION ASSY,AUTO", "トランスミッションアッセンブリー,オート", Var::Trans},
+        {"TB1010", "FILTER,ATF", "フィルター,ATF", Var::None},
         {"TB1011", "HOSE,OIL COOLER", "ホース,オイルクーラー", Var::Trans}}},
-      {"050110", "31", "FRONT BUMPER", "フロントバンパー", 2, {"FRONT BUMPER", "RADIATOR GRILLE"}, {"フロントバンパー", "ラジエーターグリル"},
-       {{"BA1001", "BUMPER,FRONT", "バンパー,フロント", Var::Colour}, {"BA1010", "LAMP,FOG", "ランプ,フォグ", Var::FogLamp},
-        {"BA1020", "GRILLE,RADIATOR", "グリル,ラジエーター", Var::Colour}, {"BA1021", "RETAINER", "リテーナー", Var::Hardware}}},
-      {"051310", "31", "HEADLAMP", "ヘッドランプ", 1, {"HEADLAMP", ""}, {"ヘッドランプ", ""},
-       {{"BB1001", "HEADLAMP,R", "ヘッドランプ,右", Var::DateSplit}, {"BB1002", "HEADLAMP,L", "ヘッドランプ,左", Var::DateSplit},
-        {"BB1010", "BULB", "バルブ", Var::None}, {"BB1011", "ACTUATOR,LEVELING", "アクチュエーター,レベリング", Var::Note}}},
-      {"055010", "31", "DOOR PANEL", "ドアパネル", 1, {"FRONT & REAR DOORS", ""}, {"フロント及びリヤドア", ""},
-       {{"BC1001", "PANEL,FRONT DOOR", "パネル,フロントドア", Var::Body}, {"BC1002", "PANEL,REAR DOOR", "パネル,リヤドア", Var::Body},
+      {"050110",
+       "31",
+       "FRONT BUMPER",
+       "フロントバンパー",
+       2,
+       {"FRONT BUMPER", "RADIATOR GRILLE"},
+       {"フロントバンパー", "ラジエーターグリル"},
+       {{"BA1001", "BUMPER,FRONT", "バンパー,フロント", Var::Colour},
+        {"BA1010", "LAMP,FOG", "ランプ,フォグ", Var::FogLamp},
+        {"BA1020", "GRILLE,RADIATOR", "グリル,ラジエーター", Var::Colour},
+        {"BA1021", "RETAINER", "リテーナー", Var::Hardware}}},
+      {"051310",
+       "31",
+       "HEADLAMP",
+       "ヘッドランプ",
+       1,
+       {"HEADLAMP", ""},
+       {"ヘッドランプ", ""},
+       {{"BB1001", "HEADLAMP,R", "ヘッドランプ,右", Var::DateSplit},
+        {"BB1002", "HEADLAMP,L", "ヘッドランプ,左", Var::DateSplit},
+        {"BB1010", "BULB", "バルブ", Var::None},
+        {"BB1011", "ACTUATOR,LEVELING", "アクチュエーター,レベリング", Var::Note}}},
+      {"055010",
+       "31",
+       "DOOR PANEL",
+       "ドアパネル",
+       1,
+       {"FRONT & REAR DOORS", ""},
+       {"フロント及びリヤドア", ""},
+       {{"BC1001", "PANEL,FRONT DOOR", "パネル,フロントドア", Var::Body},
+        {"BC1002", "PANEL,REAR DOOR", "パネル,リヤドア", Var::Body},
         {"BC1010", "WEATHERSTRIP,DOOR", "ウェザーストリップ,ドア", Var::None}}},
-      {"061010", "41", "AIR CONDITIONER", "エアコン", 1, {"AIR CONDITIONER", ""}, {"エアコン", ""},
-       {{"HA1001", "COMPRESSOR,A/C", "コンプレッサー,エアコン", Var::AirCon}, {"HA1002", "CONDENSER", "コンデンサー", Var::AirCon},
-        {"HA1010", "CONTROL UNIT,A/C", "コントロールユニット,エアコン", Var::AirCon}, {"HA1011", "HOSE,A/C", "ホース,エアコン", Var::None}}},
-      {"071010", "41", "SUNROOF", "サンルーフ", 1, {"SUNROOF", ""}, {"サンルーフ", ""},
-       {{"HB1001", "GLASS,SUNROOF", "ガラス,サンルーフ", Var::Sunroof}, {"HB1002", "MOTOR,SUNROOF", "モーター,サンルーフ", Var::Sunroof},
+      {"061010",
+       "41",
+       "AIR CONDITIONER",
+       "エアコン",
+       1,
+       {"AIR CONDITIONER", ""},
+       {"エアコン", ""},
+       {{"HA1001", "COMPRESSOR,A/C", "コンプレッサー,エアコン", Var::AirCon},
+        {"HA1002", "CONDENSER", "コンデンサー", Var::AirCon},
+        {"HA1010", "CONTROL UNIT,A/C", "コントロールユニット,エアコン", Var::AirCon},
+        {"HA1011", "HOSE,A/C", "ホース,エアコン", Var::None}}},
+      {"071010",
+       "41",
+       "SUNROOF",
+       "サンルーフ",
+       1,
+       {"SUNROOF", ""},
+       {"サンルーフ", ""},
+       {{"HB1001", "GLASS,SUNROOF", "ガラス,サンルーフ", Var::Sunroof},
+        {"HB1002", "MOTOR,SUNROOF", "モーター,サンルーフ", Var::Sunroof},
         {"HB1010", "HOSE,DRAIN", "ホース,ドレン", Var::Sunroof}}},
   };
   return s;
 }
 
-struct PageDef { const char* page; const char* en; const char* ja; const char* mv1; const char* mv2; };
+struct PageDef {
+  const char* page;
+  const char* en;
+  const char* ja;
+  const char* mv1;
+  const char* mv2;
+};
 const PageDef kPages[] = {
     {"11", "ENGINE", "エンジン", "", ""},
     {"12", "FUEL & EXHAUST", "燃料及び排気", "", ""},
@@ -150,7 +309,7 @@ const PageDef kPages[] = {
     {"41", "EQUIPMENT", "装備", "", ""},
 };
 const CodeName kPageGroups[] = {
-    {"0", "ALL", "全て"}, {"1", "ENGINE & FUEL", "エンジン及び燃料"}, {"2", "DRIVE TRAIN", "駆動系"},
+    {"0", "ALL", "全て"},    {"1", "ENGINE & FUEL", "エンジン及び燃料"},   {"2", "DRIVE TRAIN", "駆動系"},
     {"3", "BODY", "ボデー"}, {"4", "ELECTRICAL & EQUIP.", "電装及び装備"},
 };
 
@@ -158,27 +317,44 @@ const CodeName kPageGroups[] = {
 // Scale
 
 struct ScaleParams {
-  int repeats = 1;          // sections per template (bench: many sections share pictures)
-  int extraSlots = 0;       // further D-codes per section template
-  int generations = 1;      // part lines per alternative, each with its own period
-  int vehicles = 30;        // per catalogue
-  int catalogueLines = 3;   // car lines
+  int repeats = 1;         // sections per template (bench: many sections share pictures)
+  int extraSlots = 0;      // further D-codes per section template
+  int generations = 1;     // part lines per alternative, each with its own period
+  int vehicles = 30;       // per catalogue
+  int catalogueLines = 3;  // car lines
   int jpYears = 2, euYears = 1;
   int cataloguesPerCd = 3;
 };
 
 ScaleParams ParamsFor(Scale s) {
   ScaleParams p;
-  if (s == Scale::Tiny) { p.vehicles = 8; p.catalogueLines = 1; p.jpYears = 1; p.euYears = 0; p.cataloguesPerCd = 1; }
+  if (s == Scale::Tiny) {
+    p.vehicles = 8;
+    p.catalogueLines = 1;
+    p.jpYears = 1;
+    p.euYears = 0;
+    p.cataloguesPerCd = 1;
+  }
   if (s == Scale::Bench) {
-    p.repeats = 36; p.extraSlots = 10; p.generations = 6; p.vehicles = 9700;
-    p.catalogueLines = 8; p.jpYears = 7; p.euYears = 6; p.cataloguesPerCd = 26;
+    p.repeats = 36;
+    p.extraSlots = 10;
+    p.generations = 6;
+    p.vehicles = 9700;
+    p.catalogueLines = 8;
+    p.jpYears = 7;
+    p.euYears = 6;
+    p.cataloguesPerCd = 26;
   }
   return p;
 }
 
 // One planned catalogue before its content exists.
-struct Plan { int line; bool export_; int year; std::string side; };
+struct Plan {
+  int line;
+  bool export_;
+  int year;
+  std::string side;
+};
 
 std::string MarketOf(const Catalogue& c) { return c.number.size() > 2 && c.number[2] == '3' ? "EU" : "JP"; }
 bool IsExport(const Catalogue& c) { return MarketOf(c) == "EU"; }
@@ -186,18 +362,23 @@ int YearIndex(const Catalogue& c) { return std::stoi(c.number.substr(4, 2)) - 1;
 int ModelYear(const Catalogue& c) { return std::stoi(c.modelYear); }
 
 std::string CatalogueNumber(int line, bool export_, int year, const std::string& side) {
-  std::string n = std::string(kCarLines[line].prefix) + (export_ ? "3" : "2") + (side == "L" ? "2" : "1") + Fmt("%02d", year + 1);
+  std::string n =
+      std::string(kCarLines[line].prefix) + (export_ ? "3" : "2") + (side == "L" ? "2" : "1") + Fmt("%02d", year + 1);
   if (line == 1 && export_ && year == 0) n[3] = ' ';  // a catalogue number with a blank
   return n;
 }
 
 std::string ModelCode(int line, int m) { return std::string(kCarLines[line].stem) + kModels[m].suffix; }
-std::string Msc(bool export_, int n) { return std::string(1, export_ ? 'E' : 'F') + static_cast<char>('A' + n % 26) + "1"; }
+std::string Msc(bool export_, int n) {
+  return std::string(1, export_ ? 'E' : 'F') + static_cast<char>('A' + n % 26) + "1";
+}
 std::string BaseSpec(bool export_, const std::string& msc) { return std::string(export_ ? "E" : "J") + msc + "0"; }
 std::string Category(const std::string& model, const std::string& msc) { return "0" + model + "0" + msc; }
 
 // MSCs of a model in a catalogue: two per year, the second shared with the next year.
-std::vector<std::string> MscsOf(const Catalogue& c) { return {Msc(IsExport(c), YearIndex(c)), Msc(IsExport(c), YearIndex(c) + 1)}; }
+std::vector<std::string> MscsOf(const Catalogue& c) {
+  return {Msc(IsExport(c), YearIndex(c)), Msc(IsExport(c), YearIndex(c) + 1)};
+}
 
 std::string FaceliftDate(const Catalogue& c) { return c.modelYear + "0701"; }
 
@@ -207,8 +388,12 @@ std::string SectionNumber(int t, int k) {
   return Fmt2("%02d%02d10", t + 20, k);
 }
 
-std::string PictureFile(int line, int t, int f) { return std::string(kCarLines[line].image) + Fmt("%04d", t * 10 + f + 1); }
-std::string PagePictureFile(int line, int page, int n) { return std::string(kCarLines[line].image) + Fmt("%04d", 9000 + page * 10 + n); }
+std::string PictureFile(int line, int t, int f) {
+  return std::string(kCarLines[line].image) + Fmt("%04d", t * 10 + f + 1);
+}
+std::string PagePictureFile(int line, int page, int n) {
+  return std::string(kCarLines[line].image) + Fmt("%04d", 9000 + page * 10 + n);
+}
 
 // A section without figures: the roof rack, one page per body (sedan, hatchback), each page an
 // illustration of its own; the section belongs to pictorial-index entry "91", which has no group
@@ -227,8 +412,11 @@ std::string RoofRackFile(int line, int body) { return std::string(kCarLines[line
 std::vector<SlotDef> SlotsOf(int t, const ScaleParams& p) {
   std::vector<SlotDef> slots = Sections()[static_cast<std::size_t>(t)].slots;
   static const Var extraVars[] = {Var::None, Var::Engine, Var::DateSplit, Var::Trans, Var::None};
-  static const CodeName extraNames[] = {{"", "BRACKET", "ブラケット"}, {"", "CLIP", "クリップ"}, {"", "PIPE", "パイプ"},
-                                        {"", "SEAL", "シール"}, {"", "COVER", "カバー"}};
+  static const CodeName extraNames[] = {{"", "BRACKET", "ブラケット"},
+                                        {"", "CLIP", "クリップ"},
+                                        {"", "PIPE", "パイプ"},
+                                        {"", "SEAL", "シール"},
+                                        {"", "COVER", "カバー"}};
   for (int e = 0; e < p.extraSlots; ++e) {
     const CodeName& n = extraNames[e % 5];
     slots.push_back({slots[0].dcode.substr(0, 2) + Fmt("%04d", 5000 + t * 100 + e), n.en, n.ja, extraVars[e % 5]});
@@ -247,23 +435,39 @@ std::string NoteCode(int t, int slot) { return Fmt2("N%03d%02d", t, slot); }
 // ---------------------------------------------------------------------------------------------
 // Catalogue content
 
-struct Alt { Applicability app; int alt = 0; };
+struct Alt {
+  Applicability app;
+  int alt = 0;
+};
 
 // The alternatives of a slot in a catalogue.
 std::vector<Alt> Alternatives(const Catalogue& c, Var var) {
   std::vector<Alt> out;
   auto add = [&](Applicability a) { out.push_back({std::move(a), static_cast<int>(out.size())}); };
   switch (var) {
-    case Var::Engine: add({kOpenFrom, kOpenTo, "", {}, {"B41ZY0"}}); add({kOpenFrom, kOpenTo, "", {}, {"B41LF0"}}); break;
-    case Var::Trans: add({kOpenFrom, kOpenTo, "", {}, {"B515MT"}}); add({kOpenFrom, kOpenTo, "", {}, {"B514AT"}}); break;
-    case Var::Body: add({kOpenFrom, kOpenTo, "", {}, {"B31SDN", "B3304D"}}); add({kOpenFrom, kOpenTo, "", {}, {"B31HBK", "B3305D"}}); break;
+    case Var::Engine:
+      add({kOpenFrom, kOpenTo, "", {}, {"B41ZY0"}});
+      add({kOpenFrom, kOpenTo, "", {}, {"B41LF0"}});
+      break;
+    case Var::Trans:
+      add({kOpenFrom, kOpenTo, "", {}, {"B515MT"}});
+      add({kOpenFrom, kOpenTo, "", {}, {"B514AT"}});
+      break;
+    case Var::Body:
+      add({kOpenFrom, kOpenTo, "", {}, {"B31SDN", "B3304D"}});
+      add({kOpenFrom, kOpenTo, "", {}, {"B31HBK", "B3305D"}});
+      break;
     case Var::AirCon:
       add({kOpenFrom, kOpenTo, "", {"HCA020"}, {}});
       add({kOpenFrom, kOpenTo, "", {"472AC1"}, {}});
       add({kOpenFrom, kOpenTo, "", {"HCA020"}, {"B41LF0"}});  // options and variations together
       break;
-    case Var::Sunroof: add({kOpenFrom, kOpenTo, "", {"SUNRF1"}, {}}); break;
-    case Var::FogLamp: add({kOpenFrom, kOpenTo, "", {"FOGLP1"}, {}}); break;
+    case Var::Sunroof:
+      add({kOpenFrom, kOpenTo, "", {"SUNRF1"}, {}});
+      break;
+    case Var::FogLamp:
+      add({kOpenFrom, kOpenTo, "", {"FOGLP1"}, {}});
+      break;
     case Var::DateSplit:
       add({kOpenFrom, FaceliftDate(c), "", {}, {}});
       add({FaceliftDate(c), kOpenTo, "", {}, {}});
@@ -271,7 +475,9 @@ std::vector<Alt> Alternatives(const Catalogue& c, Var var) {
     case Var::Base:
       for (const std::string& msc : MscsOf(c)) add({kOpenFrom, kOpenTo, BaseSpec(IsExport(c), msc), {}, {}});
       break;
-    default: add({}); break;
+    default:
+      add({});
+      break;
   }
   return out;
 }
@@ -340,13 +546,27 @@ void FillParts(const Model& model, Catalogue& c, const ScaleParams& p) {
             const int gen = seq;
             pl.partNumber = PartNumber(line, sIndex, j, alt.alt, gen % 100);
             switch (slot.var) {
-              case Var::Hardware: pl.partNumber = HardwareNumber(j); pl.quantity = 2 + rng.Between(0, 2) * 2; break;
-              case Var::Kit: pl.partKind = "2"; break;
-              case Var::Generic: pl.partKind = "G"; break;
-              case Var::Rebuild: pl.partKind = "R"; break;
-              case Var::Colour: pl.colourFlag = "1"; break;
-              case Var::Note: pl.noteCode = NoteCode(t, j); break;
-              default: break;
+              case Var::Hardware:
+                pl.partNumber = HardwareNumber(j);
+                pl.quantity = 2 + rng.Between(0, 2) * 2;
+                break;
+              case Var::Kit:
+                pl.partKind = "2";
+                break;
+              case Var::Generic:
+                pl.partKind = "G";
+                break;
+              case Var::Rebuild:
+                pl.partKind = "R";
+                break;
+              case Var::Colour:
+                pl.colourFlag = "1";
+                break;
+              case Var::Note:
+                pl.noteCode = NoteCode(t, j);
+                break;
+              default:
+                break;
             }
             // Every third ordinary part is labelled by its part number on the picture.
             if (k == 0 && pl.partKind == "0" && slot.var != Var::Hardware && j % 3 == 1) pl.partKind = "1";
@@ -355,14 +575,18 @@ void FillParts(const Model& model, Catalogue& c, const ScaleParams& p) {
             c.parts.push_back(pl);
             if (!pl.noteCode.empty() && notesDone.insert(pl.noteCode).second) {
               const bool split = slot.var == Var::DateSplit;
-              c.notes.push_back({"1", pl.noteCode, 1, split ? "FROM " + FaceliftDate(c).substr(0, 6) + " PRODUCTION" : "REPLACE TOGETHER WITH GASKET"});
-              c.notes.push_back({"1", pl.noteCode, 2, split ? "INTERCHANGEABLE WITH EARLIER PART" : "APPLY SEALANT BEFORE FITTING"});
-              c.notes.push_back({"2", pl.noteCode, 1, split ? FaceliftDate(c).substr(0, 6) + " 以降生産車" : "ガスケットと同時交換"});
+              c.notes.push_back(
+                  {"1", pl.noteCode, 1,
+                   split ? "FROM " + FaceliftDate(c).substr(0, 6) + " PRODUCTION" : "REPLACE TOGETHER WITH GASKET"});
+              c.notes.push_back(
+                  {"1", pl.noteCode, 2, split ? "INTERCHANGEABLE WITH EARLIER PART" : "APPLY SEALANT BEFORE FITTING"});
+              c.notes.push_back(
+                  {"2", pl.noteCode, 1, split ? FaceliftDate(c).substr(0, 6) + " 以降生産車" : "ガスケットと同時交換"});
             }
             if (slot.var == Var::Colour) {
               for (const ColourDef& col : kExterior) {
-                c.colours.push_back({section, pl.dcode, pl.partNumber, col.suffix, kOpenFrom, kOpenTo, "", col.code, "0",
-                                     std::string("ZC") + col.code + "0"});
+                c.colours.push_back({section, pl.dcode, pl.partNumber, col.suffix, kOpenFrom, kOpenTo, "", col.code,
+                                     "0", std::string("ZC") + col.code + "0"});
               }
             }
           }
@@ -378,7 +602,8 @@ void FillRoofRack(Catalogue& c) {
   const int line = c.carLine;
   const char* const bodies[] = {"B31SDN", "B31HBK"};
   for (int b = 0; b < 2; ++b)
-    c.sectionPages.push_back({kRoofRackSection, b + 1, RoofRackFile(line, b + 1), {kOpenFrom, kOpenTo, "", {}, {bodies[b]}}});
+    c.sectionPages.push_back(
+        {kRoofRackSection, b + 1, RoofRackFile(line, b + 1), {kOpenFrom, kOpenTo, "", {}, {bodies[b]}}});
   c.sectionNames.push_back({"1", "91", kRoofRackSection, "ROOF RACK"});
   c.sectionNames.push_back({"2", "91", kRoofRackSection, "ルーフラック"});
   for (int j = 0; j < kRoofRackSlots; ++j) {
@@ -412,7 +637,10 @@ void FillVehicles(const Model& model, Catalogue& c, const ScaleParams& p) {
       const std::string base = BaseSpec(exp, msc);
       static const char* const kAirCon[] = {"472AC1", "HCA020", "472HCX"};  // manual, automatic, none
       std::vector<std::string> codes = {kAirCon[(s + static_cast<std::size_t>(m)) % 3], "PWRWN1", "ABS001"};
-      if (s == 1) { codes.push_back("SUNRF1"); codes.push_back("FOGLP1"); }
+      if (s == 1) {
+        codes.push_back("SUNRF1");
+        codes.push_back("FOGLP1");
+      }
       c.optionSets.push_back({model, msc, kOpenFrom, FaceliftDate(c), base, codes});
       codes.push_back("NAVSY1");
       c.optionSets.push_back({model, msc, FaceliftDate(c), kOpenTo, base, codes});
@@ -435,7 +663,8 @@ void FillVehicles(const Model& model, Catalogue& c, const ScaleParams& p) {
       const int serial = from + i * step + rng.Between(0, step - 1);
       if (exp) {
         const std::string modelPart = "TRV" + model + kModels[m].engine[3] + kModels[m].body[3];
-        v.vin = VinKey(modelPart, std::string(1, static_cast<char>('A' + (year - 2000) % 26)) + "A" + Fmt("%06d", serial));
+        v.vin =
+            VinKey(modelPart, std::string(1, static_cast<char>('A' + (year - 2000) % 26)) + "A" + Fmt("%06d", serial));
       } else {
         v.vin = VinKey(model, Fmt("%06d", serial));
       }
@@ -457,9 +686,11 @@ void FillVehicles(const Model& model, Catalogue& c, const ScaleParams& p) {
     auto boundary = [&](int nextYearIndex, int lineOffYear) {
       Vehicle v;
       v.vin = VinKey(ModelCode(line, 0), Fmt("%06d", 100000 + nextYearIndex * 100000 - 3));
-      v.destination = "JP"; v.model = ModelCode(line, 0);
+      v.destination = "JP";
+      v.model = ModelCode(line, 0);
       v.msc = Msc(false, nextYearIndex);  // the MSC both years share
-      v.exteriorColour = kExterior[0].code; v.interiorColour = kInterior[0].code;
+      v.exteriorColour = kExterior[0].code;
+      v.interiorColour = kInterior[0].code;
       v.lineOff = Fmt("%04d", lineOffYear) + "1228";
       return v;
     };
@@ -475,7 +706,8 @@ void FillVehicles(const Model& model, Catalogue& c, const ScaleParams& p) {
     twin.destination = exp ? "GB" : "JP";
     c.vehicles.insert(c.vehicles.begin() + 1, twin);
   }
-  std::stable_sort(c.vehicles.begin(), c.vehicles.end(), [](const Vehicle& a, const Vehicle& b) { return a.vin < b.vin; });
+  std::stable_sort(c.vehicles.begin(), c.vehicles.end(),
+                   [](const Vehicle& a, const Vehicle& b) { return a.vin < b.vin; });
 }
 
 void FillPictorialIndex(Catalogue& c) {
@@ -513,9 +745,16 @@ struct LabelPlacer {
     const int slot = next++;
     const int side = slot % 3;  // 0 left, 1 right, 2 top
     const int row = slot / 3;
-    if (side == 0) { c.x1 = 24; c.y1 = 110 + row * 58; }
-    else if (side == 1) { c.x1 = 1176 - w; c.y1 = 110 + row * 58; }
-    else { c.x1 = 300 + (row % 5) * 130; c.y1 = 24 + (row / 5) * 40; }
+    if (side == 0) {
+      c.x1 = 24;
+      c.y1 = 110 + row * 58;
+    } else if (side == 1) {
+      c.x1 = 1176 - w;
+      c.y1 = 110 + row * 58;
+    } else {
+      c.x1 = 300 + (row % 5) * 130;
+      c.y1 = 24 + (row / 5) * 40;
+    }
     c.x2 = c.x1 + w - 1;
     c.y2 = c.y1 + h - 1;
     return c;
@@ -532,7 +771,8 @@ std::vector<Picture> PicturesOfLine(const Model& model, int line, const ScalePar
       Picture pic;
       pic.file = PictureFile(line, t, f);
       pic.title = std::string(def.section) + " " + def.figureEn[f];
-      pic.drawingSeed = Rng::Derived(model.seed, 21, static_cast<std::uint64_t>(line), static_cast<std::uint64_t>(t * 10 + f)).Next();
+      pic.drawingSeed =
+          Rng::Derived(model.seed, 21, static_cast<std::uint64_t>(line), static_cast<std::uint64_t>(t * 10 + f)).Next();
       out.push_back(pic);
     }
     const std::size_t first = out.size() - static_cast<std::size_t>(def.figures);
@@ -549,7 +789,8 @@ std::vector<Picture> PicturesOfLine(const Model& model, int line, const ScalePar
       while (j < static_cast<int>(slots.size()) && slots[static_cast<std::size_t>(j)].dcode != pl.dcode) ++j;
       const int f = j % def.figures;
       if (placers[static_cast<std::size_t>(f)].next >= 36) continue;
-      out[first + static_cast<std::size_t>(f)].callouts.push_back(placers[static_cast<std::size_t>(f)].Place("2", pl.partNumber));
+      out[first + static_cast<std::size_t>(f)].callouts.push_back(
+          placers[static_cast<std::size_t>(f)].Place("2", pl.partNumber));
     }
   }
   // Pictorial-index pictures: section-group labels (first four characters of the sections).
@@ -563,10 +804,13 @@ std::vector<Picture> PicturesOfLine(const Model& model, int line, const ScalePar
       Picture pic;
       pic.file = PagePictureFile(line, pi, n);
       pic.title = std::string(kPages[pi].en) + (n == 0 ? " OVERVIEW" : Fmt(" %d", n));
-      pic.drawingSeed = Rng::Derived(model.seed, 22, static_cast<std::uint64_t>(line), static_cast<std::uint64_t>(pi * 10 + n)).Next();
+      pic.drawingSeed =
+          Rng::Derived(model.seed, 22, static_cast<std::uint64_t>(line), static_cast<std::uint64_t>(pi * 10 + n))
+              .Next();
       LabelPlacer placer;
       for (std::size_t g = 0; g < groups.size(); ++g)
-        if (n == 0 || static_cast<int>(g % 2) == (n - 1) % 2 || groups.size() == 1) pic.callouts.push_back(placer.Place("3", groups[g]));
+        if (n == 0 || static_cast<int>(g % 2) == (n - 1) % 2 || groups.size() == 1)
+          pic.callouts.push_back(placer.Place("3", groups[g]));
       out.push_back(pic);
     }
   }
@@ -575,7 +819,8 @@ std::vector<Picture> PicturesOfLine(const Model& model, int line, const ScalePar
     Picture pic;
     pic.file = RoofRackFile(line, body);
     pic.title = std::string(kRoofRackSection) + (body == 1 ? " ROOF RACK (SEDAN)" : " ROOF RACK (HATCHBACK)");
-    pic.drawingSeed = Rng::Derived(model.seed, 23, static_cast<std::uint64_t>(line), static_cast<std::uint64_t>(body)).Next();
+    pic.drawingSeed =
+        Rng::Derived(model.seed, 23, static_cast<std::uint64_t>(line), static_cast<std::uint64_t>(body)).Next();
     LabelPlacer placer;
     pic.callouts.push_back(placer.Place("1", RoofRackSlot(body - 1).dcode));
     pic.callouts.push_back(placer.Place("1", RoofRackSlot(2).dcode));
@@ -614,7 +859,10 @@ void FillRootTables(const Model& model, Cd& cd, const ScaleParams& p) {
     // D-codes, sections and pictures).
     const Catalogue* first = nullptr;
     for (const Catalogue& c : cd.catalogues)
-      if (c.carLine == line) { first = &c; break; }
+      if (c.carLine == line) {
+        first = &c;
+        break;
+      }
     Catalogue sample = *first;
     if (!sample.contentReady) FillCatalogueContent(model, sample);
     for (Picture& pic : PicturesOfLine(model, line, p, sample)) cd.pictures.push_back(std::move(pic));
@@ -622,12 +870,17 @@ void FillRootTables(const Model& model, Cd& cd, const ScaleParams& p) {
       if (c.carLine != line) continue;
       const Catalogue* content = &c;
       Catalogue filled;
-      if (!c.contentReady) { filled = c; FillCatalogueContent(model, filled); content = &filled; }
+      if (!c.contentReady) {
+        filled = c;
+        FillCatalogueContent(model, filled);
+        content = &filled;
+      }
       for (const PartLine& pl : content->parts) {
         auto [it, added] = prices.emplace(pl.partNumber, 0);
         if (added) it->second = (static_cast<std::int64_t>(rng.Between(2, 4000)) * 250 + rng.Between(0, 3) * 25) * 100;
       }
-      for (const ColourVariant& cv : content->colours) prices.emplace(cv.partNumber + cv.suffix, 0).first->second = 1890000 + rng.Between(0, 99) * 10000;
+      for (const ColourVariant& cv : content->colours)
+        prices.emplace(cv.partNumber + cv.suffix, 0).first->second = 1890000 + rng.Between(0, 99) * 10000;
       if (&c == first || !c.contentReady) {
         for (int t = 0; t < static_cast<int>(Sections().size()); ++t)
           for (const SlotDef& s : SlotsOf(t, p)) names.emplace(s.dcode, std::make_pair(s.en, s.ja));
@@ -635,14 +888,18 @@ void FillRootTables(const Model& model, Cd& cd, const ScaleParams& p) {
       for (const OptionSet& os : content->optionSets) {
         if (os.from != kOpenFrom) continue;
         const bool gt = os.codes.size() > 3;
-        cd.seatTrims.push_back({"1", os.model, os.msc, kOpenFrom, kOpenTo, gt ? "S02" : "S01", gt ? "D02" : "D01", gt ? "GT" : "GL"});
-        cd.seatTrims.push_back({"2", os.model, os.msc, kOpenFrom, kOpenTo, gt ? "S02" : "S01", gt ? "D02" : "D01", gt ? "GT" : "GL"});
+        cd.seatTrims.push_back(
+            {"1", os.model, os.msc, kOpenFrom, kOpenTo, gt ? "S02" : "S01", gt ? "D02" : "D01", gt ? "GT" : "GL"});
+        cd.seatTrims.push_back(
+            {"2", os.model, os.msc, kOpenFrom, kOpenTo, gt ? "S02" : "S01", gt ? "D02" : "D01", gt ? "GT" : "GL"});
       }
       cd.specialColours.push_back({c.number, kFleetColour});
     }
   }
-  for (const ColourDef& col : kExterior) names.emplace(std::string("ZC") + col.code + "0", std::make_pair(col.en, col.ja));
-  for (int j = 0; j < kRoofRackSlots; ++j) names.emplace(RoofRackSlot(j).dcode, std::make_pair(RoofRackSlot(j).en, RoofRackSlot(j).ja));
+  for (const ColourDef& col : kExterior)
+    names.emplace(std::string("ZC") + col.code + "0", std::make_pair(col.en, col.ja));
+  for (int j = 0; j < kRoofRackSlots; ++j)
+    names.emplace(RoofRackSlot(j).dcode, std::make_pair(RoofRackSlot(j).en, RoofRackSlot(j).ja));
   // Japanese part names are kept in half-width katakana, as the part-name search expects.
   for (const auto& [dcode, n] : names) {
     cd.partNames.push_back({"1", dcode, n.first});
@@ -662,14 +919,22 @@ void FillRootTables(const Model& model, Cd& cd, const ScaleParams& p) {
     cd.crossReferences.push_back({"GB", "1", some, some + "-UK", "0", "0", "UK SUPPLY NUMBER"});
     cd.crossReferences.push_back({"JP", "1", "#" + some.substr(1), some, "1", "0", "SERVICE REPLACEMENT"});
     const std::string id = cd.Identifier(false);
-    cd.bulletins.push_back({"JP", "1", "ALL", "SVCBLT", "ALL", "SB" + id + "01", "ENGINE OIL RECOMMENDATIONS", "SB" + id + "01.TIF", ""});
-    cd.bulletins.push_back({"JP", "1", c.number, "011010", "ALL", "PB" + id + "02", "CYLINDER HEAD GASKET CHANGE", "PB" + id + "02.PDF", ""});
-    cd.bulletins.push_back({"JP", "1", "ALL", "ALL", some, "PB" + id + "03", "PART NUMBER CHANGE", "PB" + id + "03.TIF", ""});
-    cd.bulletins.push_back({"EU", "1", "ALL", "SVCBLT", "ALL", "SB" + id + "01", "ENGINE OIL RECOMMENDATIONS", "SB" + id + "01.TIF", ""});
+    cd.bulletins.push_back(
+        {"JP", "1", "ALL", "SVCBLT", "ALL", "SB" + id + "01", "ENGINE OIL RECOMMENDATIONS", "SB" + id + "01.TIF", ""});
+    cd.bulletins.push_back({"JP", "1", c.number, "011010", "ALL", "PB" + id + "02", "CYLINDER HEAD GASKET CHANGE",
+                            "PB" + id + "02.PDF", ""});
+    cd.bulletins.push_back(
+        {"JP", "1", "ALL", "ALL", some, "PB" + id + "03", "PART NUMBER CHANGE", "PB" + id + "03.TIF", ""});
+    cd.bulletins.push_back(
+        {"EU", "1", "ALL", "SVCBLT", "ALL", "SB" + id + "01", "ENGINE OIL RECOMMENDATIONS", "SB" + id + "01.TIF", ""});
     for (const BulletinRef& b : cd.bulletins) {
-      if (std::any_of(cd.documents.begin(), cd.documents.end(), [&](const BulletinDocument& d) { return d.file == b.file; })) continue;
-      cd.documents.push_back({b.file, b.title, {"BULLETIN " + b.number, b.title, "CATALOGUE " + b.catalogue + "  SECTION " + b.section,
-                                                "PART " + b.partNumber, "ISSUED " + cd.month}});
+      if (std::any_of(cd.documents.begin(), cd.documents.end(),
+                      [&](const BulletinDocument& d) { return d.file == b.file; }))
+        continue;
+      cd.documents.push_back({b.file,
+                              b.title,
+                              {"BULLETIN " + b.number, b.title, "CATALOGUE " + b.catalogue + "  SECTION " + b.section,
+                               "PART " + b.partNumber, "ISSUED " + cd.month}});
     }
   }
 }
@@ -732,9 +997,20 @@ std::filesystem::path PicturePath(const std::filesystem::path& cdFolder, const s
 void FillCatalogueContent(const Model& model, Catalogue& c) {
   if (c.contentReady) return;
   const ScaleParams p = ParamsFor(model.scale);
-  c.vehicles.clear(); c.modelVariations.clear(); c.optionSets.clear(); c.categories.clear(); c.parts.clear();
-  c.sectionPages.clear(); c.sectionNames.clear(); c.figures.clear(); c.colours.clear(); c.notes.clear();
-  c.picGroups.clear(); c.picNames.clear(); c.picPictures.clear(); c.variationNames.clear();
+  c.vehicles.clear();
+  c.modelVariations.clear();
+  c.optionSets.clear();
+  c.categories.clear();
+  c.parts.clear();
+  c.sectionPages.clear();
+  c.sectionNames.clear();
+  c.figures.clear();
+  c.colours.clear();
+  c.notes.clear();
+  c.picGroups.clear();
+  c.picNames.clear();
+  c.picPictures.clear();
+  c.variationNames.clear();
   FillParts(model, c, p);
   FillRoofRack(c);
   FillVehicles(model, c, p);
@@ -756,8 +1032,11 @@ void RebuildIndexes(Model& model) {
       Catalogue vehiclesOnly;
       const Catalogue* src = &c;
       if (!c.contentReady) {
-        vehiclesOnly.number = c.number; vehiclesOnly.modelYear = c.modelYear; vehiclesOnly.carLine = c.carLine;
-        vehiclesOnly.ordinal = c.ordinal; vehiclesOnly.side = c.side;
+        vehiclesOnly.number = c.number;
+        vehiclesOnly.modelYear = c.modelYear;
+        vehiclesOnly.carLine = c.carLine;
+        vehiclesOnly.ordinal = c.ordinal;
+        vehiclesOnly.side = c.side;
         FillVehicles(model, vehiclesOnly, ParamsFor(model.scale));
         src = &vehiclesOnly;
       }
@@ -771,7 +1050,8 @@ void RebuildIndexes(Model& model) {
       for (auto& [key, serials] : blocks) {
         std::sort(serials.begin(), serials.end());
         serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
-        const bool digits = std::all_of(serials.front().begin(), serials.front().end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        const bool digits =
+            std::all_of(serials.front().begin(), serials.front().end(), [](char ch) { return ch >= '0' && ch <= '9'; });
         if (serials.size() >= 3 && digits && serials.front().size() == 6) {
           cd.vdsRanges.push_back({key.first, key.second + "00000", key.second + "99999", c.number});
         } else {
@@ -815,12 +1095,14 @@ void RebuildIndexes(Model& model) {
     d.categories.clear();
     d.vds.clear();
     std::map<std::string, std::vector<std::pair<Cd*, Catalogue*>>> catsOfCategory;
-    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> vdsOfCd;  // (VDS, cd number) -> range
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>>
+        vdsOfCd;  // (VDS, cd number) -> range
     for (auto& [cdp, c] : bySide[cd.side]) {
       for (const char* lang : {"1", "2"})
         for (const CarName& n : c->carNames)
           if (n.language == lang)
-            d.catalogues.push_back({c->number, lang, n.name, c->modelYear, c->period, c->sampleVin, cdp->side, cdp->kind, cdp->number});
+            d.catalogues.push_back(
+                {c->number, lang, n.name, c->modelYear, c->period, c->sampleVin, cdp->side, cdp->kind, cdp->number});
       for (const CategoryLink& k : c->categories) {
         auto& list = catsOfCategory[k.category];
         if (list.empty() || list.back().second != c) list.push_back({cdp, c});
@@ -829,20 +1111,24 @@ void RebuildIndexes(Model& model) {
         if (r.catalogue != c->number) continue;
         auto key = std::make_pair(r.vds, cdp->kind + cdp->number);
         auto [it, added] = vdsOfCd.emplace(key, std::make_pair(r.from, r.to));
-        if (!added) { it->second.first = std::min(it->second.first, r.from); it->second.second = std::max(it->second.second, r.to); }
+        if (!added) {
+          it->second.first = std::min(it->second.first, r.from);
+          it->second.second = std::max(it->second.second, r.to);
+        }
       }
     }
     for (const auto& [cat, list] : catsOfCategory) {
       const bool shared = list.size() > 1;
-      d.categories.push_back({cat, shared ? "######" : list.front().second->number, list.front().first->side, list.front().first->kind,
-                              list.front().first->number});
+      d.categories.push_back({cat, shared ? "######" : list.front().second->number, list.front().first->side,
+                              list.front().first->kind, list.front().first->number});
     }
     for (const auto& [key, r] : vdsOfCd)
       d.vds.push_back({key.first, r.first, r.second, cd.side, key.second.substr(0, 1), key.second.substr(1)});
     std::sort(d.catalogues.begin(), d.catalogues.end(), [](const CatalogueEntry& a, const CatalogueEntry& b) {
       return std::tie(a.catalogue, a.language) < std::tie(b.catalogue, b.language);
     });
-    std::sort(d.vds.begin(), d.vds.end(), [](const VdsEntry& a, const VdsEntry& b) { return std::tie(a.vds, a.from) < std::tie(b.vds, b.from); });
+    std::sort(d.vds.begin(), d.vds.end(),
+              [](const VdsEntry& a, const VdsEntry& b) { return std::tie(a.vds, a.from) < std::tie(b.vds, b.from); });
   }
 }
 
@@ -858,7 +1144,8 @@ Model BuildModel(const Options& options) {
 
   // Plan the catalogues: per car line the home-market years, then the export years. With both
   // sides the export catalogues are left-hand drive.
-  std::vector<std::string> sides = options.bothSides ? std::vector<std::string>{"L", "R"} : std::vector<std::string>{"R"};
+  std::vector<std::string> sides =
+      options.bothSides ? std::vector<std::string>{"L", "R"} : std::vector<std::string>{"R"};
   for (const std::string& side : sides) {
     std::vector<Plan> plans;
     for (int line = 0; line < p.catalogueLines && line < kCarLineCount; ++line) {
@@ -925,8 +1212,8 @@ Model BuildModel(const Options& options) {
         if (n >= 4 || k.sampleVin.empty()) continue;
         const std::string no = Fmt("%08d", 1001 + n);
         d.plates.push_back({Fmt("TRV %04d", 1001 + n), "GB", k.sampleVin, "D"});
-        d.customers.push_back({no, last[n], firstNames[n], "GB", k.sampleVin, Fmt("%d HIGH STREET, READING", 10 + n), Fmt("0118 496 %04d", 100 + n), "",
-                               Fmt("RG1 %dAA", 1 + n), "D"});
+        d.customers.push_back({no, last[n], firstNames[n], "GB", k.sampleVin, Fmt("%d HIGH STREET, READING", 10 + n),
+                               Fmt("0118 496 %04d", 100 + n), "", Fmt("RG1 %dAA", 1 + n), "D"});
         ++n;
       }
     }
@@ -958,11 +1245,16 @@ Model BuildModel(const Options& options) {
   auto addPrice = [&](const std::string& pn, std::int64_t raw) { prices.emplace(pn, Price{pn, raw, "0", "0"}); };
   const std::string a = pick(0), b = pick(1), c = pick(2), d2 = pick(3), e = pick(4), f = pick(5), g = pick(6);
   const std::vector<SupersessionStep> common = {
-      {a, 1, newer(a, 'B'), 1, "A", "0", ""},          {newer(a, 'B'), 1, newer(a, 'C'), 1, "A", "0", ""},
-      {b, 1, newer(b, 'B'), 2, "AN", "0", ""},         {c, 1, newer(c, 'B'), -2, "L", "0", ""},
-      {d2, 1, newer(d2, 'B'), 1, "A", "0", ""},        {newer(d2, 'B'), 1, newer(d2, 'C'), 1, "A", "1", ""},
-      {e, 1, e, 1, "I", "0", ""},                      {f, 1, newer(f, 'B'), 1, "A", "0", ""},
-      {newer(f, 'B'), 1, f, 1, "A", "0", ""},          {g, 1, newer(g, 'B'), 1, "C", "0", ""},
+      {a, 1, newer(a, 'B'), 1, "A", "0", ""},
+      {newer(a, 'B'), 1, newer(a, 'C'), 1, "A", "0", ""},
+      {b, 1, newer(b, 'B'), 2, "AN", "0", ""},
+      {c, 1, newer(c, 'B'), -2, "L", "0", ""},
+      {d2, 1, newer(d2, 'B'), 1, "A", "0", ""},
+      {newer(d2, 'B'), 1, newer(d2, 'C'), 1, "A", "1", ""},
+      {e, 1, e, 1, "I", "0", ""},
+      {f, 1, newer(f, 'B'), 1, "A", "0", ""},
+      {newer(f, 'B'), 1, f, 1, "A", "0", ""},
+      {g, 1, newer(g, 'B'), 1, "C", "0", ""},
   };
   for (const SupersessionStep& st : common) {
     addPrice(st.partNumber, 125000);

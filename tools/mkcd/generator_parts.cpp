@@ -18,8 +18,16 @@ constexpr const char* kFigure = "00010";
 constexpr int kHarnessDcodes = 36;
 constexpr int kHarnessLinesPerDcode = 10;
 
-std::string Fmt(const char* f, int a) { char b[64]; std::snprintf(b, sizeof b, f, a); return b; }
-std::string Fmt2(const char* f, int a, int b2) { char b[64]; std::snprintf(b, sizeof b, f, a, b2); return b; }
+std::string Fmt(const char* f, int a) {
+  char b[64];
+  std::snprintf(b, sizeof b, f, a);
+  return b;
+}
+std::string Fmt2(const char* f, int a, int b2) {
+  char b[64];
+  std::snprintf(b, sizeof b, f, a, b2);
+  return b;
+}
 
 // The car line's two characters: the start of every catalogue number of the line.
 std::string LineOf(const std::string& catalogue) { return catalogue.substr(0, 2); }
@@ -35,7 +43,11 @@ std::string Mp(const std::string& line, int dcode, char variant, int n = 1) {
 std::string Hp(const std::string& line, int dcode, int n) { return line + "16" + Fmt2("%02d%02d", dcode, n) + "00"; }
 std::string HarnessDcode(int d) { return Fmt("EW10%02d", d + 1); }
 
-struct Name { const char* dcode; const char* en; const char* ja; };
+struct Name {
+  const char* dcode;
+  const char* en;
+  const char* ja;
+};
 const Name kMountingNames[] = {
     {"EM1001", "MOUNT,ENGINE", "マウント,エンジン"},
     {"EM1002", "BRACKET,ENGINE MOUNT", "ブラケット,エンジンマウント"},
@@ -55,8 +67,8 @@ const Name kMountingNames[] = {
     {"ZCANY0", "BODY COLOUR", "ボデー同色"},
 };
 const Name kHarnessStems[] = {
-    {"", "CLIP,HARNESS", "クリップ,ハーネス"},     {"", "CONNECTOR", "コネクター"},
-    {"", "HARNESS,ENGINE", "ハーネス,エンジン"},   {"", "PROTECTOR,HARNESS", "プロテクター,ハーネス"},
+    {"", "CLIP,HARNESS", "クリップ,ハーネス"},      {"", "CONNECTOR", "コネクター"},
+    {"", "HARNESS,ENGINE", "ハーネス,エンジン"},    {"", "PROTECTOR,HARNESS", "プロテクター,ハーネス"},
     {"", "GROMMET,HARNESS", "グロメット,ハーネス"}, {"", "BRACKET,HARNESS", "ブラケット,ハーネス"},
 };
 
@@ -94,8 +106,8 @@ void Line(Catalogue& c, const std::string& section, int& seq, const std::string&
   c.parts.push_back(std::move(p));
 }
 
-void SectionAndFigure(Catalogue& c, const std::string& section, const std::string& file, const char* en,
-                      const char* ja, const char* figureEn, const char* figureJa) {
+void SectionAndFigure(Catalogue& c, const std::string& section, const std::string& file, const char* en, const char* ja,
+                      const char* figureEn, const char* figureJa) {
   c.sectionPages.push_back({section, 1, file, {}});
   c.sectionNames.push_back({"1", "11", section, en});
   c.sectionNames.push_back({"2", "11", section, ja});
@@ -108,7 +120,7 @@ void SectionAndFigure(Catalogue& c, const std::string& section, const std::strin
 
 std::vector<SupersessionStep> DamperSteps(const std::string& l) {
   return {
-      {Mp(l, 7, 'A'), 1, Mp(l, 7, 'A', 2), 1, "A", "0", "EM1007"},   // a chain of two steps
+      {Mp(l, 7, 'A'), 1, Mp(l, 7, 'A', 2), 1, "A", "0", "EM1007"},  // a chain of two steps
       {Mp(l, 7, 'A', 2), 1, Mp(l, 7, 'A', 3), 1, "A", "0", "EM1007"},
       {Mp(l, 7, 'B'), 1, Mp(l, 7, 'B', 2), 2, "AN", "0", "EM1007"},  // ratio 2: quantity 3 shows 6
       {Mp(l, 7, 'C'), 1, Mp(l, 7, 'C', 2), -2, "L", "0", "EM1007"},  // ratio -2: quantity 3 shows 2
@@ -116,11 +128,11 @@ std::vector<SupersessionStep> DamperSteps(const std::string& l) {
       {Mp(l, 7, 'E'), 1, Mp(l, 7, 'E', 2), 1, "J", "0", "EM1007"},   // a message for a kit
       {Mp(l, 7, 'F'), 1, Mp(l, 7, 'F', 2), 1, "A", "0", "EM1007"},   // then the stop flag
       {Mp(l, 7, 'F', 2), 1, Mp(l, 7, 'F', 3), 1, "A", "1", "EM1007"},
-      {Mp(l, 7, 'G'), 1, Mp(l, 7, 'G', 2), 1, "A", "0", "EM1007"},   // a branch: two steps
+      {Mp(l, 7, 'G'), 1, Mp(l, 7, 'G', 2), 1, "A", "0", "EM1007"},  // a branch: two steps
       {Mp(l, 7, 'G'), 2, Mp(l, 7, 'G', 3), 1, "A", "0", "EM1007"},
-      {Mp(l, 7, 'H'), 1, Mp(l, 7, 'H', 2), 1, "A", "0", "EM1007"},   // a cycle
+      {Mp(l, 7, 'H'), 1, Mp(l, 7, 'H', 2), 1, "A", "0", "EM1007"},  // a cycle
       {Mp(l, 7, 'H', 2), 1, Mp(l, 7, 'H'), 1, "A", "0", "EM1007"},
-      {Mp(l, 7, 'K'), 1, Mp(l, 7, 'K', 2), 1, "C", "0", "EM1007"},   // changed: supersession memos
+      {Mp(l, 7, 'K'), 1, Mp(l, 7, 'K', 2), 1, "C", "0", "EM1007"},  // changed: supersession memos
   };
 }
 
@@ -215,7 +227,8 @@ void AddPartsShowcaseRoot(Model& model) {
   // The pictures of the default content are sized already: the new ones follow them.
   PictureSize size = PictureSize::Small;
   for (const Cd& cd : model.cds)
-    if (!cd.pictures.empty() && cd.pictures.front().width != PictureSizeOf(PictureSize::Small).width) size = PictureSize::Full;
+    if (!cd.pictures.empty() && cd.pictures.front().width != PictureSizeOf(PictureSize::Small).width)
+      size = PictureSize::Full;
   for (Cd& cd : model.cds) {
     int allCatalogueMemo = 101;  // codes of the memos of every catalogue, per local folder
     std::set<std::string> lines;
@@ -269,9 +282,12 @@ void AddPartsShowcaseRoot(Model& model) {
 
       // Conversions for the home market's country (and the export one).
       for (const char* dest : {"JP", "GB"}) {
-        cd.crossReferences.push_back({dest, "1", "#" + Mp(l, 6, 'B').substr(1), Mp(l, 6, 'B'), "0", "0", "SERVICE REPLACEMENT"});
-        cd.crossReferences.push_back({dest, "1", Mp(l, 6, 'C'), Mp(l, 6, 'C') + "-EU", "1", "0", "EUROPEAN SUPPLY NUMBER"});
-        cd.crossReferences.push_back({dest, "1", Mp(l, 6, 'C'), Mp(l, 6, 'C') + "-US", "1", "L", "AMERICAN SUPPLY NUMBER"});
+        cd.crossReferences.push_back(
+            {dest, "1", "#" + Mp(l, 6, 'B').substr(1), Mp(l, 6, 'B'), "0", "0", "SERVICE REPLACEMENT"});
+        cd.crossReferences.push_back(
+            {dest, "1", Mp(l, 6, 'C'), Mp(l, 6, 'C') + "-EU", "1", "0", "EUROPEAN SUPPLY NUMBER"});
+        cd.crossReferences.push_back(
+            {dest, "1", Mp(l, 6, 'C'), Mp(l, 6, 'C') + "-US", "1", "L", "AMERICAN SUPPLY NUMBER"});
       }
       // Bulletins: the section, a part and a service bulletin.
       const std::string id = cd.Identifier(false);
@@ -287,9 +303,12 @@ void AddPartsShowcaseRoot(Model& model) {
                         [&](const BulletinRef& x) { return x.section == b.section && x.partNumber == b.partNumber; }))
           continue;
         cd.bulletins.push_back(b);
-        if (std::none_of(cd.documents.begin(), cd.documents.end(), [&](const BulletinDocument& d) { return d.file == b.file; }))
-          cd.documents.push_back({b.file, b.title, {"BULLETIN " + b.number, b.title, "SECTION " + b.section, "PART " + b.partNumber,
-                                                    "ISSUED " + cd.month}});
+        if (std::none_of(cd.documents.begin(), cd.documents.end(),
+                         [&](const BulletinDocument& d) { return d.file == b.file; }))
+          cd.documents.push_back({b.file,
+                                  b.title,
+                                  {"BULLETIN " + b.number, b.title, "SECTION " + b.section, "PART " + b.partNumber,
+                                   "ISSUED " + cd.month}});
         if (cd.hasLocalData) {
           BulletinRef local = b;
           local.destination = "GB";
@@ -311,11 +330,14 @@ void AddPartsShowcaseRoot(Model& model) {
       if (cd.hasLocalData) {
         std::string first;
         for (const Catalogue& c : cd.catalogues)
-          if (LineOf(c.number) == l) { first = c.number; break; }
+          if (LineOf(c.number) == l) {
+            first = c.number;
+            break;
+          }
         LocalData& d = cd.local;
-        const auto memo = [&](const std::string& cat, const std::string& group, const std::string& code, const std::string& section,
-                              const std::string& dcode, const std::string& part, int qty, const std::string& kind,
-                              const std::string& month, const std::string& text) {
+        const auto memo = [&](const std::string& cat, const std::string& group, const std::string& code,
+                              const std::string& section, const std::string& dcode, const std::string& part, int qty,
+                              const std::string& kind, const std::string& month, const std::string& text) {
           d.memoKeys.push_back({cat, group, code, section, dcode, part, part == "ALL" ? "" : "1", qty, kind, month});
           d.memoTexts.push_back({"1", cat, group, code, text});
         };
@@ -323,8 +345,10 @@ void AddPartsShowcaseRoot(Model& model) {
         memo(first, "A", "00012", kMounting, "EM1003", Mp(l, 3, 'A'), 1, "0", "200001", "EXPIRED: OLD STOCK FIRST");
         memo(first, "D", "00011", kMounting, "ALL", "ALL", 0, "0", "209912", "MOUNTS: SEE THE DISTRIBUTOR PRICE LIST");
         for (int d = 1, code = 1; d < kHarnessDcodes; d += 6)  // harness memos, codes 00001 to 00006
-          memo(first, "A", Fmt("%05d", code++), kHarness, HarnessDcode(d), Hp(l, d, 4), 1, "0", "209912", "CHECK THE CLIP COLOUR");
-        if (std::none_of(d.memoKeys.begin(), d.memoKeys.end(), [&](const MemoKey& k) { return k.partNumber == Mp(l, 7, 'K'); }))
+          memo(first, "A", Fmt("%05d", code++), kHarness, HarnessDcode(d), Hp(l, d, 4), 1, "0", "209912",
+               "CHECK THE CLIP COLOUR");
+        if (std::none_of(d.memoKeys.begin(), d.memoKeys.end(),
+                         [&](const MemoKey& k) { return k.partNumber == Mp(l, 7, 'K'); }))
           memo("ALL", "D", Fmt("%05d", allCatalogueMemo++), "ALL", "ALL", Mp(l, 7, 'K'), 0, "1", "209912",
                "THE NEW DAMPER NEEDS A NEW BRACKET");
       }
@@ -332,10 +356,12 @@ void AddPartsShowcaseRoot(Model& model) {
     for (const auto& [pn, raw] : prices)
       if (std::none_of(cd.prices.begin(), cd.prices.end(), [&](const Price& p) { return p.partNumber == pn; }))
         cd.prices.push_back({pn, raw, "0", "0"});
-    std::sort(cd.prices.begin(), cd.prices.end(), [](const Price& a, const Price& b) { return a.partNumber < b.partNumber; });
+    std::sort(cd.prices.begin(), cd.prices.end(),
+              [](const Price& a, const Price& b) { return a.partNumber < b.partNumber; });
   }
   SizePictures(model, size);
-  std::sort(h.prices.begin(), h.prices.end(), [](const Price& a, const Price& b) { return a.partNumber < b.partNumber; });
+  std::sort(h.prices.begin(), h.prices.end(),
+            [](const Price& a, const Price& b) { return a.partNumber < b.partNumber; });
   h.prices.erase(std::unique(h.prices.begin(), h.prices.end(),
                              [](const Price& a, const Price& b) { return a.partNumber == b.partNumber; }),
                  h.prices.end());
@@ -352,7 +378,7 @@ namespace {
 
 struct VehicleFacts {
   const Vehicle* v = nullptr;
-  std::set<std::string> options;     // option codes of its option set
+  std::set<std::string> options;  // option codes of its option set
   std::string base;
   std::set<std::string> variations;  // model-variation codes of its model
 };
@@ -391,7 +417,8 @@ void AddFigureExamples(const Catalogue& c, const std::string& cdId, Manifest& ma
   };
   const auto before = [&](const VehicleFacts& f) { return f.v->lineOff < cf.facelift; };
   add("base code", find([&](const VehicleFacts& f) { return f.base == cf.bases[0]; }), kMounting,
-      "EM-1001 lists " + Mp(l, 1, 'A') + " (base " + cf.bases[0] + "), not " + Mp(l, 1, 'B') + " (base " + cf.bases[1] + ")");
+      "EM-1001 lists " + Mp(l, 1, 'A') + " (base " + cf.bases[0] + "), not " + Mp(l, 1, 'B') + " (base " + cf.bases[1] +
+          ")");
   add("option count 1", find([](const VehicleFacts& f) { return f.options.count("HCA020") > 0; }), kMounting,
       "automatic air conditioner: EM-1002 lists " + Mp(l, 2, 'A') + ", not " + Mp(l, 2, 'B'));
   add("option count 2 and dates",
@@ -402,7 +429,8 @@ void AddFigureExamples(const Catalogue& c, const std::string& cdId, Manifest& ma
       "ZY engine before " + cf.facelift + ": EM-1003 lists " + Mp(l, 3, 'A') + ", not " + Mp(l, 3, 'B'));
   add("merged rows", find([](const VehicleFacts&) { return true; }), kMounting,
       "EM-1004: two rows of " + Mp(l, 4, 'A') + " (quantity 4, one per gearbox) are one line; quantity 2 is another");
-  add("colour variants", find([&](const VehicleFacts& f) { return f.v->exteriorColour == "A3F" && before(f); }), kMounting,
+  add("colour variants", find([&](const VehicleFacts& f) { return f.v->exteriorColour == "A3F" && before(f); }),
+      kMounting,
       "EM-1005: the variant of this vehicle's exterior colour A3F (71, open dates), of its interior colour, and the "
       "\"###\" variant 99 that fits every vehicle");
   add("colour variants without a vehicle", "", kMounting,
@@ -413,7 +441,8 @@ void AddFigureExamples(const Catalogue& c, const std::string& cdId, Manifest& ma
           " is listed with two converted numbers");
   add("supersession", find([](const VehicleFacts&) { return true; }), kMounting,
       "EM-1007 (Hiseibi Y): A chain, AN ratio 2, L ratio -2, I and J messages, a stop flag, a branch, a cycle; "
-      "tarvo supersession " + Mp(l, 7, 'H'));
+      "tarvo supersession " +
+          Mp(l, 7, 'H'));
   add("notes, part kinds, callouts", "", kMounting,
       "EM-1008: a note of three lines, Generic, Rebuild and kit (no quantity); EM-1009 listed by its part-number "
       "callout only; ZLOCAL shows LOCAL; callouts of kinds 1, 2 and 3 overlap");
@@ -422,7 +451,10 @@ void AddFigureExamples(const Catalogue& c, const std::string& cdId, Manifest& ma
           "; the next memo code of the catalogue is 00013");
   std::string special;
   for (const Vehicle& v : c.vehicles)
-    if (v.exteriorColour == "F99") { special = DisplayVin(v.vin); break; }
+    if (v.exteriorColour == "F99") {
+      special = DisplayVin(v.vin);
+      break;
+    }
   add("special-colour vehicle", special, kMounting, "exterior colour F99 is a special (fleet) colour of the catalogue");
   add("largest figure", "", kHarness,
       std::to_string(kHarnessDcodes * kHarnessLinesPerDcode) + " part lines under " + std::to_string(kHarnessDcodes) +

@@ -27,7 +27,7 @@ struct Applicability {
 // ---------------------------------------------------------------------------------------------
 // Catalogue tables
 
-struct Vehicle {  // BTCENVI
+struct Vehicle {    // BTCENVI
   std::string vin;  // 17-character key
   std::string destination, model, msc, exteriorColour, interiorColour, lineOff;
 };
@@ -147,7 +147,7 @@ struct PartName {  // BTCEPNM
   std::string language, dcode, name;
 };
 
-struct Callout {  // BTCECHR
+struct Callout {     // BTCECHR
   std::string kind;  // "1" D-code, "2" part number, "3" section link
   std::string text;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // picture pixels, bottom-right inclusive
@@ -159,10 +159,10 @@ enum class PictureSize { Small, Full };
 
 // One illustration file: image/<first three characters>/<file>.TIF
 struct Picture {
-  std::string file;   // 7 characters
-  std::string title;  // printed in the title block
-  std::vector<Callout> callouts;  // in pixels of width × height
-  std::uint64_t drawingSeed = 0;  // decides the line art
+  std::string file;                // 7 characters
+  std::string title;               // printed in the title block
+  std::vector<Callout> callouts;   // in pixels of width × height
+  std::uint64_t drawingSeed = 0;   // decides the line art
   int width = 1200, height = 850;  // pixels (SizePictures changes them with the callouts)
 };
 
@@ -194,7 +194,7 @@ struct SpecialColour {  // BTCESCR
   std::string catalogue, colour;
 };
 
-struct FolderEntry {  // BTCEMKD
+struct FolderEntry {       // BTCEMKD
   std::string folderKind;  // "1" catalogue folder, "2" folder under image
   std::string name;
 };
@@ -241,8 +241,7 @@ struct LicencePlate {  // BTCENLI
 };
 
 struct Customer {  // BTCECST
-  std::string number, lastName, firstName, destination, vin, address, phone1, phone2, postCode,
-      group;
+  std::string number, lastName, firstName, destination, vin, address, phone1, phone2, postCode, group;
 };
 
 struct Bookmark {  // BTCEBMK
@@ -273,7 +272,7 @@ struct Cd {
   std::string kind = "A";
   std::string number = "1";
   std::string version = "01";
-  std::string month;  // MKMONTH, YYYYMM
+  std::string month;       // MKMONTH, YYYYMM
   std::string folderTime;  // XC26UPTM of every BTCEMKD row, "yyyy-mm-ddThh:mm:ss"
   bool writeSide = false;  // write XC26RLKB into BTCEVER.DAT
 
@@ -319,7 +318,6 @@ struct SupersessionCd {  // "H1"
   std::vector<std::string> loopingChain;  // part numbers that supersede each other in a circle
   std::vector<std::string> plainChain;    // A -> B -> C
 };
-
 
 enum class Scale {
   Tiny,   // one CD with one small catalogue (plus H1): the starting point of custom fixtures

@@ -21,7 +21,8 @@ void SizePictures(Model& model, PictureSize size) {
   for (Cd& cd : model.cds)
     for (Picture& pic : cd.pictures) {
       if (pic.width == to.width && pic.height == to.height) continue;
-      const double fx = static_cast<double>(pic.width) / kLayoutWidth, fy = static_cast<double>(pic.height) / kLayoutHeight;
+      const double fx = static_cast<double>(pic.width) / kLayoutWidth,
+                   fy = static_cast<double>(pic.height) / kLayoutHeight;
       for (Callout& c : pic.callouts) {
         // Back to the grid, then to the new pixels.
         const int gx1 = Start(c.x1, 1 / fx), gy1 = Start(c.y1, 1 / fy);

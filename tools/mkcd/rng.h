@@ -33,7 +33,9 @@ public:
   }
   bool Chance(int percent) { return Between(0, 99) < percent; }
   template <typename T>
-  const T& Pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(Between(0, static_cast<int>(v.size()) - 1))]; }
+  const T& Pick(const std::vector<T>& v) {
+    return v[static_cast<std::size_t>(Between(0, static_cast<int>(v.size()) - 1))];
+  }
 
 private:
   std::mt19937_64 engine_;

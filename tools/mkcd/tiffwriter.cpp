@@ -36,8 +36,10 @@ std::vector<std::uint8_t> PackRow(const QImage& image, int y, int bits) {
 
 void WriteTiff(const QImage& image, const std::filesystem::path& file, int bits, TiffCompression compression) {
   const std::string name = file.string();
-  if (bits != 1 && bits != 4 && bits != 8) throw std::runtime_error(name + ": no TIFF of " + std::to_string(bits) + " bits per pixel");
-  if (bits != 1 && compression == TiffCompression::Group4) throw std::runtime_error(name + ": group 4 needs 1 bit per pixel");
+  if (bits != 1 && bits != 4 && bits != 8)
+    throw std::runtime_error(name + ": no TIFF of " + std::to_string(bits) + " bits per pixel");
+  if (bits != 1 && compression == TiffCompression::Group4)
+    throw std::runtime_error(name + ": group 4 needs 1 bit per pixel");
 
   QImage samples;
   if (bits == 1) {
@@ -46,8 +48,10 @@ void WriteTiff(const QImage& image, const std::filesystem::path& file, int bits,
     samples = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither);
     if (samples.colorCount() == 2 && qGray(samples.color(0)) < qGray(samples.color(1))) samples.invertPixels();
   } else {
-    if (image.format() != QImage::Format_Indexed8) throw std::runtime_error(name + ": a palette TIFF needs an indexed image");
-    if (image.colorCount() > (1 << bits)) throw std::runtime_error(name + ": too many colours for " + std::to_string(bits) + " bits");
+    if (image.format() != QImage::Format_Indexed8)
+      throw std::runtime_error(name + ": a palette TIFF needs an indexed image");
+    if (image.colorCount() > (1 << bits))
+      throw std::runtime_error(name + ": too many colours for " + std::to_string(bits) + " bits");
     samples = image;
   }
 
@@ -64,7 +68,7 @@ void WriteTiff(const QImage& image, const std::filesystem::path& file, int bits,
   TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
   TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
   TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-  const std::uint16_t scheme = compression == TiffCompression::Group4   ? COMPRESSION_CCITTFAX4
+  const std::uint16_t scheme = compression == TiffCompression::Group4     ? COMPRESSION_CCITTFAX4
                                : compression == TiffCompression::PackBits ? COMPRESSION_PACKBITS
                                                                           : COMPRESSION_NONE;
   TIFFSetField(t, TIFFTAG_COMPRESSION, scheme);
@@ -89,7 +93,8 @@ void WriteTiff(const QImage& image, const std::filesystem::path& file, int bits,
 
   for (int y = 0; y < image.height(); ++y) {
     std::vector<std::uint8_t> row = PackRow(samples, y, bits);
-    if (TIFFWriteScanline(t, row.data(), static_cast<std::uint32_t>(y), 0) < 0) throw std::runtime_error("cannot write " + name);
+    if (TIFFWriteScanline(t, row.data(), static_cast<std::uint32_t>(y), 0) < 0)
+      throw std::runtime_error("cannot write " + name);
   }
   if (!TIFFWriteDirectory(t)) throw std::runtime_error("cannot write " + name);
 }

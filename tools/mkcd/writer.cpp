@@ -98,7 +98,8 @@ void WriteTables(const fs::path& folder, const std::vector<const db::TableDef*>&
 std::vector<const db::TableDef*> CatalogueTables(db::Market m) {
   std::vector<const db::TableDef*> out;
   for (const db::TableInfo& t : db::registeredTables())
-    if (t.cdEdition && t.home == db::Home::CatalogDB) out.push_back(&db::tableDef(t.name, m, t.localEdition ? db::Edition::Cd : db::Edition::Default));
+    if (t.cdEdition && t.home == db::Home::CatalogDB)
+      out.push_back(&db::tableDef(t.name, m, t.localEdition ? db::Edition::Cd : db::Edition::Default));
   return out;
 }
 
@@ -116,22 +117,35 @@ std::vector<const db::TableDef*> RootTables(db::Market m) {
 void CatalogueRows(const Catalogue& c, const std::string& table, TableFile& out) {
   if (table == tbl::BTCENVI) {
     for (const Vehicle& v : c.vehicles)
-      out.Add({{fld::VIN, v.vin}, {fld::XC26EDST, v.destination}, {fld::MDLCD, v.model}, {fld::MSCSPCCD, v.msc},
-               {fld::EXTCOLCD, v.exteriorColour}, {fld::ITRCOLCD, v.interiorColour}, {fld::VALOFRDT, v.lineOff}});
+      out.Add({{fld::VIN, v.vin},
+               {fld::XC26EDST, v.destination},
+               {fld::MDLCD, v.model},
+               {fld::MSCSPCCD, v.msc},
+               {fld::EXTCOLCD, v.exteriorColour},
+               {fld::ITRCOLCD, v.interiorColour},
+               {fld::VALOFRDT, v.lineOff}});
   } else if (table == tbl::BTCEMDV) {
     for (const ModelVariations& m : c.modelVariations)
-      out.Add({{fld::MDLCD, m.model}, {fld::XC26MVCT, static_cast<int>(m.codes.size())}, {fld::XC26MVT1, CodeTable(m.codes)}});
+      out.Add({{fld::MDLCD, m.model},
+               {fld::XC26MVCT, static_cast<int>(m.codes.size())},
+               {fld::XC26MVT1, CodeTable(m.codes)}});
   } else if (table == tbl::BTCENOS) {
     for (const OptionSet& o : c.optionSets)
-      out.Add({{fld::MDLCD, o.model}, {fld::MSCSPCCD, o.msc}, {fld::XC26ECSD, o.from}, {fld::XC26ECED, o.to}, {fld::XC26SYCD, o.base},
-               {fld::XC26EOMX, static_cast<int>(o.codes.size())}, {fld::XC26OPT1, CodeTable(o.codes)}});
+      out.Add({{fld::MDLCD, o.model},
+               {fld::MSCSPCCD, o.msc},
+               {fld::XC26ECSD, o.from},
+               {fld::XC26ECED, o.to},
+               {fld::XC26SYCD, o.base},
+               {fld::XC26EOMX, static_cast<int>(o.codes.size())},
+               {fld::XC26OPT1, CodeTable(o.codes)}});
   } else if (table == tbl::BTCEKAR) {
-    for (const CategoryLink& k : c.categories) out.Add({{fld::XC26AKAR, k.category}, {fld::MDLCD, k.model}, {fld::MSCSPCCD, k.msc}});
+    for (const CategoryLink& k : c.categories)
+      out.Add({{fld::XC26AKAR, k.category}, {fld::MDLCD, k.model}, {fld::MSCSPCCD, k.msc}});
   } else if (table == tbl::BTCENTX) {
     for (const PartLine& p : c.parts) {
-      FieldValues v = {{fld::XC26PSNO, p.section}, {fld::XC20DCOD, p.dcode}, {fld::XC26APRT, p.partNumber}, {fld::XC26QTYK, p.quantityKind},
-                       {fld::XC26QTY2, p.quantity}, {fld::XC26ESQ3, p.sequence}, {fld::CPRID, p.colourFlag}, {fld::XC26KJCD, p.noteCode},
-                       {fld::XC26HPNK, p.partKind}};
+      FieldValues v = {{fld::XC26PSNO, p.section},      {fld::XC20DCOD, p.dcode},    {fld::XC26APRT, p.partNumber},
+                       {fld::XC26QTYK, p.quantityKind}, {fld::XC26QTY2, p.quantity}, {fld::XC26ESQ3, p.sequence},
+                       {fld::CPRID, p.colourFlag},      {fld::XC26KJCD, p.noteCode}, {fld::XC26HPNK, p.partKind}};
       AddApplicability(v, p.applicability);
       out.Add(v);
     }
@@ -143,30 +157,43 @@ void CatalogueRows(const Catalogue& c, const std::string& table, TableFile& out)
     }
   } else if (table == tbl::BTCESNM) {
     for (const SectionName& s : c.sectionNames)
-      out.Add({{fld::XC26ALAA, s.language}, {fld::PCGPCONO, s.page}, {fld::XC26PSNO, s.section}, {fld::XC26ESEN, s.name}});
+      out.Add(
+          {{fld::XC26ALAA, s.language}, {fld::PCGPCONO, s.page}, {fld::XC26PSNO, s.section}, {fld::XC26ESEN, s.name}});
   } else if (table == tbl::BTCEILB) {
     for (const Figure& f : c.figures) {
-      FieldValues v = {{fld::XC26ALAA, f.language}, {fld::XC26PSNO, f.section}, {fld::PCGIDINO, f.number}, {fld::XC26ESQ3, f.sequence},
-                       {fld::XC26ILFL, f.file}, {fld::XC26IDNM, f.name}};
+      FieldValues v = {{fld::XC26ALAA, f.language}, {fld::XC26PSNO, f.section}, {fld::PCGIDINO, f.number},
+                       {fld::XC26ESQ3, f.sequence}, {fld::XC26ILFL, f.file},    {fld::XC26IDNM, f.name}};
       AddApplicability(v, f.applicability);
       out.Add(v);
     }
   } else if (table == tbl::BTCECLR) {
     for (const ColourVariant& k : c.colours)
-      out.Add({{fld::XC26PSNO, k.section}, {fld::XC20DCOD, k.dcode}, {fld::XC26APRT, k.partNumber}, {fld::XC26AIRO, k.suffix},
-               {fld::XC26ECSD, k.from}, {fld::XC26ECED, k.to}, {fld::XC26SYCD, k.base}, {fld::XC26EIEC, k.colour},
-               {fld::XC26EIEI, k.interior}, {fld::XC26CLHM, k.colourDcode}});
+      out.Add({{fld::XC26PSNO, k.section},
+               {fld::XC20DCOD, k.dcode},
+               {fld::XC26APRT, k.partNumber},
+               {fld::XC26AIRO, k.suffix},
+               {fld::XC26ECSD, k.from},
+               {fld::XC26ECED, k.to},
+               {fld::XC26SYCD, k.base},
+               {fld::XC26EIEC, k.colour},
+               {fld::XC26EIEI, k.interior},
+               {fld::XC26CLHM, k.colourDcode}});
   } else if (table == tbl::BTCEKIJ) {
     for (const NoteLine& n : c.notes)
-      out.Add({{fld::XC26ALAA, n.language}, {fld::XC26KJCD, n.code}, {fld::XC26ESQ2, n.sequence}, {fld::XC26KJIF, n.text}});
+      out.Add(
+          {{fld::XC26ALAA, n.language}, {fld::XC26KJCD, n.code}, {fld::XC26ESQ2, n.sequence}, {fld::XC26KJIF, n.text}});
   } else if (table == tbl::BTCEMPI) {
-    for (const PicGroup& g : c.picGroups) out.Add({{fld::PCGPCONO, g.page}, {fld::XC26MV01, g.variation1}, {fld::XC26MV02, g.variation2}});
+    for (const PicGroup& g : c.picGroups)
+      out.Add({{fld::PCGPCONO, g.page}, {fld::XC26MV01, g.variation1}, {fld::XC26MV02, g.variation2}});
   } else if (table == tbl::BTCEPIN) {
-    for (const PicName& n : c.picNames) out.Add({{fld::XC26ALAA, n.language}, {fld::PCGPCONO, n.page}, {fld::XC26PINM, n.name}});
+    for (const PicName& n : c.picNames)
+      out.Add({{fld::XC26ALAA, n.language}, {fld::PCGPCONO, n.page}, {fld::XC26PINM, n.name}});
   } else if (table == tbl::BTCEPII) {
-    for (const PicPicture& p : c.picPictures) out.Add({{fld::PCGPCONO, p.page}, {fld::XC26EIBN, p.number}, {fld::XC26ILFL, p.file}});
+    for (const PicPicture& p : c.picPictures)
+      out.Add({{fld::PCGPCONO, p.page}, {fld::XC26EIBN, p.number}, {fld::XC26ILFL, p.file}});
   } else if (table == tbl::BTCEAI2) {
-    for (const VariationName& n : c.variationNames) out.Add({{fld::XC26ALAA, n.language}, {fld::XC26MVCD, n.code}, {fld::XC26MVKJ, n.name}});
+    for (const VariationName& n : c.variationNames)
+      out.Add({{fld::XC26ALAA, n.language}, {fld::XC26MVCD, n.code}, {fld::XC26MVKJ, n.name}});
   }
 }
 
@@ -181,85 +208,161 @@ std::vector<FolderEntry> FoldersOf(const Cd& cd) {
 
 void PriceRows(const std::vector<Price>& prices, TableFile& out) {
   for (const Price& p : prices)
-    out.Add({{fld::XC26PN12, p.partNumber}, {fld::XC26HNKK, Money::fromRaw(p.listPrice)}, {fld::XC26ACSF, p.flag1}, {fld::XC26ACHF, p.flag2},
-             {fld::XC26DLPR, Money::fromRaw(p.listPrice)}, {fld::XC26DNPR, Money::fromRaw(p.listPrice * 7 / 10)}});
+    out.Add({{fld::XC26PN12, p.partNumber},
+             {fld::XC26HNKK, Money::fromRaw(p.listPrice)},
+             {fld::XC26ACSF, p.flag1},
+             {fld::XC26ACHF, p.flag2},
+             {fld::XC26DLPR, Money::fromRaw(p.listPrice)},
+             {fld::XC26DNPR, Money::fromRaw(p.listPrice * 7 / 10)}});
 }
 
 void BulletinRows(const std::vector<BulletinRef>& list, TableFile& out) {
   for (const BulletinRef& b : list)
-    out.Add({{fld::XC26EDST, b.destination}, {fld::XC26ALAA, b.language}, {fld::XC26GPCG, b.catalogue}, {fld::XC26PSNO, b.section},
-             {fld::XC26APRT, b.partNumber}, {fld::PCGBLTNO, b.number}, {fld::XC26BTNM, b.title}, {fld::XC26BTFL, b.file}, {fld::XC26EUGR, b.group}});
+    out.Add({{fld::XC26EDST, b.destination},
+             {fld::XC26ALAA, b.language},
+             {fld::XC26GPCG, b.catalogue},
+             {fld::XC26PSNO, b.section},
+             {fld::XC26APRT, b.partNumber},
+             {fld::PCGBLTNO, b.number},
+             {fld::XC26BTNM, b.title},
+             {fld::XC26BTFL, b.file},
+             {fld::XC26EUGR, b.group}});
 }
 
 void RootRows(const Cd& cd, const std::string& table, TableFile& out) {
   if (table == tbl::BTCEVCC) {
-    for (const VdsRange& r : cd.vdsRanges) out.Add({{fld::VDS, r.vds}, {fld::XC26AFRA, r.from}, {fld::XC26ATOA, r.to}, {fld::XC26GPCG, r.catalogue}});
+    for (const VdsRange& r : cd.vdsRanges)
+      out.Add({{fld::VDS, r.vds}, {fld::XC26AFRA, r.from}, {fld::XC26ATOA, r.to}, {fld::XC26GPCG, r.catalogue}});
   } else if (table == tbl::BTCEPNM) {
-    for (const PartName& n : cd.partNames) out.Add({{fld::XC26ALAA, n.language}, {fld::XC20DCOD, n.dcode}, {fld::XC26PRNM, n.name}});
+    for (const PartName& n : cd.partNames)
+      out.Add({{fld::XC26ALAA, n.language}, {fld::XC20DCOD, n.dcode}, {fld::XC26PRNM, n.name}});
   } else if (table == tbl::BTCECHR) {
     for (const Picture& p : cd.pictures)
       for (const Callout& c : p.callouts)
-        out.Add({{fld::XC26ILFL, p.file}, {fld::XC26ECHK, c.kind}, {fld::XC26ECHR, c.text}, {fld::XC26ECXS, c.x1}, {fld::XC26ECYS, c.y1},
-                 {fld::XC26ECXE, c.x2}, {fld::XC26ECYE, c.y2}});
+        out.Add({{fld::XC26ILFL, p.file},
+                 {fld::XC26ECHK, c.kind},
+                 {fld::XC26ECHR, c.text},
+                 {fld::XC26ECXS, c.x1},
+                 {fld::XC26ECYS, c.y1},
+                 {fld::XC26ECXE, c.x2},
+                 {fld::XC26ECYE, c.y2}});
   } else if (table == tbl::BTCEAI1) {
     for (const SeatTrim& s : cd.seatTrims)
-      out.Add({{fld::XC26ALAA, s.language}, {fld::MDLCD, s.model}, {fld::MSCSPCCD, s.msc}, {fld::XC26ECSD, s.from}, {fld::XC26ECED, s.to},
-               {fld::XC26ESTD, s.seat}, {fld::XC26EDTD, s.doorTrim}, {fld::XC26GRDD, s.grade}});
+      out.Add({{fld::XC26ALAA, s.language},
+               {fld::MDLCD, s.model},
+               {fld::MSCSPCCD, s.msc},
+               {fld::XC26ECSD, s.from},
+               {fld::XC26ECED, s.to},
+               {fld::XC26ESTD, s.seat},
+               {fld::XC26EDTD, s.doorTrim},
+               {fld::XC26GRDD, s.grade}});
   } else if (table == tbl::BTCESCR) {
     for (const SpecialColour& s : cd.specialColours) out.Add({{fld::XC26GPCG, s.catalogue}, {fld::XC26TKCL, s.colour}});
   } else if (table == tbl::BTCEPCR) {
     for (const CrossReference& r : cd.crossReferences)
-      out.Add({{fld::XC26EDST, r.destination}, {fld::XC26ALAA, r.language}, {fld::XC26PN12, r.partNumber}, {fld::XC26PN30, r.related},
-               {fld::XC26DISP, r.display}, {fld::XC26PNF1, r.kind}, {fld::XC26DS50, r.description}});
+      out.Add({{fld::XC26EDST, r.destination},
+               {fld::XC26ALAA, r.language},
+               {fld::XC26PN12, r.partNumber},
+               {fld::XC26PN30, r.related},
+               {fld::XC26DISP, r.display},
+               {fld::XC26PNF1, r.kind},
+               {fld::XC26DS50, r.description}});
   } else if (table == tbl::BTCEPPC) {
     PriceRows(cd.prices, out);
   } else if (table == tbl::BTCEBRT) {
     BulletinRows(cd.bulletins, out);
   } else if (table == tbl::BTCEMKD) {
     for (const FolderEntry& f : FoldersOf(cd))
-      out.Add({{fld::XC26RLKB, cd.side}, {fld::XC26GHKB, cd.kind}, {fld::XC26ECDV, cd.number}, {fld::XC26HDSF, f.folderKind},
-               {fld::XC26HDSK, f.name}, {fld::XC26UPTM, cd.folderTime}});
+      out.Add({{fld::XC26RLKB, cd.side},
+               {fld::XC26GHKB, cd.kind},
+               {fld::XC26ECDV, cd.number},
+               {fld::XC26HDSF, f.folderKind},
+               {fld::XC26HDSK, f.name},
+               {fld::XC26UPTM, cd.folderTime}});
   }
 }
 
 void LocalRows(const LocalData& d, const std::string& table, TableFile& out) {
   if (table == tbl::BTCECAT) {
     for (const CatalogueEntry& c : d.catalogues)
-      out.Add({{fld::XC26GPCG, c.catalogue}, {fld::XC26ALAA, c.language}, {fld::XC26CRNM, c.carName}, {fld::XC26CYYF, c.modelYear},
-               {fld::XC26CYMF, c.period}, {fld::VIN, c.vin}, {fld::XC26RLKB, c.side}, {fld::XC26GHKB, c.cdKind}, {fld::XC26ECDV, c.cdNumber}});
+      out.Add({{fld::XC26GPCG, c.catalogue},
+               {fld::XC26ALAA, c.language},
+               {fld::XC26CRNM, c.carName},
+               {fld::XC26CYYF, c.modelYear},
+               {fld::XC26CYMF, c.period},
+               {fld::VIN, c.vin},
+               {fld::XC26RLKB, c.side},
+               {fld::XC26GHKB, c.cdKind},
+               {fld::XC26ECDV, c.cdNumber}});
   } else if (table == tbl::BTCEKCT) {
     for (const CategoryEntry& c : d.categories)
-      out.Add({{fld::XC26AKAR, c.category}, {fld::XC26GPCG, c.catalogue}, {fld::XC26RLKB, c.side}, {fld::XC26GHKB, c.cdKind}, {fld::XC26ECDV, c.cdNumber}});
+      out.Add({{fld::XC26AKAR, c.category},
+               {fld::XC26GPCG, c.catalogue},
+               {fld::XC26RLKB, c.side},
+               {fld::XC26GHKB, c.cdKind},
+               {fld::XC26ECDV, c.cdNumber}});
   } else if (table == tbl::BTCEVCT) {
     for (const VdsEntry& v : d.vds)
-      out.Add({{fld::VDS, v.vds}, {fld::XC26AFRA, v.from}, {fld::XC26ATOA, v.to}, {fld::XC26RLKB, v.side}, {fld::XC26GHKB, v.cdKind}, {fld::XC26ECDV, v.cdNumber}});
+      out.Add({{fld::VDS, v.vds},
+               {fld::XC26AFRA, v.from},
+               {fld::XC26ATOA, v.to},
+               {fld::XC26RLKB, v.side},
+               {fld::XC26GHKB, v.cdKind},
+               {fld::XC26ECDV, v.cdNumber}});
   } else if (table == tbl::BTCEPIG) {
     for (const PicIndexGroup& g : d.picGroups)
-      out.Add({{fld::XC26ALAA, g.language}, {fld::PCGPCON1, g.firstChar}, {fld::XC26EPGR, g.groupCode}, {fld::XC26PGNM, g.name}});
+      out.Add({{fld::XC26ALAA, g.language},
+               {fld::PCGPCON1, g.firstChar},
+               {fld::XC26EPGR, g.groupCode},
+               {fld::XC26PGNM, g.name}});
   } else if (table == tbl::BTCEU04) {
     for (const SupersessionKind& k : d.supersessionKinds)
-      out.Add({{fld::XC26ALAA, k.language}, {fld::PRTCMBID, k.kind}, {fld::XC26EUGN, k.name}, {fld::XC26EUGM, k.message}});
+      out.Add(
+          {{fld::XC26ALAA, k.language}, {fld::PRTCMBID, k.kind}, {fld::XC26EUGN, k.name}, {fld::XC26EUGM, k.message}});
   } else if (table == tbl::BTCEU00) {
     for (const PartsCompany& c : d.companies) out.Add({{fld::XC26TPCD, c.code}, {fld::XCMBHNNM, c.name}});
   } else if (table == tbl::BTCEMEM) {
     for (const MemoKey& m : d.memoKeys)
-      out.Add({{fld::XC26GPCG, m.catalogue}, {fld::XC26EUGR, m.group}, {fld::XC26MKCD, m.code}, {fld::XC26PSNO, m.section}, {fld::XC20DCOD, m.dcode},
-               {fld::XC26PN12, m.partNumber}, {fld::XC26QTYK, m.quantityKind}, {fld::XC26QTY2, m.quantity}, {fld::XC26EHIK, m.kind},
+      out.Add({{fld::XC26GPCG, m.catalogue},
+               {fld::XC26EUGR, m.group},
+               {fld::XC26MKCD, m.code},
+               {fld::XC26PSNO, m.section},
+               {fld::XC20DCOD, m.dcode},
+               {fld::XC26PN12, m.partNumber},
+               {fld::XC26QTYK, m.quantityKind},
+               {fld::XC26QTY2, m.quantity},
+               {fld::XC26EHIK, m.kind},
                {fld::XC26DEYM, m.yearMonth}});
   } else if (table == tbl::BTCEMEC) {
     for (const MemoText& m : d.memoTexts)
-      out.Add({{fld::XC26ALAA, m.language}, {fld::XC26GPCG, m.catalogue}, {fld::XC26EUGR, m.group}, {fld::XC26MKCD, m.code}, {fld::XC26MKNM, m.text}});
+      out.Add({{fld::XC26ALAA, m.language},
+               {fld::XC26GPCG, m.catalogue},
+               {fld::XC26EUGR, m.group},
+               {fld::XC26MKCD, m.code},
+               {fld::XC26MKNM, m.text}});
   } else if (table == tbl::BTCENLI) {
-    for (const LicencePlate& p : d.plates) out.Add({{fld::XC26LCNO, p.plate}, {fld::XC26EDST, p.destination}, {fld::VIN, p.vin}, {fld::XC26EUGR, p.group}});
+    for (const LicencePlate& p : d.plates)
+      out.Add({{fld::XC26LCNO, p.plate}, {fld::XC26EDST, p.destination}, {fld::VIN, p.vin}, {fld::XC26EUGR, p.group}});
   } else if (table == tbl::BTCECST) {
     for (const Customer& c : d.customers)
-      out.Add({{fld::XC26CTNO, c.number}, {fld::XC26LTNM, c.lastName}, {fld::XC26FTNM, c.firstName}, {fld::XC26EDST, c.destination}, {fld::VIN, c.vin},
-               {fld::XC26ADDR, c.address}, {fld::XC26TEL1, c.phone1}, {fld::XC26TEL2, c.phone2}, {fld::XC26POST, c.postCode}, {fld::XC26EUGR, c.group}});
+      out.Add({{fld::XC26CTNO, c.number},
+               {fld::XC26LTNM, c.lastName},
+               {fld::XC26FTNM, c.firstName},
+               {fld::XC26EDST, c.destination},
+               {fld::VIN, c.vin},
+               {fld::XC26ADDR, c.address},
+               {fld::XC26TEL1, c.phone1},
+               {fld::XC26TEL2, c.phone2},
+               {fld::XC26POST, c.postCode},
+               {fld::XC26EUGR, c.group}});
   } else if (table == tbl::BTCEBRT) {
     BulletinRows(d.bulletins, out);
   } else if (table == tbl::BTCEBMK) {
     for (const Bookmark& b : d.bookmarks)
-      out.Add({{fld::XC26GPCG, b.catalogue}, {fld::XC26PSNO, b.section}, {fld::PCGIDINO, b.figure}, {fld::XC26KJ20, b.note},
+      out.Add({{fld::XC26GPCG, b.catalogue},
+               {fld::XC26PSNO, b.section},
+               {fld::PCGIDINO, b.figure},
+               {fld::XC26KJ20, b.note},
                {fld::XC26UPTM, b.time}});
   }
 }
@@ -268,8 +371,10 @@ void WriteBulletins(const Cd& cd, const fs::path& folder) {
   fs::create_directories(folder);
   for (const BulletinDocument& doc : cd.documents) {
     const std::string ext = platform::UpperAscii(doc.file.size() > 4 ? doc.file.substr(doc.file.size() - 4) : "");
-    if (ext == ".PDF") SavePdf(doc.title, doc.lines, folder / doc.file);
-    else SaveTiff(DrawTextPage(doc.title, doc.lines), folder / doc.file);
+    if (ext == ".PDF")
+      SavePdf(doc.title, doc.lines, folder / doc.file);
+    else
+      SaveTiff(DrawTextPage(doc.title, doc.lines), folder / doc.file);
   }
 }
 
@@ -285,13 +390,20 @@ void WriteVersionFile(const fs::path& folder, const std::string& side, bool with
 }
 
 // What the manifest learns while the catalogues are written.
-struct VinInfo { std::string cd; std::vector<std::string> catalogues; int records = 0; std::string note; };
+struct VinInfo {
+  std::string cd;
+  std::vector<std::string> catalogues;
+  int records = 0;
+  std::string note;
+};
 
 }  // namespace
 
 Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progress, bool images) {
   const db::Market market = db::marketFromSetting(model.market);
-  auto say = [&](const std::string& s) { if (progress) progress(s); };
+  auto say = [&](const std::string& s) {
+    if (progress) progress(s);
+  };
   fs::create_directories(outDir);
   Manifest man;
   man.root = fs::absolute(outDir).lexically_normal().string();
@@ -307,7 +419,11 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
     const fs::path root = outDir / id;
     fs::remove_all(root);
     fs::create_directories(root);
-    ManifestCd mcd{id, fs::absolute(root).lexically_normal().string(), cd.side, cd.kind, cd.number, cd.version, cd.month, cd.hasLocalData, {}};
+    ManifestCd mcd{id,        fs::absolute(root).lexically_normal().string(),
+                   cd.side,   cd.kind,
+                   cd.number, cd.version,
+                   cd.month,  cd.hasLocalData,
+                   {}};
 
     // Catalogue folders.
     for (Catalogue& header : cd.catalogues) {
@@ -318,11 +434,18 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
         FillCatalogueContent(model, lazy);
         c = &lazy;
       }
-      WriteTables(root / c->FolderName(), CatalogueTables(market), [&](const std::string& t, TableFile& out) { CatalogueRows(*c, t, out); });
-      say(id + "/" + c->FolderName() + ": " + std::to_string(c->vehicles.size()) + " vehicles, " + std::to_string(c->parts.size()) +
-          " part lines, " + std::to_string(c->sectionPages.size()) + " sections");
-      ManifestCatalogue mc{c->number, fs::absolute(root / c->FolderName()).lexically_normal().string(), id, cd.side, c->modelYear,
-                           c->number.size() > 2 && c->number[2] == '3' ? "EU" : "JP", {}, static_cast<std::int64_t>(c->vehicles.size()),
+      WriteTables(root / c->FolderName(), CatalogueTables(market),
+                  [&](const std::string& t, TableFile& out) { CatalogueRows(*c, t, out); });
+      say(id + "/" + c->FolderName() + ": " + std::to_string(c->vehicles.size()) + " vehicles, " +
+          std::to_string(c->parts.size()) + " part lines, " + std::to_string(c->sectionPages.size()) + " sections");
+      ManifestCatalogue mc{c->number,
+                           fs::absolute(root / c->FolderName()).lexically_normal().string(),
+                           id,
+                           cd.side,
+                           c->modelYear,
+                           c->number.size() > 2 && c->number[2] == '3' ? "EU" : "JP",
+                           {},
+                           static_cast<std::int64_t>(c->vehicles.size()),
                            static_cast<std::int64_t>(c->parts.size())};
       for (const CarName& n : c->carNames)
         if (n.language == "1") mc.carNames.push_back(n.name);
@@ -338,8 +461,14 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
         if (info.cd.empty()) info.cd = id;
         if (info.catalogues.empty() || info.catalogues.back() != c->number) info.catalogues.push_back(c->number);
         ++info.records;
-        if (v.exteriorColour == "F99") { interesting.insert(v.vin); if (info.note.empty()) info.note = "special (fleet) exterior colour"; }
-        if (listed < 2 && v.vin != previous) { interesting.insert(v.vin); ++listed; }
+        if (v.exteriorColour == "F99") {
+          interesting.insert(v.vin);
+          if (info.note.empty()) info.note = "special (fleet) exterior colour";
+        }
+        if (listed < 2 && v.vin != previous) {
+          interesting.insert(v.vin);
+          ++listed;
+        }
         previous = v.vin;
       }
       for (const CategoryLink& k : c->categories) categoryCatalogues[cd.side + "|" + k.category].insert(c->number);
@@ -357,11 +486,13 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
       }
     }
     WriteBulletins(cd, root / "bulletin");
-    say(id + ": root tables, " + std::to_string(cd.pictures.size()) + " illustrations, " + std::to_string(cd.documents.size()) + " bulletin documents");
+    say(id + ": root tables, " + std::to_string(cd.pictures.size()) + " illustrations, " +
+        std::to_string(cd.documents.size()) + " bulletin documents");
 
     if (cd.hasLocalData) {
       const fs::path hd = root / "HDDATA";
-      WriteTables(hd, db::localTableDefs(market), [&](const std::string& t, TableFile& out) { LocalRows(cd.local, t, out); });
+      WriteTables(hd, db::localTableDefs(market),
+                  [&](const std::string& t, TableFile& out) { LocalRows(cd.local, t, out); });
       WriteText(hd / "BTCEALA.DAT", cd.local.languageLines);
       WriteText(hd / "BTCEDST.DAT", cd.local.destinationLines);
       WriteBulletins(cd, hd / "bulletin");
@@ -369,10 +500,12 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
       WriteText(root / "TRVEPC" / "SETUP.INI", {"[Option]", "VIN_FIELD="});
       for (std::size_t i = 0; i < cd.local.plates.size(); ++i) {
         const Customer* cu = i < cd.local.customers.size() ? &cd.local.customers[i] : nullptr;
-        man.plates.push_back({cd.local.plates[i].plate, cd.local.plates[i].vin, cu ? cu->number : "", cu ? cu->lastName : ""});
+        man.plates.push_back(
+            {cd.local.plates[i].plate, cd.local.plates[i].vin, cu ? cu->number : "", cu ? cu->lastName : ""});
       }
-      say(id + "/HDDATA: " + std::to_string(cd.local.catalogues.size()) + " catalogue entries, " + std::to_string(cd.local.categories.size()) +
-          " categories, " + std::to_string(cd.local.vds.size()) + " VDS entries");
+      say(id + "/HDDATA: " + std::to_string(cd.local.catalogues.size()) + " catalogue entries, " +
+          std::to_string(cd.local.categories.size()) + " categories, " + std::to_string(cd.local.vds.size()) +
+          " VDS entries");
     }
     man.cds.push_back(mcd);
   }
@@ -392,16 +525,23 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
         for (const PartsCompany& c : h.companies) out.Add({{fld::XC26TPCD, c.code}, {fld::XCMBHNNM, c.name}});
     });
     for (const CompanyFolder& f : h.folders) {
-      WriteTables(root / f.code, {&db::tableDef(tbl::BTCEHIS, market, db::Edition::Cd)}, [&](const std::string&, TableFile& out) {
-        for (const SupersessionStep& s : f.steps)
-          out.Add({{fld::XC26HPNO, s.partNumber}, {fld::XC26ESQ2, s.step}, {fld::XC26DPNO, s.nextPartNumber}, {fld::XC26QTY2, s.quantity},
-                   {fld::PRTCMBID, s.kind}, {fld::XC26ZKKB, s.stopFlag}, {fld::XC20DCOD, s.dcode}});
-      });
+      WriteTables(root / f.code, {&db::tableDef(tbl::BTCEHIS, market, db::Edition::Cd)},
+                  [&](const std::string&, TableFile& out) {
+                    for (const SupersessionStep& s : f.steps)
+                      out.Add({{fld::XC26HPNO, s.partNumber},
+                               {fld::XC26ESQ2, s.step},
+                               {fld::XC26DPNO, s.nextPartNumber},
+                               {fld::XC26QTY2, s.quantity},
+                               {fld::PRTCMBID, s.kind},
+                               {fld::XC26ZKKB, s.stopFlag},
+                               {fld::XC20DCOD, s.dcode}});
+                  });
       man.companies.push_back(f.code);
     }
     man.loopingChain = h.loopingChain;
     man.supersessionChain = h.plainChain;
-    man.cds.push_back({"H1", fs::absolute(root).lexically_normal().string(), "R", "H", "1", h.version, h.month, false, {}});
+    man.cds.push_back(
+        {"H1", fs::absolute(root).lexically_normal().string(), "R", "H", "1", h.version, h.month, false, {}});
     say("H1: " + std::to_string(h.prices.size()) + " prices, " + std::to_string(h.folders.size()) + " parts companies");
   }
 
@@ -431,7 +571,7 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
     mv.cd = info.cd;
     mv.catalogues = info.catalogues;
     mv.records = info.records;
-    mv.note = info.catalogues.size() > 1 ? "in several catalogues"
+    mv.note = info.catalogues.size() > 1  ? "in several catalogues"
               : info.records > 1          ? "several records in one catalogue"
               : !info.note.empty()        ? info.note
               : vin.substr(0, 3) == "   " ? "home-market model code and serial"

@@ -23,9 +23,9 @@ struct TGridCell {
   std::optional<TGridRgb> foreground{};
   bool bold = false;
   bool underline = false;
-  QString button{};                     // a cell button with this caption; empty: none
-  int span = 1;                         // columns this cell covers, itself included
-  bool wrap = false;                    // the text wraps at the column width, the row grows
+  QString button{};   // a cell button with this caption; empty: none
+  int span = 1;       // columns this cell covers, itself included
+  bool wrap = false;  // the text wraps at the column width, the row grows
 };
 
 }  // namespace tarvo

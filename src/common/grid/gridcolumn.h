@@ -10,11 +10,11 @@ namespace tarvo {
 
 // What the user may type into the cells of a column.
 enum class TGridEdit {
-  None,    // read-only
-  Digits,  // digits only, at most TGridColumn::maxLength of them (an order quantity)
-  Decimal, // an amount: digits with at most one decimal point of the locale and at most
-           // TGridColumn::decimals digits after it (no point when 0), at most maxLength characters
-           // in all; the editor opens on the cell's text without the locale's group separators
+  None,     // read-only
+  Digits,   // digits only, at most TGridColumn::maxLength of them (an order quantity)
+  Decimal,  // an amount: digits with at most one decimal point of the locale and at most
+            // TGridColumn::decimals digits after it (no point when 0), at most maxLength characters
+            // in all; the editor opens on the cell's text without the locale's group separators
 };
 
 struct TGridColumn {

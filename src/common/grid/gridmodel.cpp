@@ -76,9 +76,7 @@ TGridRowKind TGridModel::Kind(int row) const {
 
 int TGridModel::GroupOf(int row) const { return row >= 0 && row < rows_ ? groupOf_[row] : -1; }
 
-bool TGridModel::IsFolded(int groupRow) const {
-  return Kind(groupRow) == TGridRowKind::Group && folded_[groupRow];
-}
+bool TGridModel::IsFolded(int groupRow) const { return Kind(groupRow) == TGridRowKind::Group && folded_[groupRow]; }
 
 bool TGridModel::InFoldedGroup(int row) const {
   const int g = GroupOf(row);
@@ -129,8 +127,8 @@ bool TGridModel::SetTicked(int row, bool ticked) {
 }
 
 bool TGridModel::IsEditable(int row, int column) const {
-  return column >= 0 && column < columnCount() && columns_[column].edit != TGridEdit::None &&
-         row >= 0 && row < rows_ && Kind(row) == TGridRowKind::Item;
+  return column >= 0 && column < columnCount() && columns_[column].edit != TGridEdit::None && row >= 0 && row < rows_ &&
+         Kind(row) == TGridRowKind::Item;
 }
 
 int TGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }

@@ -42,12 +42,11 @@ public:
   // copy of `rows`, each cell from `cell`. Both read the rows anew with every group folded.
   void SetSource(TGridSource* source);
   template <class Row>
-  void SetRows(std::vector<Row> rows,
-               std::type_identity_t<std::function<TGridCell(const Row&, int column)>> cell) {
+  void SetRows(std::vector<Row> rows, std::type_identity_t<std::function<TGridCell(const Row&, int column)>> cell) {
     SetOwnedSource(std::make_unique<TGridRowsOf<Row>>(std::move(rows), std::move(cell)));
   }
-  void Clear();  // no rows; the columns stay
-  void Reload();  // the source's rows were replaced: read anew, every group folded
+  void Clear();                           // no rows; the columns stay
+  void Reload();                          // the source's rows were replaced: read anew, every group folded
   void RowsChanged(int first, int last);  // cells of these rows changed in the source
   int Rows() const { return rows_; }
   TGridCell Cell(int row, int column) const;  // empty for a row or column out of range
@@ -90,8 +89,8 @@ private:
   TGridSource* source_ = nullptr;
   std::unique_ptr<TGridSource> owned_;
   int rows_ = 0;
-  std::vector<int> groupOf_;   // per row
-  std::vector<char> folded_;   // per row, meaningful on group rows
+  std::vector<int> groupOf_;  // per row
+  std::vector<char> folded_;  // per row, meaningful on group rows
 };
 
 }  // namespace tarvo

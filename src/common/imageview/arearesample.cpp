@@ -93,11 +93,15 @@ QImage Resample(const QImage& src, QSize size) {
       for (int i = 0; i < span; ++i) a[i] += r[i] * wk;
     }
     for (int i = 0; i < span; ++i)
-      column[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>((acc[static_cast<std::size_t>(i)] + (1u << (kWeightBits - 9))) >> (kWeightBits - 8));
+      column[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(
+          (acc[static_cast<std::size_t>(i)] + (1u << (kWeightBits - 9))) >> (kWeightBits - 8));
     uchar* d = out.scanLine(y);
-    if (px.taps == 2) Row<Channels, 2>(px, column.data(), d, dw);
-    else if (px.taps == 3) Row<Channels, 3>(px, column.data(), d, dw);
-    else Row<Channels, 0>(px, column.data(), d, dw);
+    if (px.taps == 2)
+      Row<Channels, 2>(px, column.data(), d, dw);
+    else if (px.taps == 3)
+      Row<Channels, 3>(px, column.data(), d, dw);
+    else
+      Row<Channels, 0>(px, column.data(), d, dw);
   }
   return out;
 }
@@ -109,7 +113,8 @@ QImage AreaResample(const QImage& image, QSize size) {
   size = size.boundedTo(image.size());
   if (size == image.size()) return image;
   if (image.format() == QImage::Format_Grayscale8) return Resample<1>(image, size);
-  return Resample<4>(image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32), size);
+  return Resample<4>(image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32),
+                     size);
 }
 
 }  // namespace tarvo

@@ -89,7 +89,8 @@ std::uint8_t Reverse(std::uint8_t b) {
 
 QImage BitReduce(const QImage& mono, int factor) {
   if (mono.isNull()) return {};
-  if (factor < 1 || (factor & (factor - 1)) != 0) return BoxReduce(mono.convertToFormat(QImage::Format_Grayscale8), factor);
+  if (factor < 1 || (factor & (factor - 1)) != 0)
+    return BoxReduce(mono.convertToFormat(QImage::Format_Grayscale8), factor);
   static const BitLanes table;
   const QList<QRgb> colours = mono.colorTable();
   const int g0 = colours.size() > 0 ? qGray(colours[0]) : 0, g1 = colours.size() > 1 ? qGray(colours[1]) : 255;
@@ -121,14 +122,17 @@ QImage BitReduce(const QImage& mono, int factor) {
       if (factor <= 8) {
         for (int i = 0; i < bytes; ++i) lanes[static_cast<std::size_t>(i)] += lut[row[static_cast<std::size_t>(i)]];
       } else {
-        for (int i = 0; i < bytes; ++i) ones[static_cast<std::size_t>(i * 8 / factor)] += static_cast<std::uint32_t>(lut[row[static_cast<std::size_t>(i)]] & 0xFF);
+        for (int i = 0; i < bytes; ++i)
+          ones[static_cast<std::size_t>(i * 8 / factor)] +=
+              static_cast<std::uint32_t>(lut[row[static_cast<std::size_t>(i)]] & 0xFF);
       }
     }
     // Grey of a whole block with `set` ink bits, from a table (no division per pixel).
     const int rows = y1 - y0, full = rows * factor;
     if (static_cast<int>(shade.size()) != full + 1) {
       shade.resize(static_cast<std::size_t>(full) + 1);
-      for (int set = 0; set <= full; ++set) shade[static_cast<std::size_t>(set)] = static_cast<uchar>((g0 * (full - set) + g1 * set + full / 2) / full);
+      for (int set = 0; set <= full; ++set)
+        shade[static_cast<std::size_t>(set)] = static_cast<uchar>((g0 * (full - set) + g1 * set + full / 2) / full);
     }
     uchar* d = out.scanLine(oy);
     const int whole = w / factor;  // output pixels of whole blocks
@@ -141,7 +145,8 @@ QImage BitReduce(const QImage& mono, int factor) {
         for (int j = 0; j < perByte; ++j, v >>= 8) d[ox++] = shade[v & 0xFF];
       }
       for (int x = ox; x < ow; ++x)
-        ones[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>((lanes[static_cast<std::size_t>(x / perByte)] >> (8 * (x % perByte))) & 0xFF);
+        ones[static_cast<std::size_t>(x)] =
+            static_cast<std::uint32_t>((lanes[static_cast<std::size_t>(x / perByte)] >> (8 * (x % perByte))) & 0xFF);
     }
     for (; ox < whole; ++ox) d[ox] = shade[ones[static_cast<std::size_t>(ox)]];
     if (whole < ow) {
@@ -159,8 +164,10 @@ QImage BoxReduce(const QImage& image, int factor) {
                          ? image
                          : image.convertToFormat(QImage::Format_RGB32);
   QImage dst((src.width() + factor - 1) / factor, (src.height() + factor - 1) / factor, src.format());
-  if (src.format() == QImage::Format_Grayscale8) Reduce<1>(src, dst, factor);
-  else Reduce<4>(src, dst, factor);
+  if (src.format() == QImage::Format_Grayscale8)
+    Reduce<1>(src, dst, factor);
+  else
+    Reduce<4>(src, dst, factor);
   return dst;
 }
 

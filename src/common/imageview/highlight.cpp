@@ -5,7 +5,8 @@
 
 namespace tarvo {
 
-void PaintHighlights(QPainter& painter, const QList<THighlight>& highlights, const std::function<QRectF(const QRectF&)>& toTarget) {
+void PaintHighlights(QPainter& painter, const QList<THighlight>& highlights,
+                     const std::function<QRectF(const QRectF&)>& toTarget) {
   if (highlights.isEmpty()) return;
   const bool raster = painter.paintEngine() && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
   painter.save();
@@ -20,7 +21,9 @@ void PaintHighlights(QPainter& painter, const QList<THighlight>& highlights, con
     const QRect area = toTarget(QRectF(h.rect)).adjusted(-s.grow, -s.grow, s.grow, s.grow).toAlignedRect();
     if (area.isEmpty()) continue;
     switch (s.shape) {
-      case THighlightStyle::Shape::Fill: painter.fillRect(area, colour); break;
+      case THighlightStyle::Shape::Fill:
+        painter.fillRect(area, colour);
+        break;
       case THighlightStyle::Shape::Hatch:
         painter.fillRect(area.adjusted(1, 1, -1, -1), QBrush(colour, Qt::BDiagPattern));
         [[fallthrough]];

@@ -40,6 +40,7 @@ struct THighlight {
 // Paints the highlights in list order. `toTarget` maps the area of a picture rectangle to the
 // painter's coordinates. Exclusive-or mixing needs a raster device (a widget or an image); on
 // others the colour is painted half transparent.
-void PaintHighlights(QPainter& painter, const QList<THighlight>& highlights, const std::function<QRectF(const QRectF&)>& toTarget);
+void PaintHighlights(QPainter& painter, const QList<THighlight>& highlights,
+                     const std::function<QRectF(const QRectF&)>& toTarget);
 
 }  // namespace tarvo

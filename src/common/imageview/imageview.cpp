@@ -113,8 +113,10 @@ void TImageView::SetHighlights(const QList<THighlight>& highlights) {
 
 void TImageView::SetHighlighted(const THighlight& highlight, bool on) {
   if (on == highlights_.contains(highlight)) return;
-  if (on) highlights_.append(highlight);
-  else highlights_.removeAll(highlight);
+  if (on)
+    highlights_.append(highlight);
+  else
+    highlights_.removeAll(highlight);
   viewport()->update();
 }
 
@@ -256,19 +258,43 @@ void TImageView::keyPressEvent(QKeyEvent* event) {
   QScrollBar* v = verticalScrollBar();
   const QPoint middle(viewport()->width() / 2, viewport()->height() / 2);
   switch (event->key()) {
-    case Qt::Key_Left: h->setValue(h->value() - kScrollStep); break;
-    case Qt::Key_Right: h->setValue(h->value() + kScrollStep); break;
-    case Qt::Key_Up: v->setValue(v->value() - kScrollStep); break;
-    case Qt::Key_Down: v->setValue(v->value() + kScrollStep); break;
-    case Qt::Key_PageUp: v->setValue(v->value() - v->pageStep()); break;
-    case Qt::Key_PageDown: v->setValue(v->value() + v->pageStep()); break;
-    case Qt::Key_Home: SetScrollPosition({0, 0}); break;
-    case Qt::Key_End: SetScrollPosition(geometry_.MaxScroll()); break;
+    case Qt::Key_Left:
+      h->setValue(h->value() - kScrollStep);
+      break;
+    case Qt::Key_Right:
+      h->setValue(h->value() + kScrollStep);
+      break;
+    case Qt::Key_Up:
+      v->setValue(v->value() - kScrollStep);
+      break;
+    case Qt::Key_Down:
+      v->setValue(v->value() + kScrollStep);
+      break;
+    case Qt::Key_PageUp:
+      v->setValue(v->value() - v->pageStep());
+      break;
+    case Qt::Key_PageDown:
+      v->setValue(v->value() + v->pageStep());
+      break;
+    case Qt::Key_Home:
+      SetScrollPosition({0, 0});
+      break;
+    case Qt::Key_End:
+      SetScrollPosition(geometry_.MaxScroll());
+      break;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: ZoomBy(kZoomStep, middle); break;
-    case Qt::Key_Minus: ZoomBy(1 / kZoomStep, middle); break;
-    case Qt::Key_Asterisk: FitToWindow(); break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    case Qt::Key_Equal:
+      ZoomBy(kZoomStep, middle);
+      break;
+    case Qt::Key_Minus:
+      ZoomBy(1 / kZoomStep, middle);
+      break;
+    case Qt::Key_Asterisk:
+      FitToWindow();
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
   }
   event->accept();
 }

@@ -64,9 +64,9 @@ public:
   bool IsFitted() const { return fitted_; }
   double Zoom() const { return geometry_.Zoom(); }
   double ZoomPercent() const { return geometry_.Zoom() * 100.0; }
-  double FitZoom() const;  // the zoom FitToWindow() would set now
-  void SetZoom(double zoom);  // about the middle of the viewport
-  void ZoomBy(double factor, QPoint anchor);  // keeps the picture point under `anchor` in place
+  double FitZoom() const;                            // the zoom FitToWindow() would set now
+  void SetZoom(double zoom);                         // about the middle of the viewport
+  void ZoomBy(double factor, QPoint anchor);         // keeps the picture point under `anchor` in place
   void ZoomToPictureRect(const QRect& pictureRect);  // the rectangle fills the viewport
   QPoint ScrollPosition() const { return geometry_.Scroll(); }
   void SetScrollPosition(QPoint position);
@@ -119,7 +119,7 @@ private:
   void Apply(double oldZoom);
   void SyncScrollBars();
   QRect BandRect(const QRect& viewportBand) const;
-  QSize AreaWithScrollBars() const;  // the viewport when both scroll bars show
+  QSize AreaWithScrollBars() const;        // the viewport when both scroll bars show
   QSize ViewportFor(QSize content) const;  // the viewport once the bars for `content` show
 
   TPicture picture_;

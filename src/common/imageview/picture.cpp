@@ -48,7 +48,8 @@ QImage MonoToGrey(const QImage& mono) {
 QImage IndexedToGrey(const QImage& indexed) {
   std::array<uchar, 256> lut{};
   const QList<QRgb> table = indexed.colorTable();
-  for (int i = 0; i < table.size() && i < 256; ++i) lut[static_cast<std::size_t>(i)] = static_cast<uchar>(qRed(table[i]));
+  for (int i = 0; i < table.size() && i < 256; ++i)
+    lut[static_cast<std::size_t>(i)] = static_cast<uchar>(qRed(table[i]));
   QImage grey(indexed.size(), QImage::Format_Grayscale8);
   for (int y = 0; y < indexed.height(); ++y) {
     const uchar* src = indexed.constScanLine(y);
@@ -61,10 +62,14 @@ QImage IndexedToGrey(const QImage& indexed) {
 int DepthOfFormat(const QImage& image) {
   switch (image.format()) {
     case QImage::Format_Mono:
-    case QImage::Format_MonoLSB: return 1;
-    case QImage::Format_Indexed8: return image.colorCount() <= 16 ? 4 : 8;
-    case QImage::Format_Grayscale8: return 8;
-    default: return image.hasAlphaChannel() ? 32 : 24;
+    case QImage::Format_MonoLSB:
+      return 1;
+    case QImage::Format_Indexed8:
+      return image.colorCount() <= 16 ? 4 : 8;
+    case QImage::Format_Grayscale8:
+      return 8;
+    default:
+      return image.hasAlphaChannel() ? 32 : 24;
   }
 }
 
@@ -72,7 +77,8 @@ int DepthOfFormat(const QImage& image) {
 
 QImage ShadeOf(const QImage& image) {
   switch (image.format()) {
-    case QImage::Format_Invalid: return {};
+    case QImage::Format_Invalid:
+      return {};
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
       if (AllGrey(image.colorTable())) return MonoToGrey(image);
@@ -80,8 +86,10 @@ QImage ShadeOf(const QImage& image) {
     case QImage::Format_Indexed8:
       if (AllGrey(image.colorTable())) return IndexedToGrey(image);
       break;
-    case QImage::Format_Grayscale8: return image;
-    default: break;
+    case QImage::Format_Grayscale8:
+      return image;
+    default:
+      break;
   }
   if (image.hasAlphaChannel()) {
     // Transparent parts show white, as on paper.

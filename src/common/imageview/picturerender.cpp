@@ -17,10 +17,14 @@ QRectF FitRect(const QSizeF& size, const QRectF& box, Qt::Alignment align) {
   const double scale = std::min(box.width() / size.width(), box.height() / size.height());
   const QSizeF fitted = size * scale;
   double x = box.left(), y = box.top();
-  if (align & Qt::AlignRight) x = box.right() - fitted.width();
-  else if (align & Qt::AlignHCenter) x = box.left() + (box.width() - fitted.width()) / 2;
-  if (align & Qt::AlignBottom) y = box.bottom() - fitted.height();
-  else if (align & Qt::AlignVCenter) y = box.top() + (box.height() - fitted.height()) / 2;
+  if (align & Qt::AlignRight)
+    x = box.right() - fitted.width();
+  else if (align & Qt::AlignHCenter)
+    x = box.left() + (box.width() - fitted.width()) / 2;
+  if (align & Qt::AlignBottom)
+    y = box.bottom() - fitted.height();
+  else if (align & Qt::AlignVCenter)
+    y = box.top() + (box.height() - fitted.height()) / 2;
   return QRectF(QPointF(x, y), fitted);
 }
 
@@ -32,7 +36,8 @@ QImage ComposeHighlights(const TPicture& picture, const QList<THighlight>& highl
   return out;
 }
 
-void RenderPicture(QPainter& painter, const TPicture& picture, const QRectF& target, const QList<THighlight>& highlights) {
+void RenderPicture(QPainter& painter, const TPicture& picture, const QRectF& target,
+                   const QList<THighlight>& highlights) {
   if (picture.IsNull()) return;
   QRectF box = target;
   if (box.isEmpty() && painter.device()) box = QRectF(0, 0, painter.device()->width(), painter.device()->height());
@@ -41,10 +46,14 @@ void RenderPicture(QPainter& painter, const TPicture& picture, const QRectF& tar
   // Shrunk with area averaging when the device has fewer pixels for the picture than it has.
   const QRectF onDevice = painter.deviceTransform().mapRect(place);
   const QSize pixels(static_cast<int>(std::lround(onDevice.width())), static_cast<int>(std::lround(onDevice.height())));
-  const bool shrink = !pixels.isEmpty() && pixels.width() < picture.Size().width() && pixels.height() < picture.Size().height();
+  const bool shrink =
+      !pixels.isEmpty() && pixels.width() < picture.Size().width() && pixels.height() < picture.Size().height();
   QImage image;
-  if (highlights.isEmpty()) image = shrink ? SmoothShrink(picture, pixels) : picture.Shade();
-  else image = shrink ? SmoothShrink(ComposeHighlights(picture, highlights), pixels) : ComposeHighlights(picture, highlights);
+  if (highlights.isEmpty())
+    image = shrink ? SmoothShrink(picture, pixels) : picture.Shade();
+  else
+    image =
+        shrink ? SmoothShrink(ComposeHighlights(picture, highlights), pixels) : ComposeHighlights(picture, highlights);
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.drawImage(place, image);
@@ -53,7 +62,8 @@ void RenderPicture(QPainter& painter, const TPicture& picture, const QRectF& tar
 
 void CopyPictureToClipboard(const TPicture& picture, const QList<THighlight>& highlights) {
   if (picture.IsNull()) return;
-  QGuiApplication::clipboard()->setImage(highlights.isEmpty() ? picture.Source() : ComposeHighlights(picture, highlights));
+  QGuiApplication::clipboard()->setImage(highlights.isEmpty() ? picture.Source()
+                                                              : ComposeHighlights(picture, highlights));
 }
 
 }  // namespace tarvo

@@ -31,7 +31,8 @@ QImage ComposeHighlights(const TPicture& picture, const QList<THighlight>& highl
 // Draws the picture (with the highlights over it when given) fitted with its proportions into
 // `target`, at its top left, smoothly scaled to the device's resolution. An empty target means
 // the whole device (its full area in device pixels, as when nothing is transformed).
-void RenderPicture(QPainter& painter, const TPicture& picture, const QRectF& target, const QList<THighlight>& highlights = {});
+void RenderPicture(QPainter& painter, const TPicture& picture, const QRectF& target,
+                   const QList<THighlight>& highlights = {});
 
 // Puts the picture (with the highlights when given) on the system clipboard as an image.
 void CopyPictureToClipboard(const TPicture& picture, const QList<THighlight>& highlights = {});

@@ -15,7 +15,8 @@ namespace {
 
 // The largest power of two not above the smaller of the two shrink ratios.
 int PowerOfTwoFactor(QSize from, QSize to) {
-  const int ratio = std::max(1, std::min(from.width() / std::max(1, to.width()), from.height() / std::max(1, to.height())));
+  const int ratio =
+      std::max(1, std::min(from.width() / std::max(1, to.width()), from.height() / std::max(1, to.height())));
   int f = 1;
   while (f * 2 <= ratio) f *= 2;
   return f;
@@ -69,7 +70,8 @@ void TPictureScaler::Paint(QPainter& painter, double zoom, QPoint scroll, const 
   // Enlarged: the exposed part, with a margin of picture pixels so that the interpolation at the
   // edges of the exposed part uses the same neighbours as a full repaint.
   const QImage& image = ForEnlarging();
-  const QRectF wanted(QPointF(exposed.topLeft() + scroll) / zoom, QPointF(exposed.topLeft() + scroll + QPoint(exposed.width(), exposed.height())) / zoom);
+  const QRectF wanted(QPointF(exposed.topLeft() + scroll) / zoom,
+                      QPointF(exposed.topLeft() + scroll + QPoint(exposed.width(), exposed.height())) / zoom);
   const int x0 = std::max(0, static_cast<int>(std::floor(wanted.left())) - 2);
   const int y0 = std::max(0, static_cast<int>(std::floor(wanted.top())) - 2);
   const int x1 = std::min(image.width(), static_cast<int>(std::ceil(wanted.right())) + 2);

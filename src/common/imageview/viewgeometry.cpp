@@ -39,7 +39,8 @@ QPoint TViewGeometry::MaxScroll() const {
 double TViewGeometry::FitZoom(QSize area) const {
   if (area.isEmpty()) area = viewport_;
   if (picture_.isEmpty() || area.isEmpty()) return 1.0;
-  const double z = std::min(static_cast<double>(area.width()) / picture_.width(), static_cast<double>(area.height()) / picture_.height());
+  const double z = std::min(static_cast<double>(area.width()) / picture_.width(),
+                            static_cast<double>(area.height()) / picture_.height());
   return std::clamp(z, kMinZoom, kMaxZoom);
 }
 
@@ -72,7 +73,8 @@ void TViewGeometry::EnsureVisible(const QRectF& pictureRect, int margin) {
     return 0;
   };
   auto whole = [](double d) { return static_cast<int>(d > 0 ? std::ceil(d) : std::floor(d)); };
-  SetScroll(scroll_ + QPoint(whole(axis(r.left(), r.right(), viewport_.width())), whole(axis(r.top(), r.bottom(), viewport_.height()))));
+  SetScroll(scroll_ + QPoint(whole(axis(r.left(), r.right(), viewport_.width())),
+                             whole(axis(r.top(), r.bottom(), viewport_.height()))));
 }
 
 QPointF TViewGeometry::ToPicture(QPointF viewportPoint) const { return (viewportPoint + QPointF(scroll_)) / zoom_; }
@@ -93,4 +95,3 @@ QPoint TViewGeometry::PixelAt(QPoint viewportPoint) const {
 }
 
 }  // namespace tarvo
-

@@ -21,7 +21,7 @@ public:
   static constexpr double kMinZoom = 0.01;  // 1 %
   static constexpr double kMaxZoom = 16.0;  // 1600 %
 
-  void SetPictureSize(QSize size);  // keeps zoom, clamps the scroll position
+  void SetPictureSize(QSize size);   // keeps zoom, clamps the scroll position
   void SetViewportSize(QSize size);  // the same
   QSize PictureSize() const { return picture_; }
   QSize ViewportSize() const { return viewport_; }

@@ -21,17 +21,17 @@ struct FileTable;
 // that is restructured or replaced has another key.
 class StructureCache {
 public:
-    static constexpr std::size_t kMax = 1024;   // then the cache starts over
+  static constexpr std::size_t kMax = 1024;  // then the cache starts over
 
-    // The key of a table of a one-file handle; nullopt when the handle has no file path or the
-    // file is no longer the one the handle opened.
-    static std::optional<std::string> keyOf(const Handle& h, const std::string& table);
+  // The key of a table of a one-file handle; nullopt when the handle has no file path or the
+  // file is no longer the one the handle opened.
+  static std::optional<std::string> keyOf(const Handle& h, const std::string& table);
 
-    std::shared_ptr<FileTable> find(const std::string& key) const;   // nullptr if unknown
-    void put(const std::string& key, std::shared_ptr<FileTable> ft);
+  std::shared_ptr<FileTable> find(const std::string& key) const;  // nullptr if unknown
+  void put(const std::string& key, std::shared_ptr<FileTable> ft);
 
 private:
-    std::unordered_map<std::string, std::shared_ptr<FileTable>> items_;
+  std::unordered_map<std::string, std::shared_ptr<FileTable>> items_;
 };
 
 // The structure cache of this thread.
@@ -44,19 +44,19 @@ StructureCache& structureCache();
 // replaced in the meantime has another identity and its handle is dropped.
 class IdleHandles {
 public:
-    static constexpr std::size_t kMax = 64;   // bounds the files kept open
+  static constexpr std::size_t kMax = 64;  // bounds the files kept open
 
-    // Keeps h under key (most recent first) unless it is in a transaction or still used elsewhere.
-    void put(const std::string& key, std::shared_ptr<Handle> h);
-    // Takes the handle kept under key out of the pool: it, if the file still has identity id;
-    // nullptr (and the handle closed) otherwise.
-    std::shared_ptr<Handle> take(const std::string& key, const platform::FileIdentity& id);
+  // Keeps h under key (most recent first) unless it is in a transaction or still used elsewhere.
+  void put(const std::string& key, std::shared_ptr<Handle> h);
+  // Takes the handle kept under key out of the pool: it, if the file still has identity id;
+  // nullptr (and the handle closed) otherwise.
+  std::shared_ptr<Handle> take(const std::string& key, const platform::FileIdentity& id);
 
 private:
-    std::list<std::pair<std::string, std::shared_ptr<Handle>>> items_;
+  std::list<std::pair<std::string, std::shared_ptr<Handle>>> items_;
 };
 
 // The idle handle pool of this thread.
 IdleHandles& idleHandles();
 
-} // namespace tarvo::db::detail
+}  // namespace tarvo::db::detail

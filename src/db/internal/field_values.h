@@ -33,4 +33,4 @@ std::string kindName(Value::Kind k);
 // A value that does not fit throws DbError naming table and field.
 Value storedValue(std::string_view table, const FieldDef& f, const Value& v, const WriteOptions& opt, bool forKey);
 
-} // namespace tarvo::db::detail
+}  // namespace tarvo::db::detail

@@ -6,60 +6,57 @@
 
 namespace tarvo::db::detail {
 
-Handle::~Handle()
-{
-    for (auto& [sql, st] : stmts) sqlite3_finalize(st);
-    if (db) sqlite3_close_v2(db);
+Handle::~Handle() {
+  for (auto& [sql, st] : stmts) sqlite3_finalize(st);
+  if (db) sqlite3_close_v2(db);
 }
 
-sqlite3_stmt* Handle::prepare(const std::string& sql)
-{
-    auto it = stmts.find(sql);
-    if (it != stmts.end()) {
-        sqlite3_reset(it->second);
-        sqlite3_clear_bindings(it->second);
-        return it->second;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
-        SQLITE_OK) {
-        prepareFailed = true;
-        sqlError(db, label);
-    }
-    if (stmts.size() > 64) {
-        for (auto& [s, p] : stmts) sqlite3_finalize(p);
-        stmts.clear();
-    }
-    stmts.emplace(sql, st);
-    return st;
+sqlite3_stmt* Handle::prepare(const std::string& sql) {
+  auto it = stmts.find(sql);
+  if (it != stmts.end()) {
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+      SQLITE_OK) {
+    prepareFailed = true;
+    sqlError(db, label);
+  }
+  if (stmts.size() > 64) {
+    for (auto& [s, p] : stmts) sqlite3_finalize(p);
+    stmts.clear();
+  }
+  stmts.emplace(sql, st);
+  return st;
 }
 
-void Handle::exec(const std::string& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : sqlite3_errmsg(db);
-        sqlite3_free(err);
-        throw DbError(label + ": " + msg);
-    }
+void Handle::exec(const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : sqlite3_errmsg(db);
+    sqlite3_free(err);
+    throw DbError(label + ": " + msg);
+  }
 }
 
-std::shared_ptr<Handle> openHandle(const std::filesystem::path& file, bool readOnly, int busyMs, const std::string& label)
-{
-    auto h = std::make_shared<Handle>();
-    h->label = label;
-    h->readOnly = readOnly;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &h->db, flags, nullptr) != SQLITE_OK) {
-        std::string msg = h->db ? sqlite3_errmsg(h->db) : "out of memory";
-        throw DbError(label + ": cannot open " + file.string() + ": " + msg);
-    }
-    sqlite3_extended_result_codes(h->db, 1);
-    sqlite3_busy_timeout(h->db, busyMs);
-    if (!readOnly) h->exec("PRAGMA journal_mode=DELETE");
-    if (auto id = platform::FileIdentityOf(file)) h->id = *id;
-    h->path = file.string();
-    return h;
+std::shared_ptr<Handle> openHandle(const std::filesystem::path& file, bool readOnly, int busyMs,
+                                   const std::string& label) {
+  auto h = std::make_shared<Handle>();
+  h->label = label;
+  h->readOnly = readOnly;
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(file.c_str(), &h->db, flags, nullptr) != SQLITE_OK) {
+    std::string msg = h->db ? sqlite3_errmsg(h->db) : "out of memory";
+    throw DbError(label + ": cannot open " + file.string() + ": " + msg);
+  }
+  sqlite3_extended_result_codes(h->db, 1);
+  sqlite3_busy_timeout(h->db, busyMs);
+  if (!readOnly) h->exec("PRAGMA journal_mode=DELETE");
+  if (auto id = platform::FileIdentityOf(file)) h->id = *id;
+  h->path = file.string();
+  return h;
 }
 
-} // namespace tarvo::db::detail
+}  // namespace tarvo::db::detail

@@ -17,32 +17,33 @@ namespace tarvo::db::detail {
 struct FileTable;
 
 struct Handle {
-    sqlite3* db = nullptr;
-    platform::FileIdentity id;   // of the file when it was opened
-    std::string path;    // the table file of a one-file handle
-    std::string label;   // for messages
-    bool readOnly = false;
-    std::unordered_map<std::string, sqlite3_stmt*> stmts;
-    std::map<std::string, std::shared_ptr<FileTable>> tables;   // by upper table name
-    std::map<std::string, std::string> schemaOf;                // upper table name -> schema
-    bool inTransaction = false;
-    bool prepareFailed = false;   // the last prepare failed (a restructured file, for instance)
+  sqlite3* db = nullptr;
+  platform::FileIdentity id;  // of the file when it was opened
+  std::string path;           // the table file of a one-file handle
+  std::string label;          // for messages
+  bool readOnly = false;
+  std::unordered_map<std::string, sqlite3_stmt*> stmts;
+  std::map<std::string, std::shared_ptr<FileTable>> tables;  // by upper table name
+  std::map<std::string, std::string> schemaOf;               // upper table name -> schema
+  bool inTransaction = false;
+  bool prepareFailed = false;  // the last prepare failed (a restructured file, for instance)
 
-    Handle() = default;
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle();   // finalizes the statements and closes the connection
+  Handle() = default;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle();  // finalizes the statements and closes the connection
 
-    // A prepared statement for sql, reset and unbound, kept for the next call (at most 65 are
-    // kept; more start the set over). A failed prepare sets prepareFailed and throws DbError.
-    sqlite3_stmt* prepare(const std::string& sql);
-    // Runs statements without results; DbError "<label>: <message>" on failure.
-    void exec(const std::string& sql);
+  // A prepared statement for sql, reset and unbound, kept for the next call (at most 65 are
+  // kept; more start the set over). A failed prepare sets prepareFailed and throws DbError.
+  sqlite3_stmt* prepare(const std::string& sql);
+  // Runs statements without results; DbError "<label>: <message>" on failure.
+  void exec(const std::string& sql);
 };
 
 // Opens a table file (read-only or read-write, no shared cache mutex) with extended result
 // codes and the busy timeout; a writable handle uses journal mode DELETE. Its id is the file's
 // identity at opening. DbError "<label>: cannot open <file>: <message>" on failure.
-std::shared_ptr<Handle> openHandle(const std::filesystem::path& file, bool readOnly, int busyMs, const std::string& label);
+std::shared_ptr<Handle> openHandle(const std::filesystem::path& file, bool readOnly, int busyMs,
+                                   const std::string& label);
 
-} // namespace tarvo::db::detail
+}  // namespace tarvo::db::detail

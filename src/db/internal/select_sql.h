@@ -15,13 +15,13 @@ namespace tarvo::db::detail {
 
 // A statement and the values to bind to its "?" in order.
 struct Built {
-    std::string sql;
-    std::vector<Value> params;
+  std::string sql;
+  std::vector<Value> params;
 };
 
 // The field or index of a table; DbError naming the table when it has none.
 const FieldDef& needField(const FileTable& ft, std::string_view name);
-const IndexDef& needIndex(const FileTable& ft, std::string_view index);   // "" = primary
+const IndexDef& needIndex(const FileTable& ft, std::string_view index);  // "" = primary
 
 // A look-up value converted for field f (no width check).
 Value keyValue(const FileTable& ft, const FieldDef& f, const Value& v);
@@ -35,4 +35,4 @@ Built buildSelect(const FileTable& ft, const Select& sel, const std::string& ext
                   const std::vector<Value>& extraParams, std::size_t limitOverride, bool countOnly = false,
                   bool useCache = true);
 
-} // namespace tarvo::db::detail
+}  // namespace tarvo::db::detail

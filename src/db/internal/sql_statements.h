@@ -32,4 +32,4 @@ std::int64_t runExecute(Handle& h, std::string_view sql, const std::vector<Value
 // and comments), in upper case and sorted. DbError when db is not bound to a folder.
 std::vector<std::string> tablesNamedIn(const DatabaseState& db, std::string_view sql);
 
-} // namespace tarvo::db::detail
+}  // namespace tarvo::db::detail

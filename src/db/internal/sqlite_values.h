@@ -25,4 +25,4 @@ std::string columnText(sqlite3_stmt* st, int i);
 // throws DbError naming table and field.
 Value readField(std::string_view table, const FieldDef& f, sqlite3_stmt* st, int i);
 
-} // namespace tarvo::db::detail
+}  // namespace tarvo::db::detail

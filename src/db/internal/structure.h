@@ -18,13 +18,13 @@ struct Handle;
 
 // The structure of one table in an open handle.
 struct FileTable {
-    std::string schema;   // "main" or the attach name
-    TableDef def;
-    std::shared_ptr<const std::vector<std::string>> names;   // field names, shared by the records read
-    std::string selectList;   // rowid, "f1", "f2", ...
-    std::string from;         // "schema"."TABLE"
-    // SQL of the common reads (equal range / lower bound on an index, no filter), by shape
-    mutable std::unordered_map<std::string, std::string> sqlCache;
+  std::string schema;  // "main" or the attach name
+  TableDef def;
+  std::shared_ptr<const std::vector<std::string>> names;  // field names, shared by the records read
+  std::string selectList;                                 // rowid, "f1", "f2", ...
+  std::string from;                                       // "schema"."TABLE"
+  // SQL of the common reads (equal range / lower bound on an index, no filter), by shape
+  mutable std::unordered_map<std::string, std::string> sqlCache;
 };
 
 // Reads the structure of the table `name` (without regard to case) in `schema` of an open
@@ -40,4 +40,4 @@ std::shared_ptr<FileTable> fileTable(Handle& h, std::string_view tableName);
 // The current row of a statement over ft.selectList as a record (rowid first, then the fields).
 Record readRecord(const FileTable& ft, sqlite3_stmt* st);
 
-} // namespace tarvo::db::detail
+}  // namespace tarvo::db::detail

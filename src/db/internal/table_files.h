@@ -11,4 +11,4 @@ namespace tarvo::db::detail {
 // base names in upper case, sorted, each once. Empty when the folder cannot be read.
 std::vector<std::string> tableNamesIn(const std::filesystem::path& folder);
 
-} // namespace tarvo::db::detail
+}  // namespace tarvo::db::detail

@@ -29,8 +29,11 @@ void TDataImageText::SaveBookmark(const std::string& section, const std::string&
   if (const auto r = bookmarks.findKey(idx::PK, {Job().CatalogNo, section, illust}))
     bookmarks.update(r->rowId(), {{fld::XC26KJ20, note}, {fld::XC26UPTM, now}});
   else
-    bookmarks.append({{fld::XC26GPCG, Job().CatalogNo}, {fld::XC26PSNO, section}, {fld::PCGIDINO, illust},
-                      {fld::XC26KJ20, note}, {fld::XC26UPTM, now}});
+    bookmarks.append({{fld::XC26GPCG, Job().CatalogNo},
+                      {fld::XC26PSNO, section},
+                      {fld::PCGIDINO, illust},
+                      {fld::XC26KJ20, note},
+                      {fld::XC26UPTM, now}});
   // Index "UPTM" runs newest first: its last rows are the oldest.
   const std::int64_t count = bookmarks.count();
   if (count > kMaxBookmarks) {

@@ -15,7 +15,7 @@ constexpr const char* kContext = "TDataImageText";
 
 std::string PrefixWord(bool interior) {
   return interior ? TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataImageText", "Interior Color "))
-                         : TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataImageText", "Exterior Color "));
+                  : TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataImageText", "Exterior Color "));
 }
 
 }  // namespace
@@ -30,8 +30,8 @@ void TDataImageText::EmitColourParts(Build& b, const NtxRow& group, bool g) {
   for (const TColourVariant& v : ColourVariants(rows, g, group.base, vehicle)) {
     if (!v.Listed) continue;
     const ColourRow& first = rows[v.Begin];
-    const ColourData colour{first.suffix, PrefixWord(v.InteriorWord) + v.Codes, first.colourDcode,
-                            first.from, first.to};
+    const ColourData colour{first.suffix, PrefixWord(v.InteriorWord) + v.Codes, first.colourDcode, first.from,
+                            first.to};
     EmitPart(b, group, b.applicable && g && v.Match, &colour);
   }
 }

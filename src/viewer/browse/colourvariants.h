@@ -67,7 +67,8 @@ std::vector<TColourVariant> ColourVariants(const std::vector<Row>& rows, bool ga
         } else {
           const std::string_view base = platform::Trim(r.base);
           if (!base.empty() && !base0.empty() && base != base0) continue;
-          if (r.from <= date && date < r.to) v.Match = r.colour == (r.interior == "1" ? vehicle.Interior : vehicle.Exterior);
+          if (r.from <= date && date < r.to)
+            v.Match = r.colour == (r.interior == "1" ? vehicle.Interior : vehicle.Exterior);
         }
       }
       if (v.Match && i > start) v.InteriorWord = r.interior == "1";

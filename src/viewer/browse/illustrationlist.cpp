@@ -33,8 +33,8 @@ int TDataImageText::AddListEntry(bool applicable, const std::string& section, co
 }
 
 int TDataImageText::AddOnce(bool applicable, const std::string& section, const std::string& illust,
-                            const std::string& sectionName, const std::string& illustName,
-                            const std::string& file, const std::string& dcodeFilter) {
+                            const std::string& sectionName, const std::string& illustName, const std::string& file,
+                            const std::string& dcodeFilter) {
   const int existing = FindEntry(section, illust);
   if (existing >= 0) return existing;
   return AddListEntry(applicable, section, illust, sectionName, illustName, file, dcodeFilter);
@@ -94,9 +94,9 @@ int TDataImageText::FillSections(const std::vector<db::Record>& sectionRows, con
     previous = section;
     const std::string name = SectionName(section);
     int firstOfSection = -1;
-    const db::Select figureRows =
-        illust.empty() ? db::Select::on(idx::SECTION, db::Range::equal({Job().Language, section}))
-                       : db::Select::on(idx::PK, db::Range::equal({Job().Language, section, illust}));
+    const db::Select figureRows = illust.empty()
+                                      ? db::Select::on(idx::SECTION, db::Range::equal({Job().Language, section}))
+                                      : db::Select::on(idx::PK, db::Range::equal({Job().Language, section, illust}));
     figures.forEach(figureRows, [&](const db::Record& f) {
       const bool figureApplies = RowApplies(f);
       if (vehicle && narrowing && !(sectionApplies && figureApplies)) return true;

@@ -21,11 +21,11 @@ namespace tarvo {
 // table that is missing (prices, conversions, bulletin relations, supersession and its type
 // names) finds nothing.
 struct TDataImageText::Tables {
-  std::string country;    // Locale setting Country
-  std::string language;   // of the open catalogue
+  std::string country;   // Locale setting Country
+  std::string language;  // of the open catalogue
   std::string catalogue;
-  std::string partsTextIndex;  // "SECTION" in the home market, else the primary index
-  std::string calloutIndex;    // "FLCHR" in the home market, else the primary index
+  std::string partsTextIndex;            // "SECTION" in the home market, else the primary index
+  std::string calloutIndex;              // "FLCHR" in the home market, else the primary index
   std::optional<db::Table> notes;        // BTCEKIJ (CatalogDB)
   std::optional<db::Table> partNames;    // BTCEPNM (RootDB)
   std::optional<db::Table> colours;      // BTCECLR (CatalogDB)
@@ -33,11 +33,11 @@ struct TDataImageText::Tables {
   std::optional<db::Table> partsText;    // BTCENTX (CatalogDB)
   std::optional<db::Table> conversions;  // BTCEPCR (RootDB; LocalDB outside the home market)
   bool localConversions = false;
-  std::optional<db::Table> prices;       // BTCEPPC (LocalDB or RootDB); none with the external query
+  std::optional<db::Table> prices;  // BTCEPPC (LocalDB or RootDB); none with the external query
   std::size_t pricePartWidth = 0;
-  std::optional<db::Table> supersession; // BTCEHIS (LocalDB); none with the external query
+  std::optional<db::Table> supersession;       // BTCEHIS (LocalDB); none with the external query
   std::optional<db::Table> supersessionTypes;  // BTCEU04 (LocalDB)
-  std::optional<db::Table> relations;    // BTCEBRT (RootDB; LocalDB outside the home market)
+  std::optional<db::Table> relations;          // BTCEBRT (RootDB; LocalDB outside the home market)
   std::size_t relationPartWidth = 0;
 };
 
@@ -65,18 +65,18 @@ struct TDataImageText::ColourData {
 };
 
 struct TDataImageText::Step {
-  std::string next;     // XC26DPNO
-  int ratio = 1;        // XC26QTY2
-  std::string type;     // PRTCMBID
-  std::string stop;     // XC26ZKKB
+  std::string next;  // XC26DPNO
+  int ratio = 1;     // XC26QTY2
+  std::string type;  // PRTCMBID
+  std::string stop;  // XC26ZKKB
 };
 
 // The state of one BuildPartsText.
 struct TDataImageText::Build {
   bool applicable = false;
   std::string section, illust;
-  std::set<std::pair<std::string, std::string>> calloutKeys;  // (kind, text)
-  std::vector<Callout> callouts;                              // in table order
+  std::set<std::pair<std::string, std::string>> calloutKeys;                      // (kind, text)
+  std::vector<Callout> callouts;                                                  // in table order
   std::map<std::pair<std::string, std::string>, std::vector<ColourRow>> colours;  // (D-code, part)
   std::map<std::string, std::string> dcodeOfPart;  // first parts-text row of a part number
   std::optional<std::string> headerDcode;          // D-code of the last header added

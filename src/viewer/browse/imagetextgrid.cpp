@@ -51,10 +51,14 @@ void TImageTextGrid::SetOrderQty(int row, const QString& text) {
 
 TGridRowKind TImageTextGrid::Kind(int row) const {
   switch (rows_[static_cast<std::size_t>(row)].Kind) {
-    case TPartsRowKind::Header: return TGridRowKind::Group;
-    case TPartsRowKind::Description: return TGridRowKind::Description;
-    case TPartsRowKind::Note: return TGridRowKind::Note;
-    default: return TGridRowKind::Item;
+    case TPartsRowKind::Header:
+      return TGridRowKind::Group;
+    case TPartsRowKind::Description:
+      return TGridRowKind::Description;
+    case TPartsRowKind::Note:
+      return TGridRowKind::Note;
+    default:
+      return TGridRowKind::Item;
   }
 }
 
@@ -105,19 +109,25 @@ TGridCell TImageTextGrid::Cell(int row, int column) const {
       break;
     case ColInfo: {
       const QString marks = Q(r.InfoMarks());
-      if (InfoButtons) cell.button = marks;
-      else cell.text = marks;
+      if (InfoButtons)
+        cell.button = marks;
+      else
+        cell.text = marks;
       break;
     }
     case ColSS:
       if (r.Kind == TPartsRowKind::SuperPart && SupersessionButtons) {
-        if (SupersessionActs) cell.button = QStringLiteral("*");
-        else cell.text = QStringLiteral("*");
+        if (SupersessionActs)
+          cell.button = QStringLiteral("*");
+        else
+          cell.text = QStringLiteral("*");
       }
       break;
     case ColPrice:
-      if (!NetPrices) cell.text = Q(r.Cells[ColPrice]);
-      else if (r.NetPrice > Money()) cell.text = Q(browse::MoneyText(r.NetPrice));
+      if (!NetPrices)
+        cell.text = Q(r.Cells[ColPrice]);
+      else if (r.NetPrice > Money())
+        cell.text = Q(browse::MoneyText(r.NetPrice));
       break;
     default:
       break;
@@ -190,9 +200,7 @@ TImageTextQtyDelegate::TImageTextQtyDelegate(QObject* parent) : TGridDelegate(pa
   });
 }
 
-QLineEdit* TImageTextQtyDelegate::Editor() const {
-  return editor_ && editor_->isVisible() ? editor_.data() : nullptr;
-}
+QLineEdit* TImageTextQtyDelegate::Editor() const { return editor_ && editor_->isVisible() ? editor_.data() : nullptr; }
 
 void TImageTextQtyDelegate::Finish() {
   QLineEdit* editor = Editor();

@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-
 namespace tarvo {
 
 // Widths, alignments and input of the seven columns (headers are the screen's translated texts).
@@ -114,8 +113,7 @@ public:
   explicit TImageTextQtyDelegate(QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   // The open editor (null when none). Enter writes the editor's text back once control returns
   // to the event loop, as Qt's delegates do.

@@ -21,12 +21,14 @@ namespace {
 
 // Callouts fill in cyan mixed by exclusive-or: painting one twice gives the picture back, and
 // overlapping highlights cancel where they overlap.
-const THighlightStyle kTickedStyle{.shape = THighlightStyle::Shape::Fill, .colour = QColor(0, 255, 255),
-                                   .mix = THighlightStyle::Mix::Xor};
+const THighlightStyle kTickedStyle{
+    .shape = THighlightStyle::Shape::Fill, .colour = QColor(0, 255, 255), .mix = THighlightStyle::Mix::Xor};
 // The grid's current group: a blue frame just outside the callout, over the fills (a cyan fill
 // turns white paper red, so the frame is not red).
-const THighlightStyle kCurrentStyle{.shape = THighlightStyle::Shape::Outline, .colour = QColor(0, 0, 255),
-                                    .mix = THighlightStyle::Mix::Over, .grow = 2};
+const THighlightStyle kCurrentStyle{.shape = THighlightStyle::Shape::Outline,
+                                    .colour = QColor(0, 0, 255),
+                                    .mix = THighlightStyle::Mix::Over,
+                                    .grow = 2};
 
 constexpr int kHintBelow = 20;  // the hint's top, pixels below the pointer
 
@@ -124,8 +126,10 @@ void TImageTextPicture::SetCallouts(std::vector<TCalloutItem>* parts, std::vecto
 bool TImageTextPicture::LoadEntryPicture(const std::filesystem::path& pictureFolder, const std::string& fileName) {
   Unload();
   Fetched f;
-  if (fetch_ && fetch_->folder == pictureFolder && fetch_->fileName == fileName) f = fetch_->result.get();
-  else f = FetchPicture(pictureFolder, fileName);
+  if (fetch_ && fetch_->folder == pictureFolder && fetch_->fileName == fileName)
+    f = fetch_->result.get();
+  else
+    f = FetchPicture(pictureFolder, fileName);
   fetch_.reset();  // a fetch of another picture is waited for and dropped
   if (!f.found) return false;
   if (f.picture.IsNull()) throw std::runtime_error(f.error.toStdString());
@@ -141,7 +145,8 @@ bool TImageTextPicture::LoadEntryPicture(const std::filesystem::path& pictureFol
 void TImageTextPicture::PrefetchEntryPicture(const std::filesystem::path& pictureFolder, const std::string& fileName) {
   fetch_.reset();
   if (fileName.empty()) return;
-  fetch_ = std::make_unique<Fetch>(Fetch{pictureFolder, fileName, std::async(std::launch::async, FetchPicture, pictureFolder, fileName)});
+  fetch_ = std::make_unique<Fetch>(
+      Fetch{pictureFolder, fileName, std::async(std::launch::async, FetchPicture, pictureFolder, fileName)});
 }
 
 void TImageTextPicture::Unload() {
@@ -263,15 +268,15 @@ void TImageTextPicture::OnClicked(QPoint viewportPoint) {
   const Hit hit = HitTest(HotSpotPixel(viewportPoint));
   if (!hit.item) return;
   const QString name = QString::fromStdString(hit.item->Name);
-  if (hit.section) emit SectionCalloutClicked(name);
-  else emit PartCalloutClicked(name);
+  if (hit.section)
+    emit SectionCalloutClicked(name);
+  else
+    emit PartCalloutClicked(name);
 }
 
 // ---- the printed page -------------------------------------------------------------------------
 
-QString TImageTextPicture::PageNotice() {
-  return tr("For reference only. Order parts by their part numbers.");
-}
+QString TImageTextPicture::PageNotice() { return tr("For reference only. Order parts by their part numbers."); }
 
 void TImageTextPicture::PaintPicturePage(QPainter& painter, const QRect& page, const QFont& font,
                                          const QString& vehicleLine, const QString& sectionLine) const {

@@ -80,8 +80,8 @@ public:
   // tests): with u = page height / 30 rounded, the vehicle line at (2u, 2u), the section line at
   // (2u, 3u), the picture from (2u, 4u) within the page width less 4u and the height less 6u,
   // aspect kept, and the notice one u under it, right-aligned with the picture.
-  void PaintPicturePage(QPainter& painter, const QRect& page, const QFont& font,
-                        const QString& vehicleLine, const QString& sectionLine) const;
+  void PaintPicturePage(QPainter& painter, const QRect& page, const QFont& font, const QString& vehicleLine,
+                        const QString& sectionLine) const;
 
 signals:
   // A click (press point) on a callout; only while a picture is loaded.

@@ -25,9 +25,7 @@ struct TImgTxtListItem {
   std::string DcodeFilter;   // when not empty only these D-codes are shown (joined by ";")
 
   // "%s %s %s %s" of section number, illustration number, section name, illustration name.
-  std::string DisplayText() const {
-    return SectionNo + ' ' + IllustNo + ' ' + SectionName + ' ' + IllustName;
-  }
+  std::string DisplayText() const { return SectionNo + ' ' + IllustNo + ' ' + SectionName + ' ' + IllustName; }
 };
 
 // One item of the pictorial index's selection: section and (possibly empty) illustration, as the
@@ -67,28 +65,28 @@ enum TPartsColumn : std::uint8_t {
 // note lines white with columns 1 to 6 merged (and so are columns 1 to 6 of a header).
 struct TPartsRowRec {
   TPartsRowKind Kind = TPartsRowKind::Part;
-  bool Applicable = false;   // part line applies to the vehicle
-  bool DetailsLoaded = false;  // price, marks and note text fetched
-  bool Selected = false;     // header: group expanded; part line: ticked for the order
-  bool Kind2Group = false;   // header: a part of the group has part kind "2"
-  bool MoreNoteLines = false;  // note line: the note has further lines
-  std::string Key;           // header: D-code; part line: number shown; note line: note code
-  std::string ListedNo;      // kind 2: the number before supersession
-  std::string PartKind;      // XC26HPNK (or the conversion kind XC26PNF1)
-  std::string SSTypeFollowed;  // kind 2: type of the last step taken
-  std::string SSTypeRead;    // PRTCMBID of the last supersession record looked at
-  std::string QtyKey;        // XC26QTYK
-  std::string ACSF, ACHF;    // price flags of the price record
-  bool PartsBulletin = false;    // "P"
-  bool ServiceBulletin = false;  // "S"
-  bool Memo = false;             // "M"
-  bool StopFlag = false;         // XC26ZKKB = "1"
-  std::int16_t Qty = 0;      // part line: XC26QTY2; header: number of part lines of the group
-  std::int16_t Ratio = 1;    // XC26QTY2 of the supersession step, 1 when none
-  Money ListPrice;           // XC26HNKK (or XC26DLPR); 0 when unknown
+  bool Applicable = false;                          // part line applies to the vehicle
+  bool DetailsLoaded = false;                       // price, marks and note text fetched
+  bool Selected = false;                            // header: group expanded; part line: ticked for the order
+  bool Kind2Group = false;                          // header: a part of the group has part kind "2"
+  bool MoreNoteLines = false;                       // note line: the note has further lines
+  std::string Key;                                  // header: D-code; part line: number shown; note line: note code
+  std::string ListedNo;                             // kind 2: the number before supersession
+  std::string PartKind;                             // XC26HPNK (or the conversion kind XC26PNF1)
+  std::string SSTypeFollowed;                       // kind 2: type of the last step taken
+  std::string SSTypeRead;                           // PRTCMBID of the last supersession record looked at
+  std::string QtyKey;                               // XC26QTYK
+  std::string ACSF, ACHF;                           // price flags of the price record
+  bool PartsBulletin = false;                       // "P"
+  bool ServiceBulletin = false;                     // "S"
+  bool Memo = false;                                // "M"
+  bool StopFlag = false;                            // XC26ZKKB = "1"
+  std::int16_t Qty = 0;                             // part line: XC26QTY2; header: number of part lines of the group
+  std::int16_t Ratio = 1;                           // XC26QTY2 of the supersession step, 1 when none
+  Money ListPrice;                                  // XC26HNKK (or XC26DLPR); 0 when unknown
   Money NetPrice = Money::fromRaw(-Money::kScale);  // XC26DNPR; -1 when unknown
-  std::string CatalogueNo;   // part line: XC26APRT of the parts text behind the line
-  std::array<std::string, ColumnCount> Cells;  // the texts the module writes into the row
+  std::string CatalogueNo;                          // part line: XC26APRT of the parts text behind the line
+  std::array<std::string, ColumnCount> Cells;       // the texts the module writes into the row
 
   bool IsPartLine() const { return Kind == TPartsRowKind::Part || Kind == TPartsRowKind::SuperPart; }
   // The Info text: "P", "S", "M" joined by "/".
@@ -134,9 +132,9 @@ struct TSupersession {
 // One item of the supersession history window's list. The caption is the display form; the
 // number itself and the ratio travel with the item, so choosing it never parses the caption.
 struct TSupersessionItem {
-  std::string Caption;    // number in display form
-  std::string Number;     // the number, as stored
-  std::int16_t Ratio = 1; // the item's data: 1 for the first item, else the step's XC26QTY2
+  std::string Caption;                // number in display form
+  std::string Number;                 // the number, as stored
+  std::int16_t Ratio = 1;             // the item's data: 1 for the first item, else the step's XC26QTY2
   std::vector<std::string> SubItems;  // the step's PRTCMBID and the type's name XC26EUGN
 };
 
@@ -156,9 +154,9 @@ struct TMemoLists {
 
 // One item of the memo registration list (the user's own group).
 struct TMemoRowItem {
-  std::string Text;       // caption: the memo text
-  std::string Code;       // data: the memo code XC26MKCD
-  std::string EndMonth;   // sub-item: the year-month "yyyy.mm"
+  std::string Text;      // caption: the memo text
+  std::string Code;      // data: the memo code XC26MKCD
+  std::string EndMonth;  // sub-item: the year-month "yyyy.mm"
 };
 
 }  // namespace tarvo

@@ -22,7 +22,9 @@ constexpr const char* kMemoKeys = tbl::BTCEMEM;
 constexpr const char* kMemoTexts = tbl::BTCEMEC;
 
 // The end month as the memo windows show it: "yyyy.mm".
-std::string FormatYearMonth(const std::string& ym) { return ym.substr(0, 4) + "." + (ym.size() > 4 ? ym.substr(4, 2) : ""); }
+std::string FormatYearMonth(const std::string& ym) {
+  return ym.substr(0, 4) + "." + (ym.size() > 4 ? ym.substr(4, 2) : "");
+}
 
 bool IsSupersessionMemoType(const std::string& type) { return type == "C" || type == "CG" || type == "G"; }
 
@@ -45,8 +47,7 @@ void TDataImageText::CloseMemoTables() {
 
 db::Filter TDataImageText::MemoRightsFilter(db::Filter f) const {
   if (memoRights_) return f;
-  const std::string group =
-      "(" + std::string(fld::XC26EUGR) + " IS NULL OR " + std::string(fld::XC26EUGR) + " <> 'M')";
+  const std::string group = "(" + std::string(fld::XC26EUGR) + " IS NULL OR " + std::string(fld::XC26EUGR) + " <> 'M')";
   f.where = f.where.empty() ? group : "(" + f.where + ") AND " + group;
   return f;
 }
@@ -68,15 +69,19 @@ bool TDataImageText::MemoPartFits(const std::string& partNo) {
 
 std::string TDataImageText::MemoText(const db::Record& key) {
   if (!LocalDB().tableExists(kMemoTexts)) return {};
-  const auto r = LocalDB().table(kMemoTexts).findKey(
-      idx::PK, {Job().Language, key.text(fld::XC26GPCG), key.text(fld::XC26EUGR), key.text(fld::XC26MKCD)});
+  const auto r = LocalDB()
+                     .table(kMemoTexts)
+                     .findKey(idx::PK, {Job().Language, key.text(fld::XC26GPCG), key.text(fld::XC26EUGR),
+                                        key.text(fld::XC26MKCD)});
   return r ? r->text(fld::XC26MKNM) : std::string();
 }
 
 bool TDataImageText::HasCurrentMemo(const std::string& section, const std::string& dcode, const std::string& partNo,
                                     const std::string& qtyKey, int qty) {
   if (!MemoPartFits(partNo)) return false;
-  const auto matches = [&](const std::string& qk, std::int64_t q) { return partNo == "ALL" || (qk == qtyKey && q == qty); };
+  const auto matches = [&](const std::string& qk, std::int64_t q) {
+    return partNo == "ALL" || (qk == qtyKey && q == qty);
+  };
   if (memoTablesOpen_) {
     if (!sectionMemos_ || sectionMemosOf_ != section) {
       sectionMemos_.emplace();
@@ -132,8 +137,8 @@ TMemoLists TDataImageText::ListMemos(const std::string& section, const std::stri
     memos.forEach(s, [&](const db::Record& m) {
       if (!IsCurrent(m)) return true;
       const std::string group = m.text(fld::XC26EUGR);
-      std::vector<TMemoText>* box = group == "A"   ? &lists.Dealer
-                                    : group == "D" ? &lists.Distributor
+      std::vector<TMemoText>* box = group == "A"                  ? &lists.Dealer
+                                    : group == "D"                ? &lists.Distributor
                                     : group == "M" && memoRights_ ? &lists.Maker
                                                                   : nullptr;
       if (box) box->push_back({MemoText(m), tag});
@@ -144,7 +149,8 @@ TMemoLists TDataImageText::ListMemos(const std::string& section, const std::stri
   if (partNo == "ALL")
     read(db::Select::on(idx::GENERAL, db::Range::equal({"0", Job().CatalogNo, section, dcode})), 0);
   else
-    read(db::Select::on(idx::GENERAL, db::Range::equal({"0", Job().CatalogNo, section, dcode, partNo, qtyKey, qty})), 0);
+    read(db::Select::on(idx::GENERAL, db::Range::equal({"0", Job().CatalogNo, section, dcode, partNo, qtyKey, qty})),
+         0);
   if (supersessionMemos) read(db::Select::on(idx::CATALL, db::Range::equal({"ALL", "1", partNo})), 1);
   return lists;
 }
@@ -193,11 +199,12 @@ int TDataImageText::AddMemo(const std::string& section, const std::string& dcode
                                 {fld::XC26QTY2, qty},
                                 {fld::XC26EHIK, "0"},
                                 {fld::XC26DEYM, yearMonth}});
-    tx.table(kMemoTexts).append({{fld::XC26ALAA, Job().Language},
-                                 {fld::XC26GPCG, Job().CatalogNo},
-                                 {fld::XC26EUGR, Env().Group},
-                                 {fld::XC26MKCD, code},
-                                 {fld::XC26MKNM, text}});
+    tx.table(kMemoTexts)
+        .append({{fld::XC26ALAA, Job().Language},
+                 {fld::XC26GPCG, Job().CatalogNo},
+                 {fld::XC26EUGR, Env().Group},
+                 {fld::XC26MKCD, code},
+                 {fld::XC26MKNM, text}});
     tx.commit();
     return next;
   } catch (const std::exception&) {

@@ -57,7 +57,8 @@ void TDataImageText::BuildPartsText(bool applicable, const std::string& section,
   b.section = section;
   b.illust = illust;
   t.callouts->forEach(db::Select::on(t.calloutIndex, db::Range::equal({fileName})), [&](const db::Record& r) {
-    Callout c{r.text(fld::XC26ECHK), r.text(fld::XC26ECHR),
+    Callout c{r.text(fld::XC26ECHK),
+              r.text(fld::XC26ECHR),
               {static_cast<int>(r.integer(fld::XC26ECXS)), static_cast<int>(r.integer(fld::XC26ECYS)),
                static_cast<int>(r.integer(fld::XC26ECXE)), static_cast<int>(r.integer(fld::XC26ECYE)), false}};
     b.calloutKeys.emplace(c.kind, c.text);
@@ -66,8 +67,8 @@ void TDataImageText::BuildPartsText(bool applicable, const std::string& section,
   });
   t.colours->forEach(db::Select::on(idx::PARTS, db::Range::equal({section})), [&](const db::Record& r) {
     b.colours[{r.text(fld::XC20DCOD), r.text(fld::XC26APRT)}].push_back(
-        {r.text(fld::XC26AIRO), r.text(fld::XC26ECSD), r.text(fld::XC26ECED), r.text(fld::XC26SYCD), r.text(fld::XC26EIEC),
-         r.text(fld::XC26EIEI), r.text(fld::XC26CLHM)});
+        {r.text(fld::XC26AIRO), r.text(fld::XC26ECSD), r.text(fld::XC26ECED), r.text(fld::XC26SYCD),
+         r.text(fld::XC26EIEC), r.text(fld::XC26EIEI), r.text(fld::XC26CLHM)});
     return true;
   });
 

@@ -29,8 +29,10 @@ bool TPicPageList::AnyTicked() const {
 void TPicPageList::SaveTicks() {
   for (int row = 0; row < RowCount(); ++row) {
     TPicListRec& r = list_[static_cast<std::size_t>(positions_[row])];
-    if (!Ticked(row)) r.Selected = kHitNotChosen;
-    else if (r.Selected != kHitOpened) r.Selected = kHitChosen;
+    if (!Ticked(row))
+      r.Selected = kHitNotChosen;
+    else if (r.Selected != kHitOpened)
+      r.Selected = kHitChosen;
   }
 }
 

@@ -91,8 +91,10 @@ void TDataImageText::LoadAllDetails(const std::string& section) {
     TPartsRowRec& r = rows_[i];
     if (r.Kind == TPartsRowKind::Header) dcode = r.Key;
     if (r.DetailsLoaded) continue;
-    if (r.IsPartLine()) LoadPartDetails(static_cast<int>(i), dcode);
-    else if (r.Kind == TPartsRowKind::Note) LoadNoteLine(static_cast<int>(i));
+    if (r.IsPartLine())
+      LoadPartDetails(static_cast<int>(i), dcode);
+    else if (r.Kind == TPartsRowKind::Note)
+      LoadNoteLine(static_cast<int>(i));
   }
   if (opened) CloseMemoTables();
 }

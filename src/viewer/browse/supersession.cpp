@@ -39,12 +39,15 @@ std::optional<TDataImageText::Step> TDataImageText::SupersessionStep(const std::
     return Step{row[2], ToInt(row[3], 1), row[4], row[5]};
   }
   std::optional<db::Table> table;
-  if (tables_) table = tables_->supersession;
-  else if (LocalDB().isOpen() && LocalDB().tableExists(tbl::BTCEHIS)) table = LocalDB().table(tbl::BTCEHIS);
+  if (tables_)
+    table = tables_->supersession;
+  else if (LocalDB().isOpen() && LocalDB().tableExists(tbl::BTCEHIS))
+    table = LocalDB().table(tbl::BTCEHIS);
   if (!table) return std::nullopt;
   const auto r = table->findKey(idx::PK, {number});
   if (!r) return std::nullopt;
-  return Step{r->text(fld::XC26DPNO), static_cast<int>(r->integer(fld::XC26QTY2)), r->text(fld::PRTCMBID), r->text(fld::XC26ZKKB)};
+  return Step{r->text(fld::XC26DPNO), static_cast<int>(r->integer(fld::XC26QTY2)), r->text(fld::PRTCMBID),
+              r->text(fld::XC26ZKKB)};
 }
 
 TSupersession TDataImageText::FollowSupersession(const std::string& number) {

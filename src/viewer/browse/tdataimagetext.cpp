@@ -41,14 +41,13 @@ std::string TPartsRowRec::InfoMarks() const {
   return s;
 }
 
-TDataImageText::TDataImageText(TDataTop& top)
-    : top_(top), clock_([] { return QDateTime::currentDateTime(); }) {
+TDataImageText::TDataImageText(TDataTop& top) : top_(top), clock_([] { return QDateTime::currentDateTime(); }) {
   const TAppEnv& env = Env();
   home_ = env.SIMUKE == db::kHomeMarket;
   // The local supersession data: "Y", and the source is there.
   const bool external = env.External != "0";
-  supersessionOn_ = env.Hiseibi == "Y" &&
-                    (external || (!env.LocalPath.empty() && db::findTableFile(env.LocalPath, tbl::BTCEHIS)));
+  supersessionOn_ =
+      env.Hiseibi == "Y" && (external || (!env.LocalPath.empty() && db::findTableFile(env.LocalPath, tbl::BTCEHIS)));
   externalPrice_ = env.External == "1" && env.Price == "1";
   externalSupersession_ = env.External == "1" && env.SuperSession == "1";
   memoRights_ = FullMemoRights();

@@ -96,8 +96,8 @@ public:
   int FillFromSectionPrefix(const std::string& prefix);
   // Appends an entry; its index.
   int AddListEntry(bool applicable, const std::string& section, const std::string& illust,
-                   const std::string& sectionName, const std::string& illustName,
-                   const std::string& fileName, const std::string& dcodeFilter);
+                   const std::string& sectionName, const std::string& illustName, const std::string& fileName,
+                   const std::string& dcodeFilter);
 
   // The screen's selection list (ticked parts), read by BuildPartsText: a part that would not be
   // listed is listed when it is among them. Not owned; may be null.
@@ -198,8 +198,8 @@ private:
   // vehicle and connections (the only code that reads the start-up data module)
   const TAppEnv& Env() const;
   const TJobRec& Job() const;
-  bool HasVehicle() const;   // the model list is not empty
-  bool Narrowing() const;    // the identified flag
+  bool HasVehicle() const;  // the model list is not empty
+  bool Narrowing() const;   // the identified flag
   const std::vector<CodeSet>& OptionSets() const;
   bool ApplicabilityTest(const std::string& base, const std::string& table, int variations, int options) const;
   // Date window and applicability test of a section, figure or parts-text row.
@@ -216,9 +216,8 @@ private:
   Tables& T();
 
   // illustration list
-  int AddOnce(bool applicable, const std::string& section, const std::string& illust,
-              const std::string& sectionName, const std::string& illustName, const std::string& file,
-              const std::string& dcodeFilter);
+  int AddOnce(bool applicable, const std::string& section, const std::string& illust, const std::string& sectionName,
+              const std::string& illustName, const std::string& file, const std::string& dcodeFilter);
   int FillSections(const std::vector<db::Record>& sectionRows, const std::string& illust,
                    const std::string& dcodeFilter);
   std::string SectionName(const std::string& section) const;
@@ -238,7 +237,9 @@ private:
   void FillSectionMarks(const std::string& section);
   void CountGroups();
   const std::string& PartName(const std::string& dcode);
-  struct SSType { std::string name, message; };
+  struct SSType {
+    std::string name, message;
+  };
   const SSType& SupersessionType(const std::string& type);
 
   // row details
@@ -289,9 +290,9 @@ private:
   std::vector<TCalloutItem> partCallouts_;
   std::vector<TCalloutItem> sectionCallouts_;
   TSectionMarks sectionMarks_;
-  std::map<std::string, std::string> partNames_;   // D-code -> name, per visit
-  std::map<std::string, SSType> ssTypes_;          // type -> texts, per visit
-  SSType ssTypesOutsideVisit_;                     // the last one read outside a visit
+  std::map<std::string, std::string> partNames_;  // D-code -> name, per visit
+  std::map<std::string, SSType> ssTypes_;         // type -> texts, per visit
+  SSType ssTypesOutsideVisit_;                    // the last one read outside a visit
 };
 
 }  // namespace tarvo

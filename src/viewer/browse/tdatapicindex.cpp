@@ -48,7 +48,8 @@ int TDataPicIndex::AddChosenPages() {
   const std::string index = top_.HomeMarket() ? idx::PCGPCONO : idx::PK;
   for (TPicListRec& r : top_.SearchLists().PicList) {
     if (r.Level != kPicEntry || r.Selected != kHitChosen) continue;
-    auto it = std::find_if(pages_.begin(), pages_.end(), [&](const TPicIdxListItem& p) { return p.PageNo == r.Number; });
+    auto it =
+        std::find_if(pages_.begin(), pages_.end(), [&](const TPicIdxListItem& p) { return p.PageNo == r.Number; });
     if (it == pages_.end()) {
       TPicIdxListItem page;
       page.Applicable = r.Applicable;
@@ -90,46 +91,48 @@ std::vector<TPicIdxRow> TDataPicIndex::FillPageSections(bool pageApplies, const 
   const db::Table sections = top_.CatalogDB().table(tbl::BTCESES);
   const db::Table figures = top_.CatalogDB().table(tbl::BTCEILB);
   const std::string nameIndex = top_.HomeMarket() ? idx::PICINDEX : idx::PK;
-  top_.CatalogDB().table(tbl::BTCESNM).forEach(Select::on(nameIndex, Range::equal({language, page})), [&](const Record& s) {
-    const std::string section = s.text(fld::XC26PSNO);
-    const std::string name = Trimmed(s.text(fld::XC26ESEN));
-    bool sectionApplies = false;
-    if (pageApplies) {
-      sections.forEach(Select::on(idx::PK, Range::equal({section})), [&](const Record& r) {
-        sectionApplies = !vehicle || RowApplies(r);
-        return !sectionApplies;
-      });
-    }
-    bool anyFigure = false;
-    std::optional<TPicIdxRow> figure;  // the figure being gathered
-    bool figureApplies = false;
-    const auto flush = [&] {
-      if (!figure) return;
-      const bool chosen = InSelection(section, figure->Illust);
-      const bool applies = sectionApplies && figureApplies;
-      if (chosen || !narrowing || applies) {
-        figure->Data = applies ? 1 : 0;
-        rows.push_back(std::move(*figure));
-      }
-      figure.reset();
-    };
-    figures.forEach(Select::on(idx::SECTION, Range::equal({language, section})), [&](const Record& f) {
-      anyFigure = true;
-      const std::string number = f.text(fld::PCGIDINO);
-      if (!figure || figure->Illust != number) {
+  top_.CatalogDB()
+      .table(tbl::BTCESNM)
+      .forEach(Select::on(nameIndex, Range::equal({language, page})), [&](const Record& s) {
+        const std::string section = s.text(fld::XC26PSNO);
+        const std::string name = Trimmed(s.text(fld::XC26ESEN));
+        bool sectionApplies = false;
+        if (pageApplies) {
+          sections.forEach(Select::on(idx::PK, Range::equal({section})), [&](const Record& r) {
+            sectionApplies = !vehicle || RowApplies(r);
+            return !sectionApplies;
+          });
+        }
+        bool anyFigure = false;
+        std::optional<TPicIdxRow> figure;  // the figure being gathered
+        bool figureApplies = false;
+        const auto flush = [&] {
+          if (!figure) return;
+          const bool chosen = InSelection(section, figure->Illust);
+          const bool applies = sectionApplies && figureApplies;
+          if (chosen || !narrowing || applies) {
+            figure->Data = applies ? 1 : 0;
+            rows.push_back(std::move(*figure));
+          }
+          figure.reset();
+        };
+        figures.forEach(Select::on(idx::SECTION, Range::equal({language, section})), [&](const Record& f) {
+          anyFigure = true;
+          const std::string number = f.text(fld::PCGIDINO);
+          if (!figure || figure->Illust != number) {
+            flush();
+            figure = TPicIdxRow{section, number, name + "  " + f.text(fld::XC26IDNM), 0, false};
+            figureApplies = !vehicle || RowApplies(f);
+          } else if (vehicle && !figureApplies) {
+            figureApplies = RowApplies(f);
+          }
+          return true;
+        });
         flush();
-        figure = TPicIdxRow{section, number, name + "  " + f.text(fld::XC26IDNM), 0, false};
-        figureApplies = !vehicle || RowApplies(f);
-      } else if (vehicle && !figureApplies) {
-        figureApplies = RowApplies(f);
-      }
-      return true;
-    });
-    flush();
-    if (!anyFigure && (InSelection(section, {}) || !narrowing || sectionApplies))
-      rows.push_back({section, {}, name + "  ", sectionApplies ? 1 : 0, false});
-    return true;
-  });
+        if (!anyFigure && (InSelection(section, {}) || !narrowing || sectionApplies))
+          rows.push_back({section, {}, name + "  ", sectionApplies ? 1 : 0, false});
+        return true;
+      });
   return rows;
 }
 
@@ -168,7 +171,8 @@ bool TDataPicIndex::SetTicked(int row, bool on, bool withinGroup) {
   if (withinGroup) return true;
   const std::string group = r.Section.substr(0, 4);
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-    if (i != row && rows_[static_cast<std::size_t>(i)].Ticked && rows_[static_cast<std::size_t>(i)].Section.starts_with(group))
+    if (i != row && rows_[static_cast<std::size_t>(i)].Ticked &&
+        rows_[static_cast<std::size_t>(i)].Section.starts_with(group))
       return true;
   HighlightGroup(r.Section, on);
   return true;
@@ -258,7 +262,8 @@ std::vector<int> TDataPicIndex::DoubleClickCallout(const std::string& label) {
 // ---- pictures ---------------------------------------------------------------------------------
 
 std::filesystem::path TDataPicIndex::PictureFolder() const {
-  const std::filesystem::path cd = top_.CdFolder().empty() ? top_.RootDB().folder() : std::filesystem::path(top_.CdFolder());
+  const std::filesystem::path cd =
+      top_.CdFolder().empty() ? top_.RootDB().folder() : std::filesystem::path(top_.CdFolder());
   return cd / "image";
 }
 
@@ -271,7 +276,9 @@ std::optional<std::filesystem::path> TDataPicIndex::PicturePath(const std::strin
 
 namespace picidx {
 
-int ListHeight(int ratio, int total) { return static_cast<int>(std::lround(total * static_cast<double>(ratio) / 100.0)); }
+int ListHeight(int ratio, int total) {
+  return static_cast<int>(std::lround(total * static_cast<double>(ratio) / 100.0));
+}
 
 int RatioOf(int height, int total) {
   if (total <= 0) return -1;

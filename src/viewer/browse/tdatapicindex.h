@@ -41,23 +41,23 @@ struct TPicIdxListItem {
     std::string File;    // XC26ILFL
   };
   bool Applicable = false;
-  std::string PageNo;              // PCGPCONO
-  std::string Name;                // the page's name, trimmed
-  std::vector<Picture> Pictures;   // sorted by number
+  std::string PageNo;             // PCGPCONO
+  std::string Name;               // the page's name, trimmed
+  std::vector<Picture> Pictures;  // sorted by number
 };
 
 // One line of the section list: a figure of a section, or a section without figures.
 struct TPicIdxRow {
-  std::string Section;   // XC26PSNO
-  std::string Illust;    // PCGIDINO; empty for a section without figures
-  std::string Names;     // section name, trimmed, two blanks, figure name
-  int Data = 0;          // 1 when section and figure apply
+  std::string Section;  // XC26PSNO
+  std::string Illust;   // PCGIDINO; empty for a section without figures
+  std::string Names;    // section name, trimmed, two blanks, figure name
+  int Data = 0;         // 1 when section and figure apply
   bool Ticked = false;
 };
 
 // One callout of the picture on show, in picture pixels (corners inclusive).
 struct TPicIdxCallout {
-  std::string Label;     // XC26ECHR: four characters of section numbers
+  std::string Label;  // XC26ECHR: four characters of section numbers
   TCalloutRec Rect;
 };
 

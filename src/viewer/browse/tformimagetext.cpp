@@ -316,8 +316,7 @@ bool TFormImageText::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const int row = Grid->CurrentRow();
     const bool toggleKey = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (toggleKey && key->modifiers() == Qt::NoModifier && row >= 0 &&
-        row < static_cast<int>(data_.Rows().size()) &&
+    if (toggleKey && key->modifiers() == Qt::NoModifier && row >= 0 && row < static_cast<int>(data_.Rows().size()) &&
         data_.Rows()[static_cast<std::size_t>(row)].Kind == TPartsRowKind::Header) {
       ToggleRow(row);
       return true;
@@ -370,8 +369,8 @@ void TFormImageText::OpenVisit(bool fromHits) {
         const THitListRec& hit = lists.Hits[static_cast<std::size_t>(position)];
         int entry = data_.FindEntry(hit.Section, hit.Figure);
         if (entry < 0) {
-          entry = data_.AddListEntry(hit.Applicable, hit.Section, hit.Figure, hit.SectionName, hit.FigureName,
-                                     hit.File, "");
+          entry = data_.AddListEntry(hit.Applicable, hit.Section, hit.Figure, hit.SectionName, hit.FigureName, hit.File,
+                                     "");
         } else {
           data_.Entries()[static_cast<std::size_t>(entry)].DcodeFilter.clear();
         }
@@ -433,7 +432,8 @@ bool TFormImageText::SingleEntryMode() const { return data_.SingleEntryMode; }
 bool TFormImageText::NetPrices() const { return source_->NetPrices; }
 
 std::filesystem::path TFormImageText::PictureFolder() const {
-  const std::filesystem::path cd = top_.CdFolder().empty() ? top_.RootDB().folder() : std::filesystem::path(top_.CdFolder());
+  const std::filesystem::path cd =
+      top_.CdFolder().empty() ? top_.RootDB().folder() : std::filesystem::path(top_.CdFolder());
   return cd / "image";
 }
 
@@ -489,9 +489,10 @@ void TFormImageText::SelectEntry(int index) {
   bool special = false;
   Guarded([&] { special = data_.IsSpecialColourVehicle(); });
   if (special)
-    Inform(tr("Special color (exclusive color for fleet vehicles)\nThis vehicle has an exclusive body color according "
-              "to the customer's request\nPlease note that it may be necessary to paint parts that replicate the "
-              "body color in the exclusive color."));
+    Inform(
+        tr("Special color (exclusive color for fleet vehicles)\nThis vehicle has an exclusive body color according "
+           "to the customer's request\nPlease note that it may be necessary to paint parts that replicate the "
+           "body color in the exclusive color."));
 }
 
 void TFormImageText::RebuildGrid() {
@@ -513,7 +514,8 @@ void TFormImageText::MarkPendingHits(TImgTxtListItem& entry) {
     const std::string dcode = WithoutHyphens(hit.DCode);
     const auto& rows = data_.Rows();
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-      if (rows[static_cast<std::size_t>(r)].Kind == TPartsRowKind::Header && rows[static_cast<std::size_t>(r)].Key == dcode) {
+      if (rows[static_cast<std::size_t>(r)].Kind == TPartsRowKind::Header &&
+          rows[static_cast<std::size_t>(r)].Key == dcode) {
         ExpandWithAutoTick(r);
         break;
       }
@@ -528,9 +530,12 @@ void TFormImageText::CellButton(int row, int column) {
   const auto& rows = data_.Rows();
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
   const TPartsRowRec& r = rows[static_cast<std::size_t>(row)];
-  if (column == ColDcode && r.Kind == TPartsRowKind::Note) ShowNote(row);
-  else if (column == ColInfo && r.IsPartLine()) ShowInfo(row);
-  else if (column == ColSS && r.Kind == TPartsRowKind::SuperPart) ShowSupersession(row);
+  if (column == ColDcode && r.Kind == TPartsRowKind::Note)
+    ShowNote(row);
+  else if (column == ColInfo && r.IsPartLine())
+    ShowInfo(row);
+  else if (column == ColSS && r.Kind == TPartsRowKind::SuperPart)
+    ShowSupersession(row);
 }
 
 void TFormImageText::ShowNote(int row) {
@@ -676,7 +681,8 @@ void TFormImageText::StepHits(int direction) {
   const int count = static_cast<int>(hits.size());
   int start = -1;
   for (int i = 0; i < count; ++i)
-    if (hits[static_cast<std::size_t>(i)].Section == shown.SectionNo && hits[static_cast<std::size_t>(i)].Figure == shown.IllustNo)
+    if (hits[static_cast<std::size_t>(i)].Section == shown.SectionNo &&
+        hits[static_cast<std::size_t>(i)].Figure == shown.IllustNo)
       start = i;
   if (start < 0) return;
   const bool narrowing = top_.Job().Identified;
@@ -797,7 +803,8 @@ void TFormImageText::AddBookmark() {
 
 void TFormImageText::PrintImageOnly() {
   QPrinter& printer = CurrentPrinter();
-  const bool accepted = RunPrintDialog ? RunPrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+  const bool accepted =
+      RunPrintDialog ? RunPrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
   if (!accepted) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   top_.Env().PreparePrinterPaper(1, &printer);
@@ -816,7 +823,8 @@ void TFormImageText::PrintImageOnly() {
 
 void TFormImageText::PrintText(bool withPicture) {
   QPrinter& printer = CurrentPrinter();
-  const bool accepted = RunPrintDialog ? RunPrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+  const bool accepted =
+      RunPrintDialog ? RunPrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
   if (!accepted) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string section = CurrentSection();

@@ -54,17 +54,17 @@ class TScreenRouter;
 
 // What the parts information window is given for a part line.
 struct TPartsInfoRequest {
-  std::string Section;       // the section of the shown entry
-  std::string GroupText;     // column 0 of the group's header (the D-code display form)
+  std::string Section;    // the section of the shown entry
+  std::string GroupText;  // column 0 of the group's header (the D-code display form)
   bool Memo = false;
   bool ServiceBulletin = false;
   bool PartsBulletin = false;
   bool SupersessionMemo = false;  // last type read "C", "CG" or "G" and no stop flag
-  int Quantity = 0;          // quantity × ratio
+  int Quantity = 0;               // quantity × ratio
   std::string QtyKey;
-  std::string ShownText;     // column 1 (the number's display form)
-  std::string Number;        // the line's number
-  QPoint At;                 // where the window opens: next to the form's top-left corner
+  std::string ShownText;  // column 1 (the number's display form)
+  std::string Number;     // the line's number
+  QPoint At;              // where the window opens: next to the form's top-left corner
 };
 
 // What the D-code selection screen takes back for each part line on Back.
@@ -72,7 +72,7 @@ struct TDCodeTakeBack {
   std::string Number;        // the listed number, or the number when there is none
   std::string SecondNumber;  // the number, when a listed number exists; else empty
   bool Ticked = false;
-  int OrderQty = -1;         // -1 when not ticked
+  int OrderQty = -1;  // -1 when not ticked
   int Qty = 0;
   std::string QtyKey;
 };
@@ -268,7 +268,7 @@ private:
   void ExpandWithAutoTick(int header);
   void Collapse(int header);
   void Unfolding(int header);
-  int GroupEnd(int header) const;  // the row after the group's last row
+  int GroupEnd(int header) const;    // the row after the group's last row
   int SinglePart(int header) const;  // the part line of a one-part group, else -1
   void HighlightTicked(int row);
   void ClearCallouts();

@@ -48,7 +48,8 @@ int TFormImageText::FindSelection(int row) const {
 
 bool TFormImageText::SetTick(int row, bool ticked, bool openEditor) {
   auto& rows = data_.Rows();
-  if (row < 0 || row >= static_cast<int>(rows.size()) || !rows[static_cast<std::size_t>(row)].IsPartLine()) return false;
+  if (row < 0 || row >= static_cast<int>(rows.size()) || !rows[static_cast<std::size_t>(row)].IsPartLine())
+    return false;
   TPartsRowRec& r = rows[static_cast<std::size_t>(row)];
   r.Selected = ticked;
   const int found = FindSelection(row);
@@ -236,7 +237,8 @@ bool TFormImageText::PreselectPart(const std::string& dcode, const std::string& 
   const auto& rows = data_.Rows();
   int header = -1;
   for (int i = 0; i < static_cast<int>(rows.size()) && header < 0; ++i)
-    if (rows[static_cast<std::size_t>(i)].Kind == TPartsRowKind::Header && rows[static_cast<std::size_t>(i)].Key == dcode)
+    if (rows[static_cast<std::size_t>(i)].Kind == TPartsRowKind::Header &&
+        rows[static_cast<std::size_t>(i)].Key == dcode)
       header = i;
   if (header < 0) return false;
   for (int i = header + 1; i < GroupEnd(header); ++i) {
@@ -259,7 +261,8 @@ bool TFormImageText::PreselectPart(const std::string& dcode, const std::string& 
 int TFormImageText::GroupEnd(int header) const {
   const auto& rows = data_.Rows();
   int end = header + 1;
-  while (end < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(end)].Kind != TPartsRowKind::Header) ++end;
+  while (end < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(end)].Kind != TPartsRowKind::Header)
+    ++end;
   return end;
 }
 
@@ -310,8 +313,10 @@ void TFormImageText::HighlightTicked(int row) {
 
 void TFormImageText::Expand(int header, bool scroll) {
   if (header < 0 || IsExpanded(header)) return;
-  if (model_->IsFolded(header)) model_->SetFolded(header, false);
-  else Unfolding(header);
+  if (model_->IsFolded(header))
+    model_->SetFolded(header, false);
+  else
+    Unfolding(header);
   const int end = GroupEnd(header);
   model_->RowsChanged(header, end - 1);
   if (scroll) {
@@ -330,8 +335,7 @@ void TFormImageText::Expand(int header, bool scroll) {
 void TFormImageText::ExpandWithAutoTick(int header) {
   if (IsExpanded(header)) return;
   const auto& rows = data_.Rows();
-  const bool opened =
-      !rows[static_cast<std::size_t>(header)].DetailsLoaded && data_.OpenMemoTables(CurrentSection());
+  const bool opened = !rows[static_cast<std::size_t>(header)].DetailsLoaded && data_.OpenMemoTables(CurrentSection());
   Expand(header, true);
   const int part = SinglePart(header);
   if (part >= 0 && !rows[static_cast<std::size_t>(part)].Selected) SetTick(part, true, false);
@@ -400,8 +404,10 @@ void TFormImageText::CollapseAllGroups() {
 }
 
 void TFormImageText::TogglePartNumbers() {
-  if (allExpanded_) CollapseAllGroups();
-  else ExpandAllGroups();
+  if (allExpanded_)
+    CollapseAllGroups();
+  else
+    ExpandAllGroups();
 }
 
 std::string TFormImageText::CurrentSection() const {
@@ -425,7 +431,8 @@ int TFormImageText::FindRowByKey(const std::string& key) const {
   const auto& rows = data_.Rows();
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     const TPartsRowRec& r = rows[static_cast<std::size_t>(i)];
-    if ((r.Kind == TPartsRowKind::Header || r.IsPartLine()) && (r.Key == key || (!r.ListedNo.empty() && r.ListedNo == key)))
+    if ((r.Kind == TPartsRowKind::Header || r.IsPartLine()) &&
+        (r.Key == key || (!r.ListedNo.empty() && r.ListedNo == key)))
       return i;
   }
   return -1;

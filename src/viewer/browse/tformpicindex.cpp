@@ -38,8 +38,12 @@ public:
         cell.text = QString::fromStdString(r.Section);
         cell.tick = r.Ticked;
         break;
-      case 1: cell.text = QString::fromStdString(r.Illust); break;
-      default: cell.text = QString::fromStdString(r.Names); break;
+      case 1:
+        cell.text = QString::fromStdString(r.Illust);
+        break;
+      default:
+        cell.text = QString::fromStdString(r.Names);
+        break;
     }
     return cell;
   }
@@ -53,8 +57,8 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-const QColor kHatch(0, 255, 255);   // aqua
-const QColor kFrame(255, 255, 0);   // yellow
+const QColor kHatch(0, 255, 255);  // aqua
+const QColor kFrame(255, 255, 0);  // yellow
 
 }  // namespace
 
@@ -70,8 +74,12 @@ bool TFormPicIndex::Guarded(F&& work) {
 }
 
 TFormPicIndex::TFormPicIndex(TDataTop& top, TScreenRouter& router, QWidget* parent)
-    : Retranslating<QWidget>(parent), top_(top), router_(router), data_(top),
-      source_(std::make_unique<TPicIdxRowsSource>(data_)), ratio_(top.Env().PicIdxRatio) {
+    : Retranslating<QWidget>(parent),
+      top_(top),
+      router_(router),
+      data_(top),
+      source_(std::make_unique<TPicIdxRowsSource>(data_)),
+      ratio_(top.Env().PicIdxRatio) {
   setObjectName(QStringLiteral("FormPicIndex"));
   BuildControls();
   RetranslateUi();
@@ -223,8 +231,10 @@ void TFormPicIndex::PrepareIndex() {
 
 void TFormPicIndex::SetReturnMode(bool returnMode) {
   returnMode_ = returnMode;
-  if (returnMode) top_.NavStack().ReplaceBelowTop(TScreenKind::PicIndex);
-  else top_.NavStack().Push(TScreenKind::PicIndex, true);
+  if (returnMode)
+    top_.NavStack().ReplaceBelowTop(TScreenKind::PicIndex);
+  else
+    top_.NavStack().Push(TScreenKind::PicIndex, true);
   RetranslateUi();
 }
 
@@ -356,7 +366,8 @@ void TFormPicIndex::IndexButtonClicked() {
 void TFormPicIndex::PictureClicked(QPoint viewportPoint, bool doubleClick) {
   // The catalogue's hot spots count (scroll + point) × 100 / zoom in percent, rounded.
   const QPointF p = PicImg->MapToPicture(QPointF(viewportPoint));
-  const TPicIdxCallout* hit = data_.CalloutAt(QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))));
+  const TPicIdxCallout* hit =
+      data_.CalloutAt(QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))));
   if (!hit) return;
   const std::string label = hit->Label;
   RowsTicked(doubleClick ? data_.DoubleClickCallout(label) : data_.ClickCallout(label));

@@ -31,7 +31,8 @@ TFormSaveBM::TFormSaveBM(TDataImageText& data, std::string section, std::string 
   close_->setObjectName(QStringLiteral("CloseBtn"));
   connect(save_, &QPushButton::clicked, this, &TFormSaveBM::Save);
   connect(close_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) { save_->setEnabled(!text.trimmed().isEmpty()); });
+  connect(name_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { save_->setEnabled(!text.trimmed().isEmpty()); });
 
   std::string existing;
   try {

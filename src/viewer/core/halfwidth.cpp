@@ -33,13 +33,12 @@ struct Symbol {
   unsigned char half;
 };
 constexpr Symbol kSymbols[] = {
-    {0x2121, ' '},  {0x2122, 0xA4}, {0x2123, 0xA1}, {0x2124, ','},  {0x2125, '.'},  {0x2126, 0xA5},
-    {0x2127, ':'},  {0x2128, ';'},  {0x2129, '?'},  {0x212A, '!'},  {0x2130, '^'},  {0x2131, '~'},
-    {0x2132, '_'},  {0x213C, 0xB0}, {0x213F, '/'},  {0x2143, '|'},  {0x2146, '`'},  {0x2147, '\''},
-    {0x2149, '"'},  {0x214A, '('},  {0x214B, ')'},  {0x214E, '['},  {0x214F, ']'},  {0x2150, '{'},
-    {0x2151, '}'},  {0x2156, 0xA2}, {0x2157, 0xA3}, {0x215C, '+'},  {0x215D, '-'},  {0x2161, '='},
-    {0x2163, '<'},  {0x2164, '>'},  {0x216F, '\\'}, {0x2170, '$'},  {0x2173, '%'},  {0x2174, '#'},
-    {0x2175, '&'},  {0x2176, '*'},  {0x2177, '@'},
+    {0x2121, ' '}, {0x2122, 0xA4}, {0x2123, 0xA1}, {0x2124, ','},  {0x2125, '.'},  {0x2126, 0xA5}, {0x2127, ':'},
+    {0x2128, ';'}, {0x2129, '?'},  {0x212A, '!'},  {0x2130, '^'},  {0x2131, '~'},  {0x2132, '_'},  {0x213C, 0xB0},
+    {0x213F, '/'}, {0x2143, '|'},  {0x2146, '`'},  {0x2147, '\''}, {0x2149, '"'},  {0x214A, '('},  {0x214B, ')'},
+    {0x214E, '['}, {0x214F, ']'},  {0x2150, '{'},  {0x2151, '}'},  {0x2156, 0xA2}, {0x2157, 0xA3}, {0x215C, '+'},
+    {0x215D, '-'}, {0x2161, '='},  {0x2163, '<'},  {0x2164, '>'},  {0x216F, '\\'}, {0x2170, '$'},  {0x2173, '%'},
+    {0x2174, '#'}, {0x2175, '&'},  {0x2176, '*'},  {0x2177, '@'},
 };
 static_assert(sizeof kSymbols / sizeof kSymbols[0] == 39);
 
@@ -51,21 +50,21 @@ struct Kana {
 };
 constexpr Kana kKana[] = {
     {0xA7, 0}, {0xB1, 0}, {0xA8, 0}, {0xB2, 0}, {0xA9, 0}, {0xB3, 0}, {0xAA, 0}, {0xB4, 0},  // ぁあぃいぅうぇえ
-    {0xAB, 0}, {0xB5, 0},                                                                  // ぉお
+    {0xAB, 0}, {0xB5, 0},                                                                    // ぉお
     {0xB6, 0}, {0xB6, 1}, {0xB7, 0}, {0xB7, 1}, {0xB8, 0}, {0xB8, 1}, {0xB9, 0}, {0xB9, 1},  // かがきぎくぐけげ
-    {0xBA, 0}, {0xBA, 1},                                                                  // こご
+    {0xBA, 0}, {0xBA, 1},                                                                    // こご
     {0xBB, 0}, {0xBB, 1}, {0xBC, 0}, {0xBC, 1}, {0xBD, 0}, {0xBD, 1}, {0xBE, 0}, {0xBE, 1},  // さざしじすずせぜ
-    {0xBF, 0}, {0xBF, 1},                                                                  // そぞ
+    {0xBF, 0}, {0xBF, 1},                                                                    // そぞ
     {0xC0, 0}, {0xC0, 1}, {0xC1, 0}, {0xC1, 1}, {0xAF, 0}, {0xC2, 0}, {0xC2, 1}, {0xC3, 0},  // ただちぢっつづて
-    {0xC3, 1}, {0xC4, 0}, {0xC4, 1},                                                       // でとど
-    {0xC5, 0}, {0xC6, 0}, {0xC7, 0}, {0xC8, 0}, {0xC9, 0},                                 // なにぬねの
+    {0xC3, 1}, {0xC4, 0}, {0xC4, 1},                                                         // でとど
+    {0xC5, 0}, {0xC6, 0}, {0xC7, 0}, {0xC8, 0}, {0xC9, 0},                                   // なにぬねの
     {0xCA, 0}, {0xCA, 1}, {0xCA, 2}, {0xCB, 0}, {0xCB, 1}, {0xCB, 2}, {0xCC, 0}, {0xCC, 1},  // はばぱひびぴふぶ
-    {0xCC, 2}, {0xCD, 0}, {0xCD, 1}, {0xCD, 2}, {0xCE, 0}, {0xCE, 1}, {0xCE, 2},           // ぷへべぺほぼぽ
-    {0xCF, 0}, {0xD0, 0}, {0xD1, 0}, {0xD2, 0}, {0xD3, 0},                                 // まみむめも
-    {0xAC, 0}, {0xD4, 0}, {0xAD, 0}, {0xD5, 0}, {0xAE, 0}, {0xD6, 0},                      // ゃやゅゆょよ
-    {0xD7, 0}, {0xD8, 0}, {0xD9, 0}, {0xDA, 0}, {0xDB, 0},                                 // らりるれろ
-    {0xDC, 0}, {0xDC, 0}, {0xB2, 0}, {0xB4, 0}, {0xA6, 0}, {0xDD, 0},                      // ゎわゐゑをん
-    {0xB3, 1}, {0xB6, 0}, {0xB9, 0},                                                       // ヴヵヶ (katakana only)
+    {0xCC, 2}, {0xCD, 0}, {0xCD, 1}, {0xCD, 2}, {0xCE, 0}, {0xCE, 1}, {0xCE, 2},             // ぷへべぺほぼぽ
+    {0xCF, 0}, {0xD0, 0}, {0xD1, 0}, {0xD2, 0}, {0xD3, 0},                                   // まみむめも
+    {0xAC, 0}, {0xD4, 0}, {0xAD, 0}, {0xD5, 0}, {0xAE, 0}, {0xD6, 0},                        // ゃやゅゆょよ
+    {0xD7, 0}, {0xD8, 0}, {0xD9, 0}, {0xDA, 0}, {0xDB, 0},                                   // らりるれろ
+    {0xDC, 0}, {0xDC, 0}, {0xB2, 0}, {0xB4, 0}, {0xA6, 0}, {0xDD, 0},                        // ゎわゐゑをん
+    {0xB3, 1}, {0xB6, 0}, {0xB9, 0},  // ヴヵヶ (katakana only)
 };
 constexpr unsigned kHiraganaCells = 83;  // 0x2421-0x2473
 constexpr unsigned kKatakanaCells = 86;  // 0x2521-0x2576
@@ -137,7 +136,8 @@ std::string FullToHalfWidth(std::string_view utf8) {
     const std::string_view ch = utf8.substr(i, n);
     i += n;
     const auto sjis = n > 1 ? platform::TryFromUtf8(ch, "CP932") : platform::ConvertResult{};
-    const auto back = sjis.ok ? platform::TryToUtf8(FullToHalfWidthSjis(sjis.text), "CP932") : platform::ConvertResult{};
+    const auto back =
+        sjis.ok ? platform::TryToUtf8(FullToHalfWidthSjis(sjis.text), "CP932") : platform::ConvertResult{};
     out += back.ok ? std::string_view(back.text) : ch;
   }
   return out;

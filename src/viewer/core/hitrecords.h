@@ -14,16 +14,16 @@ enum THitMark : std::uint8_t { kHitNotChosen = 0, kHitChosen = 1, kHitOpened = 2
 
 // One figure found by a search (or the section page of a section without figures).
 struct THitListRec {
-  bool Applicable = false;       // the figure applies to the vehicle
+  bool Applicable = false;  // the figure applies to the vehicle
   std::uint8_t Selected = kHitNotChosen;
-  std::string File;              // XC26ILFL of the figure, or of the section page
-  std::string Section;           // XC26PSNO
-  std::string SectionName;       // XC26ESEN in the current language, or empty
-  std::string Figure;            // PCGIDINO, or empty
-  std::string FigureName;        // XC26IDNM, or empty
-  std::string DCode;             // in display form, or empty
-  std::string PartName;          // or empty
-  std::string PartNumber;        // in display form, or empty
+  std::string File;         // XC26ILFL of the figure, or of the section page
+  std::string Section;      // XC26PSNO
+  std::string SectionName;  // XC26ESEN in the current language, or empty
+  std::string Figure;       // PCGIDINO, or empty
+  std::string FigureName;   // XC26IDNM, or empty
+  std::string DCode;        // in display form, or empty
+  std::string PartName;     // or empty
+  std::string PartNumber;   // in display form, or empty
 };
 
 // Levels of the pictorial-index list.
@@ -34,9 +34,9 @@ struct TPicListRec {
   bool Applicable = false;
   std::uint8_t Selected = kHitNotChosen;
   int Level = kPicEntry;
-  int GroupCode = -1;            // XC26EPGR of the group, -1 when none
-  std::string Number;            // PCGPCONO (entries), PCGPCON1 (groups and the top line)
-  std::string Name;              // entries: 12 blanks before the name; groups: 6 blanks
+  int GroupCode = -1;  // XC26EPGR of the group, -1 when none
+  std::string Number;  // PCGPCONO (entries), PCGPCON1 (groups and the top line)
+  std::string Name;    // entries: 12 blanks before the name; groups: 6 blanks
 };
 
 // The kind of the last top-screen search, kept with the current vehicle and read by the

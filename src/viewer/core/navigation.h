@@ -11,12 +11,12 @@ namespace tarvo {
 // The browsing screens that take part in navigation. Each exists at most once per viewer run,
 // so a kind names its window.
 enum class TScreenKind : unsigned char {
-  ImageText,     // illustration and text screen
-  HitList,       // section / D-code / part-number hit list
-  PartNameHit,   // part-name hit list
-  PicIndex,      // pictorial index
-  DCodeSelect,   // multiple D-code selection
-  PartsList,     // parts list
+  ImageText,    // illustration and text screen
+  HitList,      // section / D-code / part-number hit list
+  PartNameHit,  // part-name hit list
+  PicIndex,     // pictorial index
+  DCodeSelect,  // multiple D-code selection
+  PartsList,    // parts list
 };
 
 class TNavStack {

@@ -11,10 +11,10 @@
 namespace tarvo {
 
 struct TPartsRec {
-  bool Kept = false;         // survives "Close" of the parts list
-  std::string SecNo;         // XC26PSNO the part was picked from
-  std::string IllustNo;      // PCGIDINO of the pick (illustration screen only)
-  std::string Dcode;         // XC20DCOD
+  bool Kept = false;     // survives "Close" of the parts list
+  std::string SecNo;     // XC26PSNO the part was picked from
+  std::string IllustNo;  // PCGIDINO of the pick (illustration screen only)
+  std::string Dcode;     // XC20DCOD
   std::string PartsName;
   std::string PartsNo;       // number to order, without hyphens
   std::string QtyKey;        // XC26QTYK

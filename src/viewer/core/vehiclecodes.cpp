@@ -63,8 +63,7 @@ std::string CodeAt(std::string_view table, int index) {
 
 CodeSet ReadCodeTable(std::string_view table, int count) {
   CodeSet codes;
-  for (int i = 0; i < count && static_cast<std::size_t>(i) * 6 < table.size(); ++i)
-    codes.push_back(CodeAt(table, i));
+  for (int i = 0; i < count && static_cast<std::size_t>(i) * 6 < table.size(); ++i) codes.push_back(CodeAt(table, i));
   return codes;
 }
 
@@ -91,10 +90,14 @@ std::optional<std::string> NormaliseCategory(std::string_view category) {
   for (char ch : Trim(category))
     if (ch != '-') c += ch;
   switch (CharCount(c)) {
-    case 7: return "0" + Mid(c, 1, 4) + "0" + Mid(c, 5, 3);
-    case 8: return Mid(c, 1, 5) + "0" + Mid(c, 6, 3);
-    case 9: return c;
-    default: return std::nullopt;
+    case 7:
+      return "0" + Mid(c, 1, 4) + "0" + Mid(c, 5, 3);
+    case 8:
+      return Mid(c, 1, 5) + "0" + Mid(c, 6, 3);
+    case 9:
+      return c;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -106,8 +109,7 @@ std::string NormaliseStoredCategory(std::string_view category) {
   return NormaliseCategory(c).value_or(c);
 }
 
-std::string MakeCdId(std::string_view side, std::string_view kind, std::string_view number,
-                     bool bothSides) {
+std::string MakeCdId(std::string_view side, std::string_view kind, std::string_view number, bool bothSides) {
   std::string id;
   if (bothSides) id += Trim(side);
   id += Trim(kind);
@@ -123,9 +125,8 @@ std::string CatalogueFolderName(std::string_view catalogNo) {
   return r;
 }
 
-bool IsApplicable(std::string_view baseCode, std::string_view codeTable, int modelVariationCount,
-                  int optionCount, const std::vector<CodeSet>& optionSets,
-                  const std::vector<CodeSet>& modelVariationSets) {
+bool IsApplicable(std::string_view baseCode, std::string_view codeTable, int modelVariationCount, int optionCount,
+                  const std::vector<CodeSet>& optionSets, const std::vector<CodeSet>& modelVariationSets) {
   const std::string base = Trim(baseCode);
   bool result = true;
   for (const CodeSet& set : optionSets) {
@@ -168,10 +169,14 @@ std::string CategoryDisplay(std::string_view category) {
 
 std::string HistoryCategoryDisplay(std::string_view c) {
   switch (CharCount(c)) {
-    case 7: return "0" + Mid(c, 1, 4) + "-0" + Mid(c, 5, 3);
-    case 8: return Mid(c, 1, 5) + "-0" + Mid(c, 6, 3);
-    case 9: return Mid(c, 1, 5) + "-" + Mid(c, 6, 4);
-    default: return {};
+    case 7:
+      return "0" + Mid(c, 1, 4) + "-0" + Mid(c, 5, 3);
+    case 8:
+      return Mid(c, 1, 5) + "-0" + Mid(c, 6, 3);
+    case 9:
+      return Mid(c, 1, 5) + "-" + Mid(c, 6, 4);
+    default:
+      return {};
   }
 }
 
@@ -193,9 +198,8 @@ std::string YearMonthDisplay(std::string_view yyyymm, std::string_view format, c
   if (yyyymm.size() != 6) return {};
   static const char* const kShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  static const char* const kLong[] = {"January", "February", "March",     "April",
-                                      "May",     "June",     "July",      "August",
-                                      "September", "October", "November", "December"};
+  static const char* const kLong[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
   const std::string year(yyyymm.substr(0, 4));
   int month = 0;
   for (char c : yyyymm.substr(4, 2)) month = month * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
@@ -215,10 +219,14 @@ std::string YearMonthDisplay(std::string_view yyyymm, std::string_view format, c
       i += n;
     } else if (c == 'm') {
       const std::size_t n = run('m');
-      if (n >= 4) out += monthOk ? kLong[month - 1] : "";
-      else if (n == 3) out += monthOk ? kShort[month - 1] : "";
-      else if (n == 2) out += std::string(yyyymm.substr(4, 2));
-      else out += std::to_string(month);
+      if (n >= 4)
+        out += monthOk ? kLong[month - 1] : "";
+      else if (n == 3)
+        out += monthOk ? kShort[month - 1] : "";
+      else if (n == 2)
+        out += std::string(yyyymm.substr(4, 2));
+      else
+        out += std::to_string(month);
       i += n;
     } else if (format[i] == '/') {
       out += sep;
@@ -231,8 +239,7 @@ std::string YearMonthDisplay(std::string_view yyyymm, std::string_view format, c
   return out + "-";
 }
 
-std::string FormatDisplayName(std::string_view carNames, std::string_view modelYear,
-                              std::string_view catalogNo) {
+std::string FormatDisplayName(std::string_view carNames, std::string_view modelYear, std::string_view catalogNo) {
   return std::string(carNames) + " " + std::string(modelYear) + "- " + std::string(catalogNo);
 }
 
@@ -257,14 +264,12 @@ std::string CdDateDisplay(std::string_view d, bool homeMarket) {
   if (d.empty()) return {};
   const std::string_view first4 = d.substr(0, std::min<std::size_t>(4, d.size()));
   const std::string_view last2 = d.size() >= 2 ? d.substr(d.size() - 2) : d;
-  return homeMarket ? std::string(first4) + "/" + std::string(last2)
-                    : std::string(last2) + "/" + std::string(first4);
+  return homeMarket ? std::string(first4) + "/" + std::string(last2) : std::string(last2) + "/" + std::string(first4);
 }
 
 std::string LineOffDateDisplay(std::string_view d) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%4s.%2s.%2s", Mid(d, 1, 4).c_str(), Mid(d, 5, 2).c_str(),
-                Mid(d, 7, 2).c_str());
+  std::snprintf(buf, sizeof buf, "%4s.%2s.%2s", Mid(d, 1, 4).c_str(), Mid(d, 5, 2).c_str(), Mid(d, 7, 2).c_str());
   return buf;
 }
 

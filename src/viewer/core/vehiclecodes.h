@@ -94,9 +94,9 @@ CodeSet ReadCodeTable(std::string_view table, int count);
 // entered (`modelPart`) is the key; otherwise a 9-character model part and the serial
 // right-justified in 8.
 std::string MakeVinKey(std::string_view modelPart, std::string_view serial, bool vinFieldMode);
-std::string ModelPartOfKey(std::string_view key);   // characters 1-9, trimmed
-std::string SerialOfKey(std::string_view key);      // last 8 characters, trimmed
-std::string VdsOfKey(std::string_view key);         // characters 4-10, trimmed
+std::string ModelPartOfKey(std::string_view key);    // characters 1-9, trimmed
+std::string SerialOfKey(std::string_view key);       // last 8 characters, trimmed
+std::string VdsOfKey(std::string_view key);          // characters 4-10, trimmed
 std::string RangeSerialOfKey(std::string_view key);  // last 6 characters
 
 // ---- model/category -------------------------------------------------------------------------
@@ -108,17 +108,15 @@ std::string NormaliseStoredCategory(std::string_view category);
 
 // ---- CD identifier --------------------------------------------------------------------------
 // Steering side only when RLType is "B", then kind and number.
-std::string MakeCdId(std::string_view side, std::string_view kind, std::string_view number,
-                     bool bothSides);
+std::string MakeCdId(std::string_view side, std::string_view kind, std::string_view number, bool bothSides);
 // The folder name of a catalogue: blanks become "_".
 std::string CatalogueFolderName(std::string_view catalogNo);
 
 // ---- applicability --------------------------------------------------------------------------
 // Whether a record (base code XC26SYCD, table XC26TKT1, counts XC26SKSU / XC26SLSU) applies to
 // a vehicle with these option sets (each: base code, then option codes) and model-variation sets.
-bool IsApplicable(std::string_view baseCode, std::string_view codeTable, int modelVariationCount,
-                  int optionCount, const std::vector<CodeSet>& optionSets,
-                  const std::vector<CodeSet>& modelVariationSets);
+bool IsApplicable(std::string_view baseCode, std::string_view codeTable, int modelVariationCount, int optionCount,
+                  const std::vector<CodeSet>& optionSets, const std::vector<CodeSet>& modelVariationSets);
 
 // ---- display forms --------------------------------------------------------------------------
 // Model part, "-", serial; unchanged in VIN-field mode; empty for an empty key.
@@ -137,8 +135,7 @@ std::string YearMonthDisplay(std::string_view yyyymm, std::string_view format, c
 // Caption of the vehicle for the parts-list and linkage screens.
 std::string VehicleCaption(const TJobRec& job, bool vinFieldMode);
 // Catalogue display name: "%s %s- %s" (car names, model year, catalogue number).
-std::string FormatDisplayName(std::string_view carNames, std::string_view modelYear,
-                              std::string_view catalogNo);
+std::string FormatDisplayName(std::string_view carNames, std::string_view modelYear, std::string_view catalogNo);
 // CD date of the register (YYYYMM): "mm/yyyy" outside the home market, "yyyy/mm" in it; empty
 // for an empty date.
 std::string CdDateDisplay(std::string_view cddt, bool homeMarket);

@@ -13,9 +13,8 @@ namespace tarvo {
 TFormTransferHistory::TFormTransferHistory(QWidget* parent) : Retranslating<QDialog>(parent) {
   setObjectName(QStringLiteral("FormTransferHistory"));
   rows_ = new TGridModel(this);
-  rows_->SetColumns({{.width = 230},
-                     {.width = 136, .align = Qt::AlignCenter, .headerAlign = Qt::AlignCenter},
-                     {.width = 250}});
+  rows_->SetColumns(
+      {{.width = 230}, {.width = 136, .align = Qt::AlignCenter, .headerAlign = Qt::AlignCenter}, {.width = 250}});
   list_ = new TGridView(this);
   list_->setObjectName(QStringLiteral("ListHistory"));
   list_->SetGridModel(rows_);

@@ -57,7 +57,7 @@ void TDataPartsList::Expand(int node, const THistorySource& history) {
     child.Parent = node;
     const int index = static_cast<int>(tree_.Nodes.size());
     n.Children.push_back(index);
-    tree_.Nodes.push_back(std::move(child));   // n is not used after this
+    tree_.Nodes.push_back(std::move(child));  // n is not used after this
   }
   const std::vector<int> children = at(node).Children;
   const TPartsRec& line = lines_.at(static_cast<std::size_t>(tree_.LinePosition));

@@ -14,11 +14,11 @@ namespace tarvo {
 class TDataTop;
 
 struct TSSStep {
-  std::string Next;    // XC26DPNO, the superseding part number
-  int Qty = 1;         // XC26QTY2, the quantity factor
-  std::string Type;    // PRTCMBID
-  std::string Stop;    // XC26ZKKB; "1": not to be superseded
-  std::string Dcode;   // XC20DCOD; empty when null
+  std::string Next;   // XC26DPNO, the superseding part number
+  int Qty = 1;        // XC26QTY2, the quantity factor
+  std::string Type;   // PRTCMBID
+  std::string Stop;   // XC26ZKKB; "1": not to be superseded
+  std::string Dcode;  // XC20DCOD; empty when null
 };
 
 class THistorySource {

@@ -75,16 +75,18 @@ public:
 
 private:
   std::string Encode(const std::string& utf8) const {
-    if (asciiAsIs_ && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-      return utf8;
+    if (asciiAsIs_ && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return utf8;
     platform::ConvertResult r = platform::TryFromUtf8(utf8, codePage_);
     if (r.ok) return std::move(r.text);
     // Name the character at the offending offset (the whole remainder when it is no character).
     std::size_t len = 1;
     const auto c = static_cast<unsigned char>(r.errorOffset < utf8.size() ? utf8[r.errorOffset] : 0);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
     throw Unwritable{jobNo_, utf8.substr(r.errorOffset, len)};
   }
 
@@ -95,9 +97,12 @@ private:
     while (i < utf8.size()) {
       std::size_t len = 1;
       const auto c = static_cast<unsigned char>(utf8[i]);
-      if (c >= 0xF0) len = 4;
-      else if (c >= 0xE0) len = 3;
-      else if (c >= 0xC0) len = 2;
+      if (c >= 0xF0)
+        len = 4;
+      else if (c >= 0xE0)
+        len = 3;
+      else if (c >= 0xC0)
+        len = 2;
       const std::string bytes = Encode(utf8.substr(i, len));
       if (out.size() + bytes.size() > width) break;
       out += bytes;
@@ -195,8 +200,9 @@ TJobExportResult TDataJobs::BuildExport(std::string& joblst, std::string& jobctl
     result.error = TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataJobs", "Job %s cannot be exported:"), u.jobNo) +
                    " " +
                    TranslatedText(kContext,
-                                  QT_TRANSLATE_NOOP("TDataJobs", "the character \"%s\" cannot be written in the "
-                                                                 "code page of the export files."),
+                                  QT_TRANSLATE_NOOP("TDataJobs",
+                                                    "the character \"%s\" cannot be written in the "
+                                                    "code page of the export files."),
                                   u.character) +
                    " (" + codePage + ")";
     return result;

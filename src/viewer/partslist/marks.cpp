@@ -71,8 +71,8 @@ bool TDataPartsList::FindGeneralMemo(const std::string& section, const std::stri
                                      const std::string& qtyKey, const std::string& partNo) {
   const std::optional<db::Table> memos = marks_ ? marks_->memos : IfExists(top_.LocalDB(), tbl::BTCEMEM);
   if (!memos) return false;
-  db::Select s = db::Select::on(
-      idx::GENERAL, db::Range::equal({"0", top_.Job().CatalogNo, section, dcode, partNo, qtyKey, qty}));
+  db::Select s =
+      db::Select::on(idx::GENERAL, db::Range::equal({"0", top_.Job().CatalogNo, section, dcode, partNo, qtyKey, qty}));
   s.filter = Current(curYearMonth_);
   return memos->first(s).has_value();
 }

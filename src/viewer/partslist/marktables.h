@@ -20,10 +20,10 @@ struct TDataPartsList::MarkTables {
   bool RelationExists(const std::string& section, const std::string& partNo) const;
 
   std::string section, country, language, catalogue;
-  std::optional<db::Table> relations;   // BTCEBRT
-  std::size_t relationWidth = 0;        // of XC26APRT
-  db::Filter filter;                    // catalogue and section of the rows that count
-  std::optional<db::Table> memos;       // BTCEMEM
+  std::optional<db::Table> relations;  // BTCEBRT
+  std::size_t relationWidth = 0;       // of XC26APRT
+  db::Filter filter;                   // catalogue and section of the rows that count
+  std::optional<db::Table> memos;      // BTCEMEM
 };
 
 }  // namespace tarvo

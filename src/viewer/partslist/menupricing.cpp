@@ -39,9 +39,7 @@ std::optional<std::map<std::string, std::string>> ReadMenuPricingSettings() {
   return values;
 }
 
-TTaxSettings TDataPartsList::TaxSettings() const {
-  return menuPricing_ ? *menuPricing_ : TTaxSettings::FromEnv(Env());
-}
+TTaxSettings TDataPartsList::TaxSettings() const { return menuPricing_ ? *menuPricing_ : TTaxSettings::FromEnv(Env()); }
 
 void TDataPartsList::LoadTaxSettings() {
   const auto values = ReadMenuPricingSettings();

@@ -29,9 +29,12 @@ TPriceSource::TPriceSource(TDataTop& top, bool supersessionData) : top_(top) {
 
 std::string TPriceSource::Description() const {
   switch (kind_) {
-    case Kind::None: return "none";
-    case Kind::External: return "the external price query";
-    case Kind::Table: return std::string(tbl::BTCEPPC) + " in " + table_->file().parent_path().string();
+    case Kind::None:
+      return "none";
+    case Kind::External:
+      return "the external price query";
+    case Kind::Table:
+      return std::string(tbl::BTCEPPC) + " in " + table_->file().parent_path().string();
   }
   return {};
 }

@@ -14,9 +14,9 @@ namespace tarvo {
 class TDataTop;
 
 struct TPriceRow {
-  Money Price;        // XC26HNKK, or outside the home market XC26DLPR where the table has it
-  std::string ACSF;   // price category
-  std::string ACHF;   // direct shipment class
+  Money Price;       // XC26HNKK, or outside the home market XC26DLPR where the table has it
+  std::string ACSF;  // price category
+  std::string ACHF;  // direct shipment class
 };
 
 class TPriceSource {

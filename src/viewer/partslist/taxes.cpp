@@ -110,8 +110,12 @@ Money RoundTax(Money x, const std::string& rounding, int significantFigure) {
   const i128 den = s >= 0 ? i128(Money::kScale) : Money::kScale * Pow10(-s);
   i128 k = 0;
   switch (mode) {
-    case 0: k = CeilDiv(num, den); break;
-    case 1: k = FloorDiv(num + 5 * (den / Money::kScale), den); break;  // + 0.0005 = 5 / 10^4
+    case 0:
+      k = CeilDiv(num, den);
+      break;
+    case 1:
+      k = FloorDiv(num + 5 * (den / Money::kScale), den);
+      break;  // + 0.0005 = 5 / 10^4
     case 2: {
       const i128 magnitude = num < 0 ? -num : num;
       k = FloorDiv(2 * magnitude + den, 2 * den);

@@ -55,10 +55,10 @@ int ParseIntegerSetting(const std::string& text);
 Money RoundTax(Money x, const std::string& rounding, int significantFigure);
 
 struct TTotals {
-  bool Taxed = false;   // false in Japan: Subtotal is the whole result
-  Money Subtotal;       // sum of Num * Price
-  Money Tax1, Tax2;     // rounded with RoundTax
-  Money Total;          // Subtotal + Tax1 + Tax2
+  bool Taxed = false;  // false in Japan: Subtotal is the whole result
+  Money Subtotal;      // sum of Num * Price
+  Money Tax1, Tax2;    // rounded with RoundTax
+  Money Total;         // Subtotal + Tax1 + Tax2
 };
 
 // The totals of the lines. `japan` (Country "JP"): the subtotal alone. Otherwise tax 1 is

@@ -86,8 +86,8 @@ std::string TDataJobs::Today() const {
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-TSaveJobResult TDataJobs::SaveJob(const std::string& jobNo, const std::string& customerCode,
-                                  const std::string& remark, const std::string& personCode) {
+TSaveJobResult TDataJobs::SaveJob(const std::string& jobNo, const std::string& customerCode, const std::string& remark,
+                                  const std::string& personCode) {
   lastError_.clear();
   const std::string today = Today();
   const TJobRec& v = top_.Job();
@@ -171,11 +171,12 @@ std::optional<TJobHeader> TDataJobs::ReadHeader(const std::string& jobNo) const 
 
 std::vector<TJobLine> TDataJobs::ReadLines(const std::string& jobNo) const {
   std::vector<TJobLine> out;
-  top_.LocalDB().table(tbl::BTCEJB2).forEach(db::Select::on(idx::PK, db::Range::equal({jobNo})),
-                                              [&](const db::Record& r) {
-                                                out.push_back(LineOf(r));
-                                                return true;
-                                              });
+  top_.LocalDB()
+      .table(tbl::BTCEJB2)
+      .forEach(db::Select::on(idx::PK, db::Range::equal({jobNo})), [&](const db::Record& r) {
+        out.push_back(LineOf(r));
+        return true;
+      });
   return out;
 }
 

@@ -47,7 +47,7 @@ struct TJobLine {
 
 // One row of the job list.
 struct TJobListRow {
-  std::string Date;           // update date "YYYY-MM-DD"
+  std::string Date;  // update date "YYYY-MM-DD"
   std::string JobNo;
   std::string CustomerName;   // outside the home market: the customer's names joined by a blank
   std::string CatalogueName;  // outside the home market: car names "/"-joined, a blank, model year

@@ -136,8 +136,8 @@ public:
 
   // ---- marks ------------------------------------------------------------------------------------
   struct TBulletinMarks {
-    bool Parts = false;     // "P"
-    bool Service = false;   // "S"
+    bool Parts = false;    // "P"
+    bool Service = false;  // "S"
   };
   // The bulletin register (BTCEBRT) of the country and catalogue language for the section: a
   // parts bulletin of the section or of every section ("ALL"), a service bulletin ("SVCBLT"), in
@@ -194,7 +194,7 @@ private:
   std::map<std::string, std::string> ssTypeNames_;
   std::optional<TTaxSettings> menuPricing_;
   TSSTree tree_;
-  MarkTables* marks_ = nullptr;   // the bulletin and memo tables while a tree is built
+  MarkTables* marks_ = nullptr;  // the bulletin and memo tables while a tree is built
 };
 
 }  // namespace tarvo

@@ -35,8 +35,8 @@ enum class Col { Date, JobId, Customer, ModelYear, Vin, Plate, CustomerCode, Per
 // The columns of the market, in order.
 std::vector<Col> Columns(bool home) {
   if (home) return {Col::Date, Col::JobId, Col::Vin, Col::CustomerCode, Col::Person, Col::PartList, Col::Remarks};
-  return {Col::Date, Col::JobId, Col::Customer, Col::ModelYear, Col::Vin, Col::Plate, Col::Person, Col::PartList,
-          Col::Remarks};
+  return {Col::Date,  Col::JobId,  Col::Customer, Col::ModelYear, Col::Vin,
+          Col::Plate, Col::Person, Col::PartList, Col::Remarks};
 }
 
 }  // namespace
@@ -49,7 +49,8 @@ TFormJobList::TFormJobList(TDataTop& top, TDataJobs& jobs, TScreenRouter& router
   wJobList->setObjectName(QStringLiteral("wJobList"));
   wJobList->SetGridModel(model_);
   // One caption row of 40 pixels, taller when three lines of the font need more.
-  wJobList->horizontalHeader()->setFixedHeight(std::max(40, 3 * wJobList->horizontalHeader()->fontMetrics().height() + 6));
+  wJobList->horizontalHeader()->setFixedHeight(
+      std::max(40, 3 * wJobList->horizontalHeader()->fontMetrics().height() + 6));
   wJobList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   connect(wJobList, &TGridView::RowActivated, this, [this](int) {
     if (OpenBtn->isEnabled()) OpenJob(false);
@@ -88,22 +89,42 @@ void TFormJobList::RetranslateUi() {
   std::vector<TGridColumn> columns;
   // The widths of the list, wider where a date or job number of the font would not fit.
   const QFontMetrics fm = wJobList->fontMetrics();
-  const auto fit = [&fm](int width, const QString& sample) { return std::max(width, fm.horizontalAdvance(sample) + 12); };
+  const auto fit = [&fm](int width, const QString& sample) {
+    return std::max(width, fm.horizontalAdvance(sample) + 12);
+  };
   for (Col c : Columns(home_)) {
     TGridColumn col;
     switch (c) {
-      case Col::Date: col = {tr("Date"), fit(96, ShortDate("2024-12-28"))}; break;
-      case Col::JobId: col = {tr("Job ID"), fit(64, QStringLiteral("00000000"))}; break;
-      case Col::Customer: col = {tr("Customer"), 88}; break;
-      case Col::ModelYear: col = {tr("Model\nYear"), 64}; break;
-      case Col::Vin: col = {tr("VIN"), 160}; break;
-      case Col::Plate: col = {tr("License\nPlate\nNo"), 64}; break;
-      case Col::CustomerCode: col = {tr("Customer\nCode"), 88}; break;
-      case Col::Person: col = {tr("Person in\ncharge code"), 128}; break;
+      case Col::Date:
+        col = {tr("Date"), fit(96, ShortDate("2024-12-28"))};
+        break;
+      case Col::JobId:
+        col = {tr("Job ID"), fit(64, QStringLiteral("00000000"))};
+        break;
+      case Col::Customer:
+        col = {tr("Customer"), 88};
+        break;
+      case Col::ModelYear:
+        col = {tr("Model\nYear"), 64};
+        break;
+      case Col::Vin:
+        col = {tr("VIN"), 160};
+        break;
+      case Col::Plate:
+        col = {tr("License\nPlate\nNo"), 64};
+        break;
+      case Col::CustomerCode:
+        col = {tr("Customer\nCode"), 88};
+        break;
+      case Col::Person:
+        col = {tr("Person in\ncharge code"), 128};
+        break;
       case Col::PartList:
         col = {tr("Part\nList"), home_ ? 48 : 90, Qt::AlignCenter, Qt::AlignCenter};
         break;
-      case Col::Remarks: col = {tr("Remarks"), 230}; break;
+      case Col::Remarks:
+        col = {tr("Remarks"), 230};
+        break;
     }
     columns.push_back(col);
   }
@@ -133,16 +154,26 @@ void TFormJobList::Fill(int select) {
   model_->SetRows(rows_, [columns, yes, no, &top](const TJobListRow& r, int column) -> TGridCell {
     if (column < 0 || column >= static_cast<int>(columns.size())) return {};
     switch (columns[static_cast<std::size_t>(column)]) {
-      case Col::Date: return {.text = ShortDate(r.Date)};
-      case Col::JobId: return {.text = Q(r.JobNo)};
-      case Col::Customer: return {.text = Q(r.CustomerName)};
-      case Col::ModelYear: return {.text = Q(r.CatalogueName)};
-      case Col::Vin: return {.text = Q(top.VinText(r.Vin))};
-      case Col::Plate: return {.text = Q(r.LicensePlate)};
-      case Col::CustomerCode: return {.text = Q(r.CustomerCode)};
-      case Col::Person: return {.text = Q(r.PersonCode)};
-      case Col::PartList: return {.text = r.HasLines ? yes : no};
-      case Col::Remarks: return {.text = Q(r.Remark)};
+      case Col::Date:
+        return {.text = ShortDate(r.Date)};
+      case Col::JobId:
+        return {.text = Q(r.JobNo)};
+      case Col::Customer:
+        return {.text = Q(r.CustomerName)};
+      case Col::ModelYear:
+        return {.text = Q(r.CatalogueName)};
+      case Col::Vin:
+        return {.text = Q(top.VinText(r.Vin))};
+      case Col::Plate:
+        return {.text = Q(r.LicensePlate)};
+      case Col::CustomerCode:
+        return {.text = Q(r.CustomerCode)};
+      case Col::Person:
+        return {.text = Q(r.PersonCode)};
+      case Col::PartList:
+        return {.text = r.HasLines ? yes : no};
+      case Col::Remarks:
+        return {.text = Q(r.Remark)};
     }
     return {};
   });

@@ -92,8 +92,12 @@ TFormPartsAdd::TFormPartsAdd(TDataPartsList& data, bool homeMarket, QWidget* par
 
   auto* fields = new QGridLayout;
   int row = 0;
-  for (auto [l, e] : {std::pair{partsNoLabel_, wPartsNo}, {partsNameLabel_, wPartsName}, {numLabel_, wNum},
-                      {priceLabel_, wPrice}, {acsfLabel_, wACSF}, {achfLabel_, wACHF}}) {
+  for (auto [l, e] : {std::pair{partsNoLabel_, wPartsNo},
+                      {partsNameLabel_, wPartsName},
+                      {numLabel_, wNum},
+                      {priceLabel_, wPrice},
+                      {acsfLabel_, wACSF},
+                      {achfLabel_, wACHF}}) {
     fields->addWidget(l, row, 0);
     fields->addWidget(e, row, 1);
     ++row;
@@ -122,8 +126,9 @@ void TFormPartsAdd::RetranslateUi() {
   acsfLabel_->setText(tr("Price Category"));
   achfLabel_->setText(tr("Direct Shipment Class."));
   wGuide->setTitle(tr("Input Guide"));
-  guideText_->setText(tr("Please refer to the examples of part numbers.\n (Ex.) D00155225A\n   D00157100A00\n"
-                         "If other items are necessary, please enter them."));
+  guideText_->setText(
+      tr("Please refer to the examples of part numbers.\n (Ex.) D00155225A\n   D00157100A00\n"
+         "If other items are necessary, please enter them."));
   AddBtn->setText(tr("Add"));
   CancelBtn->setText(tr("Cancel"));
 }

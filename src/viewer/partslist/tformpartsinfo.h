@@ -26,16 +26,16 @@ namespace tarvo {
 
 // What the window shows and hands to the bulletin and memo windows.
 struct TPartsInfoItem {
-  std::string Section;      // the section the part was picked from
-  std::string DcodeText;    // shown after "D-Code :" (the D-code's display form, or the group's header text)
-  std::string PartNoText;   // shown after "Part Number :" (display form, or the grid's number text)
-  std::string PartNo;       // the number as stored
-  bool PartsBltn = false;   // enables "Parts Bulletin"
-  bool SvcBltn = false;     // enables "Service Bulletin"
-  bool MemoFlag = false;    // enables "Memo"
-  bool SSMemo = false;      // the supersession memos count: type "C", "CG" or "G" without stop flag
-  int Quantity = 0;         // catalogue quantity (quantity x ratio)
-  std::string QtyKey;       // quantity key of the catalogue line
+  std::string Section;     // the section the part was picked from
+  std::string DcodeText;   // shown after "D-Code :" (the D-code's display form, or the group's header text)
+  std::string PartNoText;  // shown after "Part Number :" (display form, or the grid's number text)
+  std::string PartNo;      // the number as stored
+  bool PartsBltn = false;  // enables "Parts Bulletin"
+  bool SvcBltn = false;    // enables "Service Bulletin"
+  bool MemoFlag = false;   // enables "Memo"
+  bool SSMemo = false;     // the supersession memos count: type "C", "CG" or "G" without stop flag
+  int Quantity = 0;        // catalogue quantity (quantity x ratio)
+  std::string QtyKey;      // quantity key of the catalogue line
 };
 
 // What the buttons open. A button whose handler is not set stays hidden.

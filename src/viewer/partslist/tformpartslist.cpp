@@ -46,7 +46,10 @@ void ShowError(const std::exception& e) { ShowMessage(MsgKind::Error, "", e.what
 }  // namespace
 
 TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRouter& router, QWidget* parent)
-    : Retranslating<QWidget>(parent), top_(top), data_(data), router_(router),
+    : Retranslating<QWidget>(parent),
+      top_(top),
+      data_(data),
+      router_(router),
       rows_(std::make_unique<TPartsListRows>(data)) {
   setObjectName(QStringLiteral("FormPartsList"));
   rows_->Edited = [this] { ShowTotals(); };
@@ -66,8 +69,10 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
   VinText = label("VinText");
   RemarkText = label("RemarkText");
   auto* header = new QHBoxLayout;
-  for (auto [caption, value, width] : {std::tuple{jobIdLabel_, JobIdText, 120}, {dateLabel_, DateText, 110},
-                                       {vinLabel_, VinText, 200}, {remarkLabel_, RemarkText, 0}}) {
+  for (auto [caption, value, width] : {std::tuple{jobIdLabel_, JobIdText, 120},
+                                       {dateLabel_, DateText, 110},
+                                       {vinLabel_, VinText, 200},
+                                       {remarkLabel_, RemarkText, 0}}) {
     header->addWidget(caption);
     if (width > 0) value->setMinimumWidth(width);
     header->addWidget(value, width > 0 ? 0 : 1);
@@ -317,9 +322,9 @@ void TFormPartsList::SelectAll() {
 bool TFormPartsList::IsTicked(int position) const { return rows_->Ticked(position); }
 
 void TFormPartsList::CloseList() {
-  if (ShowTranslated(MsgKind::Question, MsgButtons::YesNo, kContext,
-                     QT_TRANSLATE_NOOP("TFormPartsList",
-                                       "All contents since saving the last Job will be discarded.\nOK?")) !=
+  if (ShowTranslated(
+          MsgKind::Question, MsgButtons::YesNo, kContext,
+          QT_TRANSLATE_NOOP("TFormPartsList", "All contents since saving the last Job will be discarded.\nOK?")) !=
       MsgResult::Yes)
     return;
   data_.DropUnkeptLines();

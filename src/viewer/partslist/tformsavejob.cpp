@@ -63,8 +63,10 @@ TFormSaveJob::TFormSaveJob(TDataTop& top, TDataPartsList& list, TDataJobs& jobs,
 
   auto* fields = new QGridLayout;
   int row = 0;
-  for (auto [l, w] : {std::pair<QLabel*, QWidget*>{jobIdLabel_, wJobID}, {customerLabel_, wCustomerCode},
-                      {personLabel_, wPersonCode}, {remarksLabel_, wRemarks}}) {
+  for (auto [l, w] : {std::pair<QLabel*, QWidget*>{jobIdLabel_, wJobID},
+                      {customerLabel_, wCustomerCode},
+                      {personLabel_, wPersonCode},
+                      {remarksLabel_, wRemarks}}) {
     fields->addWidget(l, row, 0);
     fields->addWidget(w, row, 1);
     ++row;
@@ -92,8 +94,7 @@ void TFormSaveJob::RetranslateUi() {
 
 bool TFormSaveJob::SaveJob() {
   const std::string customer = top_.HomeMarket() ? Trimmed(wCustomerCode) : std::string();
-  const TSaveJobResult r =
-      jobs_.SaveJob(list_.CurrentJob().JobNo, customer, Trimmed(wRemarks), Trimmed(wPersonCode));
+  const TSaveJobResult r = jobs_.SaveJob(list_.CurrentJob().JobNo, customer, Trimmed(wRemarks), Trimmed(wPersonCode));
   if (r == TSaveJobResult::NotFound) return false;  // the job went meanwhile: nothing to say
   if (r == TSaveJobResult::Failed) {
     ShowTranslated(MsgKind::Error, MsgButtons::Ok, "TFormSaveJob",

@@ -29,7 +29,8 @@ void TDataPartsList::TransferSS(int position) {
     const TSSNode& node = tree_.Nodes[static_cast<std::size_t>(index)];
     if (node.HasChildren()) continue;
     const TSSRec& n = node.Rec;
-    const auto present = std::find_if(lines_.begin(), lines_.end(), [&](const TPartsRec& l) { return l.PartsNo == n.PartsNo; });
+    const auto present =
+        std::find_if(lines_.begin(), lines_.end(), [&](const TPartsRec& l) { return l.PartsNo == n.PartsNo; });
     if (present != lines_.end()) {
       if (present->Num < n.Num) {
         present->Num = static_cast<std::int16_t>(n.Num);

@@ -20,9 +20,9 @@ namespace tarvo {
 // One picture of a section the search looks for callouts on: an illustration, or (when the
 // section adds no illustration) a section picture.
 struct TDataDCode::Picture {
-  std::string file;        // XC26ILFL
+  std::string file;  // XC26ILFL
   bool sectionLevel = true;
-  bool applies = false;    // illustration: one of its rows applies (section pictures: unused)
+  bool applies = false;  // illustration: one of its rows applies (section pictures: unused)
   std::string illustNo, illustName;
 };
 
@@ -38,7 +38,7 @@ struct TDataDCode::Section {
 struct TDataDCode::Group {
   std::string section, dcode, partNo, qtyKey;
   int qty = 0;
-  bool g = false;  // one of its rows applies
+  bool g = false;                          // one of its rows applies
   std::string partKind, colourFlag, base;  // of the last row read
 };
 
@@ -49,20 +49,20 @@ struct TDataDCode::ColourRow {
 // The tables of one search, chosen by market, and the look-ups kept while it runs.
 struct TDataDCode::Tables {
   std::string language, country;
-  std::string calloutIndex;  // "FLCHR" in the home market, else the primary index
-  db::Table partsText;       // BTCENTX (CatalogDB)
-  db::Table sections;        // BTCESES (CatalogDB)
-  db::Table figures;         // BTCEILB (CatalogDB), index "SECTION"
-  db::Table sectionNames;    // BTCESNM (CatalogDB), index "SECTION"
-  db::Table colours;         // BTCECLR (CatalogDB), index "PARTS"
-  db::Table callouts;        // BTCECHR (RootDB)
-  db::Table partNames;       // BTCEPNM (RootDB)
+  std::string calloutIndex;              // "FLCHR" in the home market, else the primary index
+  db::Table partsText;                   // BTCENTX (CatalogDB)
+  db::Table sections;                    // BTCESES (CatalogDB)
+  db::Table figures;                     // BTCEILB (CatalogDB), index "SECTION"
+  db::Table sectionNames;                // BTCESNM (CatalogDB), index "SECTION"
+  db::Table colours;                     // BTCECLR (CatalogDB), index "PARTS"
+  db::Table callouts;                    // BTCECHR (RootDB)
+  db::Table partNames;                   // BTCEPNM (RootDB)
   std::optional<db::Table> conversions;  // BTCEPCR (RootDB; LocalDB outside the home market)
   bool localConversions = false;
 
   std::map<std::string, Section> sectionData;
   std::map<std::string, std::set<std::pair<std::string, std::string>>> calloutKeys;  // file -> (kind, text)
-  std::map<std::string, std::string> names;  // D-code -> part name
+  std::map<std::string, std::string> names;                                          // D-code -> part name
   std::map<std::tuple<std::string, std::string, std::string>, std::vector<ColourRow>> colourRows;
   std::map<std::string, std::vector<TPartConversion>> conversionsOf;
   std::map<std::string, TSupersession> chains;

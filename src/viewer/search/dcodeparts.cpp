@@ -60,16 +60,16 @@ const std::vector<TDataDCode::ColourRow>& TDataDCode::ColourRows(const Group& gr
 // number when the conversion says to list it), the conversion kind being the marker; without one
 // a number starting with "#" is never listed. Each number is then followed along its supersession
 // chain: a number that changed is marked "S" and keeps the number it started from.
-void TDataDCode::EmitPart(int position, const Group& group, const Section& section, const Picture& picture,
-                          bool flag, const std::string& colourSuffix) {
+void TDataDCode::EmitPart(int position, const Group& group, const Section& section, const Picture& picture, bool flag,
+                          const std::string& colourSuffix) {
   Tables& t = *tables_;
   const std::string full = FullPartNumber(group.partNo, colourSuffix);
   auto conv = t.conversionsOf.find(full);
   if (conv == t.conversionsOf.end())
     conv = t.conversionsOf
-               .emplace(full, t.conversions ? ReadPartConversions(*t.conversions, t.localConversions, t.country,
-                                                                  t.language, full)
-                                            : std::vector<TPartConversion>{})
+               .emplace(full, t.conversions
+                                  ? ReadPartConversions(*t.conversions, t.localConversions, t.country, t.language, full)
+                                  : std::vector<TPartConversion>{})
                .first;
   const std::vector<TPartConversion>& conversions = conv->second;
 

@@ -27,7 +27,8 @@ TPartsRec DCodePartsLine(const TSrchListRec& line, int num, TDataDCode& search) 
   rec.SSType = line.SSTypeFollowed;
   rec.RowText = line.SSTypeRead;
   rec.NoSS = line.StopFlag;
-  rec.PartsBltn = search.HasBulletinRelation(line.SectionNo, rec.PartsNo) || search.HasBulletinRelation("ALL", rec.PartsNo);
+  rec.PartsBltn =
+      search.HasBulletinRelation(line.SectionNo, rec.PartsNo) || search.HasBulletinRelation("ALL", rec.PartsNo);
   rec.SvcBltn = search.HasBulletinRelation("SVCBLT", rec.PartsNo);
   const int shownQty = TDataPartsList::ScaledQuantity(line.Qty, line.Ratio);
   rec.MemoFlag = search.HasPositionMemo(line.SectionNo, line.Dcode, shownQty, line.QtyKey, rec.PartsNo) ||

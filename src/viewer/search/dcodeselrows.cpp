@@ -123,7 +123,9 @@ TGridCell TDCodeSelRows::Cell(int row, int column) const {
     case DCodeSelCol::Illust:
       if (s.firstOfRun) cell.button = IllustCaption;
       break;
-    case DCodeSelCol::Tick: cell.tick = s.ticked; break;
+    case DCodeSelCol::Tick:
+      cell.tick = s.ticked;
+      break;
     case DCodeSelCol::Position:
       if (s.firstOfPosition) cell.text = QString::number(line.Position);
       break;
@@ -137,12 +139,23 @@ TGridCell TDCodeSelRows::Cell(int row, int column) const {
       cell.text = Q(PartNumberDisplay(line.CurrentNumber()));
       if (!line.Applicable) cell.foreground = kDCodeNotApplicable;
       break;
-    case DCodeSelCol::Qty: cell.text = QString::number(ShownQty(line)); break;
-    case DCodeSelCol::OrderQty: cell.text = s.orderQty; break;
-    case DCodeSelCol::Section: cell.text = Q(line.SectionNo); break;
-    case DCodeSelCol::IllustNo: cell.text = Q(line.IllustNo); break;
-    case DCodeSelCol::SectionName: cell.text = Q(Trim(line.SectionName) + "  " + Trim(line.IllustName)); break;
-    default: break;
+    case DCodeSelCol::Qty:
+      cell.text = QString::number(ShownQty(line));
+      break;
+    case DCodeSelCol::OrderQty:
+      cell.text = s.orderQty;
+      break;
+    case DCodeSelCol::Section:
+      cell.text = Q(line.SectionNo);
+      break;
+    case DCodeSelCol::IllustNo:
+      cell.text = Q(line.IllustNo);
+      break;
+    case DCodeSelCol::SectionName:
+      cell.text = Q(Trim(line.SectionName) + "  " + Trim(line.IllustName));
+      break;
+    default:
+      break;
   }
   return cell;
 }

@@ -30,8 +30,8 @@ struct DCodeSelCol {
 
 // Row colours by marker (0xRRGGBB).
 inline constexpr unsigned kDCodeRowWhite = 0xFFFFFF;
-inline constexpr unsigned kDCodeRowPink = 0xFFDDFF;   // superseded to another number
-inline constexpr unsigned kDCodeRowBlue = 0xDDDDFF;   // superseded, same number
+inline constexpr unsigned kDCodeRowPink = 0xFFDDFF;  // superseded to another number
+inline constexpr unsigned kDCodeRowBlue = 0xDDDDFF;  // superseded, same number
 inline constexpr unsigned kDCodeNotApplicable = 0xFF00FF;
 
 class TDCodeSelRows final : public TGridSource {

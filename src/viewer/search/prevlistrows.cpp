@@ -55,8 +55,10 @@ std::vector<QStringList> HistoryTexts(const std::vector<THistoryRow>& rows, bool
     if (homeMarket) {
       out.push_back({no, Q(r.Vin), Q(HistoryCategoryDisplay(r.Category)), Q(r.DisplayName), time, Q(r.CatalogNo)});
     } else {
-      const QString customer = r.LastName.empty() && r.FirstName.empty() ? QString() : Q(r.LastName + " " + r.FirstName);
-      out.push_back({no, Q(r.Vin), Q(r.LicensePlate), customer, Q(r.DisplayName), time, Q(r.CatalogNo), Q(r.CustomerNo)});
+      const QString customer =
+          r.LastName.empty() && r.FirstName.empty() ? QString() : Q(r.LastName + " " + r.FirstName);
+      out.push_back(
+          {no, Q(r.Vin), Q(r.LicensePlate), customer, Q(r.DisplayName), time, Q(r.CatalogNo), Q(r.CustomerNo)});
     }
   }
   return out;
@@ -67,7 +69,8 @@ std::vector<QStringList> BookmarkTexts(const std::vector<TBookmarkRow>& rows) {
   out.reserve(rows.size());
   int n = 0;
   for (const TBookmarkRow& r : rows)
-    out.push_back({RowNumberText(++n), Q(r.DisplayName), Q(r.Section), Q(r.Figure), Q(r.Note), Q(r.Time), Q(r.CatalogNo)});
+    out.push_back(
+        {RowNumberText(++n), Q(r.DisplayName), Q(r.Section), Q(r.Figure), Q(r.Note), Q(r.Time), Q(r.CatalogNo)});
   return out;
 }
 

@@ -49,7 +49,8 @@ const std::string& TDataDCode::CurrentYearMonth() const { return rules_->Current
 
 const char* TDataDCode::EntryProblem(const std::vector<std::string>& boxes) {
   if (boxes.size() > dcodemsg::kMaxCodes) return dcodemsg::kTooMany;
-  const bool any = std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) { return !platform::Trim(b).empty(); });
+  const bool any =
+      std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) { return !platform::Trim(b).empty(); });
   return any ? nullptr : dcodemsg::kNoEntry;
 }
 
@@ -76,7 +77,12 @@ void TDataDCode::Prepare() {
                            root.table(tbl::BTCEPNM),
                            IfExists(home_ ? root : top_.LocalDB(), tbl::BTCEPCR),
                            !home_,
-                           {}, {}, {}, {}, {}, {}});
+                           {},
+                           {},
+                           {},
+                           {},
+                           {},
+                           {}});
 }
 
 void TDataDCode::RunDCodeSearch(const std::vector<std::string>& boxes) {
@@ -119,14 +125,14 @@ void TDataDCode::SearchCode(int position, const std::string& code) {
   const std::size_t before = results_.size();
   std::vector<NtxRow> rows;
   std::optional<TColumns> c;
-  db::Select select = db::Select::on(idx::XC20DCOD, code.size() >= 6 ? db::Range::equal({code})
-                                                                        : db::Range::startsWith({}, code));
+  db::Select select =
+      db::Select::on(idx::XC20DCOD, code.size() >= 6 ? db::Range::equal({code}) : db::Range::startsWith({}, code));
   t.partsText.forEach(select, [&](const db::Record& r) {
     if (!c)
-      c.emplace(r, std::initializer_list<std::string_view>{
-                       fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT, fld::XC26QTYK, fld::XC26QTY2, fld::CPRID,
-                       fld::XC26SYCD, fld::XC26HPNK, fld::XC26ECSD, fld::XC26ECED, fld::XC26TKT1, fld::XC26SKSU,
-                       fld::XC26SLSU});
+      c.emplace(r, std::initializer_list<std::string_view>{fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT, fld::XC26QTYK,
+                                                           fld::XC26QTY2, fld::CPRID, fld::XC26SYCD, fld::XC26HPNK,
+                                                           fld::XC26ECSD, fld::XC26ECED, fld::XC26TKT1, fld::XC26SKSU,
+                                                           fld::XC26SLSU});
     rows.push_back({c->Text(r, 0), c->Text(r, 1), c->Text(r, 2), c->Text(r, 3), c->Int(r, 4), c->Text(r, 5),
                     c->Text(r, 6), c->Text(r, 7), c->Text(r, 8), c->Text(r, 9), c->Text(r, 10), c->Int(r, 11),
                     c->Int(r, 12)});
@@ -135,7 +141,8 @@ void TDataDCode::SearchCode(int position, const std::string& code) {
   // The index gives D-code, section and part number; rows of one part number are mostly in
   // quantity order already.
   const auto before5 = [](const NtxRow& a, const NtxRow& b) {
-    return std::tie(a.dcode, a.section, a.partNo, a.qtyKey, a.qty) < std::tie(b.dcode, b.section, b.partNo, b.qtyKey, b.qty);
+    return std::tie(a.dcode, a.section, a.partNo, a.qtyKey, a.qty) <
+           std::tie(b.dcode, b.section, b.partNo, b.qtyKey, b.qty);
   };
   if (!std::is_sorted(rows.begin(), rows.end(), before5)) std::stable_sort(rows.begin(), rows.end(), before5);
 

@@ -70,8 +70,8 @@ public:
   bool HasBulletinRelation(const std::string& section, const std::string& partNo);
   // A current memo of the position (kind "0" of the catalogue), as the illustration screen
   // tests it, against the year-month taken at creation.
-  bool HasPositionMemo(const std::string& section, const std::string& dcode, int shownQty,
-                       const std::string& qtyKey, const std::string& partNo);
+  bool HasPositionMemo(const std::string& section, const std::string& dcode, int shownQty, const std::string& qtyKey,
+                       const std::string& partNo);
   // A current memo of catalogue "ALL" for the number (kind "1" only after a supersession type
   // "C", "CG" or "G" without stop flag), as the illustration screen tests it.
   bool HasNumberMemo(const std::string& partNo, const std::string& lastTypeRead, bool stop);
@@ -90,8 +90,8 @@ private:
   void Prepare();
   void SearchCode(int position, const std::string& code);
   const Section& SectionData(const std::string& section);
-  bool RowApplies(const std::string& from, const std::string& to, const std::string& base,
-                  const std::string& table, int variations, int options) const;
+  bool RowApplies(const std::string& from, const std::string& to, const std::string& base, const std::string& table,
+                  int variations, int options) const;
   bool CalledOut(const std::string& file, const Group& group);
   void EmitGroup(int position, const Group& group, const Section& section);
   void EmitPart(int position, const Group& group, const Section& section, const Picture& picture, bool flag,
@@ -103,7 +103,7 @@ private:
   std::unique_ptr<TDataImageText> rules_;  // supersession chain and memo tests
   bool home_ = true;
   bool supersessionOn_ = false;
-  std::unique_ptr<Tables> tables_;  // while a search runs, with what it read
+  std::unique_ptr<Tables> tables_;        // while a search runs, with what it read
   std::unique_ptr<db::Table> relations_;  // BTCEBRT once HasBulletinRelation opened it
   bool relationsOpened_ = false;
   std::vector<std::string> entries_;

@@ -167,9 +167,9 @@ void TFormDCodeSel::RetranslateUi() {
   rows_.IllustCaption = tr("Illust.");
   rows_.NotFoundText = QCoreApplication::translate(dcodemsg::kSelectionContext, dcodemsg::kNotFound);
 
-  const QStringList headers = {tr("Check Ill"), QString(),        QString(),       tr("D-Code"),
-                               tr("Part Name"), tr("Part Number"), tr("Qty"),      tr("Ord Qty"),
-                               tr("Section No"), tr("Div."),       tr("Section Name")};
+  const QStringList headers = {tr("Check Ill"),  QString(),         QString(),         tr("D-Code"),
+                               tr("Part Name"),  tr("Part Number"), tr("Qty"),         tr("Ord Qty"),
+                               tr("Section No"), tr("Div."),        tr("Section Name")};
   if (model_->columnCount() == DCodeSelCol::Count) {
     model_->SetHeaders(headers);
     if (model_->Rows() > 0) model_->RowsChanged(0, model_->Rows() - 1);
@@ -182,7 +182,9 @@ void TFormDCodeSel::RetranslateUi() {
   std::vector<TGridColumn> columns;
   for (int c = 0; c < DCodeSelCol::Count; ++c) {
     TGridColumn col{.header = headers[c], .width = widths[c], .headerAlign = kCentre};
-    col.align = c <= DCodeSelCol::Tick ? kCentre : (c == DCodeSelCol::Position || c == DCodeSelCol::Qty || c == DCodeSelCol::OrderQty) ? kRight : kLeft;
+    col.align = c <= DCodeSelCol::Tick                                                                ? kCentre
+                : (c == DCodeSelCol::Position || c == DCodeSelCol::Qty || c == DCodeSelCol::OrderQty) ? kRight
+                                                                                                      : kLeft;
     if (c == DCodeSelCol::OrderQty) {
       col.edit = TGridEdit::Digits;
       col.maxLength = 2;
@@ -280,7 +282,8 @@ void TFormDCodeSel::PartsList() {
   }
   std::vector<TPartsRec> lines;
   const bool built = Guarded([&] {
-    for (int r : rows_.TickedRows()) lines.push_back(DCodePartsLine(rows_.Line(r), rows_.OrderQty(r).toInt(), *search_));
+    for (int r : rows_.TickedRows())
+      lines.push_back(DCodePartsLine(rows_.Line(r), rows_.OrderQty(r).toInt(), *search_));
   });
   if (!built) return;
   std::vector<int> positions;

@@ -39,15 +39,15 @@ struct TDCodePreselect {
   std::string QtyKey;
   int Qty = 0;
   bool Ticked = false;
-  int OrderQty = 0;    // 0 when none was given
+  int OrderQty = 0;  // 0 when none was given
 };
 
 // What the illustration screen shows for an "Illust." button: the run's section and
 // illustration, only the groups of its D-codes, every group expanded, the lines preselected.
 struct TDCodeIllustration {
   std::string Section;
-  std::string Illust;                // empty: the section's own picture
-  std::vector<std::string> Dcodes;   // the run's D-codes in order, each once
+  std::string Illust;               // empty: the section's own picture
+  std::vector<std::string> Dcodes;  // the run's D-codes in order, each once
   std::vector<TDCodePreselect> Parts;
 };
 
@@ -74,8 +74,8 @@ public:
   void Close();
   // One part line of the illustration opened last (see TDCodeSelRows::TakeBack); the row is
   // redrawn. False when no line of the run matched.
-  bool TakeBackSelection(const std::string& number, const std::string& secondNumber, bool ticked, int orderQty,
-                         int qty, const std::string& qtyKey);
+  bool TakeBackSelection(const std::string& number, const std::string& secondNumber, bool ticked, int orderQty, int qty,
+                         const std::string& qtyKey);
 
   // ---- what the controls do ------------------------------------------------------------------
   // The "Illust." button of the run of `row`.

@@ -45,9 +45,15 @@ QStringList TFormHitList::Headers() const {
 void TFormHitList::SetCaption() {
   QString caption;
   switch (layout_) {
-    case Layout::Sections: caption = tr("Section Hit List"); break;
-    case Layout::DCodes: caption = tr("D-Code Hit List"); break;
-    case Layout::PartNumbers: caption = tr("Part Number Hit List"); break;
+    case Layout::Sections:
+      caption = tr("Section Hit List");
+      break;
+    case Layout::DCodes:
+      caption = tr("D-Code Hit List");
+      break;
+    case Layout::PartNumbers:
+      caption = tr("Part Number Hit List");
+      break;
   }
   setWindowTitle(caption + QLatin1Char(' ') + Q(top_.Caption()));
 }
@@ -60,9 +66,12 @@ void TFormHitList::SetUpColumns() {
       widths = {108, 78, 600};
       SetTexts([](const THitListRec& h, int column) {
         switch (column) {
-          case 0: return Q(h.Section);
-          case 1: return Q(h.Figure);
-          default: return JoinedNames(h);
+          case 0:
+            return Q(h.Section);
+          case 1:
+            return Q(h.Figure);
+          default:
+            return JoinedNames(h);
         }
       });
       break;
@@ -92,8 +101,10 @@ void TFormHitList::SetUpColumns() {
 
 void TFormHitList::SetReturnMode(bool returnMode) {
   returnMode_ = returnMode;
-  if (returnMode) top_.NavStack().ReplaceBelowTop(TScreenKind::HitList);
-  else top_.NavStack().Push(TScreenKind::HitList, true);
+  if (returnMode)
+    top_.NavStack().ReplaceBelowTop(TScreenKind::HitList);
+  else
+    top_.NavStack().Push(TScreenKind::HitList, true);
   RetranslateUi();
 }
 

@@ -180,7 +180,8 @@ void TFormHitList2::Fill() {
     for (const Row& r : rows) catalogueRows_.push_back(r.hit);
     rows_->SetRows(std::move(rows), [](const Row& r, int column) {
       const TModelHitRec& h = r.hit;
-      const QString texts[] = {Q(h.CarName), Q(h.ModelYear), r.period, Q(h.Vin), Q(h.CatalogNo), Q(h.CdId), Q(h.Language)};
+      const QString texts[] = {Q(h.CarName),   Q(h.ModelYear), r.period,     Q(h.Vin),
+                               Q(h.CatalogNo), Q(h.CdId),      Q(h.Language)};
       return TGridCell{.text = texts[column]};
     });
   }

@@ -33,10 +33,10 @@ public:
 
   // Results of the last OK.
   int ChosenIndex() const { return chosen_; }
-  const std::string& Vin() const { return vin_; }                   // first sub-item: the identifier
-  const std::string& LicensePlate() const { return plate_; }        // kind 6
-  const TCustomerHitRec& Customer() const { return customer_; }     // kind 7
-  const TModelHitRec& Catalogue() const { return catalogue_; }      // kind 8: catalogue, CD, language
+  const std::string& Vin() const { return vin_; }                // first sub-item: the identifier
+  const std::string& LicensePlate() const { return plate_; }     // kind 6
+  const TCustomerHitRec& Customer() const { return customer_; }  // kind 7
+  const TModelHitRec& Catalogue() const { return catalogue_; }   // kind 8: catalogue, CD, language
 
   TGridView* HitList() const { return list_; }
   QPushButton* OkButton() const { return okBtn_; }

@@ -78,7 +78,7 @@ void TFormPrevList::RetranslateUi() {
   else if (top_.HomeMarket())
     headers = {tr("No"), tr("VIN"), tr("Model Category"), tr("Model Name"), tr("Creation Date"), QString()};
   else
-    headers = {tr("No"), tr("VIN"), tr("License Plate #"), tr("Customer"), tr("Model Name"), tr("Creation Date"),
+    headers = {tr("No"),  tr("VIN"), tr("License Plate #"), tr("Customer"), tr("Model Name"), tr("Creation Date"),
                QString(), QString()};
   model_->SetHeaders(headers);
 }
@@ -145,8 +145,10 @@ int TFormPrevList::FillBookmarks() {
 void TFormPrevList::EnableButtons(int rows) {
   openBtn_->setEnabled(rows > 0);
   deleteBtn_->setEnabled(rows > 0);
-  if (rows > 0) openBtn_->setFocus();
-  else closeBtn_->setFocus();
+  if (rows > 0)
+    openBtn_->setFocus();
+  else
+    closeBtn_->setFocus();
 }
 
 QString TFormPrevList::Text(int row, int column) const {
@@ -155,15 +157,19 @@ QString TFormPrevList::Text(int row, int column) const {
 }
 
 void TFormPrevList::CloseList() {
-  if (top_.NavStack().Empty()) router_.ShowTop();
-  else router_.ShowScreen(TScreenKind::ImageText);
+  if (top_.NavStack().Empty())
+    router_.ShowTop();
+  else
+    router_.ShowScreen(TScreenKind::ImageText);
   Finish();
 }
 
 // The window goes (inside the main window: its MDI frame, which frees both).
 void TFormPrevList::Finish() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-  else close();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
 }
 
 void TFormPrevList::Open() {
@@ -205,8 +211,10 @@ bool TFormPrevList::OpenHistory(int row) {
     if (ClearTopScreen) ClearTopScreen();
     reopened.Restore(top_);
   } else {
-    if (ClearTopScreen) ClearTopScreen();
-    else top_.ClearVehicle();
+    if (ClearTopScreen)
+      ClearTopScreen();
+    else
+      top_.ClearVehicle();
     if (!ReopenHistoryVehicle(row, in)) return false;
   }
 
@@ -226,8 +234,10 @@ bool TFormPrevList::OpenHistory(int row) {
       in.Category = plate;
     }
   }
-  if (PutTopFields) PutTopFields(in);
-  else if (RefreshTopVehicle) RefreshTopVehicle();
+  if (PutTopFields)
+    PutTopFields(in);
+  else if (RefreshTopVehicle)
+    RefreshTopVehicle();
   router_.ShowTop();
   return true;
 }
@@ -241,8 +251,10 @@ bool TFormPrevList::OpenBookmark(int row) {
     const std::string key = top_.Job().Vin;
     TVehicleInput in;
     if (!top_.ReopenVehicle(in, key, std::string(), top_.SteeringSideOfCatalogue(catalogNo), catalogNo)) return false;
-    if (!key.empty() && PutTopFields) PutTopFields(in);
-    else if (RefreshTopVehicle) RefreshTopVehicle();
+    if (!key.empty() && PutTopFields)
+      PutTopFields(in);
+    else if (RefreshTopVehicle)
+      RefreshTopVehicle();
   }
   const std::string section = SectionKey(Text(row, layout_.Section));
   const std::string figure = Text(row, layout_.Figure).toStdString();
@@ -289,7 +301,8 @@ void TFormPrevList::Delete() {
   const int row = grid_->SelectedRow();
   if (mode_ != TPrevListMode::Bookmarks || row < 0 || row >= static_cast<int>(rows_.size())) return;
   if (ShowTranslated(MsgKind::Question, MsgButtons::YesNo, kContext,
-                     QT_TRANSLATE_NOOP("TFormPrevList", "Do you really want to delete the bookmark?")) != MsgResult::Yes)
+                     QT_TRANSLATE_NOOP("TFormPrevList", "Do you really want to delete the bookmark?")) !=
+      MsgResult::Yes)
     return;
   bool deleted = false;
   try {

@@ -38,7 +38,8 @@ std::vector<TBookmarkRow> ListBookmarks(const TSearchContext& context, TCatalogu
   std::vector<TBookmarkRow> rows;
   if (!context.LocalDB.isOpen() || !context.LocalDB.tableExists(tbl::BTCEBMK)) return rows;
   Select s = Select::on(idx::UPTM);
-  if (!context.Job.CatalogNo.empty()) s.filter = db::Filter{std::string(fld::XC26GPCG) + " = ?", {context.Job.CatalogNo}};
+  if (!context.Job.CatalogNo.empty())
+    s.filter = db::Filter{std::string(fld::XC26GPCG) + " = ?", {context.Job.CatalogNo}};
   const std::vector<Record> marks = context.LocalDB.table(tbl::BTCEBMK).read(s);
 
   std::map<std::string, std::string> names;
@@ -62,7 +63,8 @@ std::vector<TBookmarkRow> ListBookmarks(const TSearchContext& context, TCatalogu
     row.No = no;
     row.CatalogNo = m.text(fld::XC26GPCG);
     auto name = names.find(row.CatalogNo);
-    if (name == names.end()) name = names.emplace(row.CatalogNo, displayName ? displayName(row.CatalogNo) : std::string()).first;
+    if (name == names.end())
+      name = names.emplace(row.CatalogNo, displayName ? displayName(row.CatalogNo) : std::string()).first;
     row.DisplayName = name->second;
     row.Section = section;
     row.Figure = figure;
@@ -78,8 +80,10 @@ bool DeleteBookmark(db::Database& localDB, const std::string& catalogNo, const s
                     const std::string& figure) {
   // A blank key field is stored as null.
   const auto key = [](const std::string& v) { return v.empty() ? db::Value() : db::Value(v); };
-  return localDB.table(tbl::BTCEBMK).removeWhere(db::Filter{std::string(fld::XC26GPCG) + " IS ? AND " + fld::XC26PSNO + " IS ? AND " + fld::PCGIDINO + " IS ?",
-                                                         {key(catalogNo), key(section), key(figure)}}) > 0;
+  return localDB.table(tbl::BTCEBMK)
+             .removeWhere(db::Filter{
+                 std::string(fld::XC26GPCG) + " IS ? AND " + fld::XC26PSNO + " IS ? AND " + fld::PCGIDINO + " IS ?",
+                 {key(catalogNo), key(section), key(figure)}}) > 0;
 }
 
 }  // namespace tarvo

@@ -22,9 +22,9 @@ struct TBookmarkRow {
   std::string Section;
   std::string Figure;
   std::string Note;
-  std::string Time;         // short date format and time of the system locale
+  std::string Time;  // short date format and time of the system locale
   std::string CatalogNo;
-  std::string StoredTime;   // XC26UPTM as stored
+  std::string StoredTime;  // XC26UPTM as stored
 };
 
 // `displayName` gives the display name of a catalogue (asked once per catalogue).

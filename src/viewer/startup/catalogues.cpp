@@ -22,7 +22,8 @@ TCatalogueRegister::TCatalogueRegister(const TAppEnv& env, const TConnections& c
 std::optional<Record> TCatalogueRegister::Find(const std::string& catalogNo, const std::string& language,
                                                std::string* usedLanguage) const {
   std::vector<std::string> languages;
-  if (!language.empty()) languages = {language};
+  if (!language.empty())
+    languages = {language};
   else {
     for (const std::string& l : {env_.Language1, env_.Language2, std::string("1")})
       if (!l.empty()) languages.push_back(l);
@@ -39,8 +40,9 @@ std::optional<Record> TCatalogueRegister::Find(const std::string& catalogNo, con
 
 std::string TCatalogueRegister::JoinCarNames(const std::string& catalogNo, const std::string& language) const {
   std::string names;
-  connections_.LocalDB().table(tbl::BTCECAT).forEach(
-      Select::on(connections_.CatIndex(), Range::equal({catalogNo, language})), [&](const Record& r) {
+  connections_.LocalDB()
+      .table(tbl::BTCECAT)
+      .forEach(Select::on(connections_.CatIndex(), Range::equal({catalogNo, language})), [&](const Record& r) {
         if (!names.empty()) names += "/";
         names += r.text(fld::XC26CRNM);
         return true;
@@ -78,9 +80,9 @@ std::vector<std::string> TCatalogueRegister::CarNames(const std::string& side) c
     params = {lang1, side, side, lang1, side};
   } else {
     sql = "SELECT " + name + " FROM (SELECT A." + name + " FROM " + cat + " A WHERE A." + lang +
-          " = ? UNION SELECT A." + name + " FROM " + cat + " A WHERE A." + lang +
-          " = '1' AND NOT EXISTS (SELECT B." + no + ", B." + name + " FROM " + cat + " B WHERE B." + lang +
-          " = ? AND B." + no + " = A." + no + ")) GROUP BY " + name + " ORDER BY " + name;
+          " = ? UNION SELECT A." + name + " FROM " + cat + " A WHERE A." + lang + " = '1' AND NOT EXISTS (SELECT B." +
+          no + ", B." + name + " FROM " + cat + " B WHERE B." + lang + " = ? AND B." + no + " = A." + no +
+          ")) GROUP BY " + name + " ORDER BY " + name;
     params = {lang1, lang1};
   }
   for (const Record& r : local.query(sql, params)) names.push_back(r.text(fld::XC26CRNM));
@@ -123,8 +125,7 @@ std::vector<TCatalogRow> TCatalogueRegister::CataloguesOfCarName(
     } else {
       TCatalogRow& row = rows[it->second];
       const std::string lang = r.text(fld::XC26ALAA);
-      if (row.Language != env_.Language1 && (lang == env_.Language1 || lang == env_.Language2))
-        fill(row, r);
+      if (row.Language != env_.Language1 && (lang == env_.Language1 || lang == env_.Language2)) fill(row, r);
     }
     return true;
   });

@@ -48,9 +48,8 @@ public:
   // Catalogue rows of one car name, one per catalogue (the Language1 or Language2 record
   // preferred), sorted descending by the first, then the second column. `yearMonth` gives the
   // display form of a production period.
-  std::vector<TCatalogRow> CataloguesOfCarName(
-      const std::string& carName, const std::string& side,
-      const std::function<std::string(const std::string&)>& yearMonth) const;
+  std::vector<TCatalogRow> CataloguesOfCarName(const std::string& carName, const std::string& side,
+                                               const std::function<std::string(const std::string&)>& yearMonth) const;
 
 private:
   const TAppEnv& env_;

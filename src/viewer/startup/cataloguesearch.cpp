@@ -134,7 +134,8 @@ TCatalogueSearchResult SearchAllCatalogues(const TAppEnv& env, const db::Databas
 
   // The catalogue register, read once when the first catalogue is found.
   std::optional<std::map<std::pair<std::string, std::string>, std::vector<Record>>> register_;
-  const auto registerRecords = [&](const std::string& catalogNo, const std::string& language) -> const std::vector<Record>* {
+  const auto registerRecords = [&](const std::string& catalogNo,
+                                   const std::string& language) -> const std::vector<Record>* {
     if (!register_) {
       register_.emplace();
       if (localDB.isOpen() && localDB.tableExists(tbl::BTCECAT))
@@ -166,8 +167,8 @@ TCatalogueSearchResult SearchAllCatalogues(const TAppEnv& env, const db::Databas
           if (!language.empty() && (records = registerRecords(catalogNo, language))) break;
         if (records)
           for (const Record& r : *records)
-            result.Hits.push_back({r.text(fld::XC26CRNM), r.text(fld::XC26CYYF), r.text(fld::XC26CYMF), r.text(fld::VIN),
-                                   r.text(fld::XC26GPCG), cd.id, r.text(fld::XC26ALAA)});
+            result.Hits.push_back({r.text(fld::XC26CRNM), r.text(fld::XC26CYYF), r.text(fld::XC26CYMF),
+                                   r.text(fld::VIN), r.text(fld::XC26GPCG), cd.id, r.text(fld::XC26ALAA)});
       }
       ++p.CataloguesDone;
       p.Folder = folder.string();

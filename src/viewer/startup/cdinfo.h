@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace tarvo::db { class Database; }
+namespace tarvo::db {
+class Database;
+}
 
 namespace tarvo {
 

@@ -19,11 +19,9 @@ public:
   virtual int ChooseVehicle(const std::string& key, const std::vector<TVeclRec>& vehicles,
                             const std::vector<std::string>& countries) = 0;
   // Several licence plates start with the typed text (hit list 2, kind 6).
-  virtual int ChooseLicensePlate(const std::string& typed,
-                                 const std::vector<TLicenseHitRec>& hits) = 0;
+  virtual int ChooseLicensePlate(const std::string& typed, const std::vector<TLicenseHitRec>& hits) = 0;
   // Several customers' last names start with the typed text (hit list 2, kind 7).
-  virtual int ChooseCustomer(const std::string& typed,
-                             const std::vector<TCustomerHitRec>& hits) = 0;
+  virtual int ChooseCustomer(const std::string& typed, const std::vector<TCustomerHitRec>& hits) = 0;
 };
 
 }  // namespace tarvo

@@ -17,8 +17,7 @@ namespace {
 constexpr const char* kContext = "TDataTop";
 }  // namespace
 
-TConnections::TConnections(const TAppEnv& env, std::vector<std::string>& notes)
-    : env_(env), notes_(notes) {}
+TConnections::TConnections(const TAppEnv& env, std::vector<std::string>& notes) : env_(env), notes_(notes) {}
 
 void TConnections::Prepare() {
   catalogDB_.close();
@@ -60,8 +59,10 @@ void TConnections::CheckRegister() {
   } catch (const db::DbError& e) {
     notes_.push_back(e.what());
   }
-  if (cds == 0) InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "CD not imported. Please import CD."));
-  else if (!haveA1) InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "Please import A1 CD."));
+  if (cds == 0)
+    InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "CD not imported. Please import CD."));
+  else if (!haveA1)
+    InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "Please import A1 CD."));
 }
 
 void TConnections::CheckCustomerTables() {

@@ -82,8 +82,7 @@ public:
   // The registered version of a CD: by steering side, kind and number; in the home market also
   // by kind and number alone; a record without a side stands for either side. Empty when the
   // CD is not registered.
-  std::string InstalledCdVersion(const std::string& side, const std::string& kind,
-                                 const std::string& number) const;
+  std::string InstalledCdVersion(const std::string& side, const std::string& kind, const std::string& number) const;
 
 private:
   const TAppEnv& env_;

@@ -25,7 +25,8 @@ bool TExtDB::Connect() {
   error_.clear();
   if (service_.empty()) {
     error_ = TranslatedText(
-        "TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database: no connection service is configured (\"BDEAlias\" is empty)"));
+        "TExtDB",
+        QT_TRANSLATE_NOOP("TExtDB", "External database: no connection service is configured (\"BDEAlias\" is empty)"));
     return false;
   }
   const char* keys[] = {"service", "user", "password", "connect_timeout", nullptr};
@@ -47,8 +48,9 @@ bool TExtDB::Connect() {
   if (!c || PQstatus(c) != CONNECTION_OK) {
     std::string msg = c ? PQerrorMessage(c) : "out of memory";
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    error_ = TranslatedText("TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database \"%s\" is unreachable:"), service_) +
-             " " + msg;
+    error_ =
+        TranslatedText("TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database \"%s\" is unreachable:"), service_) +
+        " " + msg;
     if (c) PQfinish(c);
     return false;
   }
@@ -62,8 +64,7 @@ bool TExtDB::Query(const std::string& sql, const std::vector<std::string>& param
   if (!Connect()) return false;
   std::vector<const char*> p;
   for (const auto& s : params) p.push_back(s.c_str());
-  PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(p.size()), nullptr, p.data(),
-                             nullptr, nullptr, 0);
+  PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
   const auto status = PQresultStatus(r);
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     error_ = TranslatedText("TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database \"%s\":"), service_) + " " +

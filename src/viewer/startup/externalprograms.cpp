@@ -59,14 +59,19 @@ TProgramCall MenuPricingCall(TMenuPricingItem item, const std::string& vinKey, c
     case TMenuPricingItem::MenuPricing:
     case TMenuPricingItem::Quick: {
       TProgramCall call{"MenuPricing.EXE", {}};
-      if (Trim(vinKey).empty()) call.args = {"-C", catalogNo};
-      else call.args = {"-V", vinKey, catalogNo};
+      if (Trim(vinKey).empty())
+        call.args = {"-C", catalogNo};
+      else
+        call.args = {"-V", vinKey, catalogNo};
       if (item == TMenuPricingItem::Quick) call.args.push_back("-QUICK");
       return call;
     }
-    case TMenuPricingItem::QuotationHistory: return {"QuoteHistory.EXE", {}};
-    case TMenuPricingItem::DataMaintenance: return {"DatMaint.EXE", {}};
-    case TMenuPricingItem::Setup: return {"PRSETUP.EXE", {}};
+    case TMenuPricingItem::QuotationHistory:
+      return {"QuoteHistory.EXE", {}};
+    case TMenuPricingItem::DataMaintenance:
+      return {"DatMaint.EXE", {}};
+    case TMenuPricingItem::Setup:
+      return {"PRSETUP.EXE", {}};
   }
   return {};
 }

@@ -44,8 +44,10 @@ void THistory::Record(const TJobRec& job) {
   } else {
     r = prv.locate({{fld::VIN, job.Vin}, {fld::XC26GPCG, job.CatalogNo}}, {}, db::Select::on(idx::AIC));
     fields = {{fld::VIN, job.Vin}, {fld::XC26GPCG, job.CatalogNo}};
-    if (!job.LicensePlate.empty()) fields.push_back({fld::XC26LCNO, job.LicensePlate});
-    else if (!job.CustomerNo.empty()) fields.push_back({fld::XC26CTNO, job.CustomerNo});
+    if (!job.LicensePlate.empty())
+      fields.push_back({fld::XC26LCNO, job.LicensePlate});
+    else if (!job.CustomerNo.empty())
+      fields.push_back({fld::XC26CTNO, job.CustomerNo});
   }
   // The time is the unique key: a use within the same millisecond as another gets the next one.
   for (int bump = 0;; ++bump) {

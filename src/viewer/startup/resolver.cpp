@@ -86,8 +86,7 @@ std::string TResolver::FindCatalogueByVin(const std::string& key, const std::str
   Select s = Select::on(idx::VDS, Range::equal({vds}));
   if (!catalogueFilter.empty()) s.filter = db::Filter{std::string(fld::XC26GPCG) + " = ?", {catalogueFilter}};
   connections_.RootDB().table(tbl::BTCEVCC).forEach(s, [&](const Record& r) {
-    if (r.text(fld::XC26AFRA) <= serial && serial <= r.text(fld::XC26ATOA))
-      catalogues.push_back(r.text(fld::XC26GPCG));
+    if (r.text(fld::XC26AFRA) <= serial && serial <= r.text(fld::XC26ATOA)) catalogues.push_back(r.text(fld::XC26GPCG));
     return true;
   });
   if (catalogues.empty()) return {};
@@ -146,12 +145,13 @@ std::string TResolver::FindCatalogueByCategory(const std::string& category, cons
     return {};
   }
   if (r->text(fld::XC26GPCG) == "######") {
-    InformTranslated(kContext,
-                     QT_TRANSLATE_NOOP("TDataTop", "Several catalogs exist for the specified model category. Please use VIN search."));
+    InformTranslated(
+        kContext, QT_TRANSLATE_NOOP("TDataTop",
+                                    "Several catalogs exist for the specified model category. Please use VIN search."));
     return {};
   }
-  const std::string cd = MakeCdId(r->text(fld::XC26RLKB), r->text(fld::XC26GHKB), r->text(fld::XC26ECDV),
-                                  env_.RLType == "B");
+  const std::string cd =
+      MakeCdId(r->text(fld::XC26RLKB), r->text(fld::XC26GHKB), r->text(fld::XC26ECDV), env_.RLType == "B");
   if (!connections_.OpenCD(cd)) return {};
   return r->text(fld::XC26GPCG);
 }
@@ -221,7 +221,8 @@ std::optional<std::map<std::string, std::string>> TResolver::LoadDestinationName
   const fs::path path = file.value_or(fs::path(env_.InstallPath) / "BTCEDST.DAT");
   const auto pairs = ReadNameValueFile(path);
   if (!pairs) {
-    if (error) *error = TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataTop", "Cannot open file \"%s\""), path.string());
+    if (error)
+      *error = TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataTop", "Cannot open file \"%s\""), path.string());
     return std::nullopt;
   }
   std::map<std::string, std::string> names;

@@ -100,7 +100,8 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
     if (formImageText_) formImageText_->SetMode(TFormImageText::Mode::Normal);
   };
   formImageText_->DCodeTakeBack = [this](const TDCodeTakeBack& b) {
-    if (formDCodeSel_) formDCodeSel_->TakeBackSelection(b.Number, b.SecondNumber, b.Ticked, b.OrderQty, b.Qty, b.QtyKey);
+    if (formDCodeSel_)
+      formDCodeSel_->TakeBackSelection(b.Number, b.SecondNumber, b.Ticked, b.OrderQty, b.Qty, b.QtyKey);
   };
 
   formTop_ = new TFormTop(top_);
@@ -149,12 +150,18 @@ void TViewerScreens::Maximise(QWidget* screen) {
 
 QWidget* TViewerScreens::ScreenOf(TScreenKind screen) const {
   switch (screen) {
-    case TScreenKind::ImageText: return formImageText_;
-    case TScreenKind::HitList: return formHitList_;
-    case TScreenKind::PartNameHit: return formPartNameHit_;
-    case TScreenKind::PartsList: return formPartsList_;
-    case TScreenKind::PicIndex: return formPicIndex_;
-    case TScreenKind::DCodeSelect: return formDCodeSel_;
+    case TScreenKind::ImageText:
+      return formImageText_;
+    case TScreenKind::HitList:
+      return formHitList_;
+    case TScreenKind::PartNameHit:
+      return formPartNameHit_;
+    case TScreenKind::PartsList:
+      return formPartsList_;
+    case TScreenKind::PicIndex:
+      return formPicIndex_;
+    case TScreenKind::DCodeSelect:
+      return formDCodeSel_;
   }
   return nullptr;
 }
@@ -259,8 +266,8 @@ TFormPrevList* TViewerScreens::NewPrevList() {
     return formImageText_ ? formImageText_->FindEntry(section, figure) : -1;
   };
   list->AddImageEntry = [this](const THitListRec& hit) {
-    return imageText_->AddListEntry(hit.Applicable, hit.Section, hit.Figure, hit.SectionName, hit.FigureName,
-                                    hit.File, std::string());
+    return imageText_->AddListEntry(hit.Applicable, hit.Section, hit.Figure, hit.SectionName, hit.FigureName, hit.File,
+                                    std::string());
   };
   list->ShowImageEntry = [this](int index) {
     if (formImageText_) formImageText_->ShowEntry(index);
@@ -377,8 +384,10 @@ void TViewerScreens::ShowJobList(const QString& jobId, const QString& remark) {
     formTop_->wCategory->setText(QString::fromStdString(top_.HomeMarket() ? in.Category : v.LicensePlate));
     formTop_->wCustomer->setText(QString::fromStdString(top_.HomeMarket() ? std::string() : v.LastName));
     formTop_->wCarName->setText(QString::fromStdString(v.DisplayName));
-    if (v.Identified) formTop_->FillSummaryPanel();
-    else formTop_->ClearSummaryPanel();
+    if (v.Identified)
+      formTop_->FillSummaryPanel();
+    else
+      formTop_->ClearSummaryPanel();
   };
   QMdiSubWindow* sub = mainForm_->AddScreen(list);
   sub->setAttribute(Qt::WA_DeleteOnClose);

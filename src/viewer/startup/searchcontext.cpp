@@ -31,8 +31,8 @@ TApplicabilityColumns::TApplicabilityColumns(const db::Record& r)
     : columns_(r, {fld::XC26ECSD, fld::XC26ECED, fld::XC26SYCD, fld::XC26TKT1, fld::XC26SKSU, fld::XC26SLSU}) {}
 
 TApplicability TApplicabilityColumns::Read(const db::Record& r) const {
-  return {columns_.Text(r, 0), columns_.Text(r, 1), Trim(columns_.Text(r, 2)), columns_.Text(r, 3), columns_.Int(r, 4),
-          columns_.Int(r, 5)};
+  return {columns_.Text(r, 0), columns_.Text(r, 1), Trim(columns_.Text(r, 2)),
+          columns_.Text(r, 3), columns_.Int(r, 4),  columns_.Int(r, 5)};
 }
 
 bool TSearchContext::Applies(const TApplicability& a) const {

@@ -72,7 +72,8 @@ std::vector<TPartLine> ReadPartLines(const db::Database& catalog, const Select& 
   std::optional<TApplicabilityColumns> app;
   catalog.table(tbl::BTCENTX).forEach(select, [&](const Record& r) {
     if (!keys) {
-      keys.emplace(r, std::initializer_list<std::string_view>{fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT, fld::XC26HPNK});
+      keys.emplace(r,
+                   std::initializer_list<std::string_view>{fld::XC26PSNO, fld::XC20DCOD, fld::XC26APRT, fld::XC26HPNK});
       app.emplace(r);
     }
     lines.push_back({keys->Text(r, 0), keys->Text(r, 1), keys->Text(r, 2), keys->Text(r, 3), app->Read(r)});
@@ -145,7 +146,8 @@ int TCatalogueSearches::SearchSections(const std::string& sectionText, const std
     const std::string section = pages[i].text(fld::XC26PSNO);
     std::size_t end = i + 1;
     while (end < pages.size() && pages[end].text(fld::XC26PSNO) == section) ++end;
-    const std::vector<Record> group(pages.begin() + static_cast<std::ptrdiff_t>(i), pages.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::vector<Record> group(pages.begin() + static_cast<std::ptrdiff_t>(i),
+                                    pages.begin() + static_cast<std::ptrdiff_t>(end));
     i = end;
     const TSectionHits::Page page = hits.SectionPageOf(group);
     TPartInSection part;
@@ -167,7 +169,8 @@ int TCatalogueSearches::SearchPartName(const std::string& text) {
   // exactly, as the catalogue's LIKE did.
   Select byName = Select::on(idx::PK, Range::equal({context_.Job.Language}));
   for (const std::string& w : words) {
-    byName.filter.where += std::string(byName.filter.where.empty() ? "" : " AND ") + "instr(" + fld::XC26PRNM + ", ?) > 0";
+    byName.filter.where +=
+        std::string(byName.filter.where.empty() ? "" : " AND ") + "instr(" + fld::XC26PRNM + ", ?) > 0";
     byName.filter.params.emplace_back(w);
   }
   const std::vector<Record> names = context_.RootDB.table(tbl::BTCEPNM).read(byName);
@@ -181,7 +184,8 @@ int TCatalogueSearches::SearchPartName(const std::string& text) {
     const std::vector<TPartLine> lines =
         ReadPartLines(context_.CatalogDB, Select::on(idx::XC20DCOD, Range::equal({n.text(fld::XC20DCOD)})));
     hits.Prefetch(SectionsOf(lines));
-    ForEachGroup(lines, false, [&](std::size_t begin, std::size_t end) { AddPartGroup(hits, lines, begin, end, {}, name); });
+    ForEachGroup(lines, false,
+                 [&](std::size_t begin, std::size_t end) { AddPartGroup(hits, lines, begin, end, {}, name); });
   }
   return static_cast<int>(lists_.Target().size());
 }
@@ -191,7 +195,8 @@ int TCatalogueSearches::SearchDCode(const std::string& dcodeText, const std::str
   const std::string dcode(platform::Trim(dcodeText));
   if (dcode.empty()) return 0;
   std::vector<TPartLine> lines = ReadPartLines(
-      context_.CatalogDB, Select::on(idx::XC20DCOD, dcode.size() >= 6 ? Range::equal({dcode}) : Range::startsWith({}, dcode)));
+      context_.CatalogDB,
+      Select::on(idx::XC20DCOD, dcode.size() >= 6 ? Range::equal({dcode}) : Range::startsWith({}, dcode)));
   if (!sectionPrefix.empty())
     std::erase_if(lines, [&](const TPartLine& l) { return !StartsWith(l.Section, sectionPrefix); });
 

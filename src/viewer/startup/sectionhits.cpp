@@ -32,19 +32,19 @@ TSectionHits::Page TSectionHits::SectionPageOf(const std::vector<Record>& pages)
 
 TSectionHits::Page TSectionHits::SectionPage(const std::string& section) {
   if (const auto it = pages_.find(section); it != pages_.end()) return it->second;
-  const std::vector<Record> records = context_.CatalogDB.table(tbl::BTCESES).read(Select::on(idx::PK, Range::equal({section})));
+  const std::vector<Record> records =
+      context_.CatalogDB.table(tbl::BTCESES).read(Select::on(idx::PK, Range::equal({section})));
   return pages_[section] = SectionPageOf(records);
 }
 
-bool TSectionHits::FigureShowsPart(const std::string& file, const std::string& partKind,
-                                   const std::string& partNumber, const std::string& dcode) {
+bool TSectionHits::FigureShowsPart(const std::string& file, const std::string& partKind, const std::string& partNumber,
+                                   const std::string& dcode) {
   if (file.empty() || partKind.empty()) return true;
   const auto labelled = [&](const char* kind, const std::string& label) {
     if (label.empty()) return false;
     const auto key = std::make_tuple(file, std::string(kind), label);
     if (const auto it = labels_.find(key); it != labels_.end()) return it->second;
-    const bool found =
-        context_.RootDB.table(tbl::BTCECHR).findKey(context_.ChrIndex, {file, kind, label}).has_value();
+    const bool found = context_.RootDB.table(tbl::BTCECHR).findKey(context_.ChrIndex, {file, kind, label}).has_value();
     labels_.emplace(key, found);
     return found;
   };
@@ -82,7 +82,8 @@ void TSectionHits::Prefetch(const std::vector<std::string>& wanted, bool pages) 
     const TColumns columns(figures.front(), {fld::XC26PSNO, fld::PCGIDINO, fld::XC26ILFL, fld::XC26IDNM});
     const TApplicabilityColumns app(figures.front());
     for (const Record& r : figures)
-      sections_[columns.Text(r, 0)].figures.push_back({columns.Text(r, 1), columns.Text(r, 2), columns.Text(r, 3), app.Read(r)});
+      sections_[columns.Text(r, 0)].figures.push_back(
+          {columns.Text(r, 1), columns.Text(r, 2), columns.Text(r, 3), app.Read(r)});
   }
   if (!pages) return;
   std::map<std::string, std::vector<Record>> pagesOf;
@@ -145,7 +146,8 @@ void TSectionHits::AddSectionHits(const TPartInSection& part, const std::string&
     if (context_.Identified()) {
       applicable = false;
       if (part.Applies)
-        for (std::size_t k = begin; k < end && !applicable; ++k) applicable = context_.Applies(data.figures[k].applicability);
+        for (std::size_t k = begin; k < end && !applicable; ++k)
+          applicable = context_.Applies(data.figures[k].applicability);
     }
     hit(part.Applies && applicable, file, number, first.name);
   }

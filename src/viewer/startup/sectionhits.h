@@ -23,10 +23,10 @@ struct TPartInSection {
   bool Applies = true;      // the part applies to the vehicle (the section's page result when no part)
   std::string SectionFile;  // XC26ILFL of the section page
   std::string Section;
-  std::string PartNumber;   // as stored; empty for part-name and D-code hits
+  std::string PartNumber;  // as stored; empty for part-name and D-code hits
   std::string PartName;
-  std::string DCode;        // as stored
-  std::string PartKind;     // XC26HPNK; empty: no part, the hot-spot check passes
+  std::string DCode;     // as stored
+  std::string PartKind;  // XC26HPNK; empty: no part, the hot-spot check passes
 };
 
 class TSectionHits {

@@ -22,7 +22,9 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
   // tells installations apart. Socket names are kept short, as socket paths are limited.
   const QString windir = QString::fromStdString(platform::WindowsDir().lexically_normal().string());
   const QByteArray tag = QCryptographicHash::hash((RuntimeFolder() + "|" + user + "|" + name + "|" + windir).toUtf8(),
-                                                  QCryptographicHash::Sha1).toHex().left(16);
+                                                  QCryptographicHash::Sha1)
+                             .toHex()
+                             .left(16);
   socketName_ = QStringLiteral("tarvo-%1-%2").arg(name.toLower(), QString::fromLatin1(tag));
   lockPath_ = RuntimeFolder() + QStringLiteral("/tarvo-%1-%2.lock").arg(name.toLower(), QString::fromLatin1(tag));
 }

@@ -27,8 +27,7 @@ bool CountAllowed(int mode, std::size_t count, bool vinFieldMode) {
 
 }  // namespace
 
-int EvaluateStartMode(const std::vector<std::string>& args, bool vinFieldMode,
-                      std::string& modeString) {
+int EvaluateStartMode(const std::vector<std::string>& args, bool vinFieldMode, std::string& modeString) {
   if (args.empty()) {
     modeString.clear();
     return 0;

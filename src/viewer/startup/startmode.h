@@ -17,7 +17,6 @@ namespace tarvo {
 // identifier instead of model code + serial, which changes the allowed counts of modes 1, 2 and 4.
 // Returns 0 for no arguments (and clears `modeString`), -1 for an invalid command line
 // (`modeString` untouched), otherwise the mode (and `modeString` = the first argument as given).
-int EvaluateStartMode(const std::vector<std::string>& args, bool vinFieldMode,
-                      std::string& modeString);
+int EvaluateStartMode(const std::vector<std::string>& args, bool vinFieldMode, std::string& modeString);
 
 }  // namespace tarvo

@@ -17,15 +17,17 @@ void TDataAIC::Load() {
       !top_.RootDB().tableExists(tbl::BTCEAI1))
     return;
   const std::string& date = top_.Job().LineOffDate;
-  top_.RootDB().table(tbl::BTCEAI1).forEach(
-      db::Select::on(idx::MDLMSC, db::Range::equal({top_.Job().Language, top_.ModelCodes().front(), top_.MscCodes().front()})),
-      [&](const db::Record& r) {
-        if (!(r.text(fld::XC26ECSD) <= date && date < r.text(fld::XC26ECED))) return true;
-        seat_ = r.text(fld::XC26ESTD);
-        doorTrim_ = r.text(fld::XC26EDTD);
-        grade_ = r.text(fld::XC26GRDD);
-        return false;
-      });
+  top_.RootDB()
+      .table(tbl::BTCEAI1)
+      .forEach(db::Select::on(idx::MDLMSC, db::Range::equal({top_.Job().Language, top_.ModelCodes().front(),
+                                                             top_.MscCodes().front()})),
+               [&](const db::Record& r) {
+                 if (!(r.text(fld::XC26ECSD) <= date && date < r.text(fld::XC26ECED))) return true;
+                 seat_ = r.text(fld::XC26ESTD);
+                 doorTrim_ = r.text(fld::XC26EDTD);
+                 grade_ = r.text(fld::XC26GRDD);
+                 return false;
+               });
 }
 
 std::vector<std::string> TDataAIC::BasicInformation() const {
@@ -33,8 +35,18 @@ std::vector<std::string> TDataAIC::BasicInformation() const {
   const std::string msc = top_.ModelCodes().empty() || top_.MscCodes().empty()
                               ? std::string()
                               : top_.ModelCodes().front() + top_.MscCodes().front();
-  return {top_.VinText(j.Vin), j.CarNames, LineOffDateDisplay(j.LineOffDate), msc, j.ExtColour, j.IntColour,
-          seat_, doorTrim_, j.CatalogNo, grade_, j.ModelYear, CategoryDisplay(j.Category)};
+  return {top_.VinText(j.Vin),
+          j.CarNames,
+          LineOffDateDisplay(j.LineOffDate),
+          msc,
+          j.ExtColour,
+          j.IntColour,
+          seat_,
+          doorTrim_,
+          j.CatalogNo,
+          grade_,
+          j.ModelYear,
+          CategoryDisplay(j.Category)};
 }
 
 std::vector<std::string> TDataAIC::DetailedInformation() const {

@@ -8,7 +8,6 @@
 
 #include <QLocale>
 
-
 namespace tarvo {
 
 namespace fld = db::fld;
@@ -69,9 +68,7 @@ void TDataTop::PrepareDatabase() {
 // ---------------------------------------------------------------------------------------------
 // Current vehicle
 
-void TDataTop::OnVehicleCleared(std::function<void()> handler) {
-  onVehicleCleared_.push_back(std::move(handler));
-}
+void TDataTop::OnVehicleCleared(std::function<void()> handler) { onVehicleCleared_.push_back(std::move(handler)); }
 
 void TDataTop::ClearVehicle() {
   vehicle_.Clear();
@@ -134,7 +131,9 @@ bool TDataTop::ResolveIdentifier(TVehicleInput& in, bool messages) {
   }
   if (!ok) {
     ClearVehicle();
-    if (messages) InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "Failed to obtain the catalog No for VIN : %s"), VinText(key));
+    if (messages)
+      InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "Failed to obtain the catalog No for VIN : %s"),
+                       VinText(key));
     return false;
   }
   in.VdsModified = in.SerialModified = false;
@@ -174,10 +173,13 @@ bool TDataTop::ResolveVehicle(TVehicleInput& in, bool messages) {
       int chosen = -1;
       // The hit list may empty the shared list when it closes: choose from a copy.
       const std::vector<TLicenseHitRec> hits = hits_.LicenseHits();
-      if (n == 1) chosen = 0;
-      else if (n > 1 && resolver_.Chooser()) chosen = resolver_.Chooser()->ChooseLicensePlate(plate, hits);
+      if (n == 1)
+        chosen = 0;
+      else if (n > 1 && resolver_.Chooser())
+        chosen = resolver_.Chooser()->ChooseLicensePlate(plate, hits);
       if (n == 0) {
-        if (messages) InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "No VIN exists for that License Plate No"));
+        if (messages)
+          InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "No VIN exists for that License Plate No"));
         return false;
       }
       if (chosen < 0 || chosen >= static_cast<int>(hits.size())) return false;
@@ -199,8 +201,10 @@ bool TDataTop::ResolveVehicle(TVehicleInput& in, bool messages) {
       int chosen = -1;
       // The hit list may empty the shared list when it closes: choose from a copy.
       const std::vector<TCustomerHitRec> hits = hits_.CustomerHits();
-      if (n == 1) chosen = 0;
-      else if (n > 1 && resolver_.Chooser()) chosen = resolver_.Chooser()->ChooseCustomer(name, hits);
+      if (n == 1)
+        chosen = 0;
+      else if (n > 1 && resolver_.Chooser())
+        chosen = resolver_.Chooser()->ChooseCustomer(name, hits);
       if (n == 0) {
         if (messages) InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "No VIN exists for the Customer Name"));
         return false;
@@ -243,7 +247,9 @@ bool TDataTop::ResolveVehicle(TVehicleInput& in, bool messages) {
     }
   } else {
     if (in.CatalogNo.empty()) {
-      if (messages) InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "Please input the specific vehicle identification information"));
+      if (messages)
+        InformTranslated(kContext,
+                         QT_TRANSLATE_NOOP("TDataTop", "Please input the specific vehicle identification information"));
       return false;
     }
     if (in.ChosenByName) {
@@ -256,14 +262,15 @@ bool TDataTop::ResolveVehicle(TVehicleInput& in, bool messages) {
   return ok;
 }
 
-bool TDataTop::OpenFromCommandLine(const std::string& language, const std::string& cdId,
-                                   const std::string& catalogNo, const std::string& model,
-                                   const std::string& serial) {
+bool TDataTop::OpenFromCommandLine(const std::string& language, const std::string& cdId, const std::string& catalogNo,
+                                   const std::string& model, const std::string& serial) {
   ClearVehicle();
   const std::string key = MakeVinKey(model, serial, env_->VinFieldMode);
   bool ok = connections_.BindCD(cdId) && OpenCatalogue(catalogNo, language);
   if (ok && !(Trim(model).empty() && Trim(serial).empty())) ok = LoadVehicleByVin(key);
-  if (!ok) InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "Failed to obtain the catalog No for VIN : %s"), VinText(key));
+  if (!ok)
+    InformTranslated(kContext, QT_TRANSLATE_NOOP("TDataTop", "Failed to obtain the catalog No for VIN : %s"),
+                     VinText(key));
   return ok;
 }
 
@@ -354,7 +361,8 @@ std::string TDataTop::YearMonth(const std::string& yyyymm) const {
 // Selection dialogs
 
 std::vector<TCatalogRow> TDataTop::CataloguesOfCarName(const std::string& carName, const std::string& side) const {
-  return catalogues_.CataloguesOfCarName(carName, side, [this](const std::string& yyyymm) { return YearMonth(yyyymm); });
+  return catalogues_.CataloguesOfCarName(carName, side,
+                                         [this](const std::string& yyyymm) { return YearMonth(yyyymm); });
 }
 
 }  // namespace tarvo

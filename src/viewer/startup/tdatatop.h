@@ -96,8 +96,7 @@ public:
   bool OpenCD(const std::string& id) { return connections_.OpenCD(id); }
   const std::string& CdFolder() const { return connections_.CdFolder(); }
   const std::string& CdId() const { return connections_.CdId(); }
-  std::string InstalledCdVersion(const std::string& side, const std::string& kind,
-                                 const std::string& number) const {
+  std::string InstalledCdVersion(const std::string& side, const std::string& kind, const std::string& number) const {
     return connections_.InstalledCdVersion(side, kind, number);
   }
   bool HasLicensePlates() const { return connections_.HasLicensePlates(); }
@@ -193,13 +192,13 @@ public:
   std::string ModelCodeOfVehicle() const { return vehicle_.ModelCodeOfVehicle(); }
   bool BuildSpecificationCodes() { return vehicle_.BuildSpecificationCodes(); }
   // The applicability test against the vehicle's sets (callers apply it when Job().Identified).
-  bool IsApplicable(const std::string& baseCode, const std::string& codeTable,
-                    int modelVariationCount, int optionCount) const {
+  bool IsApplicable(const std::string& baseCode, const std::string& codeTable, int modelVariationCount,
+                    int optionCount) const {
     return vehicle_.IsApplicable(baseCode, codeTable, modelVariationCount, optionCount);
   }
   // !Job().Identified || IsApplicable(...).
-  bool AppliesToVehicle(const std::string& baseCode, const std::string& codeTable,
-                        int modelVariationCount, int optionCount) const {
+  bool AppliesToVehicle(const std::string& baseCode, const std::string& codeTable, int modelVariationCount,
+                        int optionCount) const {
     return vehicle_.AppliesToVehicle(baseCode, codeTable, modelVariationCount, optionCount);
   }
 
@@ -212,9 +211,7 @@ public:
   std::optional<TCustomerHitRec> FindCustomersOfVin(const std::string& key) {
     return resolver_.FindCustomersOfVin(key);
   }
-  std::optional<TCustomerHitRec> GetCustomer(const std::string& number) const {
-    return resolver_.GetCustomer(number);
-  }
+  std::optional<TCustomerHitRec> GetCustomer(const std::string& number) const { return resolver_.GetCustomer(number); }
 
   // ---- visit history (THistory) -------------------------------------------------------------
   // Stores the current vehicle in the history.

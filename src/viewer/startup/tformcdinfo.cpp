@@ -42,5 +42,4 @@ void TFormCDinfo::RetranslateUi() {
   closeBtn_->setText(tr("Close"));
 }
 
-
 }  // namespace tarvo

@@ -59,8 +59,7 @@ void TFormSelVehicle::SetVin(const std::string& key) {
   RetranslateUi();
 }
 
-void TFormSelVehicle::ShowVehicles(const std::vector<TVeclRec>& vehicles,
-                                   const std::vector<std::string>& countries) {
+void TFormSelVehicle::ShowVehicles(const std::vector<TVeclRec>& vehicles, const std::vector<std::string>& countries) {
   selected_ = -1;
   std::vector<VehicleRow> rows;
   for (std::size_t i = 0; i < vehicles.size(); ++i)

@@ -15,8 +15,7 @@ namespace tarvo {
 TFormSplash* FormSplash = nullptr;
 
 TFormSplash::TFormSplash(QWidget* centreOn)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      centreOn_(centreOn) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), centreOn_(centreOn) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   picture_ = new QLabel(this);
@@ -39,9 +38,7 @@ TFormSplash::~TFormSplash() {
   if (FormSplash == this) FormSplash = nullptr;
 }
 
-QString TFormSplash::LogoPath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/Logo.jpg");
-}
+QString TFormSplash::LogoPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Logo.jpg"); }
 
 void TFormSplash::ShowLogo() {
   message_->hide();

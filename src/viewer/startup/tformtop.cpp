@@ -84,7 +84,8 @@ private:
 
 // Puts a text into a field as the screen's own (not subject to the typing limit).
 void ShowText(QLineEdit* e, const QString& text) {
-  if (auto* limit = dynamic_cast<FieldLimit*>(const_cast<QValidator*>(e->validator()))) limit->Allow(static_cast<int>(text.size()));
+  if (auto* limit = dynamic_cast<FieldLimit*>(const_cast<QValidator*>(e->validator())))
+    limit->Allow(static_cast<int>(text.size()));
   e->setText(text);
 }
 
@@ -113,11 +114,16 @@ constexpr int kCategoryWidth = 200;  // model/category, licence plate, customer;
 constexpr int kGroupWidth = 640;     // vehicle group and summary panel
 
 const char* const kPanelCaptions[10] = {
-    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Engine"),         QT_TRANSLATE_NOOP("tarvo::TFormTop", "Displacement"),
-    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Transmission"),   QT_TRANSLATE_NOOP("tarvo::TFormTop", "Body"),
-    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Door"),           QT_TRANSLATE_NOOP("tarvo::TFormTop", "Grade"),
-    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Exterior color"), QT_TRANSLATE_NOOP("tarvo::TFormTop", "Interior color"),
-    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Air conditioner"), QT_TRANSLATE_NOOP("tarvo::TFormTop", "MSC"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Engine"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Displacement"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Transmission"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Body"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Door"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Grade"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Exterior color"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Interior color"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "Air conditioner"),
+    QT_TRANSLATE_NOOP("tarvo::TFormTop", "MSC"),
 };
 
 }  // namespace
@@ -152,9 +158,7 @@ TFormTop::TFormTop(TDataTop& top, QWidget* parent) : Retranslating<QWidget>(pare
   FillFromCommandLine();
 }
 
-TFormTop::~TFormTop() {
-  top_.SetChooser(nullptr);
-}
+TFormTop::~TFormTop() { top_.SetChooser(nullptr); }
 
 // ---------------------------------------------------------------------------------------------
 // Controls
@@ -237,7 +241,8 @@ void TFormTop::BuildControls() {
   PanelAIC->setFrameShape(QFrame::StyledPanel);
   PanelAIC->setFrameShadow(QFrame::Raised);
   QLabel** values[10] = {&wEngine, &wCC, &wMission, &wBody, &wDoor, &wGrade, &wExtCol, &wIntCol, &wAirCon, &wMSC};
-  const char* names[10] = {"wEngine", "wCC", "wMission", "wBody", "wDoor", "wGrade", "wExtCol", "wIntCol", "wAirCon", "wMSC"};
+  const char* names[10] = {"wEngine", "wCC",     "wMission", "wBody",   "wDoor",
+                           "wGrade",  "wExtCol", "wIntCol",  "wAirCon", "wMSC"};
   auto* panelGrid = new QGridLayout(PanelAIC);
   panelGrid->setHorizontalSpacing(8);
   for (int i = 0; i < 10; ++i) {
@@ -287,8 +292,7 @@ void TFormTop::BuildControls() {
   connect(CarNameBtn, &QPushButton::clicked, this, &TFormTop::ChooseCatalogueByName);
   connect(ClearBtn, &QPushButton::clicked, this, &TFormTop::ClearScreen);
   connect(AICBtn, &QPushButton::clicked, this, &TFormTop::ShowAIC);
-  connect(SubMenuBtn, &QPushButton::clicked, this,
-          [this] { SubMenu->popup(SubMenuBtn->mapToGlobal(QPoint(0, -70))); });
+  connect(SubMenuBtn, &QPushButton::clicked, this, [this] { SubMenu->popup(SubMenuBtn->mapToGlobal(QPoint(0, -70))); });
   connect(cdInfoAction_, &QAction::triggered, this, &TFormTop::ShowCdInformation);
   connect(HelpBtn, &QPushButton::clicked, this,
           [this] { ShowHelpTopic("Vantra", top_.Env().Language1, "data\\00000011.htm"); });
@@ -373,8 +377,7 @@ void TFormTop::BuildSearchControls() {
   wPName = makeEdit("wPName", kCategoryWidth + 60, 0);
   wPNo = makeEdit("wPNo", kCategoryWidth - 60, 10);
   // D-codes and part numbers are stored in upper case.
-  for (QLineEdit* e : {wDCode, wPNo})
-    connect(e, &QLineEdit::textEdited, this, [e] { UpperCaseInPlace(e); });
+  for (QLineEdit* e : {wDCode, wPNo}) connect(e, &QLineEdit::textEdited, this, [e] { UpperCaseInPlace(e); });
   SearchBtn = new QPushButton(SearchGroup);
   SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
   SearchBtn->setAutoDefault(false);
@@ -435,8 +438,10 @@ void TFormTop::SetUpMarketControls() {
   }
   RBTypeL->setVisible(bothSides_);
   RBTypeR->setVisible(bothSides_);
-  if (top_.Env().RLKind == "R") RBTypeR->setChecked(true);
-  else RBTypeL->setChecked(true);
+  if (top_.Env().RLKind == "R")
+    RBTypeR->setChecked(true);
+  else
+    RBTypeL->setChecked(true);
   if (vinMode_) {
     wVIS3->hide();
     dashLabel_->hide();
@@ -560,8 +565,10 @@ void TFormTop::Activate() {
     wCategory->setEnabled(top_.HasLicensePlates());
     wCustomer->setEnabled(top_.HasCustomers());
   }
-  if (top_.Job().CatalogNo.empty()) wVDS->setFocus();
-  else wSection->setFocus();
+  if (top_.Job().CatalogNo.empty())
+    wVDS->setFocus();
+  else
+    wSection->setFocus();
 }
 
 void TFormTop::HookMdiActivation() {
@@ -669,8 +676,10 @@ void TFormTop::AdoptCurrentVehicle() {
   language_ = job.Language;
   chosenByName_ = !catalogNo_.empty();
   wCarName->setText(Q(job.DisplayName));
-  if (job.Identified) FillSummaryPanel();
-  else ClearSummaryPanel();
+  if (job.Identified)
+    FillSummaryPanel();
+  else
+    ClearSummaryPanel();
 }
 
 bool TFormTop::Resolve(bool messages) {
@@ -725,9 +734,7 @@ void TFormTop::ResolveAndGoOn() {
   if (Resolve(true)) wSection->setFocus();
 }
 
-bool TFormTop::IdentifierEmpty() const {
-  return Blank(wVDS) && Blank(wCategory) && (home_ || Blank(wCustomer));
-}
+bool TFormTop::IdentifierEmpty() const { return Blank(wVDS) && Blank(wCategory) && (home_ || Blank(wCustomer)); }
 
 bool TFormTop::AnyVehicleInput() const {
   return !Blank(wVDS) || (!vinMode_ && !Blank(wVIS3)) || !Blank(wCategory) || (!home_ && !Blank(wCustomer));
@@ -735,10 +742,14 @@ bool TFormTop::AnyVehicleInput() const {
 
 // Enter with nothing to resolve: on to the next field that can identify a vehicle.
 void TFormTop::FocusWhenIdentifierEmpty(QLineEdit* stay) {
-  if (home_) wCategory->setFocus();
-  else if (top_.HasLicensePlates()) wCategory->setFocus();
-  else if (top_.HasCustomers()) wCustomer->setFocus();
-  else stay->setFocus();
+  if (home_)
+    wCategory->setFocus();
+  else if (top_.HasLicensePlates())
+    wCategory->setFocus();
+  else if (top_.HasCustomers())
+    wCustomer->setFocus();
+  else
+    stay->setFocus();
 }
 
 bool TFormTop::PasteIdentifier(const QString& pasted) {
@@ -761,8 +772,10 @@ bool TFormTop::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     // Leaving a field selects the whole text of the field that now has the focus.
     QLineEdit* next = nullptr;
-    if (watched == wVDS) next = vinMode_ ? wCategory : wVIS3;
-    else if (watched == wCategory) next = vinMode_ ? wVDS : wVIS3;
+    if (watched == wVDS)
+      next = vinMode_ ? wCategory : wVIS3;
+    else if (watched == wCategory)
+      next = vinMode_ ? wVDS : wVIS3;
     if (next && next->hasFocus()) next->selectAll();
     return false;
   }
@@ -775,9 +788,12 @@ bool TFormTop::eventFilter(QObject* watched, QEvent* event) {
   if (watched == wVDS) {
     if (key->matches(QKeySequence::Paste) && PasteIdentifier(QGuiApplication::clipboard()->text())) return true;
     if (enter) {
-      if (!vinMode_) wVIS3->setFocus();
-      else if (IdentifierEmpty()) FocusWhenIdentifierEmpty(wVDS);
-      else ResolveAndGoOn();
+      if (!vinMode_)
+        wVIS3->setFocus();
+      else if (IdentifierEmpty())
+        FocusWhenIdentifierEmpty(wVDS);
+      else
+        ResolveAndGoOn();
       return true;
     }
     if (!vinMode_ && !key->text().isEmpty() && key->text().at(0).isPrint() && key->key() != Qt::Key_Backspace &&
@@ -798,19 +814,26 @@ bool TFormTop::eventFilter(QObject* watched, QEvent* event) {
   }
   if (!enter) return false;
   if (watched == wVIS3) {
-    if (AnyVehicleInput()) ResolveAndGoOn();
-    else FocusWhenIdentifierEmpty(wVIS3);
+    if (AnyVehicleInput())
+      ResolveAndGoOn();
+    else
+      FocusWhenIdentifierEmpty(wVIS3);
     return true;
   }
   if (watched == wCategory) {
-    if (AnyVehicleInput()) ResolveAndGoOn();
-    else if (!home_ && top_.HasCustomers()) wCustomer->setFocus();
-    else wVDS->setFocus();
+    if (AnyVehicleInput())
+      ResolveAndGoOn();
+    else if (!home_ && top_.HasCustomers())
+      wCustomer->setFocus();
+    else
+      wVDS->setFocus();
     return true;
   }
   if (watched == wCustomer) {
-    if (AnyVehicleInput()) ResolveAndGoOn();
-    else wVDS->setFocus();
+    if (AnyVehicleInput())
+      ResolveAndGoOn();
+    else
+      wVDS->setFocus();
     return true;
   }
   return false;
@@ -847,9 +870,15 @@ void TFormTop::FillSummaryPanel() {
 
 void TFormTop::ShowAirCon() {
   switch (airCon_) {
-    case AirCon::Equipped: wAirCon->setText(tr("Equipped")); break;
-    case AirCon::NotEquipped: wAirCon->setText(tr("Not Equipped")); break;
-    case AirCon::Unknown: wAirCon->clear(); break;
+    case AirCon::Equipped:
+      wAirCon->setText(tr("Equipped"));
+      break;
+    case AirCon::NotEquipped:
+      wAirCon->setText(tr("Not Equipped"));
+      break;
+    case AirCon::Unknown:
+      wAirCon->clear();
+      break;
   }
 }
 
@@ -929,7 +958,6 @@ void TFormTop::ShowCdInformation() {
   dlg.exec();
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Searches
 
@@ -965,8 +993,10 @@ void TFormTop::OpenSearchResult(const char* noneMessage, bool partNames, const Q
     top_.SelectFirstApplicable();
     if (router_) router_->OpenVisit(true);
   } else if (router_) {
-    if (partNames) router_->ShowPartNameHits(partNameKey);
-    else router_->ShowHitList(false);
+    if (partNames)
+      router_->ShowPartNameHits(partNameKey);
+    else
+      router_->ShowHitList(false);
   }
 }
 
@@ -983,7 +1013,8 @@ void TFormTop::Search() {
   const std::string section = trimmed(wSection), partName = trimmed(wPName);
   const std::string dcode = trimmed(wDCode), partNumber = trimmed(wPNo);
   if (!resolved && partNumber.empty()) {
-    InformTranslated("TDataTop", QT_TRANSLATE_NOOP("TDataTop", "Please input the specific vehicle identification information"));
+    InformTranslated("TDataTop",
+                     QT_TRANSLATE_NOOP("TDataTop", "Please input the specific vehicle identification information"));
     return;
   }
   if (section.empty() && partName.empty() && dcode.empty() && partNumber.empty()) {

@@ -45,8 +45,7 @@ void TFormTop::BuildProgramControls() {
     OtherBtn->hide();
     LinkBtn->setVisible(MenuPricingInstalled());
     LinkBtn->setEnabled(mode != "11" && mode != "12");
-    connect(LinkBtn, &QPushButton::clicked, this,
-            [this] { LinkMenu->popup(LinkBtn->mapToGlobal(QPoint(0, -70))); });
+    connect(LinkBtn, &QPushButton::clicked, this, [this] { LinkMenu->popup(LinkBtn->mapToGlobal(QPoint(0, -70))); });
   }
 }
 
@@ -58,9 +57,7 @@ void TFormTop::RetranslatePrograms() {
   for (int i = 0; i < 5; ++i) linkMenuItems_[i]->setText(tr(items[i]));
 }
 
-void TFormTop::StartupError() {
-  ShowTranslated(MsgKind::Error, MsgButtons::Ok, "TFormTop", kStartupError);
-}
+void TFormTop::StartupError() { ShowTranslated(MsgKind::Error, MsgButtons::Ok, "TFormTop", kStartupError); }
 
 bool TFormTop::StartProgram(const fs::path& folder, const std::string& program, const std::vector<std::string>& args) {
   const std::optional<fs::path> found = FindProgram(folder, program);

@@ -16,7 +16,7 @@ TTopSearches::TTopSearches(const TAppEnv& env, TConnections& connections, TCurre
       connections_(connections),
       catalogues_(catalogues),
       sharedHits_(sharedHits),
-      context_{connections.CatalogDB(), connections.RootDB(), connections.LocalDB(), connections.ChrIndex(),
+      context_{connections.CatalogDB(), connections.RootDB(), connections.LocalDB(),       connections.ChrIndex(),
                vehicle.Job(),           vehicle.OptionSets(), vehicle.ModelVariationSets()} {}
 
 int TTopSearches::SearchSections(const std::string& section, const std::string& figure) {

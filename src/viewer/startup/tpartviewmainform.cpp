@@ -11,8 +11,7 @@ namespace tarvo {
 bool CtrlTabFilter::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier))
-      return true;
+    if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier)) return true;
   }
   return QObject::eventFilter(watched, e);
 }
@@ -45,10 +44,16 @@ void TPartviewMainForm::closeEvent(QCloseEvent* e) {
   QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::CreationOrder);
   for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
     if ((*it)->widget() == topScreen_) continue;
-    if (!(*it)->close()) { e->ignore(); return; }
+    if (!(*it)->close()) {
+      e->ignore();
+      return;
+    }
   }
   for (QMdiSubWindow* sub : subs) {
-    if (sub->widget() == topScreen_ && !sub->close()) { e->ignore(); return; }
+    if (sub->widget() == topScreen_ && !sub->close()) {
+      e->ignore();
+      return;
+    }
   }
   e->accept();
 }

@@ -14,7 +14,8 @@ namespace tarvo {
 class TPartviewMainForm : public Retranslating<QMainWindow> {
   Q_OBJECT
 public:
-  static constexpr const char* kCaption = QT_TRANSLATE_NOOP("tarvo::TPartviewMainForm", "Tarvo Electronic Parts Catalog");
+  static constexpr const char* kCaption =
+      QT_TRANSLATE_NOOP("tarvo::TPartviewMainForm", "Tarvo Electronic Parts Catalog");
 
   explicit TPartviewMainForm(QWidget* parent = nullptr);
   ~TPartviewMainForm() override;

@@ -36,16 +36,18 @@ bool TCurrentVehicle::LoadByVin(const std::string& key) {
   job_.IntColour = r->text(fld::ITRCOLCD);
   job_.LineOffDate = r->text(fld::VALOFRDT);
   const bool built = BuildSpecificationCodes();
-  if (const auto k = catalog.table(tbl::BTCEKAR).locate(
-          {{fld::MDLCD, r->text(fld::MDLCD)}, {fld::MSCSPCCD, r->text(fld::MSCSPCCD)}}, {}, Select::on(idx::XC26AKAR)))
+  if (const auto k = catalog.table(tbl::BTCEKAR)
+                         .locate({{fld::MDLCD, r->text(fld::MDLCD)}, {fld::MSCSPCCD, r->text(fld::MSCSPCCD)}}, {},
+                                 Select::on(idx::XC26AKAR)))
     job_.Category = NormaliseStoredCategory(k->text(fld::XC26AKAR));
   return built;
 }
 
 bool TCurrentVehicle::LoadByCategory(const std::string& category) {
   bool any = false;
-  connections_.CatalogDB().table(tbl::BTCEKAR).forEach(
-      Select::on(idx::XC26AKAR, Range::equal({category})), [&](const Record& r) {
+  connections_.CatalogDB()
+      .table(tbl::BTCEKAR)
+      .forEach(Select::on(idx::XC26AKAR, Range::equal({category})), [&](const Record& r) {
         modelCodes_.push_back(r.text(fld::MDLCD));
         mscCodes_.push_back(r.text(fld::MSCSPCCD));
         any = true;
@@ -60,8 +62,9 @@ bool TCurrentVehicle::LoadByCategory(const std::string& category) {
 std::string TCurrentVehicle::ModelCodeOfVehicle() const {
   const db::Database& catalog = connections_.CatalogDB();
   if (modelCodes_.empty() || mscCodes_.empty() || !catalog.isOpen()) return {};
-  const auto r = catalog.table(tbl::BTCENVI).locate(
-      {{fld::XC26EDST, "JP"}, {fld::MDLCD, modelCodes_.front()}, {fld::MSCSPCCD, mscCodes_.front()}});
+  const auto r =
+      catalog.table(tbl::BTCENVI)
+          .locate({{fld::XC26EDST, "JP"}, {fld::MDLCD, modelCodes_.front()}, {fld::MSCSPCCD, mscCodes_.front()}});
   return r ? Trim(r->text(fld::VIN).substr(0, 9)) : std::string();
 }
 
@@ -71,8 +74,7 @@ bool TCurrentVehicle::BuildSpecificationCodes() {
   const db::Table mdv = catalog.table(tbl::BTCEMDV);
   for (const std::string& model : modelCodes_) {
     if (const auto r = mdv.findKey(idx::PK, {model})) {
-      modelVariationSets_.push_back(
-          ReadCodeTable(r->text(fld::XC26MVT1), static_cast<int>(r->integer(fld::XC26MVCT))));
+      modelVariationSets_.push_back(ReadCodeTable(r->text(fld::XC26MVT1), static_cast<int>(r->integer(fld::XC26MVCT))));
       found = true;
     }
   }
@@ -96,10 +98,9 @@ bool TCurrentVehicle::BuildSpecificationCodes() {
   return true;
 }
 
-bool TCurrentVehicle::IsApplicable(const std::string& baseCode, const std::string& codeTable,
-                                   int modelVariationCount, int optionCount) const {
-  return tarvo::IsApplicable(baseCode, codeTable, modelVariationCount, optionCount, optionSets_,
-                             modelVariationSets_);
+bool TCurrentVehicle::IsApplicable(const std::string& baseCode, const std::string& codeTable, int modelVariationCount,
+                                   int optionCount) const {
+  return tarvo::IsApplicable(baseCode, codeTable, modelVariationCount, optionCount, optionSets_, modelVariationSets_);
 }
 
 bool TCurrentVehicle::AppliesToVehicle(const std::string& baseCode, const std::string& codeTable,

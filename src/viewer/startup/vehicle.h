@@ -47,11 +47,11 @@ public:
   std::string ModelCodeOfVehicle() const;
 
   // The applicability test of a record against the vehicle's sets.
-  bool IsApplicable(const std::string& baseCode, const std::string& codeTable,
-                    int modelVariationCount, int optionCount) const;
+  bool IsApplicable(const std::string& baseCode, const std::string& codeTable, int modelVariationCount,
+                    int optionCount) const;
   // !Job().Identified || IsApplicable(...): whether the record is shown for this vehicle.
-  bool AppliesToVehicle(const std::string& baseCode, const std::string& codeTable,
-                        int modelVariationCount, int optionCount) const;
+  bool AppliesToVehicle(const std::string& baseCode, const std::string& codeTable, int modelVariationCount,
+                        int optionCount) const;
 
 private:
   TConnections& connections_;

@@ -94,17 +94,13 @@ TEST(GridModel, TypedQuantityIsDigitsWithinTheColumnLength) {
     bool taken;
   };
   const Case cases[] = {
-      {1, 3, "7", true},
-      {1, 3, "12", true},
-      {1, 3, "", true},       // emptied
-      {1, 3, "123", false},   // longer than 2
-      {1, 3, "1a", false},
-      {1, 3, " 1", false},
-      {1, 3, "-1", false},
+      {1, 3, "7", true},       {1, 3, "12", true},  {1, 3, "", true},  // emptied
+      {1, 3, "123", false},                                            // longer than 2
+      {1, 3, "1a", false},     {1, 3, " 1", false}, {1, 3, "-1", false},
       {1, 3, "\u0661", false},  // a digit of another script
-      {0, 3, "1", false},     // group row
-      {2, 3, "1", false},     // description line
-      {1, 1, "1", false},     // read-only column
+      {0, 3, "1", false},       // group row
+      {2, 3, "1", false},       // description line
+      {1, 1, "1", false},       // read-only column
   };
   for (const Case& c : cases) {
     Grid g;
@@ -136,11 +132,10 @@ TEST(GridModel, TypedAmountKeepsToTheDecimalsOfTheColumn) {
     bool taken;
   };
   const Case cases[] = {
-      {"12.34", 2, true},     {"12", 2, true},       {"12.", 2, true},   {".5", 2, true},
-      {"", 2, true},          {"12.345", 2, false},  {"1.2.3", 2, false}, {"1,234", 2, false},
-      {"12,34", 2, false},    {"-1", 2, false},      {"1234567.89", 2, true},
-      {"12345678.90", 2, false},  // longer than 10
-      {"12", 0, true},        {"12.", 0, false},     // no point without decimals
+      {"12.34", 2, true},  {"12", 2, true},      {"12.", 2, true},        {".5", 2, true},
+      {"", 2, true},       {"12.345", 2, false}, {"1.2.3", 2, false},     {"1,234", 2, false},
+      {"12,34", 2, false}, {"-1", 2, false},     {"1234567.89", 2, true}, {"12345678.90", 2, false},  // longer than 10
+      {"12", 0, true},     {"12.", 0, false},  // no point without decimals
   };
   for (const Case& c : cases) {
     AmountRows rows;
@@ -187,8 +182,7 @@ TEST(GridModel, CellsReachTheViewThroughRoles) {
   EXPECT_EQ(at(1, 2, Qt::TextAlignmentRole).toInt(), (Qt::AlignRight | Qt::AlignVCenter).toInt());
   EXPECT_EQ(g.model.flags(g.model.index(1, 0)) & (Qt::ItemIsUserCheckable | Qt::ItemIsEditable),
             Qt::ItemIsUserCheckable);
-  EXPECT_EQ(g.model.flags(g.model.index(1, 3)) & (Qt::ItemIsUserCheckable | Qt::ItemIsEditable),
-            Qt::ItemIsEditable);
+  EXPECT_EQ(g.model.flags(g.model.index(1, 3)) & (Qt::ItemIsUserCheckable | Qt::ItemIsEditable), Qt::ItemIsEditable);
   // description line
   EXPECT_TRUE(at(2, 1, TGridRole::Wrap).toBool());
   EXPECT_EQ(at(2, 1, TGridRole::Span).toInt(), 3);

@@ -99,11 +99,8 @@ TEST(GridView, QuantityEditorTakesDigitsOnly) {
     const char* stored;
   };
   const Case cases[] = {
-      {"7", "7"},
-      {"7x", "7"},
-      {"123", "12"},   // at most two
-      {"1a2", "12"},
-      {"a", ""},       // a letter opens no editor
+      {"7", "7"},    {"7x", "7"}, {"123", "12"},  // at most two
+      {"1a2", "12"}, {"a", ""},                   // a letter opens no editor
   };
   for (const Case& c : cases) {
     Shown s;
@@ -123,7 +120,7 @@ TEST(GridView, QuantityEditorOpensOnAClickAndWritesBackOnLeaving) {
   s.Click(1, 3);
   ASSERT_NE(s.Editor(), nullptr);
   EXPECT_EQ(s.Editor()->text(), "3");
-  s.Type("5");  // the opened text is selected: typing replaces it
+  s.Type("5");    // the opened text is selected: typing replaces it
   s.Click(4, 1);  // leaving writes back
   EXPECT_EQ(s.rows.lines[1].quantity, "5");
   EXPECT_EQ(s.view.SelectedRow(), 4);
@@ -198,12 +195,8 @@ TEST(GridView, FoldsAndMovesByKeyboard) {
       {Qt::Key_Plus, 0, 4},   // unfolds 11122
       {Qt::Key_End, 3, 4},    // the last row shown
       {Qt::Key_Right, 3, 7},  // unfolds 22233
-      {Qt::Key_End, 6, 7},
-      {Qt::Key_Home, 0, 7},
-      {Qt::Key_Minus, 0, 5},
-      {Qt::Key_Down, 3, 5},
-      {Qt::Key_Left, 3, 2},
-      {Qt::Key_Up, 0, 2},
+      {Qt::Key_End, 6, 7},   {Qt::Key_Home, 0, 7}, {Qt::Key_Minus, 0, 5},
+      {Qt::Key_Down, 3, 5},  {Qt::Key_Left, 3, 2}, {Qt::Key_Up, 0, 2},
   };
   s.view.SelectRow(0);
   for (const Step& step : steps) {
@@ -217,7 +210,9 @@ TEST(GridView, ColoursWidthsAndHeightsOnScreen) {
   Shown s;
   s.view.SelectRow(4);
   const QImage shot = s.view.viewport()->grab().toImage();
-  const auto colourAt = [&](int row, int column) { return shot.pixel(s.view.CellRect(row, column).center()) & 0xFFFFFF; };
+  const auto colourAt = [&](int row, int column) {
+    return shot.pixel(s.view.CellRect(row, column).center()) & 0xFFFFFF;
+  };
   EXPECT_EQ(colourAt(0, 2), test::kGroupGreen);
   EXPECT_EQ(colourAt(1, 3), test::kQuantityBeige);
 

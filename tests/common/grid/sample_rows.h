@@ -24,14 +24,14 @@ struct Line {
 class SampleRows : public TGridSource {
 public:
   std::vector<Line> lines = {
-      {.kind = TGridRowKind::Group, .text = "11122"},                                // 0
-      {.kind = TGridRowKind::Item, .text = "90915-10001", .button = "P/S"},          // 1
+      {.kind = TGridRowKind::Group, .text = "11122"},                        // 0
+      {.kind = TGridRowKind::Item, .text = "90915-10001", .button = "P/S"},  // 1
       {.kind = TGridRowKind::Description,
        .text = "FOR VEHICLES WITH A LONG WHEELBASE AND A TOWING PACKAGE FITTED AT THE FACTORY ONLY"},  // 2
-      {.kind = TGridRowKind::Group, .text = "22233"},                                // 3
-      {.kind = TGridRowKind::Item, .text = "04465-12345"},                           // 4
-      {.kind = TGridRowKind::Note, .text = "NOTE"},                                  // 5
-      {.kind = TGridRowKind::Item, .text = "04465-99999", .keepTicked = true},       // 6
+      {.kind = TGridRowKind::Group, .text = "22233"},                                                  // 3
+      {.kind = TGridRowKind::Item, .text = "04465-12345"},                                             // 4
+      {.kind = TGridRowKind::Note, .text = "NOTE"},                                                    // 5
+      {.kind = TGridRowKind::Item, .text = "04465-99999", .keepTicked = true},                         // 6
   };
   std::vector<int> unfolded;  // groups in the order they were unfolded
 

@@ -30,8 +30,8 @@ TEST(ViewGeometry, FitShowsTheWholePictureTouchingTwoSides) {
       {{2000, 3000}, {801, 601}, 0.2003},  // portrait page
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height() << " in " << c.viewport.width() << "x"
-                                    << c.viewport.height());
+    SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height() << " in " << c.viewport.width()
+                                    << "x" << c.viewport.height());
     TViewGeometry g = Geometry(c.picture, c.viewport);
     g.SetZoom(2.0);
     g.SetScroll({500, 500});

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     const QRect rect(QPoint(c.x1, c.y1), QPoint(c.x2, c.y2));
     view.SetHighlighted({rect, {}}, true);
     const Callout& d = pic.callouts[1];
-    view.SetHighlighted({QRect(QPoint(d.x1, d.y1), QPoint(d.x2, d.y2)), {.shape = THighlightStyle::Shape::Hatch}}, true);
+    view.SetHighlighted({QRect(QPoint(d.x1, d.y1), QPoint(d.x2, d.y2)), {.shape = THighlightStyle::Shape::Hatch}},
+                        true);
     view.SetZoom(2.0);
     view.EnsureVisible(rect, 100);
     QApplication::processEvents();

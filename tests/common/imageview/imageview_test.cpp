@@ -95,8 +95,8 @@ TEST_F(ShownView, KeysAndWheelScrollAndZoom) {
   // Ctrl + wheel zooms about the pointer.
   const QPoint at(200, 150);
   const QPointF under = view_->MapToPicture(at);
-  QWheelEvent wheel(QPointF(at), Viewport()->mapToGlobal(QPointF(at)), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(at), Viewport()->mapToGlobal(QPointF(at)), {}, QPoint(0, 120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(Viewport(), &wheel);
   EXPECT_DOUBLE_EQ(view_->Zoom(), 1.25);
   EXPECT_NEAR(view_->MapToPicture(at).x(), under.x(), 1.0);
@@ -164,9 +164,9 @@ TEST_F(ShownView, HighlightsShowOnScreenAndLeaveThePictureAlone) {
   view_->SetHighlighted({callout, {}}, true);  // already on: nothing more
   EXPECT_EQ(view_->Highlights().size(), 1);
   const QImage lit = Screen();
-  EXPECT_EQ(lit.pixel(120, 52), qRgb(255, 0, 0));       // paper, cyan xor white
-  EXPECT_EQ(lit.pixel(120, 56), qRgb(0, 255, 255));     // ink
-  EXPECT_EQ(lit.pixel(99, 52), before.pixel(99, 52));   // outside
+  EXPECT_EQ(lit.pixel(120, 52), qRgb(255, 0, 0));      // paper, cyan xor white
+  EXPECT_EQ(lit.pixel(120, 56), qRgb(0, 255, 255));    // ink
+  EXPECT_EQ(lit.pixel(99, 52), before.pixel(99, 52));  // outside
   EXPECT_EQ(view_->Picture().Source(), art_);
   view_->SetHighlighted({callout, {}}, false);
   EXPECT_EQ(Screen(), before);

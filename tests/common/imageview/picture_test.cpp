@@ -25,8 +25,8 @@ TEST(PictureDecoding, EveryCatalogueTiffKindDecodes) {
     TiffCompression compression;
   };
   const Case cases[] = {
-      {"1 bit uncompressed", 1, TiffCompression::None}, {"1 bit PackBits", 1, TiffCompression::PackBits},
-      {"1 bit group 4", 1, TiffCompression::Group4},    {"4 bits uncompressed", 4, TiffCompression::None},
+      {"1 bit uncompressed", 1, TiffCompression::None},  {"1 bit PackBits", 1, TiffCompression::PackBits},
+      {"1 bit group 4", 1, TiffCompression::Group4},     {"4 bits uncompressed", 4, TiffCompression::None},
       {"4 bits PackBits", 4, TiffCompression::PackBits}, {"8 bits uncompressed", 8, TiffCompression::None},
       {"8 bits PackBits", 8, TiffCompression::PackBits},
   };
@@ -102,10 +102,10 @@ TEST(PictureDecoding, DepthFromTheTiffHeader) {
   EXPECT_EQ(TiffBitsPerPixel(QByteArray("\x89PNG\r\n\x1a\n........", 16)), 0);
   // Big-endian file with three 8-bit samples (RGB), the values stored outside the entry.
   QByteArray mm("MM\0*\0\0\0\x08", 8);
-  mm += QByteArray("\0\x02", 2);                                      // two entries
-  mm += QByteArray("\x01\x02\0\x03\0\0\0\x03\0\0\0\x26", 12);         // BitsPerSample, 3 values at 38
-  mm += QByteArray("\x01\x15\0\x03\0\0\0\x01\0\x03\0\0", 12);         // SamplesPerPixel 3
-  mm += QByteArray("\0\0\0\0", 4);                                    // no next directory
+  mm += QByteArray("\0\x02", 2);                               // two entries
+  mm += QByteArray("\x01\x02\0\x03\0\0\0\x03\0\0\0\x26", 12);  // BitsPerSample, 3 values at 38
+  mm += QByteArray("\x01\x15\0\x03\0\0\0\x01\0\x03\0\0", 12);  // SamplesPerPixel 3
+  mm += QByteArray("\0\0\0\0", 4);                             // no next directory
   mm += QByteArray("\0\x08\0\x08\0\x08", 6);
   EXPECT_EQ(TiffBitsPerPixel(mm), 24);
 }
@@ -116,9 +116,11 @@ TEST(PictureDecoding, ShadeOfImagesInMemory) {
   EXPECT_EQ(fromMono.BitsPerPixel(), 1);
   ASSERT_EQ(fromMono.Shade().format(), QImage::Format_Grayscale8);
   for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 17; ++x) ASSERT_EQ(qGray(fromMono.Shade().pixel(x, y)), qGray(mono.pixel(x, y))) << x << "," << y;
+    for (int x = 0; x < 17; ++x)
+      ASSERT_EQ(qGray(fromMono.Shade().pixel(x, y)), qGray(mono.pixel(x, y))) << x << "," << y;
   // A palette of greys only is painted as grey; transparent parts as paper.
-  EXPECT_EQ(ShadeOf(test::Palette(8, 8, 256).convertToFormat(QImage::Format_Grayscale8)).format(), QImage::Format_Grayscale8);
+  EXPECT_EQ(ShadeOf(test::Palette(8, 8, 256).convertToFormat(QImage::Format_Grayscale8)).format(),
+            QImage::Format_Grayscale8);
   QImage clear(4, 4, QImage::Format_ARGB32);
   clear.fill(Qt::transparent);
   EXPECT_EQ(ShadeOf(clear).pixel(1, 1), qRgb(255, 255, 255));

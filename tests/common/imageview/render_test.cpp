@@ -30,7 +30,8 @@ TEST(PictureRender, FitRectKeepsProportionsAndPlace) {
       {{2000, 3000}, {100, 200, 900, 600}, Qt::AlignCenter, {350, 200, 400, 600}},
       {{3000, 2000}, {0, 0, 300, 900}, Qt::AlignLeft | Qt::AlignBottom, {0, 700, 300, 200}},
   };
-  for (const Case& c : cases) EXPECT_EQ(FitRect(c.size, c.box, c.align), c.fitted) << c.fitted.x() << "," << c.fitted.y();
+  for (const Case& c : cases)
+    EXPECT_EQ(FitRect(c.size, c.box, c.align), c.fitted) << c.fitted.x() << "," << c.fitted.y();
   EXPECT_TRUE(FitRect({0, 0}, {0, 0, 10, 10}).isEmpty());
   EXPECT_TRUE(FitRect({10, 10}, {}).isEmpty());
 }
@@ -77,9 +78,10 @@ TEST(PictureRender, HighlightsGoOverACopyNeverIntoThePicture) {
   const QImage art = test::LineArt(200, 100).convertToFormat(QImage::Format_Mono);
   const TPicture picture = TPicture::FromImage(art);
   const QImage shadeBefore = picture.Shade().copy();
-  const QList<THighlight> highlights = {{QRect(QPoint(50, 30), QPoint(69, 39)), {}},
-                                        {QRect(QPoint(100, 30), QPoint(119, 39)), {.shape = THighlightStyle::Shape::Outline,
-                                                                                    .colour = QColor(255, 255, 0), .grow = 2}}};
+  const QList<THighlight> highlights = {
+      {QRect(QPoint(50, 30), QPoint(69, 39)), {}},
+      {QRect(QPoint(100, 30), QPoint(119, 39)),
+       {.shape = THighlightStyle::Shape::Outline, .colour = QColor(255, 255, 0), .grow = 2}}};
   const QImage composed = ComposeHighlights(picture, highlights);
   EXPECT_EQ(picture.Source(), art);
   EXPECT_EQ(picture.Shade(), shadeBefore);

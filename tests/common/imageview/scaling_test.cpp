@@ -104,7 +104,8 @@ QImage PaintView(TPictureScaler& scaler, double zoom, QPoint scroll, QSize viewp
   if (strip <= 0) {
     scaler.Paint(p, zoom, scroll, out.rect());
   } else {
-    for (int y = 0; y < viewport.height(); y += strip) scaler.Paint(p, zoom, scroll, QRect(0, y, viewport.width(), strip));
+    for (int y = 0; y < viewport.height(); y += strip)
+      scaler.Paint(p, zoom, scroll, QRect(0, y, viewport.width(), strip));
   }
   return out;
 }

@@ -63,8 +63,7 @@ public:
     rootW_.setPath(cd_);
     for (const char* t : {tbl::BTCENTX, tbl::BTCECLR, tbl::BTCEKIJ, tbl::BTCESES, tbl::BTCEILB, tbl::BTCESNM})
       catW_.createTable(db::tableDef(t, market_));
-    for (const char* t : {tbl::BTCEPNM, tbl::BTCECHR, tbl::BTCESCR})
-      rootW_.createTable(db::tableDef(t, market_));
+    for (const char* t : {tbl::BTCEPNM, tbl::BTCECHR, tbl::BTCESCR}) rootW_.createTable(db::tableDef(t, market_));
     for (const char* t : {tbl::BTCEPCR, tbl::BTCEPPC, tbl::BTCEBRT})
       rootW_.createTable(db::tableDef(t, market_, db::Edition::Cd));
     db::bootstrapLocalDatabase(local_, market_);
@@ -104,9 +103,9 @@ public:
 
   // ---- catalogue rows ------------------------------------------------------------------------
   void AddLine(const std::string& section, const Line& l) {
-    db::FieldValues v = {{fld::XC26PSNO, section}, {fld::XC20DCOD, l.dcode}, {fld::XC26APRT, l.part},
-                         {fld::XC26QTYK, l.qtyKey}, {fld::XC26QTY2, l.qty},  {fld::XC26ESQ3, ++sequence_},
-                         {fld::CPRID, l.colourFlag}, {fld::XC26KJCD, l.note}, {fld::XC26HPNK, l.kind}};
+    db::FieldValues v = {{fld::XC26PSNO, section},   {fld::XC20DCOD, l.dcode}, {fld::XC26APRT, l.part},
+                         {fld::XC26QTYK, l.qtyKey},  {fld::XC26QTY2, l.qty},   {fld::XC26ESQ3, ++sequence_},
+                         {fld::CPRID, l.colourFlag}, {fld::XC26KJCD, l.note},  {fld::XC26HPNK, l.kind}};
     AddApp(v, l.app);
     catW_.table(tbl::BTCENTX).append(v);
   }
@@ -117,27 +116,34 @@ public:
   }
   void AddFigure(const std::string& section, const std::string& number, const std::string& file,
                  const std::string& name, const App& app = {}) {
-    db::FieldValues v = {{fld::XC26ALAA, "1"}, {fld::XC26PSNO, section}, {fld::PCGIDINO, number},
-                         {fld::XC26ESQ3, ++sequence_}, {fld::XC26ILFL, file}, {fld::XC26IDNM, name}};
+    db::FieldValues v = {{fld::XC26ALAA, "1"},         {fld::XC26PSNO, section}, {fld::PCGIDINO, number},
+                         {fld::XC26ESQ3, ++sequence_}, {fld::XC26ILFL, file},    {fld::XC26IDNM, name}};
     AddApp(v, app);
     catW_.table(tbl::BTCEILB).append(v);
   }
   void AddSectionName(const std::string& section, const std::string& name) {
-    catW_.table(tbl::BTCESNM).append({{fld::XC26ALAA, "1"}, {fld::PCGPCONO, "11"}, {fld::XC26PSNO, section},
-                                      {fld::XC26ESEN, name}});
+    catW_.table(tbl::BTCESNM)
+        .append({{fld::XC26ALAA, "1"}, {fld::PCGPCONO, "11"}, {fld::XC26PSNO, section}, {fld::XC26ESEN, name}});
   }
   void AddColour(const std::string& section, const std::string& dcode, const std::string& part,
-                 const std::string& suffix, const std::string& from, const std::string& to,
-                 const std::string& colour, const std::string& interior = "0", const std::string& base = {},
+                 const std::string& suffix, const std::string& from, const std::string& to, const std::string& colour,
+                 const std::string& interior = "0", const std::string& base = {},
                  const std::string& colourDcode = "ZCA3F0") {
-    catW_.table(tbl::BTCECLR).append({{fld::XC26PSNO, section}, {fld::XC20DCOD, dcode}, {fld::XC26APRT, part},
-                                      {fld::XC26AIRO, suffix}, {fld::XC26ECSD, from}, {fld::XC26ECED, to},
-                                      {fld::XC26SYCD, base}, {fld::XC26EIEC, colour}, {fld::XC26EIEI, interior},
-                                      {fld::XC26CLHM, colourDcode}});
+    catW_.table(tbl::BTCECLR)
+        .append({{fld::XC26PSNO, section},
+                 {fld::XC20DCOD, dcode},
+                 {fld::XC26APRT, part},
+                 {fld::XC26AIRO, suffix},
+                 {fld::XC26ECSD, from},
+                 {fld::XC26ECED, to},
+                 {fld::XC26SYCD, base},
+                 {fld::XC26EIEC, colour},
+                 {fld::XC26EIEI, interior},
+                 {fld::XC26CLHM, colourDcode}});
   }
   void AddNote(const std::string& code, int line, const std::string& text) {
-    catW_.table(tbl::BTCEKIJ).append({{fld::XC26ALAA, "1"}, {fld::XC26KJCD, code}, {fld::XC26ESQ2, line},
-                                      {fld::XC26KJIF, text}});
+    catW_.table(tbl::BTCEKIJ)
+        .append({{fld::XC26ALAA, "1"}, {fld::XC26KJCD, code}, {fld::XC26ESQ2, line}, {fld::XC26KJIF, text}});
   }
 
   // ---- CD rows ---------------------------------------------------------------------------------
@@ -145,23 +151,41 @@ public:
     rootW_.table(tbl::BTCEPNM).append({{fld::XC26ALAA, "1"}, {fld::XC20DCOD, dcode}, {fld::XC26PRNM, name}});
   }
   void AddCallout(const std::string& file, const std::string& kind, const std::string& text, int x = 10) {
-    rootW_.table(tbl::BTCECHR).append({{fld::XC26ILFL, file}, {fld::XC26ECHK, kind}, {fld::XC26ECHR, text},
-                                       {fld::XC26ECXS, x}, {fld::XC26ECYS, 20}, {fld::XC26ECXE, x + 50},
-                                       {fld::XC26ECYE, 46}});
+    rootW_.table(tbl::BTCECHR)
+        .append({{fld::XC26ILFL, file},
+                 {fld::XC26ECHK, kind},
+                 {fld::XC26ECHR, text},
+                 {fld::XC26ECXS, x},
+                 {fld::XC26ECYS, 20},
+                 {fld::XC26ECXE, x + 50},
+                 {fld::XC26ECYE, 46}});
   }
   void AddConversion(const std::string& part, const std::string& converted, const std::string& display,
                      const std::string& kind = "0", const std::string& description = {}) {
-    rootW_.table(tbl::BTCEPCR).append({{fld::XC26EDST, "JP"}, {fld::XC26ALAA, "1"}, {fld::XC26PN12, part},
-                                       {fld::XC26PN30, converted}, {fld::XC26DISP, display},
-                                       {fld::XC26PNF1, kind}, {fld::XC26DS50, description}});
+    rootW_.table(tbl::BTCEPCR)
+        .append({{fld::XC26EDST, "JP"},
+                 {fld::XC26ALAA, "1"},
+                 {fld::XC26PN12, part},
+                 {fld::XC26PN30, converted},
+                 {fld::XC26DISP, display},
+                 {fld::XC26PNF1, kind},
+                 {fld::XC26DS50, description}});
   }
   void AddRootPrice(const std::string& part, const char* amount) {
-    rootW_.table(tbl::BTCEPPC).append({{fld::XC26PN12, part}, {fld::XC26HNKK, Money::parse(amount).value()},
-                                       {fld::XC26ACSF, "1"}, {fld::XC26ACHF, "2"}});
+    rootW_.table(tbl::BTCEPPC)
+        .append({{fld::XC26PN12, part},
+                 {fld::XC26HNKK, Money::parse(amount).value()},
+                 {fld::XC26ACSF, "1"},
+                 {fld::XC26ACHF, "2"}});
   }
   void AddRelation(const std::string& catalogue, const std::string& section, const std::string& part) {
-    rootW_.table(tbl::BTCEBRT).append({{fld::XC26EDST, "JP"}, {fld::XC26ALAA, "1"}, {fld::XC26GPCG, catalogue},
-                                       {fld::XC26PSNO, section}, {fld::XC26APRT, part}, {fld::PCGBLTNO, "PB01"}});
+    rootW_.table(tbl::BTCEBRT)
+        .append({{fld::XC26EDST, "JP"},
+                 {fld::XC26ALAA, "1"},
+                 {fld::XC26GPCG, catalogue},
+                 {fld::XC26PSNO, section},
+                 {fld::XC26APRT, part},
+                 {fld::PCGBLTNO, "PB01"}});
   }
   void AddSpecialColour(const std::string& colour) {
     rootW_.table(tbl::BTCESCR).append({{fld::XC26GPCG, kCatalogue}, {fld::XC26TKCL, colour}});
@@ -174,23 +198,38 @@ public:
   }
   void AddStep(const std::string& from, const std::string& to, const std::string& type, int ratio = 1,
                const std::string& stop = "0", int step = 1) {
-    localW_.table(tbl::BTCEHIS).append({{fld::XC26HPNO, from}, {fld::XC26ESQ2, step}, {fld::XC26DPNO, to},
-                                        {fld::XC26QTY2, ratio}, {fld::PRTCMBID, type}, {fld::XC26ZKKB, stop}});
+    localW_.table(tbl::BTCEHIS)
+        .append({{fld::XC26HPNO, from},
+                 {fld::XC26ESQ2, step},
+                 {fld::XC26DPNO, to},
+                 {fld::XC26QTY2, ratio},
+                 {fld::PRTCMBID, type},
+                 {fld::XC26ZKKB, stop}});
   }
   void AddType(const std::string& type, const std::string& name, const std::string& message) {
-    localW_.table(tbl::BTCEU04).append({{fld::XC26ALAA, "1"}, {fld::PRTCMBID, type}, {fld::XC26EUGN, name},
-                                        {fld::XC26EUGM, message}});
+    localW_.table(tbl::BTCEU04)
+        .append({{fld::XC26ALAA, "1"}, {fld::PRTCMBID, type}, {fld::XC26EUGN, name}, {fld::XC26EUGM, message}});
   }
   void AddMemo(const std::string& catalogue, const std::string& group, const std::string& code,
-               const std::string& section, const std::string& dcode, const std::string& part,
-               const std::string& qtyKey, int qty, const std::string& kind, const std::string& month,
-               const std::string& text) {
-    localW_.table(tbl::BTCEMEM).append({{fld::XC26GPCG, catalogue}, {fld::XC26EUGR, group}, {fld::XC26MKCD, code},
-                                        {fld::XC26PSNO, section}, {fld::XC20DCOD, dcode}, {fld::XC26PN12, part},
-                                        {fld::XC26QTYK, qtyKey}, {fld::XC26QTY2, qty}, {fld::XC26EHIK, kind},
-                                        {fld::XC26DEYM, month}});
-    localW_.table(tbl::BTCEMEC).append({{fld::XC26ALAA, "1"}, {fld::XC26GPCG, catalogue}, {fld::XC26EUGR, group},
-                                        {fld::XC26MKCD, code}, {fld::XC26MKNM, text}});
+               const std::string& section, const std::string& dcode, const std::string& part, const std::string& qtyKey,
+               int qty, const std::string& kind, const std::string& month, const std::string& text) {
+    localW_.table(tbl::BTCEMEM)
+        .append({{fld::XC26GPCG, catalogue},
+                 {fld::XC26EUGR, group},
+                 {fld::XC26MKCD, code},
+                 {fld::XC26PSNO, section},
+                 {fld::XC20DCOD, dcode},
+                 {fld::XC26PN12, part},
+                 {fld::XC26QTYK, qtyKey},
+                 {fld::XC26QTY2, qty},
+                 {fld::XC26EHIK, kind},
+                 {fld::XC26DEYM, month}});
+    localW_.table(tbl::BTCEMEC)
+        .append({{fld::XC26ALAA, "1"},
+                 {fld::XC26GPCG, catalogue},
+                 {fld::XC26EUGR, group},
+                 {fld::XC26MKCD, code},
+                 {fld::XC26MKNM, text}});
   }
   db::Table LocalTable(const char* table) { return localW_.table(table); }
 
@@ -238,8 +277,12 @@ inline std::vector<std::string> Describe(const std::vector<TPartsRowRec>& rows) 
         out.push_back(std::string(r.Kind == TPartsRowKind::SuperPart ? "S " : "P ") + r.Key + " " + r.Cells[ColQty] +
                       (r.Applicable ? "" : " x"));
         break;
-      case TPartsRowKind::Description: out.push_back("D " + r.Cells[ColText]); break;
-      case TPartsRowKind::Note: out.push_back("N " + r.Cells[ColText]); break;
+      case TPartsRowKind::Description:
+        out.push_back("D " + r.Cells[ColText]);
+        break;
+      case TPartsRowKind::Note:
+        out.push_back("N " + r.Cells[ColText]);
+        break;
     }
   }
   return out;

@@ -25,9 +25,11 @@ protected:
     Install(*inst_, DemoCds(), "cli_figure");
     const fs::path win = inst_->root / "windows";
     fs::create_directories(win);
-    std::string ini = "[ExecEnv]\nInstallPath=" + inst_->install.string() + "\nLocalPath=" + inst_->local.string() + "\n";
+    std::string ini =
+        "[ExecEnv]\nInstallPath=" + inst_->install.string() + "\nLocalPath=" + inst_->local.string() + "\n";
     int n = 1;
-    for (const auto& cd : inst_->manifest.cds) ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
+    for (const auto& cd : inst_->manifest.cds)
+      ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
     ini += "[Option]\nHiseibi=Y\n[Locale]\nLanguage1=1\nCountry=JP\nSIMUKE=TJB\n";
     WriteFile(win / "TRVEPC.INI", ini);
     setenv("TARVO_WINDIR", win.c_str(), 1);
@@ -64,7 +66,8 @@ protected:
     std::set<std::string> parts;
     for (const QJsonValue& v : o["rows"].toArray()) {
       const QJsonObject r = v.toObject();
-      if (r["kind"] == "part" && r["dcode"].toString().toStdString() == dcode) parts.insert(r["partNumber"].toString().toStdString());
+      if (r["kind"] == "part" && r["dcode"].toString().toStdString() == dcode)
+        parts.insert(r["partNumber"].toString().toStdString());
     }
     return parts;
   }
@@ -82,8 +85,7 @@ TEST_F(CliFigure, VehicleFigureAsJson) {
   EXPECT_EQ(o["entries"][0]["file"].toString(), "KSX1501");
   // By base code one of the two mounts; the "#" part without a conversion never.
   EXPECT_EQ(Parts(o, "EM1001"), std::set<std::string>{"KS1501A001"});
-  EXPECT_EQ(Parts(o, "EM1006"),
-            (std::set<std::string>{"KS1506B001", "KS1506C001", "KS1506C001-EU", "KS1506C001-US"}));
+  EXPECT_EQ(Parts(o, "EM1006"), (std::set<std::string>{"KS1506B001", "KS1506C001", "KS1506C001-EU", "KS1506C001-US"}));
   EXPECT_EQ(Parts(o, "EM1009"), std::set<std::string>{"KS1509A001"});  // by its part-number callout only
   bool ratio = false, message = false, local = false;
   for (const QJsonValue& v : o["rows"].toArray()) {
@@ -115,7 +117,8 @@ TEST_F(CliFigure, VehicleFigureAsJson) {
 
 TEST_F(CliFigure, CatalogueWithoutVehicleListsEveryVariant) {
   const auto& e = Example("colour variants without a vehicle");
-  const Result r = Run("figure", {"--catalogue", e.catalogue, "--cd", e.cd, "--section", e.section, "--dcode", "EM-1005"});
+  const Result r =
+      Run("figure", {"--catalogue", e.catalogue, "--cd", e.cd, "--section", e.section, "--dcode", "EM-1005"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("KS15-05-A001 71"));
   EXPECT_THAT(r.out, HasSubstr("Exterior Color 25D 31P CLASSIC RED -"));

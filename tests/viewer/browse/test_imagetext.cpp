@@ -40,12 +40,12 @@ TEST(IllustrationList, FillFromSection) {
   it.SingleEntryMode = true;
   EXPECT_EQ(it.FillFromSection("011010", "", "EA1001"), 0);
   EXPECT_FALSE(it.SingleEntryMode);
-  EXPECT_EQ(it.FillFromSection("011020", "", ""), 2);  // no figures: the section page
+  EXPECT_EQ(it.FillFromSection("011020", "", ""), 2);       // no figures: the section page
   EXPECT_EQ(it.FillFromSection("011010", "00020", ""), 1);  // already listed: not added twice
   EXPECT_EQ(it.FillFromSection("099999", "", ""), -1);
-  EXPECT_THAT(Entries(it), ElementsAre("011010 00010 CYLINDER HEAD HEAD [K010001 EA1001]",
-                                       "011010 00020 CYLINDER HEAD COVER [K010002 EA1001]",
-                                       "011020  CYLINDER BLOCK  [K020001]"));
+  EXPECT_THAT(Entries(it),
+              ElementsAre("011010 00010 CYLINDER HEAD HEAD [K010001 EA1001]",
+                          "011010 00020 CYLINDER HEAD COVER [K010002 EA1001]", "011020  CYLINDER BLOCK  [K020001]"));
 
   // With a vehicle without sunroof: the sunroof figure and section are not listed.
   inst.Vehicle("20040301", {{"", "PWRWN1"}});
@@ -81,7 +81,8 @@ TEST(IllustrationList, FillFromPictorialIndex) {
       {"011010", "00010", 0, false, ""},  // the entry's applicability comes from the item too
   };
   EXPECT_EQ(it.FillFromPictorialIndex(items), 0);
-  EXPECT_THAT(Entries(it), ElementsAre("011020  CYLINDER BLOCK  [K020001]", "011010 00010 CYLINDER HEAD HEAD [K010001 x]"));
+  EXPECT_THAT(Entries(it),
+              ElementsAre("011020  CYLINDER BLOCK  [K020001]", "011010 00010 CYLINDER HEAD HEAD [K010001 x]"));
 }
 
 // A figure with two D-codes, prices, bulletins, a note and callouts of every kind.
@@ -157,8 +158,11 @@ TEST(RowDetails, OtherMarketsTakeDealerAndNetPrices) {
   Installation inst({.market = "EUR"});
   inst.AddCallout("K010001", "1", "EA1001");
   inst.AddLine("011010", {.dcode = "EA1001", .part = "BK00100101"});
-  inst.LocalTable(tbl::BTCEPPC).append({{fld::XC26PN12, "BK00100101"}, {fld::XC26HNKK, Money::fromUnits(100)},
-                                        {fld::XC26DLPR, Money::fromUnits(85)}, {fld::XC26DNPR, Money::fromUnits(70)}});
+  inst.LocalTable(tbl::BTCEPPC)
+      .append({{fld::XC26PN12, "BK00100101"},
+               {fld::XC26HNKK, Money::fromUnits(100)},
+               {fld::XC26DLPR, Money::fromUnits(85)},
+               {fld::XC26DNPR, Money::fromUnits(70)}});
   TDataImageText it(inst.Top());
   it.OpenCatalogTables();
   it.BuildPartsText(true, "011010", "", {}, "K010001");
@@ -206,8 +210,11 @@ TEST(Bookmarks, KeepsTheNewest100) {
   for (int i = 0; i < 99; ++i) {  // older bookmarks, the first the oldest
     std::snprintf(section, sizeof section, "02%04d", i);
     std::snprintf(time, sizeof time, "2020-01-01 10:%02d:%02d.000", i / 60, i % 60);
-    marks.append({{fld::XC26GPCG, kCatalogue}, {fld::XC26PSNO, section}, {fld::PCGIDINO, "00010"},
-                  {fld::XC26KJ20, "OLD"}, {fld::XC26UPTM, time}});
+    marks.append({{fld::XC26GPCG, kCatalogue},
+                  {fld::XC26PSNO, section},
+                  {fld::PCGIDINO, "00010"},
+                  {fld::XC26KJ20, "OLD"},
+                  {fld::XC26UPTM, time}});
   }
   TDataImageText it(inst.Top());
   int minute = 0;

@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 
-
 namespace tarvo::test {
 namespace {
 
@@ -44,7 +43,10 @@ TEST(Memos, MakerMemosNeedTheMemoRights) {
     EXPECT_FALSE(it.MemoRights());
     EXPECT_FALSE(it.HasCurrentMemo("011010", "EA1001", "BK00100101", "1", 1));
   }
-  WriteFile(inst.Local() / "USUFRUCT.EPF", "01234567890123456789" "0" "\r\n");
+  WriteFile(inst.Local() / "USUFRUCT.EPF",
+            "01234567890123456789"
+            "0"
+            "\r\n");
   TDataImageText it(inst.Top());
   EXPECT_TRUE(it.MemoRights());
   EXPECT_TRUE(it.HasCurrentMemo("011010", "EA1001", "BK00100101", "1", 1));
@@ -114,8 +116,12 @@ TEST(Memos, AFailedWriteLeavesNothing) {
   Installation inst;
   inst.AddMemo(kCatalogue, "A", "00012", "011010", "EA1001", "P1", "1", 1, "0", "999999", "TWELVE");
   // A text row of the next code is already there: the second write of the add fails.
-  inst.LocalTable(tbl::BTCEMEC).append({{fld::XC26ALAA, "1"}, {fld::XC26GPCG, kCatalogue}, {fld::XC26EUGR, "A"},
-                                        {fld::XC26MKCD, "00013"}, {fld::XC26MKNM, "LEFT OVER"}});
+  inst.LocalTable(tbl::BTCEMEC)
+      .append({{fld::XC26ALAA, "1"},
+               {fld::XC26GPCG, kCatalogue},
+               {fld::XC26EUGR, "A"},
+               {fld::XC26MKCD, "00013"},
+               {fld::XC26MKNM, "LEFT OVER"}});
   TDataImageText it(inst.Top());
   EXPECT_EQ(it.AddMemo("011010", "EA1001", "P1", "999999", "NEW", 1, "1"), -1);
   EXPECT_EQ(inst.LocalTable(tbl::BTCEMEM).count(), 1);

@@ -27,7 +27,7 @@ TEST(PartsText, ListsPartsWithACalloutGroupedByDcode) {
   inst.AddName("ZLOCAL", "LOCAL PART");
   inst.AddLine(kSection, {.dcode = "EA1001", .part = "BK00100101"});
   inst.AddLine(kSection, {.dcode = "EA1001", .part = "BK00100102"});
-  inst.AddLine(kSection, {.dcode = "EA1001", .part = "BK00100102"});  // merged with the row before
+  inst.AddLine(kSection, {.dcode = "EA1001", .part = "BK00100102"});               // merged with the row before
   inst.AddLine(kSection, {.dcode = "EA1002", .part = "BK00100201", .kind = "1"});  // by its part-number callout
   inst.AddLine(kSection, {.dcode = "EA1003", .part = "BK00100301", .kind = "0"});  // kind "0": D-code callout only
   inst.AddLine(kSection, {.dcode = "EA1004", .part = "BK00100401", .kind = "1"});  // no callout at all
@@ -40,8 +40,8 @@ TEST(PartsText, ListsPartsWithACalloutGroupedByDcode) {
   inst.AddCallout("K010002", "1", "EA1004");  // another picture's callout
 
   EXPECT_THAT(Build(inst), ElementsAre("H EA-1001 CYLINDER HEAD (2)", "P BK00100101 1", "P BK00100102 1",
-                                      "H EA-1002 GASKET (1)", "P BK00100201 1", "H LOCAL LOCAL PART (1)",
-                                      "P LOC0000001 1", "H EA-1001 CYLINDER HEAD (1)", "P BK00100103 2"));
+                                       "H EA-1002 GASKET (1)", "P BK00100201 1", "H LOCAL LOCAL PART (1)",
+                                       "P LOC0000001 1", "H EA-1001 CYLINDER HEAD (1)", "P BK00100103 2"));
 }
 
 TEST(PartsText, DcodeFilterKeepsOnlyTheGivenDcodes) {
@@ -85,14 +85,28 @@ const AppCase kAppCases[] = {
     {"OneOptionMissing", {.options = {"SUNRF1"}}, {{"", "PWRWN1"}}, {}, "20040301", true, false, false},
     {"TwoOptionsOneSetMatches", {.base = "J1", .options = {"AB1234", "BC2"}}, {{"J2", "X"}, {"J1", "BC2", "AB1234"}}},
     {"TwoOptionsFirstSetMatches", {.base = "J1", .options = {"AB1234", "BC2"}}, {{"J1", "AB1234", "BC2"}, {"J2", "X"}}},
-    {"TwoOptionsOnlyOneHeld", {.options = {"AB1234", "BC2"}}, {{"", "AB1234"}, {"", "BC2"}}, {}, "20040301", true, false, false},
+    {"TwoOptionsOnlyOneHeld",
+     {.options = {"AB1234", "BC2"}},
+     {{"", "AB1234"}, {"", "BC2"}},
+     {},
+     "20040301",
+     true,
+     false,
+     false},
     {"VariationHeld", {.variations = {"B41ZY0"}}, {{""}}, {{"B41ZY0", "B515MT"}}},
     {"VariationMissing", {.variations = {"B41ZY0"}}, {{""}}, {{"B41LF0"}}, "20040301", true, false, false},
     {"OptionAndVariation", {.options = {"HCA020"}, .variations = {"B41LF0"}}, {{"", "HCA020"}}, {{"B41LF0"}}},
     {"LineOffOnFromDate", {.from = "20040301", .to = "20040701"}, {{""}}},
     {"LineOffOnToDate", {.from = "20040101", .to = "20040301"}, {{""}}, {}, "20040301", true, false, false},
     {"NoLineOffDate", {.from = "20050101", .to = "20050701"}, {{""}}, {}, ""},
-    {"NarrowingOffListsWhatDoesNotApply", {.options = {"SUNRF1"}}, {{"", "PWRWN1"}}, {}, "20040301", false, true, false},
+    {"NarrowingOffListsWhatDoesNotApply",
+     {.options = {"SUNRF1"}},
+     {{"", "PWRWN1"}},
+     {},
+     "20040301",
+     false,
+     true,
+     false},
 };
 
 class PartsTextApplicability : public ::testing::TestWithParam<AppCase> {};
@@ -136,12 +150,12 @@ TEST(PartsText, ConversionsAndTheHashRule) {
   inst.AddLine(kSection, {.dcode = "EA1001", .part = "BK00100104", .note = "N00101"});
   inst.AddConversion("BK00100104", "BK00100104-G", "0", "G", "GENERIC");
   inst.AddCallout(kFile, "1", "EA1001");
-  EXPECT_THAT(Build(inst), ElementsAre("H EA-1001 HEAD (5)", "P KS00100002 1", "D SERVICE REPLACEMENT",
-                                      // shown as listed, then each converted number with its description
-                                      "P BK00100103 1", "P BK00100103-UK 1", "D UK SUPPLY", "P BK00100103-US 1",
-                                      "D US SUPPLY",
-                                      // a generic conversion: the generic line, no note
-                                      "P BK00100104-G 1", "D Generic Part (BK00-10-0104)", "D GENERIC"));
+  EXPECT_THAT(Build(inst),
+              ElementsAre("H EA-1001 HEAD (5)", "P KS00100002 1", "D SERVICE REPLACEMENT",
+                          // shown as listed, then each converted number with its description
+                          "P BK00100103 1", "P BK00100103-UK 1", "D UK SUPPLY", "P BK00100103-US 1", "D US SUPPLY",
+                          // a generic conversion: the generic line, no note
+                          "P BK00100104-G 1", "D Generic Part (BK00-10-0104)", "D GENERIC"));
 }
 
 TEST(PartsText, ShownQuantity) {
@@ -220,18 +234,18 @@ TEST(PartsText, ColourVariants) {
   inst.AddColour(kSection, "BA1001", "BK00300101", "91", kOpenFrom, kOpenTo, "A3F", "0", "", "ZCA3F0");
   inst.AddNote("N00301", 1, "PAINTED");
 
-  EXPECT_THAT(Build(inst), ElementsAre("H BA-1001 BUMPER (3)", "P BK0030010171 1",
-                                      "D Exterior Color A3F BRILLIANT BLACK", "N N00301", "P BK0030010181 1",
-                                      "D Interior Color K11 BLACK CLOTH 040101-", "N N00301", "P BK0030010191 1",
-                                      "D Exterior Color A3F BRILLIANT BLACK", "N N00301"));
+  EXPECT_THAT(Build(inst),
+              ElementsAre("H BA-1001 BUMPER (3)", "P BK0030010171 1", "D Exterior Color A3F BRILLIANT BLACK",
+                          "N N00301", "P BK0030010181 1", "D Interior Color K11 BLACK CLOTH 040101-", "N N00301",
+                          "P BK0030010191 1", "D Exterior Color A3F BRILLIANT BLACK", "N N00301"));
 
   // Without narrowing every variant is listed; the one of another colour does not apply.
   inst.Top().Job().Identified = false;
-  EXPECT_THAT(Build(inst), ElementsAre("H BA-1001 BUMPER (4)", "P BK0030010171 1",
-                                      "D Exterior Color A3F BRILLIANT BLACK", "N N00301", "P BK0030010172 1 x",
-                                      "D Exterior Color 25D PZ1 CLASSIC RED 040101-050630", "N N00301",
-                                      "P BK0030010181 1", "D Interior Color K11 BLACK CLOTH 040101-", "N N00301",
-                                      "P BK0030010191 1", "D Exterior Color A3F BRILLIANT BLACK", "N N00301"));
+  EXPECT_THAT(Build(inst),
+              ElementsAre("H BA-1001 BUMPER (4)", "P BK0030010171 1", "D Exterior Color A3F BRILLIANT BLACK",
+                          "N N00301", "P BK0030010172 1 x", "D Exterior Color 25D PZ1 CLASSIC RED 040101-050630",
+                          "N N00301", "P BK0030010181 1", "D Interior Color K11 BLACK CLOTH 040101-", "N N00301",
+                          "P BK0030010191 1", "D Exterior Color A3F BRILLIANT BLACK", "N N00301"));
 }
 
 TEST(PartsText, ColourVariantOfAnotherBaseSpecificationIsSkipped) {

@@ -207,7 +207,7 @@ TEST(DCodeSelection, SingleResultsComeTickedAndTheNotFoundLineHasNoTick) {
 struct MarketCase {
   const char* name;
   const char* market;
-  const char* proposedQty3;  // ticking the line of quantity 3
+  const char* proposedQty3;   // ticking the line of quantity 3
   const char* proposedRatio;  // ticking the superseded line (3 with ratio -2)
 };
 

@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 TEST(DCodeScreens, Screenshots) {
   if (!DemoShots::Requested()) GTEST_SKIP() << DemoShots::kSkipReason;
   DemoShots shots;

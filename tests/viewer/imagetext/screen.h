@@ -147,11 +147,11 @@ private:
     inst.AddNote("N00101", 1, "REPLACE WITH GASKET");
     inst.AddNote("N00101", 2, "APPLY SEALANT");
     inst.AddStep("BK00100401", "BK00100402", "A");
-    inst.AddCallout("K010001", "1", "EA1001", 10);    // 10..60 x 20..46
-    inst.AddCallout("K010001", "3", "011020", 30);    // under the EA-1001 callout
+    inst.AddCallout("K010001", "1", "EA1001", 10);  // 10..60 x 20..46
+    inst.AddCallout("K010001", "3", "011020", 30);  // under the EA-1001 callout
     inst.AddCallout("K010001", "1", "EA1002", 100);
     inst.AddCallout("K010001", "1", "EA1003", 200);
-    inst.AddCallout("K010001", "3", "099", 300);      // a section that does not exist
+    inst.AddCallout("K010001", "3", "099", 300);  // a section that does not exist
     inst.AddCallout("K010002", "1", "EA1001", 10);
     inst.AddCallout("K020001", "1", "EA2001", 10);
     for (const char* file : {"K010001", "K010002", "K020001"}) WritePicture(inst.Top().RootDB().folder(), file);

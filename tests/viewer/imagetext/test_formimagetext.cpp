@@ -343,7 +343,7 @@ TEST(ImageTextScreen, SelectionsSurviveAChangeOfEntryAndGoToThePartsList) {
 // part of it.
 struct HandOverCase {
   const char* name;
-  TPartsRec line;  // already in the parts list
+  TPartsRec line;                     // already in the parts list
   std::vector<std::string> expected;  // "number qty" of every line afterwards
 };
 
@@ -503,7 +503,7 @@ TEST(ImageTextScreen, GridColoursByRowKind) {
       {"EA1002", ColText, imagetext_colour::kHeader, imagetext_colour::kBlue},    // one part
       {"BK00100101", ColText, imagetext_colour::kWhite, std::nullopt},
       {"BK00100101", ColOrderQty, imagetext_colour::kOrderQty, std::nullopt},
-      {"BK00100402", ColPrice, imagetext_colour::kReplaced, std::nullopt},        // superseded
+      {"BK00100402", ColPrice, imagetext_colour::kReplaced, std::nullopt},  // superseded
   };
   for (const Expect& e : cases) {
     const TGridCell cell = m.Cell(s.Row(e.key), e.column);
@@ -528,7 +528,8 @@ TEST(ImageTextScreen, GridButtonsOpenTheirWindows) {
   s.form.ExpandAllGroups();
 
   s.ClickCell(s.Row("N00101"), ColDcode);
-  EXPECT_THAT(s.router.calls, ElementsAre("description Application Description: REPLACE WITH GASKET\r\nAPPLY SEALANT\r\n"));
+  EXPECT_THAT(s.router.calls,
+              ElementsAre("description Application Description: REPLACE WITH GASKET\r\nAPPLY SEALANT\r\n"));
   s.ClickCell(s.Row("BK00100402"), ColSS);
   EXPECT_THAT(history, ElementsAre(s.Row("BK00100402")));
   s.ClickCell(s.Row("BK00100402"), ColInfo);
@@ -601,8 +602,10 @@ TEST(ImageTextScreen, BackInTheDCodeSelectionAndLinkageModes) {
 
 TEST(ImageTextScreen, ThePriceHeaderSwitchesToNetPricesOutsideTheHomeMarket) {
   Screen s({.market = "EUR"});
-  s.inst.LocalTable(tbl::BTCEPPC).append({{fld::XC26PN12, "BK00100301"}, {fld::XC26HNKK, Money::fromUnits(100)},
-                                          {fld::XC26DNPR, Money::fromUnits(70)}});
+  s.inst.LocalTable(tbl::BTCEPPC)
+      .append({{fld::XC26PN12, "BK00100301"},
+               {fld::XC26HNKK, Money::fromUnits(100)},
+               {fld::XC26DNPR, Money::fromUnits(70)}});
   s.Open();
   s.ClickHeader("EA1002");
   const auto price = [&] { return s.form.GridModel()->Cell(s.Row("BK00100301"), ColPrice).text.toStdString(); };
@@ -641,7 +644,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Screen& s) { fs::remove(s.inst.Top().RootDB().folder() / "image" / "K01" / "K010001.TIF"); },
                  {"No illustration file exists"}},
         ShowCase{"NoParts",
-                 [](Screen& s) { s.data.AddListEntry(true, "011010", "00010", "CYLINDER HEAD", "HEAD", "K010001", "EA9999"); },
+                 [](Screen& s) {
+                   s.data.AddListEntry(true, "011010", "00010", "CYLINDER HEAD", "HEAD", "K010001", "EA9999");
+                 },
                  {"No corresponding appropriate part exists"}},
         ShowCase{"SpecialColour",
                  [](Screen& s) {

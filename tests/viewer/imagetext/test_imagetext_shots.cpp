@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 TEST(ImageTextScreen, Screenshots) {
   if (!DemoShots::Requested()) GTEST_SKIP() << DemoShots::kSkipReason;
   DemoShots shots;
@@ -76,9 +75,8 @@ TEST(ImageTextScreen, Screenshots) {
   // The pointer over the first parts callout: its hint, and its group current in the grid.
   if (!data.PartCallouts().empty()) {
     const TCalloutRec& c = data.PartCallouts().front().Rect;
-    const QPoint at = form.SectImg->MapFromPicture(QRect(QPoint(c.StartX, c.StartY), QPoint(c.EndX, c.EndY)))
-                          .center()
-                          .toPoint();
+    const QPoint at =
+        form.SectImg->MapFromPicture(QRect(QPoint(c.StartX, c.StartY), QPoint(c.EndX, c.EndY))).center().toPoint();
     QTest::mouseMove(form.SectImg->viewport(), at);
     QTest::qWait(50);
   }

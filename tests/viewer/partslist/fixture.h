@@ -84,10 +84,10 @@ public:
     const TAppEnv& e = Env();
     WriteFile(windowsDir / "TRVEPC.INI",
               "[ExecEnv]\nLocalPath=" + local_.string() + "\nDataPath1=A1," + cd_.string() + "\n[Option]\nHiseibi=" +
-                  e.Hiseibi + "\n[Locale]\nCountry=" + e.Country + "\nLanguage1=1\nSIMUKE=" + e.SIMUKE + "\n[Tax]\nTax1Flag=" +
-                  e.Tax1Flag + "\nTax2Flag=" + e.Tax2Flag + "\nTax2onTax1=" + e.Tax2onTax1 + "\nRounding=" + e.Rounding +
-                  "\nSignificantFigure=" + std::to_string(e.SignificantFigure) + "\nTax1Rate=" + FormatRate(e.Tax1Rate) +
-                  "\nTax2Rate=" + FormatRate(e.Tax2Rate) + "\n");
+                  e.Hiseibi + "\n[Locale]\nCountry=" + e.Country + "\nLanguage1=1\nSIMUKE=" + e.SIMUKE +
+                  "\n[Tax]\nTax1Flag=" + e.Tax1Flag + "\nTax2Flag=" + e.Tax2Flag + "\nTax2onTax1=" + e.Tax2onTax1 +
+                  "\nRounding=" + e.Rounding + "\nSignificantFigure=" + std::to_string(e.SignificantFigure) +
+                  "\nTax1Rate=" + FormatRate(e.Tax1Rate) + "\nTax2Rate=" + FormatRate(e.Tax2Rate) + "\n");
   }
 
   // ---- CD rows ---------------------------------------------------------------------------------
@@ -96,15 +96,23 @@ public:
   }
   void AddRootPrice(const std::string& part, const char* amount, const std::string& acsf = "1",
                     const std::string& achf = "2") {
-    rootW_.table(tbl::BTCEPPC).append({{fld::XC26PN12, part}, {fld::XC26HNKK, Money::parse(amount).value()},
-                                       {fld::XC26ACSF, acsf}, {fld::XC26ACHF, achf}});
+    rootW_.table(tbl::BTCEPPC)
+        .append({{fld::XC26PN12, part},
+                 {fld::XC26HNKK, Money::parse(amount).value()},
+                 {fld::XC26ACSF, acsf},
+                 {fld::XC26ACHF, achf}});
   }
   // A bulletin relation in the register of the market (the CD's at home, else the local one).
   void AddRelation(const std::string& catalogue, const std::string& section, const std::string& part,
                    const std::string& country = "US") {
     db::Database& d = Home() ? rootW_ : localW_;
-    d.table(tbl::BTCEBRT).append({{fld::XC26EDST, country}, {fld::XC26ALAA, "1"}, {fld::XC26GPCG, catalogue},
-                                  {fld::XC26PSNO, section}, {fld::XC26APRT, part}, {fld::PCGBLTNO, "PB01"}});
+    d.table(tbl::BTCEBRT)
+        .append({{fld::XC26EDST, country},
+                 {fld::XC26ALAA, "1"},
+                 {fld::XC26GPCG, catalogue},
+                 {fld::XC26PSNO, section},
+                 {fld::XC26APRT, part},
+                 {fld::PCGBLTNO, "PB01"}});
   }
 
   // ---- local rows ------------------------------------------------------------------------------
@@ -122,16 +130,23 @@ public:
     localW_.table(tbl::BTCEHIS).append(v);
   }
   void AddType(const std::string& type, const std::string& name, const std::string& language = "1") {
-    localW_.table(tbl::BTCEU04).append(
-        {{fld::XC26ALAA, language}, {fld::PRTCMBID, type}, {fld::XC26EUGN, name}, {fld::XC26EUGM, ""}});
+    localW_.table(tbl::BTCEU04)
+        .append({{fld::XC26ALAA, language}, {fld::PRTCMBID, type}, {fld::XC26EUGN, name}, {fld::XC26EUGM, ""}});
   }
   void AddMemo(const std::string& catalogue, const std::string& kind, const std::string& section,
                const std::string& dcode, const std::string& part, const std::string& qtyKey, int qty,
                const std::string& month) {
-    localW_.table(tbl::BTCEMEM).append({{fld::XC26GPCG, catalogue}, {fld::XC26EUGR, "A"},
-                                        {fld::XC26MKCD, std::to_string(++memoCode_)}, {fld::XC26PSNO, section},
-                                        {fld::XC20DCOD, dcode}, {fld::XC26PN12, part}, {fld::XC26QTYK, qtyKey},
-                                        {fld::XC26QTY2, qty}, {fld::XC26EHIK, kind}, {fld::XC26DEYM, month}});
+    localW_.table(tbl::BTCEMEM)
+        .append({{fld::XC26GPCG, catalogue},
+                 {fld::XC26EUGR, "A"},
+                 {fld::XC26MKCD, std::to_string(++memoCode_)},
+                 {fld::XC26PSNO, section},
+                 {fld::XC20DCOD, dcode},
+                 {fld::XC26PN12, part},
+                 {fld::XC26QTYK, qtyKey},
+                 {fld::XC26QTY2, qty},
+                 {fld::XC26EHIK, kind},
+                 {fld::XC26DEYM, month}});
   }
 
 private:

@@ -71,7 +71,8 @@ TEST_F(CliPrice, LinesAndTotalsAsDecimalStrings) {
   EXPECT_EQ(second["priceFrom"].toString(), "input");
   EXPECT_EQ(lines[2].toObject()["priceFrom"].toString(), "none");
 
-  const Result json = Price(R"([{"partNumber": "KS0001", "quantity": 3}, {"partNumber": "KS0002", "quantity": "2", "price": 1.005}])");
+  const Result json =
+      Price(R"([{"partNumber": "KS0001", "quantity": 3}, {"partNumber": "KS0002", "quantity": "2", "price": 1.005}])");
   ASSERT_EQ(json.code, 0) << json.err;
   EXPECT_EQ(json.Json()["total"].toString(), "36.94");
   EXPECT_EQ(json.Json()["lines"].toArray()[1].toObject()["price"].toString(), "1.005");

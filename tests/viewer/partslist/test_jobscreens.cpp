@@ -145,9 +145,9 @@ TEST_P(JobScreens, JobListColumnsRowsAndButtons) {
     EXPECT_EQ(Headers(form.wJobList), QStringList({"Date", "Job ID", "VIN", "Customer\nCode", "Person in\ncharge code",
                                                    "Part\nList", "Remarks"}));
   else
-    EXPECT_EQ(Headers(form.wJobList), QStringList({"Date", "Job ID", "Customer", "Model\nYear", "VIN",
-                                                   "License\nPlate\nNo", "Person in\ncharge code", "Part\nList",
-                                                   "Remarks"}));
+    EXPECT_EQ(Headers(form.wJobList),
+              QStringList({"Date", "Job ID", "Customer", "Model\nYear", "VIN", "License\nPlate\nNo",
+                           "Person in\ncharge code", "Part\nList", "Remarks"}));
   const int partList = Home() ? 5 : 7;
 
   struct Case {

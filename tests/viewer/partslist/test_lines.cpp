@@ -93,8 +93,10 @@ TEST(Prices, SourceFollowsMarketAndSupersessionSwitch) {
   for (const Case c : {Case{"TJB", "N", "11.0000"}, Case{"TJB", "Y", "22.0000"}, Case{"EUR", "N", "18.7000"}}) {
     Installation inst({.market = c.market, .country = "US", .hiseibi = c.hiseibi});
     inst.AddRootPrice("KS1234", "11");
-    if (inst.Home()) inst.AddLocalPrice("KS1234", "22");
-    else inst.AddLocalPrice("KS1234", "22", "18.70");
+    if (inst.Home())
+      inst.AddLocalPrice("KS1234", "22");
+    else
+      inst.AddLocalPrice("KS1234", "22", "18.70");
     TDataPartsList list(inst.Top());
     list.AppendLine(Picked("KS1234", 1));
     list.AppendLine(Picked("NOPRICE", 1));

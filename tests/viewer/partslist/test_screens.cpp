@@ -298,13 +298,10 @@ TEST(PartsList, QuantityAndPriceTypedIntoTheGrid) {
     const char* price;
   };
   const Case cases[] = {
-      {kColNum, "12", 12, "2.5"},
-      {kColNum, "12345", 1234, "2.5"},   // at most 4 digits
-      {kColNum, "", 0, "2.5"},           // emptied
-      {kColPrice, "7.25", 2, "7.25"},
-      {kColPrice, "12.345", 2, "12.34"},  // no more decimals than the currency
-      {kColPrice, "1a.5", 2, "1.5"},
-      {kColPrice, "", 2, "0"},
+      {kColNum, "12", 12, "2.5"},     {kColNum, "12345", 1234, "2.5"},    // at most 4 digits
+      {kColNum, "", 0, "2.5"},                                            // emptied
+      {kColPrice, "7.25", 2, "7.25"}, {kColPrice, "12.345", 2, "12.34"},  // no more decimals than the currency
+      {kColPrice, "1a.5", 2, "1.5"},  {kColPrice, "", 2, "0"},
   };
   for (const Case& c : cases) {
     Screen s;
@@ -394,12 +391,12 @@ TEST(PartsList, CloseDropsLinesNotKeptAndGoesBack) {
               std::vector<std::string>{"All contents since saving the last Job will be discarded.\nOK?"});
     EXPECT_EQ(s.Parts(), c.parts);
     EXPECT_EQ(s.router.calls, c.calls);
-    EXPECT_EQ(s.inst.Top().NavStack().Items(),
-              c.answer == MsgResult::Yes ? c.before : [&] {
-                auto v = c.before;
-                v.push_back(TScreenKind::PartsList);
-                return v;
-              }());
+    EXPECT_EQ(
+        s.inst.Top().NavStack().Items(), c.answer == MsgResult::Yes ? c.before : [&] {
+          auto v = c.before;
+          v.push_back(TScreenKind::PartsList);
+          return v;
+        }());
     EXPECT_EQ(f.Grid()->Rows(), static_cast<int>(c.parts.size()));
   }
 }
@@ -536,7 +533,8 @@ TEST_F(History, TreeAndTransfer) {
 TEST_F(History, CloseChangesNothingAndAnotherEndKeepsTheWindow) {
   TFormPartsList& f = s_.Form();
   ModalScript script;
-  script.steps.push_back([](QDialog* d) { QTest::mouseClick(qobject_cast<TFormSSHistory*>(d)->CloseBtn, Qt::LeftButton); });
+  script.steps.push_back(
+      [](QDialog* d) { QTest::mouseClick(qobject_cast<TFormSSHistory*>(d)->CloseBtn, Qt::LeftButton); });
   f.OpenSSHistory(0);
   EXPECT_EQ(f.SSHistory(), nullptr);
   script.steps.push_back([](QDialog* d) { d->reject(); });  // the close box
@@ -561,7 +559,8 @@ TEST_F(History, BulletinsFromTheTreeBringTheWindowBack) {
   f.OpenSSHistory(0);
   EXPECT_EQ(searched, std::vector<std::string>{"NEW001"});
   ASSERT_NE(f.SSHistory(), nullptr) << "stepped aside, not freed";
-  script.steps.push_back([](QDialog* d) { QTest::mouseClick(qobject_cast<TFormSSHistory*>(d)->CloseBtn, Qt::LeftButton); });
+  script.steps.push_back(
+      [](QDialog* d) { QTest::mouseClick(qobject_cast<TFormSSHistory*>(d)->CloseBtn, Qt::LeftButton); });
   EXPECT_TRUE(f.ReopenSSHistory());
   EXPECT_EQ(f.SSHistory(), nullptr);
   EXPECT_EQ(TFormPartsInfo::Current(), nullptr) << "\"&Close\" closes the parts information";

@@ -40,7 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // Parts picked on a figure as the illustration screen hands them over: the lines with marks or a
 // supersession type that offers the tree, then the first ones, at most `most`.
 void PickParts(TDataTop& top, TDataPartsList& list, const char* section, const char* figure, std::size_t most) {
@@ -93,7 +92,8 @@ TEST(PartsListScreens, Screenshots) {
   TDataTop& top = shots.Top();
   const bool home = shots.Home();
   const QLocale before;
-  QLocale::setDefault(shots.Home() ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale(QLocale::English, QLocale::UnitedKingdom));
+  QLocale::setDefault(shots.Home() ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                   : QLocale(QLocale::English, QLocale::UnitedKingdom));
   const auto save = [&](QWidget* w, const std::string& name) { shots.Save(w, name); };
 
   // The vehicle of the demo's first home-market VIN, or the first catalogue of the other market.

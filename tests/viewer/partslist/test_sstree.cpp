@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(Tree, CaptionsAndQuantitiesAlongTheTree) {
-  inst_.AddStep("BK0A101A01", 1, "BK0A101A02", "C", 2);                      // D-code null: the parent's
+  inst_.AddStep("BK0A101A01", 1, "BK0A101A02", "C", 2);  // D-code null: the parent's
   inst_.AddStep("BK0A101A02", 1, "BK0A101A03", "CG", -2, "0", "EB2002");
   const TSSTree& t = Build("BK0A101A01", 3);
   ASSERT_EQ(Shape(t), (std::vector<std::string>{"BK0A101A01/0", "BK0A101A02/1", "BK0A101A03/2"}));
@@ -108,12 +108,13 @@ TEST_F(Tree, CycleAndBranchingLoopEndOncePerPath) {
     inst_.AddStep(from, 1, a, "C");
     inst_.AddStep(from, 2, b, "C");
   }
-  EXPECT_EQ(Shape(Build("LOOP0A")), (std::vector<std::string>{"LOOP0A/0", "LOOP0B/1", "LOOP0C/2", "LOOP0C/1",
-                                                               "LOOP0B/2"}));
+  EXPECT_EQ(Shape(Build("LOOP0A")),
+            (std::vector<std::string>{"LOOP0A/0", "LOOP0B/1", "LOOP0C/2", "LOOP0C/1", "LOOP0B/2"}));
 }
 
 TEST_F(Tree, DeepChainStopsAtLevel36) {
-  for (int i = 0; i < 40; ++i) inst_.AddStep("DEEP" + std::to_string(100 + i), 1, "DEEP" + std::to_string(101 + i), "C");
+  for (int i = 0; i < 40; ++i)
+    inst_.AddStep("DEEP" + std::to_string(100 + i), 1, "DEEP" + std::to_string(101 + i), "C");
   const TSSTree& t = Build("DEEP100");
   ASSERT_EQ(t.Nodes.size(), 37u);
   const TSSNode& last = t.Nodes.back();
@@ -165,9 +166,9 @@ TEST_F(Marks, BulletinsOfTheSectionEverySectionAndService) {
   inst_.AddRelation(kCatalogue, "011010", "SECT01");
   inst_.AddRelation("ALL", "ALL", "EVERY1");
   inst_.AddRelation(kCatalogue, "SVCBLT", "SERV01");
-  inst_.AddRelation("KS9999", "011010", "OTHER1");     // another catalogue
+  inst_.AddRelation("KS9999", "011010", "OTHER1");          // another catalogue
   inst_.AddRelation(kCatalogue, "011010", "CNTRY1", "GB");  // another country
-  inst_.AddRelation(kCatalogue, "011020", "NEXT01");   // another section
+  inst_.AddRelation(kCatalogue, "011020", "NEXT01");        // another section
   struct Case {
     const char* part;
     bool parts, service;

@@ -67,7 +67,7 @@ TEST(RoundTax, ModeThatIsNoNumberIsAConversionError) {
 struct TotalsCase {
   const char* name;
   const char* country;
-  const char* tax1;   // empty: tax 1 off
+  const char* tax1;  // empty: tax 1 off
   const char* tax2;
   const char* onTax1;
   const char* rounding;
@@ -120,16 +120,24 @@ protected:
     db::createTableFile(win_ / "mp", MenuPricingTableDef());
     db::Database d("MP", db::Access::ReadWrite);
     d.setPath(win_ / "mp");
-    for (const auto& [name, value] : rows) d.table(kMenuPricingTable).append({{kMenuPricingName, name}, {kMenuPricingValue, value}});
+    for (const auto& [name, value] : rows)
+      d.table(kMenuPricingTable).append({{kMenuPricingName, name}, {kMenuPricingValue, value}});
   }
   TempWinDir win_;
   Installation inst_{{.market = "EUR", .country = "US"}};
 };
 
 TEST_F(MenuPricing, PartsRatesApplyWhenTheTaxFlagsAreOff) {
-  Settings({{"Tax1Flag", "0"}, {"Tax1PartsFlag", "1"}, {"Tax1Parts", "8.5"}, {"Tax1", "99"},
-            {"Tax2Flag", "1"}, {"Tax2", "2"}, {"Tax2PartsFlag", "1"}, {"Tax2Parts", "77"},
-            {"Rounding", "0"}, {"SignificantFigure", "1"}});
+  Settings({{"Tax1Flag", "0"},
+            {"Tax1PartsFlag", "1"},
+            {"Tax1Parts", "8.5"},
+            {"Tax1", "99"},
+            {"Tax2Flag", "1"},
+            {"Tax2", "2"},
+            {"Tax2PartsFlag", "1"},
+            {"Tax2Parts", "77"},
+            {"Rounding", "0"},
+            {"SignificantFigure", "1"}});
   TDataPartsList list(inst_.Top());
   list.LoadTaxSettings();
   const TTaxSettings t = list.TaxSettings();

@@ -51,7 +51,8 @@ public:
     fs::create_directories(cat_);
     catW_.setPath(cat_);
     rootW_.setPath(cd_);
-    for (const char* t : {tbl::BTCESES, tbl::BTCEILB, tbl::BTCESNM, tbl::BTCEPII}) catW_.createTable(db::tableDef(t, market_));
+    for (const char* t : {tbl::BTCESES, tbl::BTCEILB, tbl::BTCESNM, tbl::BTCEPII})
+      catW_.createTable(db::tableDef(t, market_));
     rootW_.createTable(db::tableDef(tbl::BTCECHR, market_));
     db::bootstrapLocalDatabase(local_, market_);
 
@@ -109,9 +110,12 @@ private:
   void Catalogue() {
     namespace fld = db::fld;
     namespace tbl = db::tbl;
-    for (const auto& [page, number, file] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"11", "02", "P110002"}, {"11", "00", "P110000"}, {"11", "01", "P110001"}, {"12", "01", "P120001"},
-             {"13", "01", "P130001"}})
+    for (const auto& [page, number, file] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{{"11", "02", "P110002"},
+                                                                        {"11", "00", "P110000"},
+                                                                        {"11", "01", "P110001"},
+                                                                        {"12", "01", "P120001"},
+                                                                        {"13", "01", "P130001"}})
       catW_.table(tbl::BTCEPII).append({{fld::PCGPCONO, page}, {fld::XC26EIBN, number}, {fld::XC26ILFL, file}});
     Section("11", "011010", "CYLINDER HEAD");
     Figure("011010", "00010", "HEAD");
@@ -130,25 +134,33 @@ private:
 
   void Section(const std::string& page, const std::string& section, const std::string& name) {
     namespace fld = db::fld;
-    catW_.table(db::tbl::BTCESNM).append({{fld::XC26ALAA, "1"}, {fld::PCGPCONO, page}, {fld::XC26PSNO, section},
-                                          {fld::XC26ESEN, name}});
+    catW_.table(db::tbl::BTCESNM)
+        .append({{fld::XC26ALAA, "1"}, {fld::PCGPCONO, page}, {fld::XC26PSNO, section}, {fld::XC26ESEN, name}});
     db::FieldValues v = {{fld::XC26PSNO, section}, {fld::XC26ESQ3, ++sequence_}, {fld::XC26ILFL, "S" + section}};
     App(v, {});
     catW_.table(db::tbl::BTCESES).append(v);
   }
   void Figure(const std::string& section, const std::string& number, const std::string& name, const PicApp& app = {}) {
     namespace fld = db::fld;
-    db::FieldValues v = {{fld::XC26ALAA, "1"}, {fld::XC26PSNO, section}, {fld::PCGIDINO, number},
-                         {fld::XC26ESQ3, ++sequence_}, {fld::XC26ILFL, "F" + section.substr(0, 4) + number.substr(3)},
+    db::FieldValues v = {{fld::XC26ALAA, "1"},
+                         {fld::XC26PSNO, section},
+                         {fld::PCGIDINO, number},
+                         {fld::XC26ESQ3, ++sequence_},
+                         {fld::XC26ILFL, "F" + section.substr(0, 4) + number.substr(3)},
                          {fld::XC26IDNM, name}};
     App(v, app);
     catW_.table(db::tbl::BTCEILB).append(v);
   }
   void Callout(const std::string& file, const std::string& label, int x1, int y1, int x2, int y2) {
     namespace fld = db::fld;
-    rootW_.table(db::tbl::BTCECHR).append({{fld::XC26ILFL, file}, {fld::XC26ECHK, "3"}, {fld::XC26ECHR, label},
-                                           {fld::XC26ECXS, x1}, {fld::XC26ECYS, y1}, {fld::XC26ECXE, x2},
-                                           {fld::XC26ECYE, y2}});
+    rootW_.table(db::tbl::BTCECHR)
+        .append({{fld::XC26ILFL, file},
+                 {fld::XC26ECHK, "3"},
+                 {fld::XC26ECHR, label},
+                 {fld::XC26ECXS, x1},
+                 {fld::XC26ECYS, y1},
+                 {fld::XC26ECXE, x2},
+                 {fld::XC26ECYE, y2}});
   }
   static void App(db::FieldValues& v, const PicApp& a) {
     namespace fld = db::fld;
@@ -157,9 +169,12 @@ private:
       c.resize(6, ' ');
       table += c;
     }
-    v.insert(v.end(), {{fld::XC26ECSD, "00000000"}, {fld::XC26ECED, "99999999"},
-                       {fld::XC26SLSU, static_cast<int>(a.options.size())}, {fld::XC26SKSU, 0},
-                       {fld::XC26SYCD, ""}, {fld::XC26TKT1, table}});
+    v.insert(v.end(), {{fld::XC26ECSD, "00000000"},
+                       {fld::XC26ECED, "99999999"},
+                       {fld::XC26SLSU, static_cast<int>(a.options.size())},
+                       {fld::XC26SKSU, 0},
+                       {fld::XC26SYCD, ""},
+                       {fld::XC26TKT1, table}});
   }
 
   QApplication* app_ = EnsureApp();  // QImage's TIFF writer needs the application

@@ -16,7 +16,8 @@ using ::testing::ElementsAre;
 // The listed lines by number, with "+" for a tick.
 std::vector<std::string> Ticks(const TPicPageList& lines) {
   std::vector<std::string> out;
-  for (int row = 0; row < lines.RowCount(); ++row) out.push_back(lines.Line(row).Number + (lines.Ticked(row) ? "+" : ""));
+  for (int row = 0; row < lines.RowCount(); ++row)
+    out.push_back(lines.Line(row).Number + (lines.Ticked(row) ? "+" : ""));
   return out;
 }
 
@@ -147,7 +148,8 @@ TEST_F(PicIndexData, SectionsOfAPageByNarrowing) {
     std::vector<std::string> rows;
   };
   for (const Case& c : std::vector<Case>{
-           {"narrowing off: every figure and the section without figures", false,
+           {"narrowing off: every figure and the section without figures",
+            false,
             {"011010 00010", "011010 00020 x", "011020 ", "012010 00010"}},
            {"narrowing on: only what applies", true, {"011010 00010", "011020 ", "012010 00010"}},
        }) {
@@ -247,8 +249,8 @@ TEST(PicIdxRatio, ListHeightAndRatio) {
     int ratio, total, height;
     bool shown;
   };
-  for (const Case& c : std::vector<Case>{{30, 500, 150, true}, {4, 500, 20, false}, {5, 500, 25, true}, {0, 500, 0, false}})
-  {
+  for (const Case& c :
+       std::vector<Case>{{30, 500, 150, true}, {4, 500, 20, false}, {5, 500, 25, true}, {0, 500, 0, false}}) {
     EXPECT_EQ(picidx::ListHeight(c.ratio, c.total), c.height) << c.ratio;
     EXPECT_EQ(picidx::ListShown(c.height), c.shown) << c.ratio;
   }

@@ -78,7 +78,8 @@ protected:
     std::vector<std::string> out;
     TGridModel* m = form->SectionModel();
     for (int row = 0; row < m->Rows(); ++row)
-      if (m->IsTicked(row)) out.push_back(m->Cell(row, 0).text.toStdString() + "=" + m->Cell(row, 1).text.toStdString());
+      if (m->IsTicked(row))
+        out.push_back(m->Cell(row, 0).text.toStdString() + "=" + m->Cell(row, 1).text.toStdString());
     return out;
   }
   std::vector<THighlightStyle::Shape> Drawn() const {
@@ -90,8 +91,10 @@ protected:
   void ClickCallout(const TPicIdxCallout& c, bool twice = false) {
     const QRect r(QPoint(c.Rect.StartX, c.Rect.StartY), QPoint(c.Rect.EndX, c.Rect.EndY));
     const QPoint at = form->Picture()->MapFromPicture(r).center().toPoint();
-    if (twice) QTest::mouseDClick(form->Picture()->viewport(), Qt::LeftButton, {}, at);
-    else QTest::mouseClick(form->Picture()->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+      QTest::mouseDClick(form->Picture()->viewport(), Qt::LeftButton, {}, at);
+    else
+      QTest::mouseClick(form->Picture()->viewport(), Qt::LeftButton, {}, at);
   }
   std::vector<std::string> Messages() const { return inst.prompts->Texts(); }
 
@@ -248,7 +251,8 @@ TEST_F(PicIndexScreen, SplitterRatioReadAndWrittenBack) {
   form->SplitterMoved();
   EXPECT_TRUE(form->SectionList()->isVisible());
   const int ratio = form->Ratio();
-  EXPECT_NEAR(ratio, 100.0 * (available - available / 2 - picidx::kButtonPanel) / (available - picidx::kButtonPanel), 1);
+  EXPECT_NEAR(ratio, 100.0 * (available - available / 2 - picidx::kButtonPanel) / (available - picidx::kButtonPanel),
+              1);
 
   form.reset();  // written back when the screen goes
   TAppEnv reread(AppProgram::Viewer, inst.Dir() / "TRVEPC.INI");

@@ -35,7 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 TEST(PicIndexScreen, Screenshots) {
   if (!DemoShots::Requested()) GTEST_SKIP() << DemoShots::kSkipReason;
   DemoShots shots;

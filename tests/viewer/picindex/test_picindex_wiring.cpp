@@ -75,7 +75,8 @@ TEST(PictorialIndexInTheViewer, FromTheTopScreenAndBackFromTheIllustrationScreen
     db::Database w("PicW", db::Access::ReadWrite);
     w.setPath(inst.Top().CatalogDB().folder());
     w.createTable(db::tableDef(db::tbl::BTCEPII, db::marketFromSetting("TJB")));
-    w.table(db::tbl::BTCEPII).append({{db::fld::PCGPCONO, "11"}, {db::fld::XC26EIBN, "01"}, {db::fld::XC26ILFL, "P110001"}});
+    w.table(db::tbl::BTCEPII)
+        .append({{db::fld::PCGPCONO, "11"}, {db::fld::XC26EIBN, "01"}, {db::fld::XC26ILFL, "P110001"}});
   }
   Picture(cd, "K010001");
   Picture(cd, "P110001");
@@ -103,8 +104,9 @@ TEST(PictorialIndexInTheViewer, FromTheTopScreenAndBackFromTheIllustrationScreen
   // The callout ticks the section; OK opens it on the illustration screen; Back returns.
   ASSERT_EQ(index->Data().Callouts().size(), 1u);
   const TCalloutRec& c = index->Data().Callouts()[0].Rect;
-  QTest::mouseClick(index->Picture()->viewport(), Qt::LeftButton, {},
-                    index->Picture()->MapFromPicture(QRect(QPoint(c.StartX, c.StartY), QPoint(c.EndX, c.EndY))).center().toPoint());
+  QTest::mouseClick(
+      index->Picture()->viewport(), Qt::LeftButton, {},
+      index->Picture()->MapFromPicture(QRect(QPoint(c.StartX, c.StartY), QPoint(c.EndX, c.EndY))).center().toPoint());
   QTest::mouseClick(index->OkButton(), Qt::LeftButton);
   EXPECT_TRUE(Shown(image));
   ASSERT_EQ(screens.ImageTextData().Entries().size(), 1u);

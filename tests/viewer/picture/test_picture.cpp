@@ -129,7 +129,8 @@ TEST_F(ShownPicture, OwnDepthOfPicturesWithFourBitsOrMoreIsKept) {
   for (const Case c : {Case{4, 16}, Case{8, 256}}) {
     const std::string name = "K0200" + std::to_string(c.bits);
     fs::create_directories(folder_ / "K02");
-    WriteTiff(PalettePicture(400, 300, c.colours), folder_ / "K02" / (name + ".TIF"), c.bits, TiffCompression::PackBits);
+    WriteTiff(PalettePicture(400, 300, c.colours), folder_ / "K02" / (name + ".TIF"), c.bits,
+              TiffCompression::PackBits);
     ASSERT_TRUE(picture_->LoadEntryPicture(folder_.path(), name));
     EXPECT_EQ(picture_->Picture().BitsPerPixel(), c.bits);
   }
@@ -180,11 +181,8 @@ TEST_F(ShownPicture, HitTestPartsBeforeSectionsFirstInListBoundsInclusive) {
       {{800, 700}, "EA1001", false},      // bottom-right corner, also inside the next callout
       {{750, 650}, "EA1001", false},      // overlap: the first in the list
       {{801, 700}, "BK00400101", false},  // just right of the first
-      {{1000, 900}, "BK00400101", false},
-      {{1001, 901}, "012", true},  // parts callouts over the section callout around them
-      {{399, 400}, "012", true},
-      {{2000, 0}, "013", true},
-      {{1600, 1200}, nullptr, false},
+      {{1000, 900}, "BK00400101", false}, {{1001, 901}, "012", true},  // parts callouts over the section callout around them
+      {{399, 400}, "012", true},          {{2000, 0}, "013", true},   {{1600, 1200}, nullptr, false},
       {{2900, 501}, nullptr, false},
   };
   for (const Case& c : cases) {
@@ -211,17 +209,22 @@ TEST_F(ShownPicture, HotSpotPixelIsViewportPlusScrollOverZoomRoundedUp) {
     QPoint scroll, viewport, pixel;
   };
   const Case cases[] = {
-      {1.0, {0, 0}, {0, 0}, {0, 0}},       {1.0, {0, 0}, {17, 5}, {17, 5}},
-      {1.0, {40, 30}, {17, 5}, {57, 35}},  {2.0, {0, 0}, {1, 2}, {1, 1}},  // 0.5 up to 1
-      {2.0, {0, 0}, {3, 4}, {2, 2}},       {2.0, {10, 20}, {1, 1}, {6, 11}},
-      {0.5, {0, 0}, {3, 7}, {6, 14}},      {0.3, {0, 0}, {3, 10}, {10, 34}},  // 33.3 up to 34
+      {1.0, {0, 0}, {0, 0}, {0, 0}},
+      {1.0, {0, 0}, {17, 5}, {17, 5}},
+      {1.0, {40, 30}, {17, 5}, {57, 35}},
+      {2.0, {0, 0}, {1, 2}, {1, 1}},  // 0.5 up to 1
+      {2.0, {0, 0}, {3, 4}, {2, 2}},
+      {2.0, {10, 20}, {1, 1}, {6, 11}},
+      {0.5, {0, 0}, {3, 7}, {6, 14}},
+      {0.3, {0, 0}, {3, 10}, {10, 34}},          // 33.3 up to 34
       {0.422, {0, 0}, {211, 422}, {500, 1000}},  // exact despite 42.2 % having no exact binary form
   };
   for (const Case& c : cases) {
     picture_->SetZoom(c.zoom);
     picture_->SetScrollPosition(c.scroll);
     ASSERT_EQ(picture_->ScrollPosition(), c.scroll);
-    EXPECT_EQ(picture_->HotSpotPixel(c.viewport), c.pixel) << "zoom " << c.zoom << " at " << c.viewport.x() << "," << c.viewport.y();
+    EXPECT_EQ(picture_->HotSpotPixel(c.viewport), c.pixel)
+        << "zoom " << c.zoom << " at " << c.viewport.x() << "," << c.viewport.y();
   }
 }
 

@@ -83,8 +83,12 @@ TEST(TransferHistory, TransferTakesTheSelectedNumberCloseTakesNone) {
           window.List()->SelectRow(1);
           QTest::mouseClick(window.TransferButton(), Qt::LeftButton);
           break;
-        case Action::EnterOnFirst: QTest::keyClick(window.List(), Qt::Key_Return); break;
-        case Action::Close: QTest::mouseClick(window.CloseButton(), Qt::LeftButton); break;
+        case Action::EnterOnFirst:
+          QTest::keyClick(window.List(), Qt::Key_Return);
+          break;
+        case Action::Close:
+          QTest::mouseClick(window.CloseButton(), Qt::LeftButton);
+          break;
       }
     });
     window.exec();

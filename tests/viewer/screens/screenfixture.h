@@ -98,7 +98,8 @@ inline std::vector<std::string> Column(const TGridView* grid, int column) {
 
 inline QStringList Headers(const TGridView* grid) {
   QStringList h;
-  for (int c = 0; c < grid->GridModel()->columnCount(); ++c) h << grid->GridModel()->headerData(c, Qt::Horizontal).toString();
+  for (int c = 0; c < grid->GridModel()->columnCount(); ++c)
+    h << grid->GridModel()->headerData(c, Qt::Horizontal).toString();
   return h;
 }
 
@@ -130,9 +131,12 @@ inline Installation& OtherInstallation() {
   if (!gOther) {
     gOther = new Installation;
     Install(*gOther, DemoCds("EU"), "screens_other");
-    gOther->top->LocalDB().table("BTCECST").append(
-        {{"XC26CTNO", "00002001"}, {"XC26LTNM", "SMITHERS"}, {"XC26FTNM", "ANN"}, {"XC26EDST", "GB"},
-         {"VIN", "   BK5P    238448"}, {"XC26EUGR", "D"}});
+    gOther->top->LocalDB().table("BTCECST").append({{"XC26CTNO", "00002001"},
+                                                    {"XC26LTNM", "SMITHERS"},
+                                                    {"XC26FTNM", "ANN"},
+                                                    {"XC26EDST", "GB"},
+                                                    {"VIN", "   BK5P    238448"},
+                                                    {"XC26EUGR", "D"}});
   }
   return *gOther;
 }
@@ -169,10 +173,14 @@ private:
 
 inline std::string KindName(TScreenKind k) {
   switch (k) {
-    case TScreenKind::ImageText: return "ImageText";
-    case TScreenKind::HitList: return "HitList";
-    case TScreenKind::PartNameHit: return "PartNameHit";
-    default: return "other";
+    case TScreenKind::ImageText:
+      return "ImageText";
+    case TScreenKind::HitList:
+      return "HitList";
+    case TScreenKind::PartNameHit:
+      return "PartNameHit";
+    default:
+      return "other";
   }
 }
 
@@ -235,7 +243,8 @@ private:
 // The top screen with the hit lists behind a recording router.
 class Screens : public Screen {
 public:
-  explicit Screens(Installation& inst) : Screen(inst), router(top()), hitList(top(), router), partNameHit(top(), router) {
+  explicit Screens(Installation& inst)
+      : Screen(inst), router(top()), hitList(top(), router), partNameHit(top(), router) {
     top().NavStack().Clear();
     router.hitList = &hitList;
     router.partNameHit = &partNameHit;

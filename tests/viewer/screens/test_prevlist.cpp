@@ -125,7 +125,8 @@ void StoreBookmarks(TDataTop& top, const std::vector<db::FieldValues>& marks) {
   for (const auto& m : marks) bmk.append(m);
 }
 
-db::FieldValues Mark(const char* section, const char* figure, const char* note, int minute, const char* cat = "KS2101") {
+db::FieldValues Mark(const char* section, const char* figure, const char* note, int minute,
+                     const char* cat = "KS2101") {
   char t[32];
   std::snprintf(t, sizeof t, "2004-06-10 09:%02d:00.000", minute);
   return {{"XC26GPCG", cat}, {"XC26PSNO", section}, {"PCGIDINO", figure}, {"XC26KJ20", note}, {"XC26UPTM", t}};
@@ -205,18 +206,21 @@ TEST(HistoryList, OpenRestoresTheVehicleAndItsPlateOrCustomer) {
     s.top().ClearVehicle();
     StoreHistory(s.top(), 3, catalogNo);
     s.top().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2009-01-01 10:00:00.000"},
-                                                {"VIN", vin},
-                                                {"XC26KAR", ""},
-                                                {"XC26GPCG", catalogNo},
-                                                {"XC26LCNO", c.plate},
-                                                {"XC26CTNO", c.customerNo}});
+                                               {"VIN", vin},
+                                               {"XC26KAR", ""},
+                                               {"XC26GPCG", catalogNo},
+                                               {"XC26LCNO", c.plate},
+                                               {"XC26CTNO", c.customerNo}});
     s.form->SetUpHistory();
     ASSERT_EQ(s.form->FillHistory(), 4);
     ASSERT_EQ(Column(s.grid(), 1)[0], vin);
     const std::string how = c.how;
-    if (how == "double click") QTest::mouseDClick(s.grid()->viewport(), Qt::LeftButton, {}, s.grid()->CellRect(0, 1).center());
-    else if (how == "Enter") Enter(s.grid());
-    else s.OpenRow(0);
+    if (how == "double click")
+      QTest::mouseDClick(s.grid()->viewport(), Qt::LeftButton, {}, s.grid()->CellRect(0, 1).center());
+    else if (how == "Enter")
+      Enter(s.grid());
+    else
+      s.OpenRow(0);
     EXPECT_EQ(s.Messages(), std::vector<std::string>{});
     EXPECT_EQ(s.router.calls, std::vector<std::string>{"ShowTop"});
     EXPECT_FALSE(s.form->isVisible());
@@ -231,8 +235,10 @@ TEST(HistoryList, OpenRestoresTheVehicleAndItsPlateOrCustomer) {
     ASSERT_TRUE(s.fields.has_value());
     EXPECT_EQ(s.fields->Vds + "-" + s.fields->Serial, VinDisplay(vin, false));
     EXPECT_EQ(s.fields->Customer, c.lastName);
-    if (c.home) EXPECT_EQ(s.fields->Category, CategoryDisplay(job.Category));
-    else EXPECT_EQ(s.fields->Category, c.plate);
+    if (c.home)
+      EXPECT_EQ(s.fields->Category, CategoryDisplay(job.Category));
+    else
+      EXPECT_EQ(s.fields->Category, c.plate);
   }
 }
 
@@ -435,21 +441,27 @@ TEST(PrevList, Screenshots) {
     s.top().LocalDB().table("BTCEPRV").removeWhere({});
     s.top().RecordHistory();
     if (!home) {
-      s.top().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2004-06-01 09:00:00.000"}, {"VIN", vin},
-                                                  {"XC26GPCG", s.top().Job().CatalogNo}, {"XC26LCNO", "TRV 1001"}});
-      s.top().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2004-05-01 09:00:00.000"}, {"VIN", "   BK5P    238448"},
-                                                  {"XC26GPCG", s.top().Job().CatalogNo}, {"XC26CTNO", "00001004"}});
+      s.top().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2004-06-01 09:00:00.000"},
+                                                 {"VIN", vin},
+                                                 {"XC26GPCG", s.top().Job().CatalogNo},
+                                                 {"XC26LCNO", "TRV 1001"}});
+      s.top().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2004-05-01 09:00:00.000"},
+                                                 {"VIN", "   BK5P    238448"},
+                                                 {"XC26GPCG", s.top().Job().CatalogNo},
+                                                 {"XC26CTNO", "00001004"}});
     }
     const std::string market = home ? "home" : "other";
     s.form->SetUpHistory();
     s.form->FillHistory();
     QApplication::processEvents();
-    EXPECT_TRUE(s.form->grab().save(QString::fromStdString((fs::path(dir) / ("prevlist_history_" + market + suffix + ".png")).string())));
+    EXPECT_TRUE(s.form->grab().save(
+        QString::fromStdString((fs::path(dir) / ("prevlist_history_" + market + suffix + ".png")).string())));
     s.top().ClearVehicle();
     s.form->SetUpBookmarks();
     s.form->FillBookmarks();
     QApplication::processEvents();
-    EXPECT_TRUE(s.form->grab().save(QString::fromStdString((fs::path(dir) / ("prevlist_bookmarks_" + market + suffix + ".png")).string())));
+    EXPECT_TRUE(s.form->grab().save(
+        QString::fromStdString((fs::path(dir) / ("prevlist_bookmarks_" + market + suffix + ".png")).string())));
   }
   if (!suffix.empty()) QCoreApplication::removeTranslator(&translator);
 }

@@ -54,20 +54,22 @@ TEST(TopScreenKeys, FullIdentifierFieldPassesTheNextCharacterToTheSerial) {
     bool jumps;
   };
   const Case cases[] = {
-      {"ABCDEFGHJ", 9, 0, Qt::Key_X, "ABCDEFGHJ", "X", true},   // full, caret at the end
-      {"ABCDEFGHJ", 3, 0, Qt::Key_X, "ABCDEFGHJ", "X", true},   // full, caret inside
-      {"ABCDEFGHJ", 0, 9, Qt::Key_X, "X", "", false},           // everything selected from the start
-      {"ABCDEFGHJ", 0, 8, Qt::Key_X, "XJ", "", false},          // all but one selected from the start
-      {"ABCDEFGHJ", 1, 8, Qt::Key_X, "ABCDEFGHJ", "X", true},   // selection not from the start
+      {"ABCDEFGHJ", 9, 0, Qt::Key_X, "ABCDEFGHJ", "X", true},  // full, caret at the end
+      {"ABCDEFGHJ", 3, 0, Qt::Key_X, "ABCDEFGHJ", "X", true},  // full, caret inside
+      {"ABCDEFGHJ", 0, 9, Qt::Key_X, "X", "", false},          // everything selected from the start
+      {"ABCDEFGHJ", 0, 8, Qt::Key_X, "XJ", "", false},         // all but one selected from the start
+      {"ABCDEFGHJ", 1, 8, Qt::Key_X, "ABCDEFGHJ", "X", true},  // selection not from the start
       {"ABCDEFGHJ", 9, 0, Qt::Key_Backspace, "ABCDEFGH", "", false},
-      {"ABCDEFGH", 8, 0, Qt::Key_X, "ABCDEFGHX", "", false},    // not full yet
+      {"ABCDEFGH", 8, 0, Qt::Key_X, "ABCDEFGHX", "", false},  // not full yet
   };
   for (const Case& c : cases) {
     f.wVDS->setText(QString::fromLatin1(c.vds));
     f.wVIS3->clear();
     f.wVDS->setFocus();
-    if (c.selLength) f.wVDS->setSelection(c.selStart, c.selLength);
-    else f.wVDS->setCursorPosition(c.selStart);
+    if (c.selLength)
+      f.wVDS->setSelection(c.selStart, c.selLength);
+    else
+      f.wVDS->setCursorPosition(c.selStart);
     QTest::keyClick(f.wVDS, c.key);
     EXPECT_EQ(f.wVDS->text().toStdString(), c.wantVds) << c.vds << " " << c.selStart << "/" << c.selLength;
     EXPECT_EQ(f.wVIS3->text().toStdString(), c.wantSerial) << c.vds << " " << c.selStart << "/" << c.selLength;
@@ -114,9 +116,9 @@ TEST(TopScreenKeys, PastedDisplayFormIsSplitIntoModelAndSerial) {
   const Case cases[] = {
       {"BK3P-101110", "BK3P", "101110"},
       {" bk3p-101110\n", "BK3P", "101110"},  // blanks and line end around it, lower case
-      {"BK3P", "BK3P", ""},                    // no "-": an ordinary paste
-      {"BK3P-1011-10", "", ""},                // two "-": not a display form, too long to paste
-      {"ABCDEFGHJK-1", "", ""},                // model part longer than the field
+      {"BK3P", "BK3P", ""},                  // no "-": an ordinary paste
+      {"BK3P-1011-10", "", ""},              // two "-": not a display form, too long to paste
+      {"ABCDEFGHJK-1", "", ""},              // model part longer than the field
   };
   for (const Case& c : cases) {
     f.wVDS->clear();
@@ -137,17 +139,12 @@ TEST(TopScreenKeys, EnterWithoutInputMovesTheFocus) {
     const char* want;   // focused afterwards
   };
   const Case cases[] = {
-      {true, false, false, false, "wVDS", "wVIS3"},
-      {true, true, false, false, "wVDS", "wCategory"},
-      {false, true, true, true, "wVDS", "wCategory"},
-      {false, true, false, true, "wVDS", "wCustomer"},
+      {true, false, false, false, "wVDS", "wVIS3"},      {true, true, false, false, "wVDS", "wCategory"},
+      {false, true, true, true, "wVDS", "wCategory"},    {false, true, false, true, "wVDS", "wCustomer"},
       {false, true, false, false, "wVDS", "wVDS"},  // empty plate and customer tables: stays
-      {true, false, false, false, "wVIS3", "wCategory"},
-      {false, false, false, true, "wVIS3", "wCustomer"},
-      {true, false, false, false, "wCategory", "wVDS"},
-      {false, false, true, true, "wCategory", "wCustomer"},
-      {false, false, true, false, "wCategory", "wVDS"},
-      {false, false, true, true, "wCustomer", "wVDS"},
+      {true, false, false, false, "wVIS3", "wCategory"}, {false, false, false, true, "wVIS3", "wCustomer"},
+      {true, false, false, false, "wCategory", "wVDS"},  {false, false, true, true, "wCategory", "wCustomer"},
+      {false, false, true, false, "wCategory", "wVDS"},  {false, false, true, true, "wCustomer", "wVDS"},
   };
   for (const Case& c : cases) {
     Installation& inst = c.home ? HomeInstallation() : OtherInstallation();
@@ -171,8 +168,8 @@ TEST(TopScreenKeys, EnterWithoutInputMovesTheFocus) {
       field->setFocus();
       Enter(field);
       ASSERT_NE(s.Focused(), nullptr);
-      EXPECT_EQ(s.Focused()->objectName().toStdString(), c.want) << c.field << " home=" << c.home
-                                                                 << " vin=" << c.vinMode;
+      EXPECT_EQ(s.Focused()->objectName().toStdString(), c.want)
+          << c.field << " home=" << c.home << " vin=" << c.vinMode;
       EXPECT_EQ(s.Messages(), std::vector<std::string>{});
       EXPECT_EQ(f.wVIS3->isVisible(), !c.vinMode);
       EXPECT_EQ(FieldMaxLength(f.wVDS), c.vinMode ? 17 : 9);
@@ -227,7 +224,7 @@ TEST(SummaryPanel, AirConditionerFromTheOptionCodes) {
       {{{"", "472HCA"}}, AirCon::Equipped},
       {{{"", "HCA010"}}, AirCon::NotEquipped},
       {{{"", "HCA020"}}, AirCon::Equipped},
-      {{{"", "HCA020", "HCA010"}}, AirCon::NotEquipped},    // "HCA" goes on: the last one decides
+      {{{"", "HCA020", "HCA010"}}, AirCon::NotEquipped},     // "HCA" goes on: the last one decides
       {{{"", "HCA010"}, {"", "472ABC"}}, AirCon::Equipped},  // a later "472" still decides
       {{{"", "472HCX", "HCA020"}}, AirCon::NotEquipped},     // "472" ends the search
       {{{"", "472ABC"}, {"", "472HCX"}}, AirCon::Equipped},  // the first "472" wins
@@ -242,7 +239,7 @@ TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
   TFormTop& f = *s.form;
   f.wVDS->setText("BK3P");
   f.wVIS3->setText("101110");
-  Enter(f.wVIS3);  // unmodified fields and no vehicle: nothing to resolve ...
+  Enter(f.wVIS3);      // unmodified fields and no vehicle: nothing to resolve ...
   Type(f.wVIS3, " ");  // ... until typed
   f.wVIS3->setText("101110");
   ASSERT_TRUE(f.Resolve(true));
@@ -250,10 +247,16 @@ TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
   // names of the first code of each class, in the catalogue's language
   const std::map<QLabel*, std::string> byClass = {
       {f.wEngine, "B41"}, {f.wCC, "B42"}, {f.wMission, "B51"}, {f.wBody, "B31"}, {f.wDoor, "B33"}};
-  const std::map<std::string, std::string> names = {
-      {"B41ZY0", "ENGINE ZY 16V DOHC"}, {"B41LF0", "ENGINE LF 16V DOHC"}, {"B42150", "1500CC"},
-      {"B42200", "2000CC"}, {"B515MT", "5-SPEED MANUAL"}, {"B514AT", "4-SPEED AUTOMATIC"},
-      {"B31SDN", "SEDAN"}, {"B31HBK", "HATCHBACK"}, {"B3304D", "4 DOORS"}, {"B3305D", "5 DOORS"}};
+  const std::map<std::string, std::string> names = {{"B41ZY0", "ENGINE ZY 16V DOHC"},
+                                                    {"B41LF0", "ENGINE LF 16V DOHC"},
+                                                    {"B42150", "1500CC"},
+                                                    {"B42200", "2000CC"},
+                                                    {"B515MT", "5-SPEED MANUAL"},
+                                                    {"B514AT", "4-SPEED AUTOMATIC"},
+                                                    {"B31SDN", "SEDAN"},
+                                                    {"B31HBK", "HATCHBACK"},
+                                                    {"B3304D", "4 DOORS"},
+                                                    {"B3305D", "5 DOORS"}};
   for (const auto& [label, cls] : byClass) {
     const std::string code = FirstCodeOfClass(top.ModelVariationSets(), cls);
     ASSERT_FALSE(code.empty()) << cls;
@@ -299,8 +302,15 @@ TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
 void AddZeta(TDataTop& top, const std::vector<std::array<const char*, 5>>& records) {
   db::Table cat = top.LocalDB().table("BTCECAT");
   for (const auto& r : records)
-    cat.append({{"XC26GPCG", r[0]}, {"XC26ALAA", r[1]}, {"XC26CRNM", "ZETA"}, {"XC26CYYF", r[2]},
-                {"XC26CYMF", r[3]}, {"VIN", r[4]}, {"XC26RLKB", ""}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}});
+    cat.append({{"XC26GPCG", r[0]},
+                {"XC26ALAA", r[1]},
+                {"XC26CRNM", "ZETA"},
+                {"XC26CYYF", r[2]},
+                {"XC26CYMF", r[3]},
+                {"VIN", r[4]},
+                {"XC26RLKB", ""},
+                {"XC26GHKB", "A"},
+                {"XC26ECDV", "1"}});
 }
 void RemoveZeta(TDataTop& top) {
   top.LocalDB().table("BTCECAT").removeWhere(db::Filter{"XC26CRNM = ?", {std::string("ZETA")}});
@@ -492,10 +502,9 @@ TEST(PickList, LicencePlatesAndCustomers) {
        [&] { EXPECT_EQ(s.top().Job().LicensePlate, "TRV 1003"); }},
       {f.wCategory, "TRV", 4, 2, 1, "License Plate No Hit List",
        [&] { EXPECT_EQ(s.top().Job().LicensePlate, "TRV 1002"); }, Pick::Keys},
-      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
-       [&] { EXPECT_EQ(s.top().Job().LastName, "SMITHERS"); }},
-      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
-       [&] { EXPECT_EQ(s.top().Job().LastName, "SMITHERS"); }, Pick::DoubleClick},
+      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List", [&] { EXPECT_EQ(s.top().Job().LastName, "SMITHERS"); }},
+      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List", [&] { EXPECT_EQ(s.top().Job().LastName, "SMITHERS"); },
+       Pick::DoubleClick},
       {f.wCustomer, "SMITH", 2, 5, -1, "Custom Name Hit List",  // closed: no vehicle, no message
        [&] { EXPECT_TRUE(s.top().Job().Vin.empty()); }},
   };
@@ -614,13 +623,17 @@ TEST(TopScreen, ClosingStoresTheSteeringSide) {
     Screen s(inst);
     EXPECT_EQ(s.form->RBTypeL->isVisible(), std::string(c.rlType) == "B");
     EXPECT_EQ(s.form->RBTypeR->isChecked(), std::string(c.kindBefore) == "R");
-    if (c.pickRight) s.form->RBTypeR->setChecked(true);
-    else s.form->RBTypeL->setChecked(true);
+    if (c.pickRight)
+      s.form->RBTypeR->setChecked(true);
+    else
+      s.form->RBTypeL->setChecked(true);
     s.form->close();
     EXPECT_EQ(env.RLKind, c.kindAfter) << c.rlType;
     TAppEnv reread(AppProgram::Viewer, inst.root / "TRVEPC.INI");
-    if (std::string(c.rlType) == "B") EXPECT_EQ(reread.RLKind, c.kindAfter);
-    else EXPECT_FALSE(fs::exists(inst.root / "TRVEPC.INI"));
+    if (std::string(c.rlType) == "B")
+      EXPECT_EQ(reread.RLKind, c.kindAfter);
+    else
+      EXPECT_FALSE(fs::exists(inst.root / "TRVEPC.INI"));
   }
   env.RLType = type;
   env.RLKind = kind;
@@ -658,9 +671,13 @@ TEST(TopScreen, CommandLineOpensTheCatalogue) {
       {{"12", "1", "a1", "ks2101"}, "KS2101", false, {}},
       {{"12", "1", "A1", "KS2101", "bk3p", "101110"}, "KS2101", true, {}},
       {{"11", "1", "A1", "KS2101", "01", "EA1001", "BK3P", "101110"}, "KS2101", true, {}},
-      {{"12", "1", "A1", "KS2101", "BK3P", "999999"}, "KS2101", false,
+      {{"12", "1", "A1", "KS2101", "BK3P", "999999"},
+       "KS2101",
+       false,
        {"Failed to obtain the catalog No for VIN : BK3P-999999"}},
-      {{"12", "1", "A1", "XX9999", "BK3P", "101110"}, "", false,
+      {{"12", "1", "A1", "XX9999", "BK3P", "101110"},
+       "",
+       false,
        {"Failed to obtain the catalog No for VIN : BK3P-101110"}},
       {{"12", "1", "A7", "KS2101"}, "", false, {"Failed to obtain the catalog No for VIN : -"}},
   };

@@ -48,10 +48,22 @@ TEST(TopScreenSearch, FirstFilledFieldDecidesAndTheCountOfApplicableHitsLeadsOn)
       {Veh::Identified, "071010", none, none, none, {"No corresponding section exists"}, {}, TSearchKind::Section},
       // part names (full-width text brought to half-width in this market)
       {Veh::Identified, none, "CYLINDER", none, none, {}, {"ShowPartNameHits CYLINDER"}, TSearchKind::PartName},
-      {Veh::Identified, none, "ＣＹＬＩＮＤＥＲ　ＨＥＡＤ", none, none, {}, {"ShowPartNameHits CYLINDER HEAD"},
+      {Veh::Identified,
+       none,
+       "ＣＹＬＩＮＤＥＲ　ＨＥＡＤ",
+       none,
+       none,
+       {},
+       {"ShowPartNameHits CYLINDER HEAD"},
        TSearchKind::PartName},
       {Veh::Identified, none, "SPARK", none, none, {}, {"OpenVisit"}, TSearchKind::PartName},
-      {Veh::Identified, none, "NO SUCH PART", none, none, {"No corresponding part name exists"}, {},
+      {Veh::Identified,
+       none,
+       "NO SUCH PART",
+       none,
+       none,
+       {"No corresponding part name exists"},
+       {},
        TSearchKind::PartName},
       // D-codes
       {Veh::Identified, none, none, "EA10", none, {}, {"ShowHitList"}, TSearchKind::DCode},
@@ -115,7 +127,8 @@ TEST(TopScreenSearch, CatalogueByNameListsEveryFigure) {
 TEST(TopScreenSearch, CatalogueRestoredElsewhereIsSearched) {
   Screens s(HomeInstallation());
   TVehicleInput in;
-  ASSERT_TRUE(s.top().ReopenVehicle(in, std::string(), std::string(), s.top().SteeringSideOfCatalogue("KS2101"), "KS2101"));
+  ASSERT_TRUE(
+      s.top().ReopenVehicle(in, std::string(), std::string(), s.top().SteeringSideOfCatalogue("KS2101"), "KS2101"));
   s.form->AdoptCurrentVehicle();
   EXPECT_EQ(s.form->wCarName->text().toStdString(), s.top().Job().DisplayName);
   s.SearchFor("07", "", "", "");
@@ -210,7 +223,7 @@ TEST(HitRows, ListingRulesAndTicks) {
     std::vector<int> chosen;
   };
   const Case cases[] = {
-      {true, false, {0, 3}, {3}},         // no model list: only what applies, whatever the marks
+      {true, false, {0, 3}, {3}},  // no model list: only what applies, whatever the marks
       {true, true, {0, 3}, {3}},
       {false, false, {0, 1, 2, 3, 4}, {2, 3, 4}},  // narrowing off: everything
       {false, true, {0, 2, 3, 4}, {2, 3, 4}},      // narrowing on: what applies or carries a mark
@@ -387,8 +400,8 @@ TEST(PartNameHit, SecondaryKeyNarrowsTheSearch) {
   EXPECT_EQ(list.PrimaryKey()->text(), "CYLINDER");
   EXPECT_TRUE(list.windowTitle().startsWith("Part Name Hit List VIN:BK3P-101110"));
   EXPECT_EQ(Headers(list.HitList()), (QStringList{"D-Code", "Part Name", "Section No", "Div.", "Section Name"}));
-  EXPECT_EQ(Screens::Listed(list, 1),
-            (std::vector<std::string>{"CYLINDER HEAD", "GASKET,CYLINDER HEAD", "COVER,CYLINDER HEAD", "BLOCK,CYLINDER"}));
+  EXPECT_EQ(Screens::Listed(list, 1), (std::vector<std::string>{"CYLINDER HEAD", "GASKET,CYLINDER HEAD",
+                                                                "COVER,CYLINDER HEAD", "BLOCK,CYLINDER"}));
   EXPECT_EQ(s.top().NavStack().Items(), std::vector<TScreenKind>{TScreenKind::PartNameHit});
   Screens::ClickCell(list, 3, 1);
   ASSERT_FALSE(s.top().SearchLists().Chosen.empty());
@@ -469,8 +482,9 @@ TEST(SearchScreens, Screenshots) {
         save(d, "textwindow");
         d->accept();
       });
-      desc.ShowText("Application Description", "FOR MODELS WITH SUNROOF, EXCEPT WAGON; FROM 2003.04 "
-                                               "PRODUCTION. USE WITH THE SEALANT OF THE KIT.");
+      desc.ShowText("Application Description",
+                    "FOR MODELS WITH SUNROOF, EXCEPT WAGON; FROM 2003.04 "
+                    "PRODUCTION. USE WITH THE SEALANT OF THE KIT.");
     }
   }
   if (!suffix.empty()) QCoreApplication::removeTranslator(&translator);

@@ -53,8 +53,7 @@ std::string ReadAll(const fs::path& file) {
 void WriteProgram(const fs::path& file, const fs::path& record, double seconds = 0) {
   fs::create_directories(file.parent_path());
   std::ofstream(file) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > '" << record.string()
-                      << ".part'\nmv '" << record.string()
-                      << ".part' '" << record.string() << "'\n"
+                      << ".part'\nmv '" << record.string() << ".part' '" << record.string() << "'\n"
                       << (seconds > 0 ? "sleep " + std::to_string(seconds) + "\n" : "");
   fs::permissions(file, fs::perms::owner_all);
 }
@@ -141,7 +140,8 @@ TEST(TopScreenEveryCatalogue, ProgressCancelPickListAndTheSearchInTheChosenCatal
           if (names[r - 1] != names[r]) continue;
           tie = true;
           EXPECT_GE(QString::compare(QString::fromStdString(periods[r - 1]), QString::fromStdString(periods[r]),
-                                     Qt::CaseInsensitive), 0)
+                                     Qt::CaseInsensitive),
+                    0)
               << names[r] << " " << periods[r - 1] << " " << periods[r];
         }
         EXPECT_TRUE(tie) << "the demo CDs share a car name between catalogues";
@@ -214,9 +214,9 @@ TEST(TopScreenButtons, ShowOnlyWhenTheRouterOffersTheirScreen) {
     f.show();
     QApplication::processEvents();
     std::set<std::string> visible;
-    for (QWidget* w : std::initializer_list<QWidget*>{f.JobGroup, f.wJID, f.wRemark, f.JobSrchBtn, f.PrevSrchBtn,
-                                                      f.BookmarkBtn, f.PicListBtn, f.DCodeSearchBtn, f.JobBtn,
-                                                      f.BltnBtn})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.JobGroup, f.wJID, f.wRemark, f.JobSrchBtn, f.PrevSrchBtn, f.BookmarkBtn,
+                                         f.PicListBtn, f.DCodeSearchBtn, f.JobBtn, f.BltnBtn})
       if (w->isVisible()) visible.insert(w->objectName().toStdString());
     EXPECT_EQ(visible, c.visible);
     // and when the router is set
@@ -236,8 +236,8 @@ TEST(TopScreenButtons, LayoutCentresTheGroupsAndFlanksAllSectionsIndex) {
   for (int width : {1000, 1280}) {
     f.resize(width, 760);
     QApplication::processEvents();
-    for (QWidget* w : std::initializer_list<QWidget*>{f.VehicleGroup, f.SearchGroup, f.JobGroup, f.PanelAIC,
-                                                      f.AllSectionBtn})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.VehicleGroup, f.SearchGroup, f.JobGroup, f.PanelAIC, f.AllSectionBtn})
       EXPECT_NEAR(w->geometry().center().x(), f.width() / 2, 1) << w->objectName().toStdString();
     EXPECT_EQ(f.PicListBtn->geometry().right() + 1 + 10, f.AllSectionBtn->geometry().left());
     EXPECT_EQ(f.AllSectionBtn->geometry().right() + 1 + 10, f.DCodeSearchBtn->geometry().left());
@@ -305,8 +305,8 @@ TEST(TopScreenPrograms, SubmenuItemsByMarket) {
     std::vector<std::string> visible;
     for (QAction* a : s.form->SubMenu->actions())
       if (a->isVisible()) visible.push_back(a->text().toStdString());
-    const std::vector<std::string> expected =
-        home ? std::vector<std::string>{"CD information"} : std::vector<std::string>{"Import local data", "CD information"};
+    const std::vector<std::string> expected = home ? std::vector<std::string>{"CD information"}
+                                                   : std::vector<std::string>{"Import local data", "CD information"};
     EXPECT_EQ(visible, expected) << home;
     EXPECT_EQ(s.form->SubMenu->actions().size(), 5);
   }
@@ -321,10 +321,7 @@ TEST(TopScreenPrograms, OtherBrandsWritesTheVehicleThenStartsTheProgram) {
     std::string written;
   };
   const Case cases[] = {
-      {{"2"}, true, ""},
-      {{"1"}, true, "1"},
-      {{}, true, ""},
-      {{"2", "bk3p", "101110"}, true, "1 BK3P  101110"},
+      {{"2"}, true, ""},  {{"1"}, true, "1"}, {{}, true, ""}, {{"2", "bk3p", "101110"}, true, "1 BK3P  101110"},
       {{"2"}, false, ""},
   };
   // "連携システム" and "車台番号" in Shift-JIS
@@ -389,8 +386,8 @@ TEST(TopScreenPrograms, MenuPricingItemsStartTheirProgramsWithTheVehicle) {
   Installation& inst = OtherInstallation();
   const std::string key = "   BK5P    151378";
   const Case cases[] = {
-      {0, "MenuPricing.EXE", true, false},  {1, "menupricing.exe", true, true}, {2, "QuoteHistory.EXE", false, false},
-      {3, "DATMAINT.EXE", false, false},    {4, "PRSETUP.EXE", false, false},
+      {0, "MenuPricing.EXE", true, false}, {1, "menupricing.exe", true, true}, {2, "QuoteHistory.EXE", false, false},
+      {3, "DATMAINT.EXE", false, false},   {4, "PRSETUP.EXE", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -438,7 +435,7 @@ TEST(TopScreenPrograms, MenuPricingDisabledInStartModes11And12) {
   EnsureApp();
   Installation& inst = OtherInstallation();
   for (const std::vector<std::string>& args : {std::vector<std::string>{"11", "1", "A1", "XX0000", "0110", "EA1001"},
-                                                std::vector<std::string>{"12", "1", "A1", "XX0000"}}) {
+                                               std::vector<std::string>{"12", "1", "A1", "XX0000"}}) {
     test::TempWinDir win;
     std::ofstream(win / "MenuPricing.ini") << "[Path]\nInstallPath=" << win.path().string() << "\n";
     ASSERT_GE(inst.top->StartMode(args), 0);

@@ -27,15 +27,18 @@ protected:
     Install(*inst_, DemoCds(), "cli_dcodes");
     const fs::path win = inst_->root / "windows";
     fs::create_directories(win);
-    std::string ini = "[ExecEnv]\nInstallPath=" + inst_->install.string() + "\nLocalPath=" + inst_->local.string() + "\n";
+    std::string ini =
+        "[ExecEnv]\nInstallPath=" + inst_->install.string() + "\nLocalPath=" + inst_->local.string() + "\n";
     int n = 1;
-    for (const auto& cd : inst_->manifest.cds) ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
+    for (const auto& cd : inst_->manifest.cds)
+      ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
     ini += "[Option]\nHiseibi=Y\n[Locale]\nLanguage1=1\nCountry=JP\nSIMUKE=TJB\n";
     WriteFile(win / "TRVEPC.INI", ini);
     setenv("TARVO_WINDIR", win.c_str(), 1);
     // The supersession data of the first parts company, as the CD import copies it.
     for (const auto& cd : inst_->manifest.cds)
-      if (cd.kind == "H") db::copyTableFile(fs::path(cd.folder) / inst_->manifest.companies.front(), "BTCEHIS", inst_->local);
+      if (cd.kind == "H")
+        db::copyTableFile(fs::path(cd.folder) / inst_->manifest.companies.front(), "BTCEHIS", inst_->local);
   }
   static void TearDownTestSuite() {
     delete inst_;

@@ -67,15 +67,21 @@ const MatchCase kMatchCases[] = {
      {"1 EA1001 011010/00010 BK100101", "1 EA1002 011010/00010 BK100201"}},
     {"TwoCharacters", {"EB"}, {"1 EB1001 011010/00010 BK100101"}},
     {"BlanksAroundAreTrimmed", {"  EA1002 "}, {"1 EA1002 011010/00010 BK100201"}},
-    {"NoResultGivesOneLineWithTheTextAtItsPosition", {"EA1001", " ZZ99 "}, {"1 EA1001 011010/00010 BK100101", "2 ? ZZ99"}},
+    {"NoResultGivesOneLineWithTheTextAtItsPosition",
+     {"EA1001", " ZZ99 "},
+     {"1 EA1001 011010/00010 BK100101", "2 ? ZZ99"}},
     {"WildcardsAreSearchedAsTyped", {"EA_0", "%"}, {"1 ? EA_0", "2 ? %"}},
     {"LowerCaseIsNotUpperCase", {"ea1001"}, {"1 ? ea1001"}},
-    {"EmptyBoxesKeepTheirPositions", {"", "EA1101", "   ", "EB1001"}, {"2 EA1101 011010/00010 BK110101", "4 EB1001 011010/00010 BK100101"}},
+    {"EmptyBoxesKeepTheirPositions",
+     {"", "EA1101", "   ", "EB1001"},
+     {"2 EA1101 011010/00010 BK110101", "4 EB1001 011010/00010 BK100101"}},
     {"ADuplicateIsSearchedAgainAtItsPosition",
      {"EA1001", "EA1001"},
      {"1 EA1001 011010/00010 BK100101", "2 EA1001 011010/00010 BK100101"}},
-    {"LinesOfAPositionAreInDcodeOrder", {"E"}, {"1 EA1001 011010/00010 BK100101", "1 EA1002 011010/00010 BK100201",
-                                                "1 EA1101 011010/00010 BK110101", "1 EB1001 011010/00010 BK100101"}},
+    {"LinesOfAPositionAreInDcodeOrder",
+     {"E"},
+     {"1 EA1001 011010/00010 BK100101", "1 EA1002 011010/00010 BK100201", "1 EA1101 011010/00010 BK110101",
+      "1 EB1001 011010/00010 BK100101"}},
 };
 
 class DCodeMatching : public ::testing::TestWithParam<MatchCase> {};
@@ -138,7 +144,8 @@ TEST(DCodeSearch, APartCalledOutOnTwoIllustrationsGivesALineForEach) {
   inst.AddCallout("K010000", "1", "EA1001");  // the section picture is not looked at
   TDataDCode d(inst.Top());
   d.RunDCodeSearch({"EA1001"});
-  EXPECT_THAT(Describe(d.Results()), ElementsAre("1 EA1001 011010/00010 BK00100101", "1 EA1001 011010/00020 BK00100101"));
+  EXPECT_THAT(Describe(d.Results()),
+              ElementsAre("1 EA1001 011010/00010 BK00100101", "1 EA1001 011010/00020 BK00100101"));
   const TSrchListRec& r = d.Results()[1];
   EXPECT_EQ(r.FileName, "K010002");
   EXPECT_EQ(r.SectionName, "ENGINE");
@@ -202,7 +209,7 @@ TEST(DCodeSearch, ConversionThenSupersessionKeepsTheNumberItStartedFrom) {
   inst.AddStep("BK00100103", "BK00100109", "A", 1, "1");  // stop flag: not followed
   inst.AddLine(kSection, {.dcode = "EA1001", .part = "BK00100104"});
   inst.AddStep("BK00100104", "BK00100105", "A");
-  inst.AddStep("BK00100105", "BK00100106", "I");  // ends the chain with a message
+  inst.AddStep("BK00100105", "BK00100106", "I");                      // ends the chain with a message
   inst.AddLine(kSection, {.dcode = "EA1001", .part = "#K00100105"});  // "#" without conversion: never
   TDataDCode d(inst.Top());
   d.RunDCodeSearch({"EA1001"});
@@ -297,15 +304,15 @@ TEST(DCodeSearch, PartLinesAndTheirOrder) {
 
 struct AppCase {
   const char* name;
-  bool vehicle;      // a vehicle with a model
-  bool narrowing;    // the identified flag
+  bool vehicle;    // a vehicle with a model
+  bool narrowing;  // the identified flag
   App section, figure, line;
   std::vector<std::string> lines;
 };
 
-const App kSunroof{.options = {"SUNRF1"}};   // the vehicle's option
-const App kFogLamp{.options = {"FOGLP1"}};   // not the vehicle's
-const App kOtherBase{.base = "J2"};          // no option set has it
+const App kSunroof{.options = {"SUNRF1"}};  // the vehicle's option
+const App kFogLamp{.options = {"FOGLP1"}};  // not the vehicle's
+const App kOtherBase{.base = "J2"};         // no option set has it
 
 const AppCase kAppCases[] = {
     {"NoVehicleEverythingApplies", false, false, kFogLamp, kFogLamp, kFogLamp, {"1 EA1001 011010/00010 BK00100101"}},
@@ -398,12 +405,20 @@ TEST(DCodeSearch, OtherMarketReadsTheLocalConversionsAndRelations) {
   inst.AddConversion("BK00100101", "KS00100101", "0", "R");  // the CD's table: not read here
   db::Table local = inst.LocalTable(tbl::BTCEPCR);
   for (const char* country : {"GB", "FR"})
-    local.append({{fld::XC26EDST, country}, {fld::XC26ALAA, "1"}, {fld::XC26PN12, "BK00100101"},
-                  {fld::XC26PN30, std::string("BK00100101-") + country}, {fld::XC26DISP, "0"}, {fld::XC26PNF1, "L"},
+    local.append({{fld::XC26EDST, country},
+                  {fld::XC26ALAA, "1"},
+                  {fld::XC26PN12, "BK00100101"},
+                  {fld::XC26PN30, std::string("BK00100101-") + country},
+                  {fld::XC26DISP, "0"},
+                  {fld::XC26PNF1, "L"},
                   {fld::XC26EUGR, "A"}});
-  inst.LocalTable(tbl::BTCEBRT).append({{fld::XC26EDST, "GB"}, {fld::XC26ALAA, "1"}, {fld::XC26GPCG, kCatalogue},
-                                        {fld::XC26PSNO, kSection}, {fld::XC26APRT, "BK00100101-GB"},
-                                        {fld::PCGBLTNO, "PB01"}});
+  inst.LocalTable(tbl::BTCEBRT)
+      .append({{fld::XC26EDST, "GB"},
+               {fld::XC26ALAA, "1"},
+               {fld::XC26GPCG, kCatalogue},
+               {fld::XC26PSNO, kSection},
+               {fld::XC26APRT, "BK00100101-GB"},
+               {fld::PCGBLTNO, "PB01"}});
   TDataDCode d(inst.Top());
   d.RunDCodeSearch({"EA1001"});
   EXPECT_THAT(Describe(d.Results()), ElementsAre("1 EA1001 011010/ BK00100101-GB L"));

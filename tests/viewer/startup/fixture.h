@@ -66,8 +66,8 @@ struct Installation {
 
 // Installs a CD set in the folder <name> of the process (all CDs imported, registers from
 // HDDATA); the CD folders stay where they are.
-inline void Install(Installation& inst, const cdbuilder::Manifest& manifest, const std::string& market,
-                    bool bothSides, const std::string& name) {
+inline void Install(Installation& inst, const cdbuilder::Manifest& manifest, const std::string& market, bool bothSides,
+                    const std::string& name) {
   inst.root = FreshDir(name);
   inst.manifest = manifest;
   inst.local = inst.root / "local";
@@ -76,7 +76,8 @@ inline void Install(Installation& inst, const cdbuilder::Manifest& manifest, con
   fs::create_directories(inst.install / "BIN");
   auto copy = [](const fs::path& from, const fs::path& to) {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);  // CD files are read-only
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add);  // CD files are read-only
   };
   for (const auto& cd : inst.manifest.cds) {
     if (!cd.hasLocalData) continue;
@@ -91,8 +92,11 @@ inline void Install(Installation& inst, const cdbuilder::Manifest& manifest, con
     db::Table ver = localDB.table("BTCEVER");
     ver.removeWhere({});
     for (const auto& cd : inst.manifest.cds)
-      ver.append({{"XC26RLKB", cd.side}, {"XC26GHKB", cd.kind}, {"XC26ECDV", cd.number},
-                  {"XC26CVER", cd.version}, {"XC26CDDT", cd.month}});
+      ver.append({{"XC26RLKB", cd.side},
+                  {"XC26GHKB", cd.kind},
+                  {"XC26ECDV", cd.number},
+                  {"XC26CVER", cd.version},
+                  {"XC26CDDT", cd.month}});
   }
   auto env = std::make_unique<TAppEnv>(AppProgram::Viewer, inst.root / "TRVEPC.INI");
   env->InstallPath = inst.install.string();

@@ -71,7 +71,8 @@ inline void WriteTable(const fs::path& folder, const std::string& table, const s
 }
 
 inline void WriteVersionFile(const fs::path& cd, const std::string& kind, const std::string& number) {
-  test::WriteFile(cd / "BTCEVER.DAT", "XC26GHKB=" + kind + "\r\nXC26ECDV=" + number + "\r\nXC26CVER=01\r\nMKMONTH=200501\r\n");
+  test::WriteFile(cd / "BTCEVER.DAT",
+                  "XC26GHKB=" + kind + "\r\nXC26ECDV=" + number + "\r\nXC26CVER=01\r\nMKMONTH=200501\r\n");
 }
 
 // The catalogue tables of TS1001.
@@ -82,16 +83,13 @@ inline void WriteCatalogue(const fs::path& folder) {
   const auto page = [](const char* section, int seq, const char* file, const App& a) {
     return With({{"XC26PSNO", section}, {"XC26ESQ3", seq}, {"XC26ILFL", file}}, AppFields(a));
   };
-  WriteTable(folder, "BTCESES",
-             {page("100010", 1, "P100010", all),
-              page("100020", 1, "P100021", before2004),
-              page("100020", 2, "P100022", App{"20040101", "99999999", "", {"SUNRF"}}),
-              page("100020", 3, "P100023", from2004),
-              page("100030", 1, "P100030", all),
-              page("100040", 1, "P100041", before2004),
-              page("100040", 2, "P100042", App{"00000000", "20040101", "", {"SUNRF"}}),
-              page("200010", 1, "P200010", all),
-              page("AB0010", 1, "PAB0010", all)});
+  WriteTable(
+      folder, "BTCESES",
+      {page("100010", 1, "P100010", all), page("100020", 1, "P100021", before2004),
+       page("100020", 2, "P100022", App{"20040101", "99999999", "", {"SUNRF"}}), page("100020", 3, "P100023", from2004),
+       page("100030", 1, "P100030", all), page("100040", 1, "P100041", before2004),
+       page("100040", 2, "P100042", App{"00000000", "20040101", "", {"SUNRF"}}), page("200010", 1, "P200010", all),
+       page("AB0010", 1, "PAB0010", all)});
   WriteTable(folder, "BTCESNM",
              {{{"XC26ALAA", "1"}, {"PCGPCONO", "11"}, {"XC26PSNO", "100010"}, {"XC26ESEN", "ENGINE"}},
               {{"XC26ALAA", "1"}, {"PCGPCONO", "11"}, {"XC26PSNO", "100020"}, {"XC26ESEN", "COOLING"}},
@@ -100,8 +98,12 @@ inline void WriteCatalogue(const fs::path& folder) {
               {{"XC26ALAA", "1"}, {"PCGPCONO", "31"}, {"XC26PSNO", "AB0010"}, {"XC26ESEN", "TRIM"}}});
   const auto figure = [](const char* section, const char* number, int seq, const char* file, const App& a,
                          const char* name) {
-    return With({{"XC26ALAA", "1"}, {"XC26PSNO", section}, {"PCGIDINO", number}, {"XC26ESQ3", seq},
-                 {"XC26ILFL", file}, {"XC26IDNM", name}},
+    return With({{"XC26ALAA", "1"},
+                 {"XC26PSNO", section},
+                 {"PCGIDINO", number},
+                 {"XC26ESQ3", seq},
+                 {"XC26ILFL", file},
+                 {"XC26IDNM", name}},
                 AppFields(a));
   };
   WriteTable(folder, "BTCEILB",
@@ -113,30 +115,33 @@ inline void WriteCatalogue(const fs::path& folder) {
               figure("AB0010", "00010", 1, "FAB0011", all, "SEAT TRIM")});
   int seq = 0;
   const auto line = [&](const char* section, const char* dcode, const char* part, const char* kind, const App& a) {
-    return With({{"XC26PSNO", section}, {"XC20DCOD", dcode}, {"XC26APRT", part}, {"XC26ESQ3", ++seq},
-                 {"XC26QTYK", "1"}, {"XC26QTY2", 1}, {"XC26HPNK", kind}},
+    return With({{"XC26PSNO", section},
+                 {"XC20DCOD", dcode},
+                 {"XC26APRT", part},
+                 {"XC26ESQ3", ++seq},
+                 {"XC26QTYK", "1"},
+                 {"XC26QTY2", 1},
+                 {"XC26HPNK", kind}},
                 AppFields(a));
   };
   WriteTable(folder, "BTCENTX",
-             {line("100010", "EA1001", "BK0A101A01", "1", all),
-              line("100010", "EA1002", "BK0A101B01", "0", all),
-              line("100010", "EA1003", "BK0A101C01", "0", all),
-              line("100010", "EA1004", "BK0A101D01", "0", all),
-              line("100010", "EA1005", "BK0A101E01", "0", all),
-              line("100010", "EA1006", "BK0A101F01", "0", all),
-              line("100010", "EA1008", "BK0A101H01", "0", all),
-              line("100010", "EA1090", "9928010612", "0", all),
+             {line("100010", "EA1001", "BK0A101A01", "1", all), line("100010", "EA1002", "BK0A101B01", "0", all),
+              line("100010", "EA1003", "BK0A101C01", "0", all), line("100010", "EA1004", "BK0A101D01", "0", all),
+              line("100010", "EA1005", "BK0A101E01", "0", all), line("100010", "EA1006", "BK0A101F01", "0", all),
+              line("100010", "EA1008", "BK0A101H01", "0", all), line("100010", "EA1090", "9928010612", "0", all),
               line("100010", "EB2001", "BK0A201A01", "0", App{"00000000", "20050101"}),
               line("100010", "EB2001", "BK0A201B01", "0", App{"20050101", "99999999"}),
               line("100010", "EB2002", "BK0A202A01", "0", App{"00000000", "99999999", "", {"OPTA"}}),
               line("100010", "EB2002", "BK0A202B01", "0", App{"00000000", "99999999", "", {"OPTX"}}),
-              line("100020", "EA1001", "BK0A101A01", "1", all),
-              line("100030", "EA1001", "ZZZZ101A01", "1", all),
-              line("200010", "EA1001", "BK0A101A01", "1", all),
-              line("200010", "EA1007", "XY9Z101G01", "0", all)});
+              line("100020", "EA1001", "BK0A101A01", "1", all), line("100030", "EA1001", "ZZZZ101A01", "1", all),
+              line("200010", "EA1001", "BK0A101A01", "1", all), line("200010", "EA1007", "XY9Z101G01", "0", all)});
   WriteTable(folder, "BTCECLR",
-             {{{"XC26PSNO", "100010"}, {"XC20DCOD", "EA1001"}, {"XC26APRT", "BK0A101A01"}, {"XC26AIRO", "71"},
-               {"XC26ECSD", "00000000"}, {"XC26ECED", "99999999"}}});
+             {{{"XC26PSNO", "100010"},
+               {"XC20DCOD", "EA1001"},
+               {"XC26APRT", "BK0A101A01"},
+               {"XC26AIRO", "71"},
+               {"XC26ECSD", "00000000"},
+               {"XC26ECED", "99999999"}}});
   WriteTable(folder, "BTCEPIN",
              {{{"XC26ALAA", "1"}, {"PCGPCONO", "11"}, {"XC26PINM", "ENGINE"}},
               {{"XC26ALAA", "1"}, {"PCGPCONO", "12"}, {"XC26PINM", "FUEL"}},
@@ -174,18 +179,20 @@ inline void WriteLocal(const fs::path& local) {
   const auto group = [](const char* first, const char* code, const char* name) {
     return db::FieldValues{{"XC26ALAA", "1"}, {"PCGPCON1", first}, {"XC26EPGR", code}, {"XC26PGNM", name}};
   };
-  WriteTable(local, "BTCEPIG", {group("0", "0", "ALL"), group("1", "1", "ENGINE & FUEL"), group("2", "2", "DRIVE TRAIN")});
+  WriteTable(local, "BTCEPIG",
+             {group("0", "0", "ALL"), group("1", "1", "ENGINE & FUEL"), group("2", "2", "DRIVE TRAIN")});
   const auto cat = [](const char* no, const char* lang, const char* name, const char* cd) {
-    return db::FieldValues{{"XC26GPCG", no},  {"XC26ALAA", lang}, {"XC26CRNM", name}, {"XC26CYYF", "2005"},
-                           {"XC26CYMF", "200501"}, {"VIN", "   TS1P    100001"}, {"XC26RLKB", "R"},
-                           {"XC26GHKB", "A"}, {"XC26ECDV", cd}};
+    return db::FieldValues{{"XC26GPCG", no},     {"XC26ALAA", lang},     {"XC26CRNM", name},
+                           {"XC26CYYF", "2005"}, {"XC26CYMF", "200501"}, {"VIN", "   TS1P    100001"},
+                           {"XC26RLKB", "R"},    {"XC26GHKB", "A"},      {"XC26ECDV", cd}};
   };
-  WriteTable(local, "BTCECAT",
-             {cat("TS1001", "1", "TESTA", "1"), cat("TS1001", "1", "TESTA SPORT", "1"), cat("TS1001", "2", "テスタ", "1"),
-              cat("TS 201", "2", "テスタ バン", "1"), cat("TS3001", "1", "TESTC", "3")});
+  WriteTable(
+      local, "BTCECAT",
+      {cat("TS1001", "1", "TESTA", "1"), cat("TS1001", "1", "TESTA SPORT", "1"), cat("TS1001", "2", "テスタ", "1"),
+       cat("TS 201", "2", "テスタ バン", "1"), cat("TS3001", "1", "TESTC", "3")});
   const auto mark = [](const char* cat, const char* section, const char* figure, const char* note, const char* time) {
-    return db::FieldValues{{"XC26GPCG", cat}, {"XC26PSNO", section}, {"PCGIDINO", figure}, {"XC26KJ20", note},
-                           {"XC26UPTM", time}};
+    return db::FieldValues{
+        {"XC26GPCG", cat}, {"XC26PSNO", section}, {"PCGIDINO", figure}, {"XC26KJ20", note}, {"XC26UPTM", time}};
   };
   WriteTable(local, "BTCEBMK",
              {mark("TS1001", "100010", "00010", "HEAD", "2005-03-01 10:00:00.000"),

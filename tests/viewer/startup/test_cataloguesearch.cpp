@@ -29,7 +29,8 @@ struct Cds {
     };
     WriteTable(shop.cd / "TS_201", "BTCENTX", {partLine("BK0A101A01")});
     WriteTable(shop.cd / "TS_201", "BTCECLR", {colour("BK0A101A01", "72")});
-    for (const char* other : {"HDDATA", "image", "bulletin", "TRVEPC"}) WriteTable(shop.cd / other, "BTCENTX", {partLine("BK0A101A01")});
+    for (const char* other : {"HDDATA", "image", "bulletin", "TRVEPC"})
+      WriteTable(shop.cd / other, "BTCENTX", {partLine("BK0A101A01")});
     fs::create_directories(shop.cd / "BROKEN");
     test::WriteFile(shop.cd / "BROKEN" / "BTCENTX.DB", "this is no table file");
 
@@ -41,8 +42,11 @@ struct Cds {
     // The supersession CD: history tables in numbered folders, no catalogue.
     WriteVersionFile(root / "H1", "H", "1");
     fs::create_directories(root / "H1" / "01");
-    env.DataPaths = {{"A1", shop.cd.string()}, {"A2", (root / "A2").string()}, {"A3", (root / "A3").string()},
-                     {"A4", (root / "A4").string()}, {"H1", (root / "H1").string()}};
+    env.DataPaths = {{"A1", shop.cd.string()},
+                     {"A2", (root / "A2").string()},
+                     {"A3", (root / "A3").string()},
+                     {"A4", (root / "A4").string()},
+                     {"H1", (root / "H1").string()}};
     env.Language1 = "1";
     env.Language2 = "2";
     env.RLType = "O";
@@ -69,7 +73,8 @@ TEST(CatalogueSearch, FindsTheCataloguesOfANumber) {
   std::vector<std::string> errors;
   const TCatalogueSearchResult r = cds.Search("BK0A101A01", &errors);
   // Language1 records (two car names), else Language2.
-  EXPECT_EQ(Brief(r), (V{"TS1001 A1 1 TESTA", "TS1001 A1 1 TESTA SPORT", "TS 201 A1 2 テスタ バン", "TS3001 A3 1 TESTC"}));
+  EXPECT_EQ(Brief(r),
+            (V{"TS1001 A1 1 TESTA", "TS1001 A1 1 TESTA SPORT", "TS 201 A1 2 テスタ バン", "TS3001 A3 1 TESTC"}));
   EXPECT_EQ(r.SearchedCds, "A1,A3");
   EXPECT_FALSE(r.Cancelled);
   const TModelHitRec& h = r.Hits.front();

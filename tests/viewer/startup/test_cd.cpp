@@ -13,10 +13,10 @@ using namespace tarvo::testing;
 struct CdCase {
   const char* what;
   const char* rlType;
-  const char* id;           // identifier asked for
-  const char* fileText;     // BTCEVER.DAT; nullptr = no file
-  const char* registered;   // version in the register for (side, A, 1); "" = no record
-  const char* registerSide; // side of the register record
+  const char* id;            // identifier asked for
+  const char* fileText;      // BTCEVER.DAT; nullptr = no file
+  const char* registered;    // version in the register for (side, A, 1); "" = no record
+  const char* registerSide;  // side of the register record
   const char* simuke;
   std::vector<MsgResult> answers;
   bool opened;
@@ -29,18 +29,49 @@ const char* const kFileL = "XC26RLKB=L\nXC26GHKB=A\nXC26ECDV=1\nXC26CVER=03\nMKM
 const CdCase kCdCases[] = {
     {"match, side missing counts as R", "O", "A1", kFileR, "03", "R", "TJB", {}, true, {}},
     {"both sides: RA1 matches a file without side", "B", "RA1", kFileR, "03", "R", "TJB", {}, true, {}},
-    {"both sides: A1 never matches side L", "B", "A1", kFileL, "03", "L", "TJB", {}, false,
-     {"Please insert A1 CD"}},
+    {"both sides: A1 never matches side L", "B", "A1", kFileL, "03", "L", "TJB", {}, false, {"Please insert A1 CD"}},
     {"both sides: LA1 matches side L", "B", "LA1", kFileL, "03", "L", "TJB", {}, true, {}},
-    {"wrong version, cancel", "O", "A1", kFileR, "02", "R", "TJB", {MsgResult::Cancel}, false,
+    {"wrong version, cancel",
+     "O",
+     "A1",
+     kFileR,
+     "02",
+     "R",
+     "TJB",
+     {MsgResult::Cancel},
+     false,
      {"Incorrect CD version"}},
-    {"no file, retry then cancel", "O", "A1", nullptr, "03", "R", "TJB",
-     {MsgResult::Ok, MsgResult::Cancel}, false, {"Please insert A1 CD", "Please insert A1 CD"}},
-    {"other CD in the drive", "O", "A1", "XC26GHKB=A\nXC26ECDV=2\nXC26CVER=03\n", "03", "R", "TJB", {}, false,
+    {"no file, retry then cancel",
+     "O",
+     "A1",
+     nullptr,
+     "03",
+     "R",
+     "TJB",
+     {MsgResult::Ok, MsgResult::Cancel},
+     false,
+     {"Please insert A1 CD", "Please insert A1 CD"}},
+    {"other CD in the drive",
+     "O",
+     "A1",
+     "XC26GHKB=A\nXC26ECDV=2\nXC26CVER=03\n",
+     "03",
+     "R",
+     "TJB",
+     {},
+     false,
      {"Please insert A1 CD"}},
     {"home market: register without side still found", "O", "A1", kFileR, "03", "", "TJB", {}, true, {}},
     {"other market: register without side stands for either side", "O", "A1", kFileR, "03", "", "EU", {}, true, {}},
-    {"other market: register of the other side does not match", "O", "A1", kFileR, "03", "L", "EU", {}, false,
+    {"other market: register of the other side does not match",
+     "O",
+     "A1",
+     kFileR,
+     "03",
+     "L",
+     "EU",
+     {},
+     false,
      {"Incorrect CD version"}},
     {"unknown identifier", "O", "A9", kFileR, "03", "R", "TJB", {}, false, {"Cannot find A9 path"}},
     {"empty identifier: silent", "O", "", kFileR, "03", "R", "TJB", {}, false, {}},
@@ -68,8 +99,8 @@ TEST(OpenCD, TableOfCases) {
     auto script = InstallScript();
     top->PrepareDatabase();
     if (std::string(c.registered).size())
-      top->LocalDB().table("BTCEVER").append({{"XC26RLKB", c.registerSide}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"},
-                                            {"XC26CVER", c.registered}});
+      top->LocalDB().table("BTCEVER").append(
+          {{"XC26RLKB", c.registerSide}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}, {"XC26CVER", c.registered}});
     script->shown.clear();
     script->answers.assign(c.answers.begin(), c.answers.end());
     EXPECT_EQ(top->OpenCD(c.id), c.opened);
@@ -77,7 +108,7 @@ TEST(OpenCD, TableOfCases) {
     EXPECT_EQ(top->RootDB().isOpen(), c.opened);
     for (const Shown& s : script->shown) {
       EXPECT_EQ(s.buttons, s.text.starts_with("Cannot find") ? MsgButtons::Ok : MsgButtons::OkCancel);
-      const MsgKind kind = s.text == "Incorrect CD version" ? MsgKind::Error
+      const MsgKind kind = s.text == "Incorrect CD version"      ? MsgKind::Error
                            : s.text.starts_with("Please insert") ? MsgKind::Warning
                                                                  : MsgKind::Info;
       EXPECT_EQ(s.kind, kind) << s.text;
@@ -98,7 +129,10 @@ TEST(OpenCD, RetrySucceedsOnceTheRightCdIsInserted) {
   top->LocalDB().table("BTCEVER").append({{"XC26RLKB", "R"}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}, {"XC26CVER", "03"}});
   script->shown.clear();
   script->answers = {MsgResult::Ok};
-  script->beforeAnswer = [&](const Shown&) { WriteFile(cd / "btcever.dat", kFileR); fs::remove(cd / "BTCEVER.DAT"); };
+  script->beforeAnswer = [&](const Shown&) {
+    WriteFile(cd / "btcever.dat", kFileR);
+    fs::remove(cd / "BTCEVER.DAT");
+  };
   EXPECT_TRUE(top->OpenCD("A1"));
   EXPECT_EQ(script->Texts(), std::vector<std::string>{"Please insert A1 CD"});
   EXPECT_EQ(top->CdId(), "A1");
@@ -163,11 +197,11 @@ TEST(UsageRights, MemoRightsByMarketAndFile) {
   const Case cases[] = {
       {"TJB", nullptr, true},
       {"EU", nullptr, false},
-      {"EU", "12345678901234567890", false},           // 20 characters
-      {"EU", "123456789012345678900", true},           // 21st is "0"
-      {"EU", "123456789012345678901XYZ", false},       // 21st is "1"
+      {"EU", "12345678901234567890", false},            // 20 characters
+      {"EU", "123456789012345678900", true},            // 21st is "0"
+      {"EU", "123456789012345678901XYZ", false},        // 21st is "1"
       {"EU", "123456789012345678900\r\nsecond", true},  // CR LF
-      {"EU", "12345\n678901234567890000", false},      // only the first line counts
+      {"EU", "12345\n678901234567890000", false},       // only the first line counts
   };
   for (const Case& c : cases) {
     const fs::path root = FreshDir("rights");

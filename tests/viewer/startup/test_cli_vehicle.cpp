@@ -21,9 +21,11 @@ protected:
     Install(*inst_, DemoCds(), "cli");
     const fs::path win = inst_->root / "windows";
     fs::create_directories(win);
-    std::string ini = "[ExecEnv]\nInstallPath=" + inst_->install.string() + "\nLocalPath=" + inst_->local.string() + "\n";
+    std::string ini =
+        "[ExecEnv]\nInstallPath=" + inst_->install.string() + "\nLocalPath=" + inst_->local.string() + "\n";
     int n = 1;
-    for (const auto& cd : inst_->manifest.cds) ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
+    for (const auto& cd : inst_->manifest.cds)
+      ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
     ini += "[Locale]\nLanguage1=1\nSIMUKE=TJB\n";
     WriteFile(win / "TRVEPC.INI", ini);
     setenv("TARVO_WINDIR", win.c_str(), 1);
@@ -48,9 +50,11 @@ TEST_F(CliVehicle, JsonOfAResolvedVehicle) {
   const Result r = Run({"--model", "bk3p", "--serial", "101110", "--json"});
   ASSERT_EQ(r.code, 0) << r.err;
   const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
-  const char* keys[] = {"catalogue", "language", "displayName", "carNames", "modelYear", "productionPeriod",
-                        "steeringSide", "cd", "cdVersion", "identified", "vin", "category", "exteriorColour",
-                        "interiorColour", "lineOffDate", "modelCodes", "mscCodes", "modelVariationSets", "optionSets"};
+  const char* keys[] = {"catalogue",      "language",           "displayName",  "carNames",
+                        "modelYear",      "productionPeriod",   "steeringSide", "cd",
+                        "cdVersion",      "identified",         "vin",          "category",
+                        "exteriorColour", "interiorColour",     "lineOffDate",  "modelCodes",
+                        "mscCodes",       "modelVariationSets", "optionSets"};
   EXPECT_EQ(o.size(), static_cast<qsizetype>(std::size(keys)));
   for (const char* k : keys) EXPECT_TRUE(o.contains(k)) << k;
   EXPECT_EQ(o["catalogue"].toString(), "KS2101");
@@ -122,10 +126,8 @@ TEST_F(CliVehicle, NonAsciiInputGetsTheLookUpMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--model", "BK5PXXXXÄ", "--serial", "101110"}, 1,
-       "Failed to obtain the catalog No for VIN : BK5PXXXXÄ-101110"},
-      {{"--model", "BK3P", "--serial", "Ä1234567"}, 1,
-       "Failed to obtain the catalog No for VIN : BK3P-Ä1234567"},
+      {{"--model", "BK5PXXXXÄ", "--serial", "101110"}, 1, "Failed to obtain the catalog No for VIN : BK5PXXXXÄ-101110"},
+      {{"--model", "BK3P", "--serial", "Ä1234567"}, 1, "Failed to obtain the catalog No for VIN : BK3P-Ä1234567"},
       {{"--vin", "日本語ÄÖÜ-ÄÖÜ"}, 1, "Failed to obtain the catalog No for VIN : 日本語ÄÖÜ-ÄÖÜ"},
       {{"--category", "1234Ä56"}, 1, "Failed to obtain catalog for model/category : 012340Ä56"},
       {{"--model", "BK3P\xff", "--serial", "101110"}, 2, "the text of --model is not valid UTF-8"},

@@ -27,12 +27,14 @@ TEST(HalfWidth, EveryRule) {
       {"Japanese marks", "、。・ー「」", "､｡･ｰ｢｣"},
       {"digits and letters", "０１２３４５６７８９ＡＢＹＺａｂｙｚ", "0123456789ABYZabyz"},
       {"katakana by sound",
-       "ァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌネノハバパヒビピフブプヘベペホボポ"
+       "ァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌネノハバパヒビピフブプ"
+       "ヘベペホボポ"
        "マミムメモャヤュユョヨラリルレロヮワヰヱヲンヴヵヶ",
        "ｧｱｨｲｩｳｪｴｫｵｶｶﾞｷｷﾞｸｸﾞｹｹﾞｺｺﾞｻｻﾞｼｼﾞｽｽﾞｾｾﾞｿｿﾞﾀﾀﾞﾁﾁﾞｯﾂﾂﾞﾃﾃﾞﾄﾄﾞﾅﾆﾇﾈﾉﾊﾊﾞﾊﾟﾋﾋﾞﾋﾟﾌﾌﾞﾌﾟﾍﾍﾞﾍﾟﾎﾎﾞﾎﾟ"
        "ﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜﾜｲｴｦﾝｳﾞｶｹ"},
       {"hiragana by sound",
-       "ぁあぃいぅうぇえぉおかがきぎくぐけげこごさざしじすずせぜそぞただちぢっつづてでとどなにぬねのはばぱひびぴふぶぷへべぺほぼぽ"
+       "ぁあぃいぅうぇえぉおかがきぎくぐけげこごさざしじすずせぜそぞただちぢっつづてでとどなにぬねのはばぱひびぴふぶぷ"
+       "へべぺほぼぽ"
        "まみむめもゃやゅゆょよらりるれろゎわゐゑをん",
        "ｧｱｨｲｩｳｪｴｫｵｶｶﾞｷｷﾞｸｸﾞｹｹﾞｺｺﾞｻｻﾞｼｼﾞｽｽﾞｾｾﾞｿｿﾞﾀﾀﾞﾁﾁﾞｯﾂﾂﾞﾃﾃﾞﾄﾄﾞﾅﾆﾇﾈﾉﾊﾊﾞﾊﾟﾋﾋﾞﾋﾟﾌﾌﾞﾌﾟﾍﾍﾞﾍﾟﾎﾎﾞﾎﾟ"
        "ﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜﾜｲｴｦﾝ"},
@@ -48,9 +50,12 @@ TEST(HalfWidth, EveryRule) {
 }
 
 TEST(HalfWidth, BytesWithoutAKnownCharacter) {
-  EXPECT_EQ(FullToHalfWidthSjis("AB\x82"), "AB\x82");          // lead byte at the end
-  EXPECT_EQ(FullToHalfWidthSjis("\xF0\x40" "A"), "\xF0\x40" "A");  // user-defined area
-  EXPECT_EQ(FullToHalfWidthSjis("\x81\x40\x82\x60"), " A");      // ideographic space, Ａ
+  EXPECT_EQ(FullToHalfWidthSjis("AB\x82"), "AB\x82");  // lead byte at the end
+  EXPECT_EQ(FullToHalfWidthSjis("\xF0\x40"
+                                "A"),
+            "\xF0\x40"
+            "A");                                            // user-defined area
+  EXPECT_EQ(FullToHalfWidthSjis("\x81\x40\x82\x60"), " A");  // ideographic space, Ａ
   // Text that code page 932 cannot hold: those characters are copied, the rest converted.
   EXPECT_EQ(FullToHalfWidth("€ ガスケット ✓"), "€ ｶﾞｽｹｯﾄ ✓");
 }

@@ -156,8 +156,8 @@ TEST_F(HomeMarket, CdFolderMissingStopsTheResolution) {
   TVehicleInput in = Vin("BK3P", "101110");
   EXPECT_FALSE(top().ResolveVehicle(in, true));
   top().Env().DataPaths = saved;
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot find A1 path",
-                                                  "Failed to obtain the catalog No for VIN : BK3P-101110"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"Cannot find A1 path", "Failed to obtain the catalog No for VIN : BK3P-101110"}));
 }
 
 TEST_F(HomeMarket, CategoryResolves) {
@@ -292,14 +292,14 @@ TEST(SpecialFixture, LineOffDateBoundsOfOptionSetsAndMissingModel) {
   ASSERT_GE(c.vehicles.size(), 3u);
   const cdbuilder::Vehicle v = c.vehicles[0];
   std::erase_if(c.optionSets, [&](const cdbuilder::OptionSet& o) { return o.model == v.model && o.msc == v.msc; });
-  c.optionSets.push_back({v.model, v.msc, "00000000", v.lineOff, "EXCL1", {"OPX"}});  // ends on the date
+  c.optionSets.push_back({v.model, v.msc, "00000000", v.lineOff, "EXCL1", {"OPX"}});         // ends on the date
   c.optionSets.push_back({v.model, v.msc, v.lineOff, "99999999", "INCL1", {"OPA", "OPB"}});  // starts on it
   c.optionSets.push_back({v.model, v.msc, "00000000", "99999999", "OPEN1", {}});
   // a second vehicle whose model has no model-variation codes
   cdbuilder::Vehicle orphan = c.vehicles.back();
   orphan.model = "ZZ9Z";
-  orphan.vin = cdbuilder::VinKey(cdbuilder::VdsOfKey(c.vehicles.back().vin).substr(0, 4),
-                                 c.vehicles.back().vin.substr(11));
+  orphan.vin =
+      cdbuilder::VinKey(cdbuilder::VdsOfKey(c.vehicles.back().vin).substr(0, 4), c.vehicles.back().vin.substr(11));
   std::erase_if(c.vehicles, [&](const cdbuilder::Vehicle& x) { return x.vin == orphan.vin; });
   c.vehicles.push_back(orphan);
   std::sort(c.vehicles.begin(), c.vehicles.end(), [](auto& a, auto& b) { return a.vin < b.vin; });
@@ -342,9 +342,12 @@ protected:
     if (gOther) return;
     gOther = new Installation;
     Install(*gOther, DemoCds("EU"), "other");
-    gOther->top->LocalDB().table("BTCECST").append(
-        {{"XC26CTNO", "00002001"}, {"XC26LTNM", "SMITHERS"}, {"XC26FTNM", "ANN"}, {"XC26EDST", "GB"},
-         {"VIN", "   BK5P    238448"}, {"XC26EUGR", "D"}});
+    gOther->top->LocalDB().table("BTCECST").append({{"XC26CTNO", "00002001"},
+                                                    {"XC26LTNM", "SMITHERS"},
+                                                    {"XC26FTNM", "ANN"},
+                                                    {"XC26EDST", "GB"},
+                                                    {"VIN", "   BK5P    238448"},
+                                                    {"XC26EUGR", "D"}});
   }
   void SetUp() override {
     gOther->prompts = InstallScript();

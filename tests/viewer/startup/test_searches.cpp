@@ -51,13 +51,14 @@ TEST_F(Searches, SectionsByTextAndFigure) {
   const Case cases[] = {
       // A shorter text lists every section that starts with it, each figure once; a section
       // without figures gives its page.
-      {"1000", "",
+      {"1000",
+       "",
        {"100010/00010 F100011 +", "100010/00020 F100012 +", "100020/00010 F100021 +", "100030/ P100030 +",
         "100040/ P100041 +"}},
       {"10001", "", {"100010/00010 F100011 +", "100010/00020 F100012 +"}},
       {"100010", "", {"100010/00010 F100011 +", "100010/00020 F100012 +"}},
       {"100010", "00020", {"100010/00020 F100012 +"}},
-      {"100011", "", {}},             // 6 characters: exactly that section
+      {"100011", "", {}},                        // 6 characters: exactly that section
       {"ab00", "", {"AB0010/00010 FAB0011 +"}},  // without regard to case
       {" 2000 ", "", {"200010/00010 F200011 +"}},
   };
@@ -95,12 +96,12 @@ TEST_F(Searches, SectionPageCheck) {
     const char* file;
   };
   const Case cases[] = {
-      {"", {}, "100020", true, "P100021"},                 // no vehicle: the first record
+      {"", {}, "100020", true, "P100021"},  // no vehicle: the first record
       {"20030101", {}, "100020", true, "P100021"},
-      {"20050101", {}, "100020", true, "P100023"},          // the first record that applies
+      {"20050101", {}, "100020", true, "P100023"},  // the first record that applies
       {"20050101", {"SUNRF"}, "100020", true, "P100022"},
-      {"20040101", {}, "100020", true, "P100023"},          // the period starts on its first day
-      {"20050101", {}, "100040", false, "P100042"},         // none: the last file
+      {"20040101", {}, "100020", true, "P100023"},   // the period starts on its first day
+      {"20050101", {}, "100040", false, "P100042"},  // none: the last file
       {"20050101", {}, "999999", false, ""},
   };
   for (const Case& c : cases) {
@@ -163,8 +164,8 @@ TEST_F(Searches, PartName) {
 // "%", "_", quotes and backslashes in the clerk's words are searched for as typed.
 TEST_F(Searches, PartNameWithLikeCharacters) {
   const std::pair<const char*, const char*> cases[] = {
-      {"10%", "CLIP 10% A_B"}, {"%", "CLIP 10% A_B"}, {"A_B", "CLIP 10% A_B"}, {"_", "CLIP 10% A_B"},
-      {"O'RING", "O'RING"},    {"E\\J", "PIPE\\JOINT"},
+      {"10%", "CLIP 10% A_B"}, {"%", "CLIP 10% A_B"}, {"A_B", "CLIP 10% A_B"},
+      {"_", "CLIP 10% A_B"},   {"O'RING", "O'RING"},  {"E\\J", "PIPE\\JOINT"},
   };
   for (const auto& [words, name] : cases) {
     EXPECT_EQ(searches().SearchPartName(words), 1) << words;
@@ -205,9 +206,10 @@ TEST_F(Searches, PartNumber) {
   const Case cases[] = {
       // By part-number label, else D-code label; 100020's figure labels only the number.
       {"BK0A101A01", {"100010/00010 F100011 +", "100020/00010 F100021 +", "200010/00010 F200011 +"}},
-      {"BK0A101", {"100010/00010 F100011 +", "100020/00010 F100021 +", "200010/00010 F200011 +",
-                   "100010/00020 F100012 +", "100010/00020 F100012 +", "100010/00010 F100011 +",
-                   "100010/00010 F100011 +", "100010/00010 F100011 +", "100010/00010 F100011 +"}},
+      {"BK0A101",
+       {"100010/00010 F100011 +", "100020/00010 F100021 +", "200010/00010 F200011 +", "100010/00020 F100012 +",
+        "100010/00020 F100012 +", "100010/00010 F100011 +", "100010/00010 F100011 +", "100010/00010 F100011 +",
+        "100010/00010 F100011 +"}},
       // "-": the first 4 characters are free; a section without figures gives its page.
       {"-101A01", {"100010/00010 F100011 +", "100020/00010 F100021 +", "200010/00010 F200011 +", "100030/ P100030 +"}},
       {"-1_1A01", {}},
@@ -295,7 +297,8 @@ TEST_F(Searches, PictorialIndex) {
   };
   const auto lines = [&] {
     std::vector<Line> out;
-    for (const TPicListRec& r : shop().lists.PicList) out.push_back({r.Level, r.GroupCode, r.Number, r.Name, r.Applicable});
+    for (const TPicListRec& r : shop().lists.PicList)
+      out.push_back({r.Level, r.GroupCode, r.Number, r.Name, r.Applicable});
     return out;
   };
   const std::string g(6, ' '), e(12, ' ');

@@ -40,7 +40,8 @@ TEST(SingleInstance, SecondIsRefusedAndTheFirstIsAskedToComeForward) {
   QElapsedTimer t;
   t.start();
   bool refused = false;
-  QMetaObject::invokeMethod(&app, [&] { refused = !second.Acquire(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &app, [&] { refused = !second.Acquire(); }, Qt::QueuedConnection);
   while (raised == 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_TRUE(refused);
   EXPECT_GE(raised, 1);

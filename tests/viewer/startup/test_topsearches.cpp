@@ -67,7 +67,8 @@ public:
     ini += "[Locale]\nLanguage1=1\nLanguage2=2\nSIMUKE=TJB\n";
     test::WriteFile(win_.Ini(), ini);
 
-    const QJsonObject m = QJsonDocument::fromJson(QByteArray::fromStdString(test::ReadFile(cds.root / "manifest.json"))).object();
+    const QJsonObject m =
+        QJsonDocument::fromJson(QByteArray::fromStdString(test::ReadFile(cds.root / "manifest.json"))).object();
     for (const QJsonValue& v : m["searches"].toArray()) {
       const QJsonObject o = v.toObject();
       examples_.push_back({o["kind"].toString().toStdString(), o["text"].toString().toStdString(),
@@ -141,10 +142,14 @@ TEST_F(TopSearches, ManifestExamplesFindSomething) {
       EXPECT_EQ(searched, Demo().Searched());
     } else {
       ASSERT_TRUE(Open(e.catalogue, e.cd));
-      if (e.kind == "section") top().SearchSections(e.text, e.figure);
-      else if (e.kind == "partName") top().SearchPartName(e.text);
-      else if (e.kind == "dcode") top().SearchDCode(e.text);
-      else if (e.kind == "partNumber") top().SearchPartNumber(e.text);
+      if (e.kind == "section")
+        top().SearchSections(e.text, e.figure);
+      else if (e.kind == "partName")
+        top().SearchPartName(e.text);
+      else if (e.kind == "dcode")
+        top().SearchDCode(e.text);
+      else if (e.kind == "partNumber")
+        top().SearchPartNumber(e.text);
       found = e.kind == "pictorialIndex" ? top().BuildPictorialIndex()
               : e.kind == "bookmarks"    ? static_cast<int>(top().ListBookmarks().size())
                                          : top().CountApplicable();
@@ -198,7 +203,8 @@ TEST_F(TopSearches, UnreadableCatalogueFolderIsShownAndTheSearchGoesOn) {
   EXPECT_EQ(static_cast<int>(top().ModelHits().size()), hits);
   ASSERT_EQ(prompts_->shown.size(), 1u);
   EXPECT_EQ(prompts_->shown[0].kind, MsgKind::Error);
-  EXPECT_EQ(prompts_->shown[0].text.rfind((Demo().Broken() / "ZZ9999").string() + ":", 0), 0u) << prompts_->shown[0].text;
+  EXPECT_EQ(prompts_->shown[0].text.rfind((Demo().Broken() / "ZZ9999").string() + ":", 0), 0u)
+      << prompts_->shown[0].text;
 }
 
 // ---- the commands ----------------------------------------------------------------------------
@@ -215,7 +221,9 @@ Result RunCli(std::vector<std::string> args) {
   return {code, out.str(), err.str()};
 }
 
-QJsonArray JsonArray(const std::string& text) { return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array(); }
+QJsonArray JsonArray(const std::string& text) {
+  return QJsonDocument::fromJson(QByteArray::fromStdString(text)).array();
+}
 
 TEST(CliSearch, HitsAsJson) {
   const Result r = RunCli({"search", "--catalogue", "KS2101", "--cd", "A1", "--dcode", "EA1001", "--json"});
@@ -275,7 +283,8 @@ TEST(CliSearch, Failures) {
       {with({"--part-number", "ZZ"}), "No corresponding part numbers exist"},
       {with({"--part-name", "   "}), "Please input search condition"},
       {{"search", "--section", "01"}, "Please input the specific vehicle identification information"},
-      {{"search", "--part-number", "ZZ0070000"}, "No corresponding part numbers exist on the CD or the hard disk, which is currently selected"},
+      {{"search", "--part-number", "ZZ0070000"},
+       "No corresponding part numbers exist on the CD or the hard disk, which is currently selected"},
       {{"search", "--part-number", "ZZ007000"}, "The part number must be 9 digits or more"},
   };
   for (const Case& c : cases) {

@@ -16,9 +16,9 @@ TEST(VinKey, Layout) {
   const Case cases[] = {
       {"BK5P", "123456", "   BK5P    123456"},
       {"JM1BK123", "123456", "JM1BK123   123456"},
-      {" BK5P ", "123456", "   BK5P    123456"},       // model part is trimmed
-      {"ABCDEF", "1", "   ABCDEF       1"},            // 6 characters still get 3 blanks
-      {"ABCDEFG", "12345678", "ABCDEFG  12345678"},    // 7 characters: no blanks in front
+      {" BK5P ", "123456", "   BK5P    123456"},          // model part is trimmed
+      {"ABCDEF", "1", "   ABCDEF       1"},               // 6 characters still get 3 blanks
+      {"ABCDEFG", "12345678", "ABCDEFG  12345678"},       // 7 characters: no blanks in front
       {"ABCDEFGHIJK", "123456789", "ABCDEFGHI23456789"},  // cut to 9, serial keeps its last 8
       {"", "", "                 "},
   };
@@ -82,9 +82,9 @@ TEST(Category, Normalisation) {
     const char* out;  // nullptr = refused
   };
   const Case cases[] = {
-      {"1234567", "012340567"}, {"12345678", "123450678"}, {"123456789", "123456789"},
+      {"1234567", "012340567"},   {"12345678", "123450678"}, {"123456789", "123456789"},
       {"12345-678", "123450678"}, {"1234-567", "012340567"}, {"12345-6789", "123456789"},
-      {"123456", nullptr},      {"1234567890", nullptr},    {"", nullptr},
+      {"123456", nullptr},        {"1234567890", nullptr},   {"", nullptr},
       {"---", nullptr},
   };
   for (const Case& c : cases) {
@@ -94,9 +94,8 @@ TEST(Category, Normalisation) {
   // A register category of 7 or 8 characters is normalised; one that the rule refuses (it
   // loses a "-" and gets too short) is kept as the register has it, like other lengths.
   const std::pair<const char*, const char*> stored[] = {
-      {"1234567", "012340567"}, {"12345678", "123450678"}, {"12345", "12345"},
-      {"1234-56", "1234-56"},   {"123-4567", "012340567"}, {"12-34-56", "12-34-56"},
-      {"-------", "-------"},   {" 1234-56 ", "1234-56"},
+      {"1234567", "012340567"},  {"12345678", "123450678"}, {"12345", "12345"},     {"1234-56", "1234-56"},
+      {"123-4567", "012340567"}, {"12-34-56", "12-34-56"},  {"-------", "-------"}, {" 1234-56 ", "1234-56"},
   };
   for (const auto& [in, out] : stored) EXPECT_EQ(NormaliseStoredCategory(in), out) << in;
 }
@@ -127,10 +126,8 @@ TEST(DisplayForms, YearMonth) {
     const char* shown;  // of 202403
   };
   const Case cases[] = {
-      {"yyyy/mm/dd", '/', "yyyy/mm", "2024/03-"},
-      {"dd/mm/yyyy", '/', "mm/yyyy", "03/2024-"},
-      {"mm/dd/yyyy", '/', "mm/yyyy", "03/2024-"},
-      {"d.m.yy", '.', "m.yy", "3.24-"},
+      {"yyyy/mm/dd", '/', "yyyy/mm", "2024/03-"},    {"dd/mm/yyyy", '/', "mm/yyyy", "03/2024-"},
+      {"mm/dd/yyyy", '/', "mm/yyyy", "03/2024-"},    {"d.m.yy", '.', "m.yy", "3.24-"},
       {"dd-mmm-yyyy", '-', "mmm-yyyy", "Mar-2024-"},
   };
   for (const Case& c : cases) {
