@@ -8,6 +8,7 @@
 #include "common/appenv.h"
 #include "platform/text.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,7 +30,6 @@ constexpr const char* kUsageText =
     "--json prints an array of objects with \"no\", \"displayName\", \"section\", \"figure\", \"note\",\n"
     "\"time\", \"storedTime\" and \"catalogue\".\n";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

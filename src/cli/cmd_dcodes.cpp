@@ -14,6 +14,7 @@
 #include "viewer/search/dcodemessages.h"
 #include "viewer/search/tdatadcode.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,7 +40,6 @@ constexpr const char* kUsageText =
     "\"dcode\", \"partName\", \"partNumber\", \"catalogueNumber\", \"superseded\", \"quantity\" and\n"
     "\"applicable\" (and \"marker\", \"supersededFrom\", \"sectionName\", \"figureName\", \"file\").\n";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A message in the interface language, its line breaks as the terminal wants them.
 std::string Message(const char* context, const char* text) {

@@ -12,6 +12,7 @@
 #include "viewer/reports/estimates.h"
 #include "viewer/reports/printtext.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,7 +41,6 @@ constexpr const char* kUsageText =
     "\"pages\", \"copies\", \"lines\", \"total\" and, outside the home market, \"tax1\", \"tax2\" and\n"
     "\"totalIncludingTax\".\n";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The estimate of the saved job jobNo, or of the lines given (with the vehicle of the options).
 int Estimate(const std::string& jobNo, std::vector<TPartsRec> lines, const VehicleOptions& options,

@@ -14,6 +14,7 @@
 #include "viewer/startup/tdatatop.h"
 
 #include "common/imageview/picture.h"
+#include "platform/qtext.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -44,7 +45,6 @@ constexpr const char* kUsageText =
     "--pdf writes the printed parts text of the figure instead (--with-picture: the picture page\n"
     "first, as \"Image/Text\" prints it); then --json prints \"pdf\" and \"pages\".\n";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const char* KindName(TPartsRowKind k) {
   switch (k) {

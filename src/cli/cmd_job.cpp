@@ -10,6 +10,7 @@
 #include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,7 +40,6 @@ constexpr const char* kUsageText =
 
 constexpr const char* kContext = "tarvo job";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The job number of a number given on the command line ("12" -> "00000012").
 std::optional<std::string> JobNumber(const std::string& text) {

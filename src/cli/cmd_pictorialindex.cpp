@@ -6,6 +6,7 @@
 
 #include "common/appenv.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,7 +26,6 @@ constexpr const char* kUsageText =
     "entry applies to the vehicle (\"-\" when not). --json prints an array of objects with \"level\",\n"
     "\"groupCode\", \"number\", \"name\" and \"applicable\". An empty list: exit code 1.\n";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "viewer/partslist/pricesource.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,7 +50,6 @@ constexpr const char* kUsageText =
     "--json prints one object with \"lines\", \"subtotal\", \"tax1\", \"tax2\", \"total\" and \"note\";\n"
     "amounts are decimal strings.\n";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 struct InputLine {
   int line = 0;        // line of the input (JSON: item number)

@@ -9,6 +9,7 @@
 #include "viewer/core/halfwidth.h"
 #include "viewer/startup/searchmessages.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,7 +33,6 @@ constexpr const char* kUsageText =
     "--part-number searches every catalogue and lists the catalogues. --json prints an array of\n"
     "objects. No hit: the top screen's message on standard error, exit code 1.\n";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void PrintHits(const std::vector<THitListRec>& hits, bool all, bool json, std::ostream& out) {
   if (json) {

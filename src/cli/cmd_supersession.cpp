@@ -7,6 +7,7 @@
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/core/displayforms.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,7 +32,6 @@ constexpr const char* kUsageText =
     "--tree prints the parts list's supersession tree of a line of the part number instead (order\n"
     "quantity N, default 1; section S for the bulletin marks) and the lines \"S/S\" would leave.\n";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "common/appenv.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,7 +25,6 @@ constexpr const char* kUsageText =
     "When several vehicles, plates or customers fit, the choices are listed (with --json as one\n"
     "object with \"choice\", \"typed\" and \"choices\") and the exit code is 2; run again with --choose N.\n";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QJsonArray List(const std::vector<std::string>& v) {
   QJsonArray a;

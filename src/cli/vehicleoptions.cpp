@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/prompter.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +48,6 @@ private:
 // Takes the --choose answer, or lists the choices and declines. With --json the list is one
 // object: {"choice": "vehicle"|"licencePlate"|"customer", "typed": ..., "choices": [...]}, each
 // choice numbered as --choose takes it.
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "platform/qtext.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,7 +12,6 @@ namespace fs = std::filesystem;
 namespace tarvo::platform {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QStringList Args(const std::vector<std::string>& args) {
   QStringList list;

@@ -1,4 +1,5 @@
 #include "mkcd/cdbuilder.h"
+#include "platform/qtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,7 +10,6 @@
 namespace tarvo::cdbuilder {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QJsonArray Strings(const std::vector<std::string>& v) {
   QJsonArray a;

@@ -2,6 +2,7 @@
 
 #include "viewer/browse/moneytext.h"
 #include "viewer/core/vehiclecodes.h"
+#include "platform/qtext.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -10,7 +11,6 @@ namespace tarvo {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kLongNumber = 12;  // longer numbers wrap in column 1
 

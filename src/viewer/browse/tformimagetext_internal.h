@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/prompter.h"
+#include "platform/qtext.h"
 
 #include <QString>
 
@@ -11,7 +12,6 @@
 
 namespace tarvo::imagetext_form {
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A message of the screen (already translated) through the prompter.
 inline void Inform(const QString& text) { ShowMessage(MsgKind::Info, "", text.toStdString()); }

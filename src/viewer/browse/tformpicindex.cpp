@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -55,7 +56,6 @@ private:
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const QColor kHatch(0, 255, 255);  // aqua
 const QColor kFrame(255, 255, 0);  // yellow

@@ -5,6 +5,7 @@
 #include "viewer/core/displayforms.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/partslist/typedprice.h"
+#include "platform/qtext.h"
 
 #include <QStringList>
 
@@ -15,7 +16,6 @@ namespace tarvo {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString MoneyQ(Money m) { return Q(browse::MoneyText(m)); }
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;

@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -23,7 +24,6 @@ namespace {
 
 constexpr const char* kContext = "TFormJobList";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString ShortDate(const std::string& iso) {
   const QDate d = QDate::fromString(Q(iso), Qt::ISODate);

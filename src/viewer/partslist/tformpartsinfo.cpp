@@ -1,6 +1,7 @@
 #include "viewer/partslist/tformpartsinfo.h"
 
 #include "viewer/partslist/tformsshistory.h"
+#include "platform/qtext.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +24,6 @@ TPartsInfoHandlers& Handlers() {
   return handlers;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "common/appenv.h"
 #include "common/report/reportprint.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -38,7 +39,6 @@ namespace {
 
 constexpr const char* kContext = "TFormPartsList";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString MoneyQ(Money m) { return Q(browse::MoneyText(m)); }
 
 void ShowError(const std::exception& e) { ShowMessage(MsgKind::Error, "", e.what()); }

@@ -5,6 +5,7 @@
 #include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +18,6 @@ namespace tarvo {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string Trimmed(const QLineEdit* e) { return e->text().trimmed().toStdString(); }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -13,7 +14,6 @@ namespace tarvo {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString M(Money m) { return Q(browse::MoneyText(m)); }
 std::string Trimmed(const std::string& s) { return Q(s).trimmed().toStdString(); }
 

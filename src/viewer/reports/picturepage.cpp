@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "viewer/browse/imagetextrecords.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -15,7 +16,6 @@
 namespace tarvo {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string Trim(const std::string& s) { return Q(s).trimmed().toStdString(); }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +14,6 @@ namespace tarvo {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr double kRow = 5.5;
 

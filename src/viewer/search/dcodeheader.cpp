@@ -2,6 +2,7 @@
 
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,7 +11,6 @@
 namespace tarvo {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QLineEdit* ReadOnly(QWidget* parent, const char* name, int width) {
   auto* e = new QLineEdit(parent);

@@ -3,11 +3,11 @@
 #include "viewer/core/displayforms.h"
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/partslist/tdatapartslist.h"
+#include "platform/qtext.h"
 
 namespace tarvo {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 int TDCodeSelRows::ShownQty(const TSrchListRec& line) { return TDataPartsList::ScaledQuantity(line.Qty, line.Ratio); }

@@ -1,6 +1,7 @@
 #include "viewer/search/prevlistrows.h"
 
 #include "viewer/core/vehiclecodes.h"
+#include "platform/qtext.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -8,7 +9,6 @@
 namespace tarvo {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TPrevListLayout PrevListLayout(TPrevListMode mode, bool homeMarket) {

@@ -3,13 +3,13 @@
 #include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QPushButton>
 
 namespace tarvo {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TFormHitList::TFormHitList(TDataTop& top, TScreenRouter& router, QWidget* parent)

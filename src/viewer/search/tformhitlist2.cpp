@@ -2,6 +2,7 @@
 
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
+#include "platform/qtext.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +17,6 @@
 namespace tarvo {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Catalogue hits: by car name (with case), then the later production period, model year and
 // catalogue number first (without case).

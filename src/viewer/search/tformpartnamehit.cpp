@@ -5,6 +5,7 @@
 #include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "platform/qtext.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -18,7 +19,6 @@
 namespace tarvo {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TFormPartNameHit::TFormPartNameHit(TDataTop& top, TScreenRouter& router, QWidget* parent)

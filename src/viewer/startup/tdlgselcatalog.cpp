@@ -3,6 +3,7 @@
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
 #include "platform/prompter.h"
+#include "platform/qtext.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +17,6 @@
 namespace tarvo {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TDlgSelCatalog::TDlgSelCatalog(TDataTop& top, QWidget* parent) : Retranslating<QDialog>(parent), top_(top) {

@@ -16,6 +16,7 @@
 #include "viewer/startup/tformaic.h"
 #include "viewer/startup/tformcdinfo.h"
 #include "viewer/startup/tformtop_internal.h"
+#include "platform/qtext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,7 +50,6 @@ namespace tbl = db::tbl;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QLineEdit* e) { return e->text().toStdString(); }
 bool Blank(const QLineEdit* e) { return e->text().trimmed().isEmpty(); }
 
