@@ -66,12 +66,13 @@ function(tarvo_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARVO_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
-# tarvo_add_subdirs(<dir>...) : adds each folder that has a build file, so a folder being
-# written in parallel does not break configuration of the others.
+# tarvo_add_subdirs(<dir>...) : adds each folder; a folder without a build file is an error, so
+# that a misspelt or missing folder never drops a library without a word.
 function(tarvo_add_subdirs)
   foreach(d ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt)
-      add_subdirectory(${d})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${d}: no CMakeLists.txt (a folder named in the build must exist)")
     endif()
+    add_subdirectory(${d})
   endforeach()
 endfunction()
