@@ -20,6 +20,11 @@
 #include "viewer/reports/printtext.h"
 #include "common/report/reportprint.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/core/navigation.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +52,6 @@ namespace tarvo {
 
 using imagetext_form::Guarded;
 using imagetext_form::Inform;
-using imagetext_form::Q;
 
 namespace {
 
@@ -298,7 +302,7 @@ void TFormImageText::RetranslateUi() {
   UpdateCaption();
 }
 
-void TFormImageText::UpdateCaption() { setWindowTitle(tr("Catalog Image/Text") + u' ' + Q(top_.Caption())); }
+void TFormImageText::UpdateCaption() { setWindowTitle(tr("Catalog Image/Text") + u' ' + Q(top_.Display().Caption())); }
 
 void TFormImageText::showEvent(QShowEvent* event) {
   Retranslating<QWidget>::showEvent(event);
@@ -351,9 +355,9 @@ void TFormImageText::PrepareVisit() {
   BackBtn->setDefault(!normal);
   BookmarkSrchItem->setEnabled(normal);
   if (normal) {
-    const bool vehicle = !top_.ModelCodes().empty();
+    const bool vehicle = !top_.Vehicle().ModelCodes().empty();
     wMatchOn->setEnabled(vehicle);
-    wMatchOn->setChecked(vehicle && top_.Job().Identified);
+    wMatchOn->setChecked(vehicle && top_.Vehicle().Job().Identified);
     top_.NavStack().Push(TScreenKind::ImageText, true);
   }
 }
@@ -363,7 +367,7 @@ void TFormImageText::OpenVisit(bool fromHits) {
   int index = -1;
   Guarded([&] {
     if (fromHits) {
-      TSearchLists& lists = top_.SearchLists();
+      TSearchLists& lists = top_.Searches().Lists();
       for (int position : lists.Chosen) {
         if (position < 0 || position >= static_cast<int>(lists.Hits.size())) continue;
         const THitListRec& hit = lists.Hits[static_cast<std::size_t>(position)];
@@ -385,7 +389,7 @@ void TFormImageText::OpenVisit(bool fromHits) {
   FillList();
   if (index < 0) index = SelectCmb->currentIndex();
   data_.SingleEntryMode = data_.Entries().size() == 1;
-  top_.SearchLists().SectionHits.clear();
+  top_.Searches().Lists().SectionHits.clear();
   ShowEntry(index);
 }
 
@@ -433,7 +437,7 @@ bool TFormImageText::NetPrices() const { return source_->NetPrices; }
 
 std::filesystem::path TFormImageText::PictureFolder() const {
   const std::filesystem::path cd =
-      top_.CdFolder().empty() ? top_.RootDB().folder() : std::filesystem::path(top_.CdFolder());
+      top_.Connections().CdFolder().empty() ? top_.Connections().RootDB().folder() : std::filesystem::path(top_.Connections().CdFolder());
   return cd / "image";
 }
 
@@ -507,9 +511,9 @@ void TFormImageText::RebuildGrid() {
 
 void TFormImageText::MarkPendingHits(TImgTxtListItem& entry) {
   if (!entry.PendingHits) return;
-  const TSearchKind kind = top_.Job().SearchKind;
+  const TSearchKind kind = top_.Vehicle().Job().SearchKind;
   if (kind != TSearchKind::PartName && kind != TSearchKind::DCode && kind != TSearchKind::PartNumber) return;
-  for (const THitListRec& hit : top_.SearchLists().Hits) {
+  for (const THitListRec& hit : top_.Searches().Lists().Hits) {
     if (hit.Selected == kHitNotChosen || hit.Section != entry.SectionNo || hit.Figure != entry.IllustNo) continue;
     const std::string dcode = WithoutHyphens(hit.DCode);
     const auto& rows = data_.Rows();
@@ -670,12 +674,12 @@ void TFormImageText::Next() {
 // Single-entry mode: Prev and Next walk a list of section hits, round at both ends.
 void TFormImageText::StepHits(int direction) {
   if (lastIndex_ < 0) return;
-  TSearchLists& lists = top_.SearchLists();
-  const bool searchList = top_.Job().SearchKind == TSearchKind::AllSections;
+  TSearchLists& lists = top_.Searches().Lists();
+  const bool searchList = top_.Vehicle().Job().SearchKind == TSearchKind::AllSections;
   std::vector<THitListRec>& hits = searchList ? lists.Hits : lists.SectionHits;
   if (!searchList && hits.empty()) {
     lists.BookmarkMode = true;
-    if (!Guarded([&] { top_.SearchSections(""); })) return;
+    if (!Guarded([&] { top_.Searches().SearchSections(""); })) return;
   }
   const TImgTxtListItem& shown = data_.Entries()[static_cast<std::size_t>(lastIndex_)];
   const int count = static_cast<int>(hits.size());
@@ -685,7 +689,7 @@ void TFormImageText::StepHits(int direction) {
         hits[static_cast<std::size_t>(i)].Figure == shown.IllustNo)
       start = i;
   if (start < 0) return;
-  const bool narrowing = top_.Job().Identified;
+  const bool narrowing = top_.Vehicle().Job().Identified;
   int chosen = -1;
   for (int step = 1; step < count && chosen < 0; ++step) {
     const int i = ((start + direction * step) % count + count) % count;
@@ -705,18 +709,18 @@ void TFormImageText::MatchOn(bool checked) {
     wMatchOn->setChecked(!checked);
     return;
   }
-  top_.Job().Identified = checked;
+  top_.Vehicle().Job().Identified = checked;
   if (lastIndex_ >= 0) ShowEntry(lastIndex_);
 }
 
 void TFormImageText::AllSectionsIndex() {
   if (!CommitSelections()) return;
-  TSearchLists& lists = top_.SearchLists();
-  if (lists.Hits.empty() || top_.Job().SearchKind != TSearchKind::AllSections) {
+  TSearchLists& lists = top_.Searches().Lists();
+  if (lists.Hits.empty() || top_.Vehicle().Job().SearchKind != TSearchKind::AllSections) {
     lists.Hits.clear();
     lists.Chosen.clear();
     lists.BookmarkMode = false;
-    if (!Guarded([&] { top_.SearchSections(""); })) return;
+    if (!Guarded([&] { top_.Searches().SearchSections(""); })) return;
   }
   router_.ShowHitList(true);
 }
@@ -785,7 +789,7 @@ void TFormImageText::Back() {
 void TFormImageText::Original() { SectImg->ShowFitted(); }
 
 void TFormImageText::AIC() {
-  if (top_.Job().Vin.empty()) {
+  if (top_.Vehicle().Job().Vin.empty()) {
     Inform(tr("Please specify VIN"));
     return;
   }
