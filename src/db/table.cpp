@@ -22,6 +22,14 @@ Table::Table(std::shared_ptr<detail::DatabaseState> db, std::shared_ptr<detail::
 
 namespace {
 
+// Resets a statement of a cached handle however its reading ends: a statement left stepping
+// (after a value that does not fit its field, or a visitor that throws) would hold its read lock
+// on the file for as long as the handle stays cached, and every writer would wait for it.
+struct ResetOnExit {
+  sqlite3_stmt* st;
+  ~ResetOnExit() { sqlite3_reset(st); }
+};
+
 // Runs a prepared statement to completion (writes); returns sqlite3_changes.
 std::int64_t runWrite(detail::Handle& h, sqlite3_stmt* st, const std::string& table) {
   const int rc = sqlite3_step(st);
@@ -68,17 +76,14 @@ void needWritable(const detail::DatabaseState& db, const detail::Handle& h, cons
 std::optional<Record> fetchOne(detail::Handle& h, const detail::FileTable& ft, const Built& b,
                                const std::string& table) {
   sqlite3_stmt* st = h.prepare(b.sql);
+  const ResetOnExit reset{st};
   for (std::size_t i = 0; i < b.params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, b.params[i]);
   std::optional<Record> out;
   const int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW)
     out = readRecord(ft, st);
-  else if (rc != SQLITE_DONE) {
-    std::string msg = sqlite3_errmsg(h.db);
-    sqlite3_reset(st);
-    throw DbError("Table " + table + ": " + msg);
-  }
-  sqlite3_reset(st);
+  else if (rc != SQLITE_DONE)
+    throw DbError("Table " + table + ": " + sqlite3_errmsg(h.db));
   return out;
 }
 
@@ -96,6 +101,7 @@ std::size_t Table::forEach(const Select& select, const std::function<bool(const 
   return withTable(*db_, tx_, name_, [&](detail::Handle& h, const detail::FileTable& ft) {
     Built b = buildSelect(ft, select, {}, {}, 0);
     sqlite3_stmt* st = h.prepare(b.sql);
+    const ResetOnExit reset{st};
     for (std::size_t i = 0; i < b.params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, b.params[i]);
     std::size_t n = 0;
     int rc;
@@ -107,12 +113,7 @@ std::size_t Table::forEach(const Select& select, const std::function<bool(const 
         break;
       }
     }
-    if (rc != SQLITE_DONE) {
-      std::string msg = sqlite3_errmsg(h.db);
-      sqlite3_reset(st);
-      throw DbError("Table " + name_ + ": " + msg);
-    }
-    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) throw DbError("Table " + name_ + ": " + sqlite3_errmsg(h.db));
     return n;
   });
 }

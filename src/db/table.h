@@ -104,7 +104,9 @@ private:
 using FieldValues = std::vector<std::pair<std::string, Value>>;
 
 // One record as read. Values are typed by the file's field types: Alpha, Timestamp, Date and
-// Memo -> text; Short -> integer; Currency -> Money.
+// Memo -> text; Short -> integer; Currency -> Money. A stored value that does not fit its type
+// (another tool may have written it), such as a Short beyond -32768..32767, fails the read with
+// a DbError naming table and field.
 class Record {
 public:
   Record() = default;

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "support/scratch.h"
 
@@ -164,6 +166,61 @@ std::string keys(const std::vector<Record>& rs) {
   return s;
 }
 }  // namespace
+
+// Values that another tool wrote into the file: read by the field's type, and a value the type
+// cannot hold fails the read with a message naming table and field, never wrapped.
+TEST_F(TableFixture, StoredValuesAreCheckedOnReading) {
+  struct Case {
+    const char* field;
+    const char* stored;         // SQL literal
+    std::optional<Value> read;  // nullopt: the read fails
+    const char* error = "";
+  };
+  const Case cases[] = {
+      {"K2", "32767", Value(32767)},
+      {"K2", "-32768", Value(-32768)},
+      {"K2", "'12'", Value(12)},
+      {"K2", "32768", std::nullopt, "32768 is outside the 16-bit range"},
+      {"K2", "65535", std::nullopt, "16-bit"},
+      {"K2", "-32769", std::nullopt, "16-bit"},
+      {"K2", "1099511627776", std::nullopt, "16-bit"},
+      {"K2", "'70000'", std::nullopt, "16-bit"},
+      {"K2", "'x'", std::nullopt, "whole number"},
+      {"AMT", "922337203685478", std::nullopt, "amount out of range"},
+  };
+  Table t = db.table("BTCETST");
+  // Another tool's write, at once: a read lock left behind by a failed read would fail it.
+  const auto writeRaw = [&](const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "BTCETST.DB").c_str(), &h), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_close(h);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.stored);
+    writeRaw("DELETE FROM BTCETST");
+    writeRaw(std::string("INSERT INTO BTCETST (K1, ") + c.field + ") VALUES ('A', " + c.stored + ")");
+    if (c.read) {
+      EXPECT_EQ(t.first()->value(c.field), *c.read);
+      continue;
+    }
+    for (const auto& read : std::vector<std::function<void()>>{
+             [&] { t.first(); }, [&] { t.read(); }, [&] { t.forEach({}, [](const Record&) { return true; }); }}) {
+      try {
+        read();
+        ADD_FAILURE() << "read accepted";
+      } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::string("Table BTCETST, field ") + c.field), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+      }
+    }
+  }
+  // Nor does a visitor that throws.
+  writeRaw("INSERT INTO BTCETST (K1) VALUES ('B')");
+  EXPECT_THROW(t.forEach({}, [](const Record&) -> bool { throw std::runtime_error("stop"); }), std::runtime_error);
+  writeRaw("DELETE FROM BTCETST");
+}
 
 TEST_F(TableFixture, ReadsInIndexOrderWithRanges) {
   Table t = db.table("BTCETST");

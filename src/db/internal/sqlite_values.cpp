@@ -36,10 +36,17 @@ Value readField(std::string_view table, const FieldDef& f, sqlite3_stmt* st, int
   const int t = sqlite3_column_type(st, i);
   if (t == SQLITE_NULL) return Value();
   switch (f.type) {
-    case FieldType::Short:
-      if (t == SQLITE_INTEGER) return Value(sqlite3_column_int64(st, i));
-      if (auto n = parseInteger(columnText(st, i))) return Value(*n);
-      fieldError(table, f.name, "stored value is not a whole number");
+    case FieldType::Short: {
+      // Another tool may have stored any number here: a value beyond 16 bits would wrap when the
+      // caller keeps it in its 16-bit field.
+      const std::optional<std::int64_t> n = t == SQLITE_INTEGER
+                                                ? std::optional<std::int64_t>(sqlite3_column_int64(st, i))
+                                                : parseInteger(columnText(st, i));
+      if (!n) fieldError(table, f.name, "stored value is not a whole number");
+      if (*n < -32768 || *n > 32767)
+        fieldError(table, f.name, "stored value " + std::to_string(*n) + " is outside the 16-bit range -32768..32767");
+      return Value(*n);
+    }
     case FieldType::Currency: {
       if (t == SQLITE_INTEGER) {
         const std::int64_t n = sqlite3_column_int64(st, i);

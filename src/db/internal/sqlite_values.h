@@ -22,7 +22,7 @@ std::string columnText(sqlite3_stmt* st, int i);
 
 // Column i (0-based) of the current row read as field `f`: Short -> integer, Currency -> Money,
 // every other type -> text; SQL null -> null. A stored value that does not fit the field type
-// throws DbError naming table and field.
+// (also a Short beyond -32768..32767) throws DbError naming table and field.
 Value readField(std::string_view table, const FieldDef& f, sqlite3_stmt* st, int i);
 
 }  // namespace tarvo::db::detail
