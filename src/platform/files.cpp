@@ -234,6 +234,11 @@ TreeCopyResult CopyTree(const fs::path& fromDir, const fs::path& toDir, const Tr
   return r;
 }
 
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 std::optional<fs::path> FindNoCase(const fs::path& folder, const fs::path& relative) {
   if (relative.is_absolute()) return std::nullopt;
   std::error_code ec;
@@ -242,10 +247,7 @@ std::optional<fs::path> FindNoCase(const fs::path& folder, const fs::path& relat
   for (const fs::path& part : relative) {
     std::string name = part.string();
     if (name.empty() || name == ".") continue;
-    if (name == "..") {
-      cur /= name;
-      continue;
-    }
+    if (name == "..") return std::nullopt;
     if (fs::exists(fs::symlink_status(cur / name, ec))) {
       cur /= name;
       continue;

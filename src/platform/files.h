@@ -48,8 +48,14 @@ struct TreeCopyResult {
 TreeCopyResult CopyTree(const std::filesystem::path& fromDir, const std::filesystem::path& toDir,
                         const TreeCopyOptions& options = {});
 
+// Whether a file or folder name read from a table or an imported file is a single plain name:
+// false for an empty name, ".", "..", and a name holding '/', '\\' or a NUL (so also for an
+// absolute path). Such a name must never be joined to a folder.
+bool IsPlainName(std::string_view name);
+
 // Finds `relative` (one name or several components) inside folder, each component matched
-// without regard to case (an exact match wins). The real path, or nullopt when missing.
+// without regard to case (an exact match wins). The real path, or nullopt when missing. The
+// look-up stays inside folder: an absolute path or a ".." component gives nullopt.
 std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& folder,
                                                 const std::filesystem::path& relative);
 

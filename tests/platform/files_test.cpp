@@ -194,6 +194,8 @@ TEST(FindNoCase, LooksUpEachComponent) {
       {"both/b", "both/b"},  // the exact spelling wins over another folder of the same name
       {"BOTH/a", "Both/a"},
       {"/etc", std::nullopt},
+      {"image/../AB_123", std::nullopt},  // never leaves a folder it entered, nor the folder itself
+      {"IMAGE/../../", std::nullopt},
   };
   for (const Case& c : cases) {
     std::optional<fs::path> found = FindNoCase(dir.path(), c.relative);
@@ -203,6 +205,21 @@ TEST(FindNoCase, LooksUpEachComponent) {
       EXPECT_EQ(found, std::nullopt) << c.relative;
   }
   EXPECT_EQ(FindNoCase(dir / "missing", "x"), std::nullopt);
+  EXPECT_EQ(FindNoCase(dir / "IMAGE", "../AB_123"), std::nullopt);
+}
+
+TEST(IsPlainName, OnlyASingleNameOfAFolder) {
+  struct Case {
+    std::string name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"P110001", true},      {"BTCEVER.DAT", true}, {"..x", true},
+      {"a b", true},          {"", false},           {".", false},
+      {"..", false},          {"../x", false},       {"K01/K010001", false},
+      {"/etc/passwd", false}, {"..\\x", false},      {std::string("a\0b", 3), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPlainName(c.name), c.plain) << c.name;
 }
 
 TEST(RemoveTree, RemovesReadOnlyTreesWithoutFollowingLinks) {

@@ -60,7 +60,7 @@ struct Fetched {
 
 Fetched FetchPicture(const std::filesystem::path& folder, const std::string& fileName) {
   Fetched f;
-  if (fileName.empty()) return f;
+  if (!platform::IsPlainName(fileName)) return f;
   const std::filesystem::path relative = std::filesystem::path(fileName.substr(0, 3)) / (fileName + ".TIF");
   const std::optional<std::filesystem::path> file = platform::FindNoCase(folder, relative);
   if (!file) return f;

@@ -40,7 +40,8 @@ public:
   // The picture of an entry: <folder>/<first three characters of the file name>/<file name>.TIF
   // (names matched without case). When the file exists it is loaded, scrolled to the top left,
   // fitted, converted to 4 bits per pixel when it has fewer, and left in zoom mode at the fitted
-  // zoom; true. False (and no picture shown) when the name is empty or the file is missing.
+  // zoom; true. False (and no picture shown) when the name is not a single plain name
+  // (platform::IsPlainName: a name from the tables never leads out of the folder) or the file is missing.
   // A file that exists but cannot be decoded throws std::runtime_error with the reason.
   bool LoadEntryPicture(const std::filesystem::path& pictureFolder, const std::string& fileName);
   // Starts finding and decoding that picture on a worker thread, so that it overlaps what the

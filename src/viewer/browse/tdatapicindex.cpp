@@ -268,7 +268,7 @@ std::filesystem::path TDataPicIndex::PictureFolder() const {
 }
 
 std::optional<std::filesystem::path> TDataPicIndex::PicturePath(const std::string& file) const {
-  if (file.empty()) return std::nullopt;
+  if (!platform::IsPlainName(file)) return std::nullopt;
   return platform::FindNoCase(PictureFolder(), std::filesystem::path(file.substr(0, 3)) / (file + ".TIF"));
 }
 

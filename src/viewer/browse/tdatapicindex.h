@@ -128,7 +128,7 @@ public:
   // The picture folder: the CD's folder with "image" appended.
   std::filesystem::path PictureFolder() const;
   // <folder>/<first three characters>/<file>.TIF, names matched without case; nullopt when the
-  // name is empty or the file is missing.
+  // name is not a single plain name (platform::IsPlainName) or the file is missing.
   std::optional<std::filesystem::path> PicturePath(const std::string& file) const;
 
   // ---- switches ---------------------------------------------------------------------------------

@@ -52,7 +52,7 @@ void PaintPicturePage(QPainter& painter, const QRect& page, const QFont& font, c
 }
 
 std::optional<TPicture> LoadPrintPicture(const std::filesystem::path& folder, const std::string& fileName) {
-  if (fileName.empty()) return std::nullopt;
+  if (!platform::IsPlainName(fileName)) return std::nullopt;
   const std::filesystem::path relative = std::filesystem::path(fileName.substr(0, 3)) / (fileName + ".TIF");
   const std::optional<std::filesystem::path> file = platform::FindNoCase(folder, relative);
   if (!file) return std::nullopt;

@@ -26,8 +26,8 @@ void PaintPicturePage(QPainter& painter, const QRect& page, const QFont& font, c
                       const QString& sectionLine, const TPicture& picture, const QString& notice);
 
 // The entry's picture as it is printed: <folder>/<first three characters>/<name>.TIF (names
-// matched without case), fewer than 4 bits per pixel taken as 4. nullopt when there is no file or
-// it cannot be decoded.
+// matched without case), fewer than 4 bits per pixel taken as 4. nullopt when the name is not a single
+// plain name (platform::IsPlainName), when there is no file or it cannot be decoded.
 std::optional<TPicture> LoadPrintPicture(const std::filesystem::path& pictureFolder, const std::string& fileName);
 
 // "Model/Year:<car names> <model year>", led by the licence plate, the customer's name or the VIN

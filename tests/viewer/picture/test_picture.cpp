@@ -2,6 +2,7 @@
 // test and its rounding, hover hints, clicks, the rubber band, ticked-part highlights, the
 // current group's outline and the printed picture page.
 #include "viewer/browse/imagetextpicture.h"
+#include "viewer/reports/picturepage.h"
 
 #include "mkcd/tiffwriter.h"
 #include "support/app.h"
@@ -154,6 +155,26 @@ TEST_F(ShownPicture, NoPictureWithoutNameOrFileAndAnUnreadableFileThrows) {
     if (prefetch) picture_->PrefetchEntryPicture(folder_.path(), "K010009");
     EXPECT_THROW(picture_->LoadEntryPicture(folder_.path(), "K010009"), std::runtime_error);
     EXPECT_FALSE(picture_->PictureLoaded());
+  }
+}
+
+// A picture name comes from the catalogue's tables: whatever it holds, neither the screen nor the
+// printed page reads a file outside the CD's picture folder. "../x" would be
+// <cd>/image/../../x.TIF, a picture beside the CD.
+TEST_F(ShownPicture, NamesFromTheTablesNeverLeadOutOfThePictureFolder) {
+  const fs::path cdPictures = folder_ / "cd" / "image";
+  fs::create_directories(cdPictures / "K01");
+  WriteTiff(PalettePicture(400, 300, 16), cdPictures / "K01" / "K010004.TIF", 4, TiffCompression::PackBits);
+  WriteTiff(PalettePicture(400, 300, 16), folder_ / "x.TIF", 4, TiffCompression::PackBits);
+  ASSERT_TRUE(picture_->LoadEntryPicture(cdPictures, "K010004"));
+  ASSERT_TRUE(LoadPrintPicture(cdPictures, "K010004").has_value());
+  for (const std::string& name : {std::string("../x"), (folder_ / "x").string()}) {
+    for (const bool prefetch : {false, true}) {
+      if (prefetch) picture_->PrefetchEntryPicture(cdPictures, name);
+      EXPECT_FALSE(picture_->LoadEntryPicture(cdPictures, name)) << name;
+      EXPECT_FALSE(picture_->HasPicture()) << name;
+    }
+    EXPECT_FALSE(LoadPrintPicture(cdPictures, name).has_value()) << name;
   }
 }
 
