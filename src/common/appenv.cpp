@@ -22,7 +22,118 @@ TAppEnv* g_appEnv = nullptr;
 
 std::string DataPathKey(int n) { return "DataPath" + std::to_string(n); }
 
+template <typename T>
+constexpr SettingKey Key(std::string_view section, std::string_view key, SettingType type, std::string_view fallback,
+                         T TAppEnv::*member, unsigned flags = kKeySaved, std::optional<OptionalKey> optional = {}) {
+  return SettingKey{section, key, key, type, fallback, member, flags, optional};
+}
+
+using enum SettingType;
+constexpr unsigned kNotSaved = 0;
+
+// Load order; the "Tax" flags come after "Country" (which clears them in Japan) and before the
+// rates (which only their flag switches on).
+constexpr SettingKey kKeys[] = {
+    Key(kExecEnv, "CS", Text, "", &TAppEnv::CS),
+    Key(kExecEnv, "InstallPath", Folder, "", &TAppEnv::InstallPath, kNotSaved),
+    Key(kExecEnv, "SavePath", Folder, "", &TAppEnv::SavePath),
+    Key(kExecEnv, "LocalPath", Folder, "", &TAppEnv::LocalPath),
+    Key(kExecEnv, "BkupFlg", Text, "Y", &TAppEnv::BkupFlg),
+    Key(kExecEnv, "BkupDir", Folder, "", &TAppEnv::BkupDir),
+    Key(kExecEnv, "BulletinFlg", Text, "N", &TAppEnv::BulletinFlg, kKeySaved, OptionalKey::BulletinFlg),
+    Key(kExecEnv, "BulletinDir", Folder, "", &TAppEnv::BulletinDir, kKeySaved, OptionalKey::BulletinDir),
+    Key(kExecEnv, "ImportPath", Folder, "", &TAppEnv::ImportPath, kNotSaved),
+    Key(kExecEnv, "RLType", Text, "O", &TAppEnv::RLType),
+    Key(kExecEnv, "RLKind", Text, "L", &TAppEnv::RLKind, kNotSaved),  // SaveSteeringSide
+    SettingKey{kExecEnv, "DataPath", "DataPaths", DataPaths, "", &TAppEnv::DataPaths, kKeySaved, {}},
+    Key(kOption, "Renkei", Text, "", &TAppEnv::Renkei),
+    Key(kOption, "Hiseibi", Text, "", &TAppEnv::Hiseibi),
+    Key(kOption, "Group", Text, "A", &TAppEnv::Group, kNotSaved),
+    Key(kOption, "ImportAllCD", Text, "N", &TAppEnv::ImportAllCD, kNotSaved, OptionalKey::ImportAllCD),
+    Key(kOption, "PicIdxRatio", Int, "-1", &TAppEnv::PicIdxRatio, kNotSaved, OptionalKey::PicIdxRatio),
+    Key(kOption, "VIN_FIELD", Text, "", &TAppEnv::VIN_FIELD, kNotSaved, OptionalKey::VIN_FIELD),
+    Key(kLocale, "Country", Text, "", &TAppEnv::Country),
+    Key({}, "VinFieldMode", Derived, "", &TAppEnv::VinFieldMode, kNotSaved),
+    Key(kTax, "Tax1Flag", Text, "0", &TAppEnv::Tax1Flag),
+    Key(kTax, "Tax2Flag", Text, "0", &TAppEnv::Tax2Flag),
+    Key(kTax, "Tax2onTax1", Text, "0", &TAppEnv::Tax2onTax1),
+    Key(kTax, "Rounding", Text, "0", &TAppEnv::Rounding),
+    Key(kTax, "SignificantFigure", Int, "0", &TAppEnv::SignificantFigure),
+    Key(kTax, "Tax1Rate", Rate, "0", &TAppEnv::Tax1Rate),
+    Key(kTax, "Tax2Rate", Rate, "0", &TAppEnv::Tax2Rate),
+    Key(kOption, "SleepTime", Int, "0", &TAppEnv::SleepTime, kNotSaved),
+    Key(kOption, "PaperSize", Int, "9", &TAppEnv::PaperSize),
+    Key(kLocale, "Language1", Text, "", &TAppEnv::Language1),
+    Key(kLocale, "Language2", Text, "", &TAppEnv::Language2),
+    Key(kLocale, "SIMUKE", Text, "TJB", &TAppEnv::SIMUKE, kNotSaved),
+    Key(kExternal, "External", Text, "0", &TAppEnv::External),
+    Key(kExternal, "BDEAlias", Text, "", &TAppEnv::BDEAlias),
+    Key(kExternal, "UserID", Text, "", &TAppEnv::UserID),
+    Key(kExternal, "Password", Text, "", &TAppEnv::Password, kKeySaved | kKeySecret),
+    Key(kExternal, "Price", Text, "0", &TAppEnv::Price),
+    Key(kExternal, "SuperSession", Text, "0", &TAppEnv::SuperSession),
+    Key(kLocal, "SupersessionPath", Text, "", &TAppEnv::SupersessionPath),
+    Key(kLocal, "LocalPartsPath", Text, "", &TAppEnv::LocalPartsPath),
+    Key(kLocal, "PricePath", Text, "", &TAppEnv::PricePath),
+    Key(kLocal, "BulletinPath", Text, "", &TAppEnv::BulletinPath),
+    Key(kLocal, "MemoPath", Text, "", &TAppEnv::MemoPath),
+    Key(kLocal, "LicencePlatePath", Text, "", &TAppEnv::LicencePlatePath),
+    Key(kLocal, "CustomerNamePath", Text, "", &TAppEnv::CustomerNamePath),
+};
+
+template <typename T>
+T& Member(TAppEnv& env, const SettingKey& k) {
+  return env.*std::get<T TAppEnv::*>(k.member);
+}
+template <typename T>
+const T& Member(const TAppEnv& env, const SettingKey& k) {
+  return env.*std::get<T TAppEnv::*>(k.member);
+}
+
+// Sets the member from text as the file holds it; text that does not read as the type gives the
+// default.
+void SetFromText(TAppEnv& env, const SettingKey& k, std::string_view text) {
+  switch (k.type) {
+    case Text:
+      Member<std::string>(env, k) = std::string(text);
+      break;
+    case Folder:
+      Member<std::string>(env, k) = WithoutTrailingDelimiter(text);
+      break;
+    case Int:
+      Member<std::int32_t>(env, k) = ParseInt32(text).value_or(ParseInt32(k.fallback).value_or(0));
+      break;
+    case Rate:
+      Member<float>(env, k) = ParseRate(text).value_or(ParseRate(k.fallback).value_or(0.0f));
+      break;
+    case DataPaths:
+      Member<std::vector<DataPathEntry>>(env, k).clear();
+      break;
+    case Derived:
+      Member<bool>(env, k) = false;
+      break;
+  }
+}
+
 }  // namespace
+
+std::span<const SettingKey> SettingKeys() { return kKeys; }
+
+std::string SettingText(const TAppEnv& env, const SettingKey& k) {
+  switch (k.type) {
+    case Text:
+    case Folder:
+      return Member<std::string>(env, k);
+    case Int:
+      return std::to_string(Member<std::int32_t>(env, k));
+    case Rate:
+      return FormatRate(Member<float>(env, k));
+    case DataPaths:
+    case Derived:
+      break;
+  }
+  return {};
+}
 
 const char* ProgramFileName(AppProgram program) {
   switch (program) {
@@ -149,6 +260,7 @@ void TAppEnv::ResetToDefaults() {
   const AppProgram program = program_;
   const std::filesystem::path file = std::move(file_);
   *this = TAppEnv(program, file, NoLoad{});
+  for (const SettingKey& k : kKeys) SetFromText(*this, k, k.fallback);
 }
 
 std::string TAppEnv::StartLanguage() const {
@@ -165,159 +277,67 @@ std::optional<std::string> TAppEnv::DataPathOf(std::string_view cdId) const {
 
 void TAppEnv::LoadSettings() {
   ResetToDefaults();
-  const auto& f = file_;
-  auto str = [&f](std::string_view section, std::string_view key, std::string_view def) {
-    return platform::GetProfileString(f, section, key, def);
-  };
-  auto folder = [&](std::string_view section, std::string_view key) {
-    return WithoutTrailingDelimiter(str(section, key, ""));
-  };
-  auto integer = [&](std::string_view section, std::string_view key, std::string_view def, std::int32_t fallback) {
-    return ParseInt32(str(section, key, def)).value_or(fallback);
-  };
-  auto loads = [this](OptionalKey key) { return LoadsKey(program_, key); };
-
-  // "ExecEnv"
-  CS = str(kExecEnv, "CS", "");
-  InstallPath = folder(kExecEnv, "InstallPath");
-  SavePath = folder(kExecEnv, "SavePath");
-  LocalPath = folder(kExecEnv, "LocalPath");
-  BkupFlg = str(kExecEnv, "BkupFlg", "Y");
-  BkupDir = folder(kExecEnv, "BkupDir");
-  if (loads(OptionalKey::BulletinFlg)) BulletinFlg = str(kExecEnv, "BulletinFlg", "N");
-  if (loads(OptionalKey::BulletinDir)) BulletinDir = folder(kExecEnv, "BulletinDir");
-  ImportPath = folder(kExecEnv, "ImportPath");
-  RLType = str(kExecEnv, "RLType", "O");
-  RLKind = str(kExecEnv, "RLKind", "L");
-  for (int n = 1; n <= MaxDataPaths; ++n) {
-    const std::string value = WithoutTrailingDelimiter(str(kExecEnv, DataPathKey(n), ""));
-    if (value.empty()) continue;
-    const auto comma = value.find(',');
-    if (comma == std::string::npos)
-      DataPaths.push_back({value, ""});
-    else
-      DataPaths.push_back({value.substr(0, comma), value.substr(comma + 1)});
+  for (const SettingKey& k : kKeys) {
+    if (k.optional && !LoadsKey(program_, *k.optional)) continue;
+    if (k.type == SettingType::Derived) continue;
+    if (k.type != SettingType::DataPaths) {
+      SetFromText(*this, k, platform::GetProfileString(file_, k.section, k.key, k.fallback));
+      continue;
+    }
+    for (int n = 1; n <= MaxDataPaths; ++n) {
+      const std::string value =
+          WithoutTrailingDelimiter(platform::GetProfileString(file_, k.section, DataPathKey(n), ""));
+      if (value.empty()) continue;
+      const auto comma = value.find(',');
+      if (comma == std::string::npos)
+        DataPaths.push_back({value, ""});
+      else
+        DataPaths.push_back({value.substr(0, comma), value.substr(comma + 1)});
+    }
   }
-
-  // "Option"
-  Renkei = str(kOption, "Renkei", "");
-  Hiseibi = str(kOption, "Hiseibi", "");
-  Group = str(kOption, "Group", "A");
-  if (loads(OptionalKey::ImportAllCD)) ImportAllCD = str(kOption, "ImportAllCD", "N");
-  if (loads(OptionalKey::PicIdxRatio)) PicIdxRatio = integer(kOption, "PicIdxRatio", "-1", -1);
-  if (loads(OptionalKey::VIN_FIELD)) VIN_FIELD = str(kOption, "VIN_FIELD", "");
-
-  // "Locale" country, then the derived flag
-  Country = str(kLocale, "Country", "");
   VinFieldMode = CountryInList(VIN_FIELD, Country);
-
-  // "Tax": flags, the home-country override, then the rest
-  Tax1Flag = str(kTax, "Tax1Flag", "0");
-  Tax2Flag = str(kTax, "Tax2Flag", "0");
-  Tax2onTax1 = str(kTax, "Tax2onTax1", "0");
   if (Country == "JP") {
     Tax1Flag = "0";
     Tax2Flag = "0";
     Tax2onTax1 = "0";
   }
-  Rounding = str(kTax, "Rounding", "0");
-  SignificantFigure = integer(kTax, "SignificantFigure", "0", 0);
-  Tax1Rate = Tax1Flag == "1" ? ParseRate(str(kTax, "Tax1Rate", "0")).value_or(0.0f) : 0.0f;
-  Tax2Rate = Tax2Flag == "1" ? ParseRate(str(kTax, "Tax2Rate", "0")).value_or(0.0f) : 0.0f;
+  if (Tax1Flag != "1") Tax1Rate = 0.0f;
+  if (Tax2Flag != "1") Tax2Rate = 0.0f;
+}
 
-  // "Option" numbers
-  SleepTime = integer(kOption, "SleepTime", "0", 0);
-  PaperSize = integer(kOption, "PaperSize", "9", 9);
-
-  // "Locale" languages and market
-  Language1 = str(kLocale, "Language1", "");
-  Language2 = str(kLocale, "Language2", "");
-  SIMUKE = str(kLocale, "SIMUKE", "TJB");
-
-  // "ExternalData"
-  External = str(kExternal, "External", "0");
-  BDEAlias = str(kExternal, "BDEAlias", "");
-  UserID = str(kExternal, "UserID", "");
-  Password = str(kExternal, "Password", "");
-  Price = str(kExternal, "Price", "0");
-  SuperSession = str(kExternal, "SuperSession", "0");
-
-  // "Local"
-  SupersessionPath = str(kLocal, "SupersessionPath", "");
-  LocalPartsPath = str(kLocal, "LocalPartsPath", "");
-  PricePath = str(kLocal, "PricePath", "");
-  BulletinPath = str(kLocal, "BulletinPath", "");
-  MemoPath = str(kLocal, "MemoPath", "");
-  LicencePlatePath = str(kLocal, "LicencePlatePath", "");
-  CustomerNamePath = str(kLocal, "CustomerNamePath", "");
+bool TAppEnv::WriteKey(std::string_view key) const {
+  for (const SettingKey& k : kKeys)
+    if (k.key == key) return platform::WriteProfileString(file_, k.section, k.key, SettingText(*this, k));
+  return false;
 }
 
 bool TAppEnv::SaveSettings() const {
   if (!CanSaveSettings(program_)) return false;
   bool ok = true;
-  auto put = [&](std::string_view section, std::string_view key, std::string_view value) {
-    ok = platform::WriteProfileString(file_, section, key, value) && ok;
-  };
-
-  put(kExecEnv, "CS", CS);
-  put(kExecEnv, "SavePath", SavePath);
-  put(kExecEnv, "LocalPath", LocalPath);
-  put(kExecEnv, "BkupFlg", BkupFlg);
-  put(kExecEnv, "BkupDir", BkupDir);
-  put(kExecEnv, "BulletinFlg", BulletinFlg);
-  put(kExecEnv, "BulletinDir", BulletinDir);
-  put(kExecEnv, "RLType", RLType);
-  for (int n = 1; n <= MaxDataPaths; ++n) {
-    std::string value;
-    if (std::size_t(n) <= DataPaths.size()) {
-      const DataPathEntry& e = DataPaths[std::size_t(n) - 1];
-      value = e.Folder.empty() ? e.Id : e.Id + "," + e.Folder;
+  for (const SettingKey& k : kKeys) {
+    if (!(k.flags & kKeySaved)) continue;
+    if (k.type != SettingType::DataPaths) {
+      ok = WriteKey(k.key) && ok;
+      continue;
     }
-    put(kExecEnv, DataPathKey(n), value);
+    for (int n = 1; n <= MaxDataPaths; ++n) {
+      std::string value;
+      if (std::size_t(n) <= DataPaths.size()) {
+        const DataPathEntry& e = DataPaths[std::size_t(n) - 1];
+        value = e.Folder.empty() ? e.Id : e.Id + "," + e.Folder;
+      }
+      ok = platform::WriteProfileString(file_, k.section, DataPathKey(n), value) && ok;
+    }
   }
-
-  put(kOption, "Renkei", Renkei);
-  put(kOption, "Hiseibi", Hiseibi);
-  put(kOption, "PaperSize", std::to_string(PaperSize));
-
-  put(kLocale, "Country", Country);
-  put(kLocale, "Language1", Language1);
-  put(kLocale, "Language2", Language2);
-
-  put(kTax, "Tax1Flag", Tax1Flag);
-  put(kTax, "Tax2Flag", Tax2Flag);
-  put(kTax, "Tax2onTax1", Tax2onTax1);
-  put(kTax, "Rounding", Rounding);
-  put(kTax, "SignificantFigure", std::to_string(SignificantFigure));
-  put(kTax, "Tax1Rate", FormatRate(Tax1Rate));
-  put(kTax, "Tax2Rate", FormatRate(Tax2Rate));
-
-  put(kExternal, "External", External);
-  put(kExternal, "BDEAlias", BDEAlias);
-  put(kExternal, "UserID", UserID);
-  put(kExternal, "Password", Password);
-  put(kExternal, "Price", Price);
-  put(kExternal, "SuperSession", SuperSession);
-
-  put(kLocal, "SupersessionPath", SupersessionPath);
-  put(kLocal, "LocalPartsPath", LocalPartsPath);
-  put(kLocal, "PricePath", PricePath);
-  put(kLocal, "BulletinPath", BulletinPath);
-  put(kLocal, "MemoPath", MemoPath);
-  put(kLocal, "LicencePlatePath", LicencePlatePath);
-  put(kLocal, "CustomerNamePath", CustomerNamePath);
   return ok;
 }
 
-bool TAppEnv::SaveSteeringSide() const {
-  if (program_ != AppProgram::Viewer) return false;
-  return platform::WriteProfileString(file_, kExecEnv, "RLKind", RLKind);
-}
+bool TAppEnv::SaveSteeringSide() const { return program_ == AppProgram::Viewer && WriteKey("RLKind"); }
 
 bool TAppEnv::SavePicIdxRatio(int ratio) {
   if (program_ != AppProgram::Viewer) return false;
   PicIdxRatio = ratio;
-  return platform::WriteProfileString(file_, kOption, "PicIdxRatio", std::to_string(ratio));
+  return WriteKey("PicIdxRatio");
 }
 
 }  // namespace tarvo

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class QPrinter;
@@ -63,49 +65,50 @@ public:
   // The folder of a CD identifier (first entry wins, letters compared without regard to case).
   std::optional<std::string> DataPathOf(std::string_view cdId) const;
 
+  // The settings keys, with their defaults in the description (SettingKeys()).
   // --- "ExecEnv"
   std::string CS;
   std::string InstallPath;
   std::string SavePath;
   std::string LocalPath;
-  std::string BkupFlg = "Y";
+  std::string BkupFlg;
   std::string BkupDir;
-  std::string BulletinFlg = "N";
+  std::string BulletinFlg;
   std::string BulletinDir;
   std::string ImportPath;
-  std::string RLType = "O";
-  std::string RLKind = "L";
+  std::string RLType;
+  std::string RLKind;
   std::vector<DataPathEntry> DataPaths;  // in key order, at most MaxDataPaths
   // --- "Option"
   std::string Renkei;
   std::string Hiseibi;
-  std::string Group = "A";
-  std::string ImportAllCD = "N";
-  std::int32_t PicIdxRatio = -1;
+  std::string Group;
+  std::string ImportAllCD;
+  std::int32_t PicIdxRatio = 0;
   std::string VIN_FIELD;
   std::int32_t SleepTime = 0;
-  std::int32_t PaperSize = 9;
+  std::int32_t PaperSize = 0;
   // --- "Locale"
   std::string Country;
   bool VinFieldMode = false;  // derived: Country is one of the VIN_FIELD entries
   std::string Language1;
   std::string Language2;
-  std::string SIMUKE = "TJB";
+  std::string SIMUKE;
   // --- "Tax"
-  std::string Tax1Flag = "0";
-  std::string Tax2Flag = "0";
-  std::string Tax2onTax1 = "0";
-  std::string Rounding = "0";
+  std::string Tax1Flag;
+  std::string Tax2Flag;
+  std::string Tax2onTax1;
+  std::string Rounding;
   std::int32_t SignificantFigure = 0;
   float Tax1Rate = 0;
   float Tax2Rate = 0;
   // --- "ExternalData"
-  std::string External = "0";
+  std::string External;
   std::string BDEAlias;
   std::string UserID;
   std::string Password;
-  std::string Price = "0";
-  std::string SuperSession = "0";
+  std::string Price;
+  std::string SuperSession;
   // --- "Local" (kept with any trailing delimiter)
   std::string SupersessionPath;
   std::string LocalPartsPath;
@@ -122,10 +125,48 @@ private:
   struct NoLoad {};
   TAppEnv(AppProgram program, std::filesystem::path file, NoLoad);
   void ResetToDefaults();
+  // Writes the key of that name as the member holds it.
+  bool WriteKey(std::string_view key) const;
 
   AppProgram program_;
   std::filesystem::path file_;
 };
+
+// ---- The description of the settings keys: loading, saving and `tarvo settings` go by it.
+
+enum class SettingType {
+  Text,       // the value as written
+  Folder,     // a folder, without one trailing "\" or "/"
+  Int,        // a signed 32-bit decimal; the default when the file's text is not one
+  Rate,       // a finite real; the default when the file's text is not one
+  DataPaths,  // "DataPath1".."DataPath10" = "identifier[,folder]"; empty ones are skipped, saving
+              // renumbers them from 1 and empties the rest
+  Derived,    // a flag computed after loading (VinFieldMode), in no file
+};
+
+// Flags of a key.
+inline constexpr unsigned kKeySaved = 1;   // SaveSettings writes it
+inline constexpr unsigned kKeySecret = 2;  // shown masked (MaskedSecret), never printed
+
+using SettingMember = std::variant<std::string TAppEnv::*, std::int32_t TAppEnv::*, float TAppEnv::*, bool TAppEnv::*,
+                                   std::vector<DataPathEntry> TAppEnv::*>;
+
+struct SettingKey {
+  std::string_view section;  // "ExecEnv"; empty for a derived flag
+  std::string_view key;      // "CS"; for DataPaths the stem of the numbered keys ("DataPath")
+  std::string_view name;     // the member's name, as `tarvo settings` prints it ("CS", "DataPaths")
+  SettingType type;
+  std::string_view fallback;  // the default, as the file would hold it
+  SettingMember member;
+  unsigned flags = 0;
+  std::optional<OptionalKey> optional;  // left out by the programs LoadsKey says
+};
+
+// Every key in load order (the order `tarvo settings` prints them in). After loading, Country
+// "JP" clears the three tax flags, a rate whose flag is not "1" is 0, and VinFieldMode is derived.
+std::span<const SettingKey> SettingKeys();
+// The value of a Text, Folder, Int or Rate key as the file holds it ("8.1", "9", "/cat").
+std::string SettingText(const TAppEnv& env, const SettingKey& key);
 
 // The process-wide settings object (set by the program that owns it; null before and after).
 TAppEnv* AppEnv();

@@ -275,6 +275,47 @@ TEST(AppEnvSave, KeepsUnrelatedLinesAndUnsavedKeys) {
   EXPECT_EQ(reloaded.InstallPath, "/opt/tarvo");
 }
 
+// Every key the description marks as saved comes back from the file as it was saved; the others
+// are not written (the file keeps their defaults).
+TEST(AppEnvSave, EveryDescribedKeyRoundTrips) {
+  TempWinDir win;
+  TAppEnv e(AppProgram::Viewer);
+  int n = 0;
+  for (const SettingKey& k : SettingKeys()) {
+    ++n;
+    switch (k.type) {
+      case SettingType::Text:
+      case SettingType::Folder:
+        e.*std::get<std::string TAppEnv::*>(k.member) = "/v" + std::to_string(n);
+        break;
+      case SettingType::Int:
+        e.*std::get<std::int32_t TAppEnv::*>(k.member) = 100 + n;
+        break;
+      case SettingType::Rate:
+        e.*std::get<float TAppEnv::*>(k.member) = static_cast<float>(n) + 0.5f;
+        break;
+      case SettingType::DataPaths:
+        e.DataPaths = {{"A1", "/a1"}, {"H2", ""}};
+        break;
+      case SettingType::Derived:
+        break;
+    }
+  }
+  e.Tax1Flag = e.Tax2Flag = "1";  // the rates are loaded under their flags only
+  ASSERT_TRUE(e.SaveSettings());
+  const TAppEnv back(AppProgram::Viewer);
+  for (const SettingKey& k : SettingKeys()) {
+    SCOPED_TRACE(std::string(k.name));
+    if (k.type == SettingType::Derived) continue;
+    if (k.type == SettingType::DataPaths)
+      EXPECT_EQ(back.DataPaths, e.DataPaths);
+    else if (k.flags & kKeySaved)
+      EXPECT_EQ(SettingText(back, k), SettingText(e, k));
+    else
+      EXPECT_EQ(SettingText(back, k), k.fallback);
+  }
+}
+
 TEST(AppEnvSave, OnlyViewerMaintAndSetupSave) {
   struct Row {
     AppProgram program;
