@@ -23,6 +23,8 @@
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/search/tdatadcode.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/vehicle.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -71,11 +73,12 @@ struct Viewer {
     in.Vds = s.modelPart;
     in.Serial = s.serial;
     in.VdsModified = in.SerialModified = true;
-    if (!top->ResolveVehicle(in, false) || top->Job().CatalogNo != kCatalogue) Die("the vehicle does not resolve");
-    top->Job().Identified = !top->ModelCodes().empty();
+    if (!top->ResolveVehicle(in, false) || top->Vehicle().Job().CatalogNo != kCatalogue)
+      Die("the vehicle does not resolve");
+    top->Vehicle().Job().Identified = !top->Vehicle().ModelCodes().empty();
     // Every other D-code of the catalogue.
     std::set<std::string> all;
-    top->CatalogDB().table("BTCENTX").forEach(db::Select::on("XC20DCOD"), [&](const db::Record& r) {
+    top->Connections().CatalogDB().table("BTCENTX").forEach(db::Select::on("XC20DCOD"), [&](const db::Record& r) {
       all.insert(r.text("XC20DCOD"));
       return true;
     });
@@ -211,16 +214,16 @@ private:
   };
 
   bool Applies(const Stmt& s) const {
-    if (top_.ModelCodes().empty()) return true;
-    const std::string& date = top_.Job().LineOffDate;
+    if (top_.Vehicle().ModelCodes().empty()) return true;
+    const std::string& date = top_.Vehicle().Job().LineOffDate;
     if (!date.empty() && !(s.Text(1) <= date && date < s.Text(2))) return false;
-    return top_.IsApplicable(Trim(s.Text(3)), s.Text(4), s.Int(5), s.Int(6));
+    return top_.Vehicle().IsApplicable(Trim(s.Text(3)), s.Text(4), s.Int(5), s.Int(6));
   }
 
   const Section& SectionOf(const std::string& number) {
     if (const auto it = sections_.find(number); it != sections_.end()) return it->second;
-    const bool narrowing = top_.Job().Identified;
-    const std::string& lang = top_.Job().Language;
+    const bool narrowing = top_.Vehicle().Job().Identified;
+    const std::string& lang = top_.Vehicle().Job().Language;
     Section s;
     snm_.Bind({lang, number});
     if (snm_.Step()) s.name = snm_.Text(0);
@@ -280,14 +283,14 @@ private:
 
   const std::string& Name(const std::string& dcode) {
     if (const auto it = names_.find(dcode); it != names_.end()) return it->second;
-    pnm_.Bind({top_.Job().Language, dcode});
+    pnm_.Bind({top_.Vehicle().Job().Language, dcode});
     return names_.emplace(dcode, pnm_.Step() ? pnm_.Text(0) : std::string()).first->second;
   }
 
   void Code(int position, const std::string& code) {
     const std::size_t before = lines_.size();
-    const bool narrowing = top_.Job().Identified;
-    const bool vehicle = !top_.ModelCodes().empty();
+    const bool narrowing = top_.Vehicle().Job().Identified;
+    const bool vehicle = !top_.Vehicle().ModelCodes().empty();
     const Section* section = nullptr;
     std::optional<Group> group;
     const auto emitGroup = [&] {
@@ -313,11 +316,11 @@ private:
       }
       const std::string base = Trim(group->base);
       bool held = base.empty();
-      for (const CodeSet& s : top_.OptionSets()) held = held || (!s.empty() && Trim(s.front()) == base);
+      for (const CodeSet& s : top_.Vehicle().OptionSets()) held = held || (!s.empty() && Trim(s.front()) == base);
       if (!held) continue;
-      const std::string& date = top_.Job().LineOffDate;
+      const std::string& date = top_.Vehicle().Job().LineOffDate;
       if (!date.empty() && !(ntx_.Text(8) <= date && date < ntx_.Text(9))) continue;
-      group->g = top_.IsApplicable(base, ntx_.Text(10), ntx_.Int(11), ntx_.Int(12));
+      group->g = top_.Vehicle().IsApplicable(base, ntx_.Text(10), ntx_.Int(11), ntx_.Int(12));
     }
     emitGroup();
     if (lines_.size() == before) {
@@ -330,8 +333,8 @@ private:
   }
 
   void Emit(int position, const Group& g, const Section& s) {
-    const bool narrowing = top_.Job().Identified;
-    const TJobRec& job = top_.Job();
+    const bool narrowing = top_.Vehicle().Job().Identified;
+    const TJobRec& job = top_.Vehicle().Job();
     for (const Picture& p : s.pictures) {
       if (!CalledOut(p.file, g)) continue;
       const bool flag = s.applies && g.g && (p.sectionLevel ? s.applies : p.applies);
@@ -361,7 +364,7 @@ private:
     auto conv = conversions_.find(full);
     if (conv == conversions_.end()) {
       std::vector<Conversion> rows;
-      pcr_.Bind({"JP", top_.Job().Language, full});
+      pcr_.Bind({"JP", top_.Vehicle().Job().Language, full});
       while (pcr_.Step()) rows.push_back({pcr_.Text(0), pcr_.Text(1), pcr_.Text(2)});
       conv = conversions_.emplace(full, std::move(rows)).first;
     }

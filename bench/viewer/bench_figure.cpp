@@ -24,6 +24,7 @@
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -83,7 +84,8 @@ struct Viewer {
     in.Vds = s.modelPart;
     in.Serial = s.serial;
     in.VdsModified = in.SerialModified = true;
-    if (!top->ResolveVehicle(in, false) || top->Job().CatalogNo != kCatalogue) Die("the vehicle does not resolve");
+    if (!top->ResolveVehicle(in, false) || top->Vehicle().Job().CatalogNo != kCatalogue)
+      Die("the vehicle does not resolve");
     it = std::make_unique<TDataImageText>(*top);
     if (!it->SupersessionOn()) Die("the supersession data is off");
     it->OpenCatalogTables();
@@ -164,7 +166,7 @@ public:
                 "ORDER BY XC26GPCG, XC26EHIK, XC26PN12, rowid") {}
 
   Outcome Build() {
-    const TJobRec& job = top_.Job();
+    const TJobRec& job = top_.Vehicle().Job();
     const std::string lang = job.Language, section = entry_.SectionNo;
     yearMonth_ = "202612";
     Outcome o;
@@ -220,7 +222,7 @@ public:
       const std::string base = ntx_.Text(5);
       const std::string& date = job.LineOffDate;
       if (!date.empty() && !(ntx_.Text(8) <= date && date < ntx_.Text(9))) continue;
-      g->g = top_.IsApplicable(base, ntx_.Text(10), ntx_.Int(11), ntx_.Int(12));
+      g->g = top_.Vehicle().IsApplicable(base, ntx_.Text(10), ntx_.Int(11), ntx_.Int(12));
     }
     std::string header;
     for (const Group& g : groups) {
@@ -301,13 +303,13 @@ private:
   const std::string& Name(const std::string& dcode) {
     auto it = names_.find(dcode);
     if (it != names_.end()) return it->second;
-    pnm_.Bind({top_.Job().Language, dcode});
+    pnm_.Bind({top_.Vehicle().Job().Language, dcode});
     return names_.emplace(dcode, pnm_.Step() ? pnm_.Text(0) : std::string()).first->second;
   }
   const std::string& Type(const std::string& type) {
     auto it = types_.find(type);
     if (it != types_.end()) return it->second;
-    u04_.Bind({top_.Job().Language, type});
+    u04_.Bind({top_.Vehicle().Job().Language, type});
     return types_.emplace(type, u04_.Step() ? u04_.Text(1) : std::string()).first->second;
   }
 

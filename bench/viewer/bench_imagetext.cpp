@@ -35,6 +35,7 @@
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QApplication>
 #include <QImage>
@@ -79,7 +80,8 @@ private:
     in.Vds = s.modelPart;
     in.Serial = s.serial;
     in.VdsModified = in.SerialModified = true;
-    if (!top->ResolveVehicle(in, false) || top->Job().CatalogNo != kCatalogue) Die("the vehicle does not resolve");
+    if (!top->ResolveVehicle(in, false) || top->Vehicle().Job().CatalogNo != kCatalogue)
+      Die("the vehicle does not resolve");
     it = std::make_unique<TDataImageText>(*top);
     it->OpenCatalogTables();
     const int i = it->FillFromSection(kSection, "", "");

@@ -16,6 +16,7 @@
 #include "db/table.h"
 #include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tdatapartslist.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <benchmark/benchmark.h>
@@ -56,9 +57,9 @@ Installation& InstallationOf(int jobs, int lines) {
   env->SIMUKE = "EUR";
   env->LocalPath = (inst.dir / "local").string();
   inst.top = std::make_unique<TDataTop>(std::move(env));
-  db::SetDatabasePath(inst.top->LocalDB(), inst.dir / "local");
+  db::SetDatabasePath(inst.top->Connections().LocalDB(), inst.dir / "local");
   {
-    db::Transaction tx(inst.top->LocalDB(), {tbl::BTCEJB1, tbl::BTCEJB2});
+    db::Transaction tx(inst.top->Connections().LocalDB(), {tbl::BTCEJB1, tbl::BTCEJB2});
     db::Table h = tx.table(tbl::BTCEJB1), l = tx.table(tbl::BTCEJB2);
     char no[16];
     for (int j = 1; j <= jobs; ++j) {

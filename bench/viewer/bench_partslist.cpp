@@ -24,7 +24,9 @@
 #include "db/table.h"
 #include "mkcd/cdbuilder.h"
 #include "viewer/partslist/tdatapartslist.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -138,9 +140,9 @@ private:
     e->Rounding = "2";
     e->SignificantFigure = 2;
     top = std::make_unique<TDataTop>(std::move(e));
-    db::SetDatabasePath(top->LocalDB(), local);
-    top->Job().CatalogNo = "KS2101";
-    top->Job().Language = "1";
+    db::SetDatabasePath(top->Connections().LocalDB(), local);
+    top->Vehicle().Job().CatalogNo = "KS2101";
+    top->Vehicle().Job().Language = "1";
   }
 };
 

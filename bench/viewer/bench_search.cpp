@@ -25,7 +25,11 @@
 #include "mkcd/cdbuilder.h"
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/startup/cataloguesearch.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/hitlists.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -385,13 +389,13 @@ private:
     std::vector<Figure> figures;
   };
 
-  const std::string& Language() const { return top_.Job().Language; }
-  bool Identified() const { return top_.Job().Identified; }
+  const std::string& Language() const { return top_.Vehicle().Job().Language; }
+  bool Identified() const { return top_.Vehicle().Job().Identified; }
   bool Applies(const std::string& from, const std::string& to, const std::string& base, const std::string& table,
                int mv, int opt) const {
-    const std::string& date = top_.Job().LineOffDate;
+    const std::string& date = top_.Vehicle().Job().LineOffDate;
     return (date.empty() || (from <= date && date < to)) &&
-           IsApplicable(Trim(base), table, mv, opt, top_.OptionSets(), top_.ModelVariationSets());
+           IsApplicable(Trim(base), table, mv, opt, top_.Vehicle().OptionSets(), top_.Vehicle().ModelVariationSets());
   }
 
   void Begin() {
@@ -508,7 +512,7 @@ private:
 RawCatalogue& Raw() {
   static RawCatalogue raw = [] {
     TDataTop& top = VehicleTop();
-    return RawCatalogue(top.CdFolder(), top.CatalogDB().folder(), top);
+    return RawCatalogue(top.Connections().CdFolder(), top.Connections().CatalogDB().folder(), top);
   }();
   return raw;
 }
@@ -559,16 +563,17 @@ void BM_AllCatalogues_RawSQLite(benchmark::State& state) {
 void BM_AllCatalogues_TarvoDataTop(benchmark::State& state) {
   auto top = MakeDataTop();
   std::string searched;
-  for (auto _ : state) benchmark::DoNotOptimize(top->SearchAllCatalogues(BenchSetup::Get().number, &searched));
-  state.counters["hits"] = static_cast<double>(top->ModelHits().size());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(top->Searches().SearchAllCatalogues(BenchSetup::Get().number, &searched));
+  state.counters["hits"] = static_cast<double>(top->HitLists().ModelHits().size());
 }
 
 void BM_PartName_Tarvo(benchmark::State& state) {
   TDataTop& top = VehicleTop();
-  top.SearchPartName(kWords);
-  Check("part name", BriefOf(top.SearchLists().Hits), Raw().PartName("GASKET", "HEAD"));
-  for (auto _ : state) benchmark::DoNotOptimize(top.SearchPartName(kWords));
-  state.counters["hits"] = static_cast<double>(top.SearchLists().Hits.size());
+  top.Searches().SearchPartName(kWords);
+  Check("part name", BriefOf(top.Searches().Lists().Hits), Raw().PartName("GASKET", "HEAD"));
+  for (auto _ : state) benchmark::DoNotOptimize(top.Searches().SearchPartName(kWords));
+  state.counters["hits"] = static_cast<double>(top.Searches().Lists().Hits.size());
 }
 
 void BM_PartName_RawSQLite(benchmark::State& state) {
@@ -577,10 +582,10 @@ void BM_PartName_RawSQLite(benchmark::State& state) {
 
 void BM_DCode_Tarvo(benchmark::State& state) {
   TDataTop& top = VehicleTop();
-  top.SearchDCode(kDCodePrefix);
-  Check("D-code", BriefOf(top.SearchLists().Hits), Raw().DCodePrefix(kDCodePrefix));
-  for (auto _ : state) benchmark::DoNotOptimize(top.SearchDCode(kDCodePrefix));
-  state.counters["hits"] = static_cast<double>(top.SearchLists().Hits.size());
+  top.Searches().SearchDCode(kDCodePrefix);
+  Check("D-code", BriefOf(top.Searches().Lists().Hits), Raw().DCodePrefix(kDCodePrefix));
+  for (auto _ : state) benchmark::DoNotOptimize(top.Searches().SearchDCode(kDCodePrefix));
+  state.counters["hits"] = static_cast<double>(top.Searches().Lists().Hits.size());
 }
 
 void BM_DCode_RawSQLite(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include "db/table.h"
 #include "mkcd/cdbuilder.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 #include "viewer/core/vehiclecodes.h"
 
 #include <QByteArray>
@@ -217,12 +218,12 @@ bool ResolveTarvo(TDataTop& top, const VinCase& v) {
 
 Loaded LoadedOf(const TDataTop& top) {
   Loaded l;
-  l.catalogue = top.Job().CatalogNo;
-  l.model = top.ModelCodes().empty() ? "" : top.ModelCodes().front();
-  l.msc = top.MscCodes().empty() ? "" : top.MscCodes().front();
-  l.category = top.Job().Category;
-  l.variations = top.ModelVariationSets();
-  l.options = top.OptionSets();
+  l.catalogue = top.Vehicle().Job().CatalogNo;
+  l.model = top.Vehicle().ModelCodes().empty() ? "" : top.Vehicle().ModelCodes().front();
+  l.msc = top.Vehicle().MscCodes().empty() ? "" : top.Vehicle().MscCodes().front();
+  l.category = top.Vehicle().Job().Category;
+  l.variations = top.Vehicle().ModelVariationSets();
+  l.options = top.Vehicle().OptionSets();
   return l;
 }
 
@@ -494,7 +495,7 @@ void BM_VinToCodes_Tarvo(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     if (!ResolveTarvo(*top, vins[i++ % vins.size()])) state.SkipWithError("not resolved");
-    benchmark::DoNotOptimize(top->OptionSets().data());
+    benchmark::DoNotOptimize(top->Vehicle().OptionSets().data());
   }
   state.SetItemsProcessed(state.iterations());
 }

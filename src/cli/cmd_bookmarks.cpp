@@ -8,6 +8,7 @@
 #include "common/appenv.h"
 #include "platform/text.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
 #include "platform/qtext.h"
 
 #include <QJsonArray>
@@ -29,7 +30,6 @@ constexpr const char* kUsageText =
     "a vehicle only those whose figure applies. --delete N removes bookmark N of that list.\n"
     "--json prints an array of objects with \"no\", \"displayName\", \"section\", \"figure\", \"note\",\n"
     "\"time\", \"storedTime\" and \"catalogue\".\n";
-
 
 }  // namespace
 
@@ -66,14 +66,14 @@ int RunBookmarks(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   std::vector<TBookmarkRow> rows;
   try {
-    rows = top.ListBookmarks();
+    rows = top.Searches().ListBookmarks();
     if (remove) {
       if (static_cast<std::size_t>(remove) > rows.size()) {
         err << "tarvo bookmarks: there is no bookmark " << remove << " (the list has " << rows.size() << ")\n";
         return kUsage;
       }
       const TBookmarkRow& r = rows[static_cast<std::size_t>(remove - 1)];
-      if (!top.DeleteBookmark(r.CatalogNo, r.Section, r.Figure)) {
+      if (!top.Searches().DeleteBookmark(r.CatalogNo, r.Section, r.Figure)) {
         err << "tarvo bookmarks: bookmark " << remove << " was deleted meanwhile\n";
         return kFailed;
       }

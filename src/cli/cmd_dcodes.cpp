@@ -14,6 +14,7 @@
 #include "viewer/search/dcodemessages.h"
 #include "viewer/search/tdatadcode.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QJsonArray>
@@ -39,7 +40,6 @@ constexpr const char* kUsageText =
     "--json prints an array of objects with \"position\", \"code\", \"found\", \"section\", \"figure\",\n"
     "\"dcode\", \"partName\", \"partNumber\", \"catalogueNumber\", \"superseded\", \"quantity\" and\n"
     "\"applicable\" (and \"marker\", \"supersededFrom\", \"sectionName\", \"figureName\", \"file\").\n";
-
 
 // A message in the interface language, its line breaks as the terminal wants them.
 std::string Message(const char* context, const char* text) {
@@ -184,7 +184,7 @@ int RunDCodes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return rc;
   }
   // Narrowing is on exactly when a vehicle is known, as the entry screen sets it.
-  top.Job().Identified = !top.ModelCodes().empty() && !all;
+  top.Vehicle().Job().Identified = !top.Vehicle().ModelCodes().empty() && !all;
   try {
     TDataDCode d(top);
     d.RunDCodeSearch(codes);

@@ -11,6 +11,7 @@
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/reports/picturepage.h"
 #include "viewer/reports/printtext.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
 
 #include "common/imageview/picture.h"
@@ -44,7 +45,6 @@ constexpr const char* kUsageText =
     "--json prints one object with \"entries\", \"rows\", \"partCallouts\" and \"sectionCallouts\".\n"
     "--pdf writes the printed parts text of the figure instead (--with-picture: the picture page\n"
     "first, as \"Image/Text\" prints it); then --json prints \"pdf\" and \"pages\".\n";
-
 
 const char* KindName(TPartsRowKind k) {
   switch (k) {
@@ -217,8 +217,9 @@ int WritePdf(TDataTop& top, const TDataImageText& it, const TImgTxtListItem& e, 
   const QString notice =
       QCoreApplication::translate("tarvo::TImageTextPicture", "For reference only. Order parts by their part numbers.");
   if (withPicture) {
-    const std::filesystem::path cd =
-        top.CdFolder().empty() ? top.RootDB().folder() : std::filesystem::path(top.CdFolder());
+    const std::filesystem::path cd = top.Connections().CdFolder().empty()
+                                         ? top.Connections().RootDB().folder()
+                                         : std::filesystem::path(top.Connections().CdFolder());
     picture = LoadPrintPicture(cd / "image", e.FileName);
     report.SetFrontPage([&](QPainter& painter, const QRect& page) {
       PaintPicturePage(painter, page, QGuiApplication::font(), vehicleLine, sectionLine,

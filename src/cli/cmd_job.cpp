@@ -10,6 +10,8 @@
 #include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/displayformat.h"
 #include "platform/qtext.h"
 
 #include <QJsonArray>
@@ -40,7 +42,6 @@ constexpr const char* kUsageText =
 
 constexpr const char* kContext = "tarvo job";
 
-
 // The job number of a number given on the command line ("12" -> "00000012").
 std::optional<std::string> JobNumber(const std::string& text) {
   long long v = 0;
@@ -59,7 +60,7 @@ int Usage(std::ostream& err, const std::string& what) {
 int List(TDataTop& top, TDataJobs& jobs, const std::string& number, const std::string& remark, bool json,
          std::ostream& out) {
   const std::vector<TJobListRow> rows = jobs.SearchJobs(number, remark);
-  const bool home = top.HomeMarket();
+  const bool home = top.Connections().HomeMarket();
   if (json) {
     QJsonArray a;
     for (const TJobListRow& r : rows) {
@@ -83,14 +84,15 @@ int List(TDataTop& top, TDataJobs& jobs, const std::string& number, const std::s
   if (home) {
     TextTable t({"Date", "Job ID", "VIN", "Customer code", "Person in charge", "Part list", "Remarks"});
     for (const TJobListRow& r : rows)
-      t.Add({r.Date, r.JobNo, top.VinText(r.Vin), r.CustomerCode, r.PersonCode, r.HasLines ? "Yes" : "No", r.Remark});
+      t.Add({r.Date, r.JobNo, top.Display().VinText(r.Vin), r.CustomerCode, r.PersonCode, r.HasLines ? "Yes" : "No",
+             r.Remark});
     t.Print(out);
   } else {
     TextTable t({"Date", "Job ID", "Customer", "Model year", "VIN", "Licence plate", "Person in charge", "Part list",
                  "Remarks"});
     for (const TJobListRow& r : rows)
-      t.Add({r.Date, r.JobNo, r.CustomerName, r.CatalogueName, top.VinText(r.Vin), r.LicensePlate, r.PersonCode,
-             r.HasLines ? "Yes" : "No", r.Remark});
+      t.Add({r.Date, r.JobNo, r.CustomerName, r.CatalogueName, top.Display().VinText(r.Vin), r.LicensePlate,
+             r.PersonCode, r.HasLines ? "Yes" : "No", r.Remark});
     t.Print(out);
   }
   return kOk;
@@ -103,7 +105,7 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
     return kFailed;
   }
   const std::vector<TJobLine> lines = jobs.ReadLines(number);
-  const bool home = top.HomeMarket();
+  const bool home = top.Connections().HomeMarket();
   if (json) {
     QJsonArray a;
     for (const TJobLine& l : lines)
@@ -139,7 +141,7 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
   }
   out << "Job ID: " << h->JobNo << "\nUpdated: " << h->UpdateDate << "\nMade: " << h->MadeDate
       << "\nCustomer code: " << h->CustomerCode << "\nPerson in charge: " << h->PersonCode << "\nRemarks: " << h->Remark
-      << "\nVIN: " << top.VinText(h->Vin) << "\nCategory: " << h->Category << "\nCatalogue: " << h->CatalogNo
+      << "\nVIN: " << top.Display().VinText(h->Vin) << "\nCategory: " << h->Category << "\nCatalogue: " << h->CatalogNo
       << "\nCD version: " << h->CdVersion << '\n';
   if (!home) out << "Licence plate: " << h->LicensePlate << "\nCustomer number: " << h->CustomerNo << '\n';
   out << '\n';

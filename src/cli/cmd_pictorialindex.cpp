@@ -6,6 +6,8 @@
 
 #include "common/appenv.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QJsonArray>
@@ -25,7 +27,6 @@ constexpr const char* kUsageText =
     "Prints the pictorial-index list: level (1 top, 2 group, 3 entry), number, name and whether the\n"
     "entry applies to the vehicle (\"-\" when not). --json prints an array of objects with \"level\",\n"
     "\"groupCode\", \"number\", \"name\" and \"applicable\". An empty list: exit code 1.\n";
-
 
 }  // namespace
 
@@ -53,16 +54,16 @@ int RunPictorialIndex(const std::vector<std::string>& args, std::ostream& out, s
     return rc;
   }
   try {
-    if (top.BuildPictorialIndex() == 0) {
-      err << "tarvo pictorial-index: catalogue " << top.Job().CatalogNo << " has no pictorial index in language "
-          << top.Job().Language << '\n';
+    if (top.Searches().BuildPictorialIndex() == 0) {
+      err << "tarvo pictorial-index: catalogue " << top.Vehicle().Job().CatalogNo
+          << " has no pictorial index in language " << top.Vehicle().Job().Language << '\n';
       return kFailed;
     }
   } catch (const std::exception& e) {
     err << e.what() << '\n';
     return kFailed;
   }
-  const std::vector<TPicListRec>& list = top.SearchLists().PicList;
+  const std::vector<TPicListRec>& list = top.Searches().Lists().PicList;
   if (json) {
     QJsonArray a;
     for (const TPicListRec& r : list)

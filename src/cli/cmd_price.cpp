@@ -14,6 +14,7 @@
 #include "viewer/partslist/pricesource.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
 #include "platform/qtext.h"
 
 #include <QJsonArray>
@@ -49,7 +50,6 @@ constexpr const char* kUsageText =
     "first CD of the settings).\n"
     "--json prints one object with \"lines\", \"subtotal\", \"tax1\", \"tax2\", \"total\" and \"note\";\n"
     "amounts are decimal strings.\n";
-
 
 struct InputLine {
   int line = 0;        // line of the input (JSON: item number)
@@ -239,10 +239,10 @@ int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostre
     TDataPartsList list(top);
     const TAppEnv& env = top.Env();
     // The CD's price table without a vehicle or catalogue: the first catalogue CD of the settings.
-    if (!top.RootDB().isOpen() && list.HomeMarket() && !list.SupersessionDataOn())
+    if (!top.Connections().RootDB().isOpen() && list.HomeMarket() && !list.SupersessionDataOn())
       for (const DataPathEntry& d : env.DataPaths)
         if (d.Id.size() >= 2 && d.Id[d.Id.size() - 2] != 'H') {  // not the supersession CD
-          top.OpenCD(d.Id);
+          top.Connections().OpenCD(d.Id);
           break;
         }
     std::vector<int> unpriced;

@@ -9,6 +9,11 @@
 #include "viewer/core/halfwidth.h"
 #include "viewer/startup/searchmessages.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/startup/hitlists.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QJsonArray>
@@ -32,7 +37,6 @@ constexpr const char* kUsageText =
     "hits that do not apply to the vehicle (marked \"-\"). Without a vehicle or catalogue,\n"
     "--part-number searches every catalogue and lists the catalogues. --json prints an array of\n"
     "objects. No hit: the top screen's message on standard error, exit code 1.\n";
-
 
 void PrintHits(const std::vector<THitListRec>& hits, bool all, bool json, std::ostream& out) {
   if (json) {
@@ -68,7 +72,7 @@ void PrintHits(const std::vector<THitListRec>& hits, bool all, bool json, std::o
 }
 
 void PrintCatalogueHits(const TDataTop& top, const std::string& searched, bool json, std::ostream& out) {
-  const std::vector<TModelHitRec>& hits = top.ModelHits();
+  const std::vector<TModelHitRec>& hits = top.HitLists().ModelHits();
   if (json) {
     QJsonArray a;
     for (const TModelHitRec& h : hits)
@@ -85,7 +89,7 @@ void PrintCatalogueHits(const TDataTop& top, const std::string& searched, bool j
   out << "CDs searched: " << searched << '\n';
   TextTable t({"Catalogue", "CD", "Language", "Car name", "Model year", "Production", "VIN"});
   for (const TModelHitRec& h : hits)
-    t.Add({h.CatalogNo, h.CdId, h.Language, h.CarName, h.ModelYear, h.ProdPeriod, top.VinText(h.Vin)});
+    t.Add({h.CatalogNo, h.CdId, h.Language, h.CarName, h.ModelYear, h.ProdPeriod, top.Display().VinText(h.Vin)});
   t.Print(out);
 }
 
@@ -150,7 +154,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   else if (sectionGiven)
     kind = Kind::Section;  // every section
 
-  const bool open = !top.Job().CatalogNo.empty();
+  const bool open = !top.Vehicle().Job().CatalogNo.empty();
   try {
     if (!open && kind != Kind::PartNumber) {
       err << TranslatedText("TDataTop", QT_TRANSLATE_NOOP(
@@ -163,17 +167,18 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         Fail(searchmsg::kNoCondition, err);
         return kFailed;
       case Kind::Section:
-        top.SearchSections(trimmed(section), trimmed(figure));
+        top.Searches().SearchSections(trimmed(section), trimmed(figure));
         break;
       case Kind::PartName:
-        top.SearchPartName(top.HomeMarket() ? FullToHalfWidth(trimmed(partName)) : trimmed(partName));
+        top.Searches().SearchPartName(top.Connections().HomeMarket() ? FullToHalfWidth(trimmed(partName))
+                                                                     : trimmed(partName));
         break;
       case Kind::DCode:
-        top.SearchDCode(trimmed(dcode));
+        top.Searches().SearchDCode(trimmed(dcode));
         break;
       case Kind::PartNumber:
         if (open) {
-          top.SearchPartNumber(trimmed(partNumber));
+          top.Searches().SearchPartNumber(trimmed(partNumber));
           break;
         } else {
           const std::string number = trimmed(partNumber);
@@ -182,7 +187,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return kFailed;
           }
           std::string searched;
-          if (top.SearchAllCatalogues(number, &searched) == 0) {
+          if (top.Searches().SearchAllCatalogues(number, &searched) == 0) {
             Fail(searchmsg::kNoPartNumberAnywhere, err);
             return kFailed;
           }
@@ -195,8 +200,8 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kFailed;
   }
 
-  const std::vector<THitListRec>& hits = top.SearchLists().Hits;
-  if (top.CountApplicable() == 0) {
+  const std::vector<THitListRec>& hits = top.Searches().Lists().Hits;
+  if (top.Searches().CountApplicable() == 0) {
     if (all && !hits.empty()) PrintHits(hits, true, json, out);
     Fail(kind == Kind::Section    ? searchmsg::kNoSection
          : kind == Kind::PartName ? searchmsg::kNoPartName

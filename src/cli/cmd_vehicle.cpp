@@ -5,6 +5,9 @@
 
 #include "common/appenv.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QJsonArray>
@@ -24,7 +27,6 @@ constexpr const char* kUsageText =
     "                      --customer NAME) [--side L|R] [--choose N] [--json]\n"
     "When several vehicles, plates or customers fit, the choices are listed (with --json as one\n"
     "object with \"choice\", \"typed\" and \"choices\") and the exit code is 2; run again with --choose N.\n";
-
 
 QJsonArray List(const std::vector<std::string>& v) {
   QJsonArray a;
@@ -72,7 +74,7 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
     return rc;
   }
 
-  const TJobRec& j = top.Job();
+  const TJobRec& j = top.Vehicle().Job();
   if (json) {
     QJsonObject o;
     o.insert("catalogue", Q(j.CatalogNo));
@@ -82,7 +84,7 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
     o.insert("modelYear", Q(j.ModelYear));
     o.insert("productionPeriod", Q(j.ProdPeriod));
     o.insert("steeringSide", Q(j.SteeringSide));
-    o.insert("cd", Q(top.CdId()));
+    o.insert("cd", Q(top.Connections().CdId()));
     o.insert("cdVersion", Q(j.CdVersion));
     o.insert("identified", j.Identified);
     o.insert("vin", Q(j.Vin));
@@ -90,18 +92,18 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
     o.insert("exteriorColour", Q(j.ExtColour));
     o.insert("interiorColour", Q(j.IntColour));
     o.insert("lineOffDate", Q(j.LineOffDate));
-    o.insert("modelCodes", List(top.ModelCodes()));
-    o.insert("mscCodes", List(top.MscCodes()));
-    o.insert("modelVariationSets", Sets(top.ModelVariationSets()));
-    o.insert("optionSets", Sets(top.OptionSets()));
+    o.insert("modelCodes", List(top.Vehicle().ModelCodes()));
+    o.insert("mscCodes", List(top.Vehicle().MscCodes()));
+    o.insert("modelVariationSets", Sets(top.Vehicle().ModelVariationSets()));
+    o.insert("optionSets", Sets(top.Vehicle().OptionSets()));
     out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
     return kOk;
   }
   out << "Catalogue:        " << j.DisplayName << '\n'
-      << "Catalogue No:     " << j.CatalogNo << " (language " << j.Language << ", CD " << top.CdId() << " version "
-      << j.CdVersion << ", steering side " << j.SteeringSide << ")\n"
+      << "Catalogue No:     " << j.CatalogNo << " (language " << j.Language << ", CD " << top.Connections().CdId()
+      << " version " << j.CdVersion << ", steering side " << j.SteeringSide << ")\n"
       << "Model year:       " << j.ModelYear << "  production " << j.ProdPeriod << '\n'
-      << "VIN:              " << top.VinText(j.Vin) << '\n'
+      << "VIN:              " << top.Display().VinText(j.Vin) << '\n'
       << "Model/category:   " << CategoryDisplay(j.Category) << '\n';
   if (!j.LicensePlate.empty()) out << "Licence plate:    " << j.LicensePlate << '\n';
   if (!j.CustomerNo.empty())
@@ -109,11 +111,12 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
   out << "Colours:          exterior " << j.ExtColour << ", interior " << j.IntColour << '\n'
       << "Line-off date:    " << j.LineOffDate << '\n'
       << "Model/MSC:        ";
-  for (std::size_t i = 0; i < top.ModelCodes().size(); ++i)
-    out << (i ? ", " : "") << top.ModelCodes()[i] << '/' << (i < top.MscCodes().size() ? top.MscCodes()[i] : "");
+  for (std::size_t i = 0; i < top.Vehicle().ModelCodes().size(); ++i)
+    out << (i ? ", " : "") << top.Vehicle().ModelCodes()[i] << '/'
+        << (i < top.Vehicle().MscCodes().size() ? top.Vehicle().MscCodes()[i] : "");
   out << '\n';
-  for (const auto& s : top.ModelVariationSets()) out << "Model variations: " << Join(s, " ") << '\n';
-  for (const auto& s : top.OptionSets()) out << "Options:          " << Join(s, " ") << '\n';
+  for (const auto& s : top.Vehicle().ModelVariationSets()) out << "Model variations: " << Join(s, " ") << '\n';
+  for (const auto& s : top.Vehicle().OptionSets()) out << "Options:          " << Join(s, " ") << '\n';
   return kOk;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/codepage.h"
 #include "platform/prompter.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/resolver.h"
 #include "platform/qtext.h"
 
 #include <QJsonArray>
@@ -174,7 +176,7 @@ VehicleSession::VehicleSession(TDataTop& top, const char* command, int choose, b
                                std::ostream& err)
     : chooser_(std::make_unique<CliChooser>(command, choose, json, out, err)) {
   InstallPrompter(std::make_unique<CliPrompter>(err, chooser_->asked));
-  top.SetChooser(chooser_.get());
+  top.Resolver().SetChooser(chooser_.get());
 }
 
 VehicleSession::~VehicleSession() { InstallPrompter(nullptr); }
@@ -210,7 +212,7 @@ int OpenVehicle(TDataTop& top, VehicleSession& session, const VehicleOptions& o,
     return kUsage;
   }
   const TAppEnv& env = top.Env();
-  const bool home = top.HomeMarket();
+  const bool home = top.Connections().HomeMarket();
   if ((!o.category.empty() && !home) || ((!o.plate.empty() || !o.customer.empty()) && home)) {
     err << name
         << (home ? "--plate and --customer apply outside market TJB only" : "--category applies in market TJB only")
@@ -264,7 +266,7 @@ int OpenVehicle(TDataTop& top, VehicleSession& session, const VehicleOptions& o,
   try {
     top.PrepareDatabase();
     if (catalogue) {
-      ok = top.OpenCD(UpperAscii(o.cd));  // the CD's own message when it fails
+      ok = top.Connections().OpenCD(UpperAscii(o.cd));  // the CD's own message when it fails
       if (ok && !top.OpenCatalogue(o.catalogue, {})) {
         err << name << "catalogue " << o.catalogue << " is not in the catalogue register\n";
         ok = false;

@@ -7,8 +7,10 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "viewer/browse/imagetext_internal.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/namevaluefile.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <algorithm>
 
@@ -69,19 +71,19 @@ std::string TDataImageText::Now(const char* format) const {
 // The start-up data module, read in this one place.
 
 const TAppEnv& TDataImageText::Env() const { return top_.Env(); }
-const TJobRec& TDataImageText::Job() const { return top_.Job(); }
-bool TDataImageText::HasVehicle() const { return !top_.ModelCodes().empty(); }
-bool TDataImageText::Narrowing() const { return top_.Job().Identified; }
-const std::vector<CodeSet>& TDataImageText::OptionSets() const { return top_.OptionSets(); }
+const TJobRec& TDataImageText::Job() const { return top_.Vehicle().Job(); }
+bool TDataImageText::HasVehicle() const { return !top_.Vehicle().ModelCodes().empty(); }
+bool TDataImageText::Narrowing() const { return top_.Vehicle().Job().Identified; }
+const std::vector<CodeSet>& TDataImageText::OptionSets() const { return top_.Vehicle().OptionSets(); }
 bool TDataImageText::ApplicabilityTest(const std::string& base, const std::string& table, int variations,
                                        int options) const {
-  return top_.IsApplicable(base, table, variations, options);
+  return top_.Vehicle().IsApplicable(base, table, variations, options);
 }
-db::Database& TDataImageText::CatalogDB() const { return top_.CatalogDB(); }
-db::Database& TDataImageText::RootDB() const { return top_.RootDB(); }
-db::Database& TDataImageText::LocalDB() const { return top_.LocalDB(); }
-TExtDB& TDataImageText::ExtDB() const { return top_.ExtDB(); }
-std::string TDataImageText::ChrIndex() const { return top_.ChrIndex(); }
+db::Database& TDataImageText::CatalogDB() const { return top_.Connections().CatalogDB(); }
+db::Database& TDataImageText::RootDB() const { return top_.Connections().RootDB(); }
+db::Database& TDataImageText::LocalDB() const { return top_.Connections().LocalDB(); }
+TExtDB& TDataImageText::ExtDB() const { return top_.Connections().ExtDB(); }
+std::string TDataImageText::ChrIndex() const { return top_.Connections().ChrIndex(); }
 bool TDataImageText::FullMemoRights() const { return top_.HasFullMemoRights(); }
 
 bool TDataImageText::RowApplies(const db::Record& r) const {

@@ -1,9 +1,13 @@
 #include "viewer/browse/tdatapicindex.h"
 
 #include "db/names.h"
+#include "db/table.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,23 +34,24 @@ bool Holds(const TCalloutRec& r, QPoint p) {
 
 TDataPicIndex::TDataPicIndex(TDataTop& top) : top_(top) {}
 
-bool TDataPicIndex::HasVehicle() const { return !top_.ModelCodes().empty(); }
-bool TDataPicIndex::Narrowing() const { return top_.Job().Identified; }
-void TDataPicIndex::SetNarrowing(bool on) { top_.Job().Identified = on; }
+bool TDataPicIndex::HasVehicle() const { return !top_.Vehicle().ModelCodes().empty(); }
+bool TDataPicIndex::Narrowing() const { return top_.Vehicle().Job().Identified; }
+void TDataPicIndex::SetNarrowing(bool on) { top_.Vehicle().Job().Identified = on; }
 
 bool TDataPicIndex::RowApplies(const Record& r) const {
-  const std::string& date = top_.Job().LineOffDate;
+  const std::string& date = top_.Vehicle().Job().LineOffDate;
   if (!date.empty() && !(r.text(fld::XC26ECSD) <= date && date < r.text(fld::XC26ECED))) return false;
-  return top_.IsApplicable(r.text(fld::XC26SYCD), r.text(fld::XC26TKT1), static_cast<int>(r.integer(fld::XC26SKSU)),
-                           static_cast<int>(r.integer(fld::XC26SLSU)));
+  return top_.Vehicle().IsApplicable(r.text(fld::XC26SYCD), r.text(fld::XC26TKT1),
+                                     static_cast<int>(r.integer(fld::XC26SKSU)),
+                                     static_cast<int>(r.integer(fld::XC26SLSU)));
 }
 
 // ---- pages ------------------------------------------------------------------------------------
 
 int TDataPicIndex::AddChosenPages() {
   int result = -1;
-  const std::string index = top_.HomeMarket() ? idx::PCGPCONO : idx::PK;
-  for (TPicListRec& r : top_.SearchLists().PicList) {
+  const std::string index = top_.Connections().HomeMarket() ? idx::PCGPCONO : idx::PK;
+  for (TPicListRec& r : top_.Searches().Lists().PicList) {
     if (r.Level != kPicEntry || r.Selected != kHitChosen) continue;
     auto it =
         std::find_if(pages_.begin(), pages_.end(), [&](const TPicIdxListItem& p) { return p.PageNo == r.Number; });
@@ -55,10 +60,13 @@ int TDataPicIndex::AddChosenPages() {
       page.Applicable = r.Applicable;
       page.PageNo = r.Number;
       page.Name = Trimmed(r.Name);
-      top_.CatalogDB().table(tbl::BTCEPII).forEach(Select::on(index, Range::equal({r.Number})), [&](const Record& p) {
-        page.Pictures.push_back({p.text(fld::XC26EIBN), p.text(fld::XC26ILFL)});
-        return true;
-      });
+      top_.Connections()
+          .CatalogDB()
+          .table(tbl::BTCEPII)
+          .forEach(Select::on(index, Range::equal({r.Number})), [&](const Record& p) {
+            page.Pictures.push_back({p.text(fld::XC26EIBN), p.text(fld::XC26ILFL)});
+            return true;
+          });
       std::stable_sort(page.Pictures.begin(), page.Pictures.end(),
                        [](const auto& a, const auto& b) { return a.Number < b.Number; });
       pages_.push_back(std::move(page));
@@ -72,7 +80,7 @@ int TDataPicIndex::AddChosenPages() {
 
 void TDataPicIndex::ClearIndex() {
   // The pages leave the selector: their lines may be chosen again.
-  for (TPicListRec& r : top_.SearchLists().PicList)
+  for (TPicListRec& r : top_.Searches().Lists().PicList)
     if (r.Selected == kHitOpened) r.Selected = kHitNotChosen;
   pages_.clear();
   rows_.clear();
@@ -85,13 +93,14 @@ void TDataPicIndex::ClearIndex() {
 
 std::vector<TPicIdxRow> TDataPicIndex::FillPageSections(bool pageApplies, const std::string& page) const {
   std::vector<TPicIdxRow> rows;
-  const std::string& language = top_.Job().Language;
+  const std::string& language = top_.Vehicle().Job().Language;
   const bool vehicle = HasVehicle();
   const bool narrowing = Narrowing();
-  const db::Table sections = top_.CatalogDB().table(tbl::BTCESES);
-  const db::Table figures = top_.CatalogDB().table(tbl::BTCEILB);
-  const std::string nameIndex = top_.HomeMarket() ? idx::PICINDEX : idx::PK;
-  top_.CatalogDB()
+  const db::Table sections = top_.Connections().CatalogDB().table(tbl::BTCESES);
+  const db::Table figures = top_.Connections().CatalogDB().table(tbl::BTCEILB);
+  const std::string nameIndex = top_.Connections().HomeMarket() ? idx::PICINDEX : idx::PK;
+  top_.Connections()
+      .CatalogDB()
       .table(tbl::BTCESNM)
       .forEach(Select::on(nameIndex, Range::equal({language, page})), [&](const Record& s) {
         const std::string section = s.text(fld::XC26PSNO);
@@ -210,16 +219,19 @@ void TDataPicIndex::MarkOpened() {
 
 void TDataPicIndex::LoadIndexCallouts(const std::string& file) {
   callouts_.clear();
-  top_.RootDB().table(tbl::BTCECHR).forEach(Select::on(top_.ChrIndex(), Range::equal({file})), [&](const Record& r) {
-    TPicIdxCallout c;
-    c.Label = r.text(fld::XC26ECHR);
-    c.Rect.StartX = static_cast<int>(r.integer(fld::XC26ECXS));
-    c.Rect.StartY = static_cast<int>(r.integer(fld::XC26ECYS));
-    c.Rect.EndX = static_cast<int>(r.integer(fld::XC26ECXE));
-    c.Rect.EndY = static_cast<int>(r.integer(fld::XC26ECYE));
-    callouts_.push_back(std::move(c));
-    return true;
-  });
+  top_.Connections()
+      .RootDB()
+      .table(tbl::BTCECHR)
+      .forEach(Select::on(top_.Connections().ChrIndex(), Range::equal({file})), [&](const Record& r) {
+        TPicIdxCallout c;
+        c.Label = r.text(fld::XC26ECHR);
+        c.Rect.StartX = static_cast<int>(r.integer(fld::XC26ECXS));
+        c.Rect.StartY = static_cast<int>(r.integer(fld::XC26ECYS));
+        c.Rect.EndX = static_cast<int>(r.integer(fld::XC26ECXE));
+        c.Rect.EndY = static_cast<int>(r.integer(fld::XC26ECYE));
+        callouts_.push_back(std::move(c));
+        return true;
+      });
   std::stable_sort(callouts_.begin(), callouts_.end(), [](const auto& a, const auto& b) { return a.Label < b.Label; });
   for (const TPicIdxRow& r : rows_)
     if (r.Ticked) HighlightGroup(r.Section, true);
@@ -262,8 +274,9 @@ std::vector<int> TDataPicIndex::DoubleClickCallout(const std::string& label) {
 // ---- pictures ---------------------------------------------------------------------------------
 
 std::filesystem::path TDataPicIndex::PictureFolder() const {
-  const std::filesystem::path cd =
-      top_.CdFolder().empty() ? top_.RootDB().folder() : std::filesystem::path(top_.CdFolder());
+  const std::filesystem::path cd = top_.Connections().CdFolder().empty()
+                                       ? top_.Connections().RootDB().folder()
+                                       : std::filesystem::path(top_.Connections().CdFolder());
   return cd / "image";
 }
 

@@ -4,6 +4,8 @@
 #include "common/grid/gridview.h"
 #include "platform/prompter.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -13,7 +15,7 @@
 namespace tarvo {
 
 TFormPicIdxList::TFormPicIdxList(TDataTop& top, QWidget* parent)
-    : Retranslating<QDialog>(parent), top_(top), lines_(top.SearchLists().PicList) {
+    : Retranslating<QDialog>(parent), top_(top), lines_(top.Searches().Lists().PicList) {
   setObjectName(QStringLiteral("FormPicIdxList"));
   model_ = new TGridModel(this);
   model_->SetColumns({{.header = QString(), .width = 500}});
@@ -67,14 +69,14 @@ void TFormPicIdxList::RetranslateUi() {
 }
 
 void TFormPicIdxList::OpenPageList() {
-  const bool enabled = !top_.ModelCodes().empty();
+  const bool enabled = !top_.Vehicle().ModelCodes().empty();
   matchOn_->setEnabled(enabled);
-  matchOn_->setChecked(enabled && top_.Job().Identified);
+  matchOn_->setChecked(enabled && top_.Vehicle().Job().Identified);
   Fill();
 }
 
 void TFormPicIdxList::Fill() {
-  lines_.Fill(top_.ModelCodes().empty(), top_.Job().Identified);
+  lines_.Fill(top_.Vehicle().ModelCodes().empty(), top_.Vehicle().Job().Identified);
   model_->SetSource(&lines_);
   UpdateOk();
 }
@@ -82,7 +84,7 @@ void TFormPicIdxList::Fill() {
 void TFormPicIdxList::UpdateOk() { okBtn_->setEnabled(lines_.AnyTicked()); }
 
 void TFormPicIdxList::MatchOnClicked(bool checked) {
-  top_.Job().Identified = checked;
+  top_.Vehicle().Job().Identified = checked;
   lines_.SaveTicks();
   Fill();
 }

@@ -6,6 +6,9 @@
 #include "platform/prompter.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/displayformat.h"
+#include "common/appenv.h"
+#include "viewer/core/navigation.h"
 #include "platform/qtext.h"
 
 #include <QButtonGroup>
@@ -55,7 +58,6 @@ private:
 };
 
 namespace {
-
 
 const QColor kHatch(0, 255, 255);  // aqua
 const QColor kFrame(255, 255, 0);  // yellow
@@ -219,13 +221,13 @@ void TFormPicIndex::RetranslateUi() {
     pictureButtons_[i]->setText(number == "00" ? tr("Overview Illustration")
                                                : tr("Pictorial Index") + QString::number(Q(number).toInt()));
   }
-  if (!windowTitle().isEmpty()) setWindowTitle(tr("Pictorial index Image/Text ") + Q(top_.Caption()));
+  if (!windowTitle().isEmpty()) setWindowTitle(tr("Pictorial index Image/Text ") + Q(top_.Display().Caption()));
 }
 
 // ---- openers ----------------------------------------------------------------------------------
 
 void TFormPicIndex::PrepareIndex() {
-  setWindowTitle(tr("Pictorial index Image/Text ") + Q(top_.Caption()));
+  setWindowTitle(tr("Pictorial index Image/Text ") + Q(top_.Display().Caption()));
   data_.ClearSelection();
 }
 

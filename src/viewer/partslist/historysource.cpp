@@ -4,6 +4,7 @@
 #include "db/names.h"
 #include "platform/text.h"
 #include "viewer/browse/externalqueries.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <charconv>
@@ -33,7 +34,7 @@ THistorySource::THistorySource(TDataTop& top) : top_(top) {
   const TAppEnv& env = top.Env();
   external_ = env.External == "1" && env.SuperSession == "1";
   if (external_) return;
-  const db::Database& local = top.LocalDB();
+  const db::Database& local = top.Connections().LocalDB();
   if (local.isOpen() && local.tableExists(tbl::BTCEHIS)) table_ = local.table(tbl::BTCEHIS);
 }
 
@@ -43,7 +44,7 @@ std::vector<TSSStep> THistorySource::RowsOf(const std::string& partNo) const {
   if (external_) {
     // Columns: XC26HPNO, XC26ESQ2, XC26DPNO, XC26QTY2, PRTCMBID, XC26ZKKB, XC20DCOD.
     std::vector<std::vector<std::string>> rows;
-    TExtDB& ext = top_.ExtDB();
+    TExtDB& ext = top_.Connections().ExtDB();
     if (!ext.Query(browse::kExternalSupersessionQuery, {number}, rows)) throw db::DbError(ext.LastError());
     for (const auto& r : rows)
       if (r.size() >= 7) out.push_back({r[2], ToInt(r[3], 1), r[4], r[5], r[6]});

@@ -12,11 +12,13 @@
 // character is never split); numbers wider than their field are written in full.
 #include "viewer/partslist/tdatajobs.h"
 
+#include "common/appenv.h"
 #include "common/messages.h"
 #include "db/names.h"
 #include "db/table.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "viewer/startup/connections.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -136,7 +138,7 @@ TJobExportResult TDataJobs::BuildExport(std::string& joblst, std::string& jobctl
   const std::string codePage = platform::SystemCodePage(top_.Env().SIMUKE);
   RecordWriter list(codePage, joblst), control(codePage, jobctl);
   try {
-    const db::Database& local = top_.LocalDB();
+    const db::Database& local = top_.Connections().LocalDB();
     const db::Table headers = local.table(tbl::BTCEJB1);
     control.Raw("1");
     control.Number(headers.count(), 4);

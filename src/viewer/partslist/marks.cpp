@@ -6,7 +6,9 @@
 #include "common/appenv.h"
 #include "db/names.h"
 #include "viewer/partslist/marktables.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 namespace tarvo {
 
@@ -29,9 +31,9 @@ db::Filter Current(const std::string& yearMonth) { return {std::string(fld::XC26
 TDataPartsList::MarkTables::MarkTables(TDataTop& top, const std::string& lineSection) : section(lineSection) {
   const bool home = top.Env().SIMUKE == db::kHomeMarket;
   country = top.Env().Country;
-  language = top.Job().Language;
-  catalogue = top.Job().CatalogNo;
-  relations = IfExists(home ? top.RootDB() : top.LocalDB(), tbl::BTCEBRT);
+  language = top.Vehicle().Job().Language;
+  catalogue = top.Vehicle().Job().CatalogNo;
+  relations = IfExists(home ? top.Connections().RootDB() : top.Connections().LocalDB(), tbl::BTCEBRT);
   if (relations) {
     const db::TableDef def = relations->structure();
     const db::FieldDef* f = def.field(fld::XC26APRT);
@@ -42,7 +44,7 @@ TDataPartsList::MarkTables::MarkTables(TDataTop& top, const std::string& lineSec
     filter = {"(" + gpcg + " = ? OR " + gpcg + " = ?) AND (" + psno + " = ? OR " + psno + " = ? OR " + psno + " = ?)",
               {"ALL", catalogue, section, "ALL", "SVCBLT"}};
   }
-  memos = IfExists(top.LocalDB(), tbl::BTCEMEM);
+  memos = IfExists(top.Connections().LocalDB(), tbl::BTCEMEM);
 }
 
 bool TDataPartsList::MarkTables::RelationExists(const std::string& psno, const std::string& partNo) const {
@@ -69,16 +71,16 @@ TDataPartsList::TBulletinMarks TDataPartsList::FindBulletins(const std::string& 
 
 bool TDataPartsList::FindGeneralMemo(const std::string& section, const std::string& dcode, int qty,
                                      const std::string& qtyKey, const std::string& partNo) {
-  const std::optional<db::Table> memos = marks_ ? marks_->memos : IfExists(top_.LocalDB(), tbl::BTCEMEM);
+  const std::optional<db::Table> memos = marks_ ? marks_->memos : IfExists(top_.Connections().LocalDB(), tbl::BTCEMEM);
   if (!memos) return false;
-  db::Select s =
-      db::Select::on(idx::GENERAL, db::Range::equal({"0", top_.Job().CatalogNo, section, dcode, partNo, qtyKey, qty}));
+  db::Select s = db::Select::on(
+      idx::GENERAL, db::Range::equal({"0", top_.Vehicle().Job().CatalogNo, section, dcode, partNo, qtyKey, qty}));
   s.filter = Current(curYearMonth_);
   return memos->first(s).has_value();
 }
 
 bool TDataPartsList::FindAnyCatalogMemo(const std::string& partNo, const std::string& ssType, bool noSS) {
-  const std::optional<db::Table> memos = marks_ ? marks_->memos : IfExists(top_.LocalDB(), tbl::BTCEMEM);
+  const std::optional<db::Table> memos = marks_ ? marks_->memos : IfExists(top_.Connections().LocalDB(), tbl::BTCEMEM);
   if (!memos) return false;
   const auto any = [&](const char* kind) {
     db::Select s = db::Select::on(idx::CATALL, db::Range::equal({"ALL", kind, partNo}));

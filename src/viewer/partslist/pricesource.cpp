@@ -3,6 +3,7 @@
 #include "common/appenv.h"
 #include "db/names.h"
 #include "viewer/browse/externalqueries.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
 
 namespace tarvo {
@@ -18,7 +19,7 @@ TPriceSource::TPriceSource(TDataTop& top, bool supersessionData) : top_(top) {
     kind_ = Kind::External;
     return;
   }
-  const db::Database& d = !home_ || supersessionData ? top.LocalDB() : top.RootDB();
+  const db::Database& d = !home_ || supersessionData ? top.Connections().LocalDB() : top.Connections().RootDB();
   if (!d.isOpen() || !d.tableExists(tbl::BTCEPPC)) return;
   table_ = d.table(tbl::BTCEPPC);
   const db::TableDef def = table_->structure();
@@ -42,7 +43,7 @@ std::string TPriceSource::Description() const {
 std::optional<TPriceRow> TPriceSource::Find(const std::string& partNo) const {
   if (kind_ == Kind::External) {
     std::vector<std::vector<std::string>> rows;
-    TExtDB& ext = top_.ExtDB();
+    TExtDB& ext = top_.Connections().ExtDB();
     if (!ext.Query(browse::kExternalPriceQuery, {partNo}, rows)) throw db::DbError(ext.LastError());
     if (rows.empty() || rows.front().size() < 4) return std::nullopt;
     const auto& r = rows.front();

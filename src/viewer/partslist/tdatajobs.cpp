@@ -6,6 +6,10 @@
 #include "db/table.h"
 #include "platform/text.h"
 #include "viewer/partslist/tdatapartslist.h"
+#include "viewer/startup/catalogues.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/resolver.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QDate>
 
@@ -90,11 +94,11 @@ TSaveJobResult TDataJobs::SaveJob(const std::string& jobNo, const std::string& c
                                   const std::string& personCode) {
   lastError_.clear();
   const std::string today = Today();
-  const TJobRec& v = top_.Job();
-  const bool home = top_.HomeMarket();
+  const TJobRec& v = top_.Vehicle().Job();
+  const bool home = top_.Connections().HomeMarket();
   std::string number = jobNo;
   try {
-    db::Transaction tx(top_.LocalDB(), {tbl::BTCEJB1, tbl::BTCEJB2});
+    db::Transaction tx(top_.Connections().LocalDB(), {tbl::BTCEJB1, tbl::BTCEJB2});
     db::Table headers = tx.table(tbl::BTCEJB1);
     db::Table lines = tx.table(tbl::BTCEJB2);
     std::optional<db::Record> existing;
@@ -164,14 +168,15 @@ TSaveJobResult TDataJobs::SaveJob(const std::string& jobNo, const std::string& c
 // Reading, searching, deleting
 
 std::optional<TJobHeader> TDataJobs::ReadHeader(const std::string& jobNo) const {
-  const auto r = top_.LocalDB().table(tbl::BTCEJB1).findKey(idx::PK, {jobNo});
+  const auto r = top_.Connections().LocalDB().table(tbl::BTCEJB1).findKey(idx::PK, {jobNo});
   if (!r) return std::nullopt;
   return HeaderOf(*r);
 }
 
 std::vector<TJobLine> TDataJobs::ReadLines(const std::string& jobNo) const {
   std::vector<TJobLine> out;
-  top_.LocalDB()
+  top_.Connections()
+      .LocalDB()
       .table(tbl::BTCEJB2)
       .forEach(db::Select::on(idx::PK, db::Range::equal({jobNo})), [&](const db::Record& r) {
         out.push_back(LineOf(r));
@@ -181,13 +186,13 @@ std::vector<TJobLine> TDataJobs::ReadLines(const std::string& jobNo) const {
 }
 
 std::string TDataJobs::CatalogueName(const std::string& catalogNo) const {
-  const db::Database& local = top_.LocalDB();
+  const db::Database& local = top_.Connections().LocalDB();
   if (catalogNo.empty() || !local.tableExists(tbl::BTCECAT)) return {};
   const TAppEnv& env = top_.Env();
   for (const std::string& lang : {env.Language1, env.Language2, std::string("1")}) {
     if (lang.empty()) continue;
-    const auto rows =
-        local.table(tbl::BTCECAT).read(db::Select::on(top_.CatIndex(), db::Range::equal({catalogNo, lang})));
+    const auto rows = local.table(tbl::BTCECAT)
+                          .read(db::Select::on(top_.Connections().CatIndex(), db::Range::equal({catalogNo, lang})));
     if (rows.empty()) continue;
     std::string names;
     for (const db::Record& r : rows) names += (names.empty() ? "" : "/") + r.text(fld::XC26CRNM);
@@ -210,11 +215,11 @@ std::vector<TJobListRow> TDataJobs::SearchJobs(const std::string& jobNoText, con
     filter.params.emplace_back(remark);
     filter.params.emplace_back(remark);
   }
-  const db::Database& local = top_.LocalDB();
+  const db::Database& local = top_.Connections().LocalDB();
   std::set<std::string> withLines;
   for (const db::Record& r : local.query("SELECT DISTINCT XC26JBNO FROM BTCEJB2"))
     withLines.insert(r.at(0).isNull() ? std::string() : r.at(0).toString());
-  const bool home = top_.HomeMarket();
+  const bool home = top_.Connections().HomeMarket();
   std::map<std::string, std::string> catalogueNames;
   db::Select s = db::Select::on(idx::UPTM);
   s.filter = filter;
@@ -232,7 +237,8 @@ std::vector<TJobListRow> TDataJobs::SearchJobs(const std::string& jobNoText, con
     row.Remark = h.Remark;
     if (!home) {
       if (!h.CustomerNo.empty())
-        if (const auto c = top_.GetCustomer(h.CustomerNo)) row.CustomerName = c->LastName + " " + c->FirstName;
+        if (const auto c = top_.Resolver().GetCustomer(h.CustomerNo))
+          row.CustomerName = c->LastName + " " + c->FirstName;
       auto it = catalogueNames.find(h.CatalogNo);
       if (it == catalogueNames.end()) it = catalogueNames.emplace(h.CatalogNo, CatalogueName(h.CatalogNo)).first;
       row.CatalogueName = it->second;
@@ -246,7 +252,7 @@ std::vector<TJobListRow> TDataJobs::SearchJobs(const std::string& jobNoText, con
 bool TDataJobs::DeleteJob(const std::string& jobNo) {
   lastError_.clear();
   try {
-    db::Transaction tx(top_.LocalDB(), {tbl::BTCEJB1, tbl::BTCEJB2});
+    db::Transaction tx(top_.Connections().LocalDB(), {tbl::BTCEJB1, tbl::BTCEJB2});
     tx.table(tbl::BTCEJB2).removeWhere(OfJob(jobNo));
     tx.table(tbl::BTCEJB1).removeWhere(OfJob(jobNo));
     tx.commit();
@@ -269,21 +275,22 @@ bool TDataJobs::LoadJob(const std::string& jobNo) {
     if (!h) return false;
     lines = ReadLines(jobNo);
     // A job of a catalogue that is gone cannot be opened: say so before anything changes.
-    const db::Database& local = top_.LocalDB();
+    const db::Database& local = top_.Connections().LocalDB();
     if (h->CatalogNo.empty() || !local.tableExists(tbl::BTCECAT) ||
-        !local.table(tbl::BTCECAT).first(db::Select::on(top_.CatIndex(), db::Range::equal({h->CatalogNo}))))
+        !local.table(tbl::BTCECAT)
+             .first(db::Select::on(top_.Connections().CatIndex(), db::Range::equal({h->CatalogNo}))))
       return false;
   } catch (const std::exception& e) {
     lastError_ = e.what();
     return false;
   }
 
-  const TJobRec before = top_.Job();
+  const TJobRec before = top_.Vehicle().Job();
   const TVehicleInput inputBefore = input_;
   bool opened = false;
   try {
     TVehicleInput in;
-    opened = top_.ReopenVehicle(in, h->Vin, h->Category, top_.SteeringSideOfCatalogue(h->CatalogNo), h->CatalogNo);
+    opened = top_.ReopenVehicle(in, h->Vin, h->Category, top_.Catalogues().SteeringSide(h->CatalogNo), h->CatalogNo);
     if (opened) input_ = in;
   } catch (const std::exception& e) {
     lastError_ = e.what();
@@ -294,24 +301,24 @@ bool TDataJobs::LoadJob(const std::string& jobNo) {
       TVehicleInput in = inputBefore;
       if (!before.CatalogNo.empty() &&
           top_.ReopenVehicle(in, before.Vin, before.Category, before.SteeringSide, before.CatalogNo)) {
-        top_.Job().LicensePlate = before.LicensePlate;
-        top_.Job().CustomerNo = before.CustomerNo;
-        top_.Job().LastName = before.LastName;
-        top_.Job().FirstName = before.FirstName;
-        top_.Job().SearchKind = before.SearchKind;
+        top_.Vehicle().Job().LicensePlate = before.LicensePlate;
+        top_.Vehicle().Job().CustomerNo = before.CustomerNo;
+        top_.Vehicle().Job().LastName = before.LastName;
+        top_.Vehicle().Job().FirstName = before.FirstName;
+        top_.Vehicle().Job().SearchKind = before.SearchKind;
       }
     } catch (const std::exception&) {
     }
     return false;
   }
 
-  TJobRec& v = top_.Job();
-  if (!top_.HomeMarket()) {
+  TJobRec& v = top_.Vehicle().Job();
+  if (!top_.Connections().HomeMarket()) {
     if (!h->LicensePlate.empty()) {
       v.LicensePlate = h->LicensePlate;
     } else if (!h->CustomerNo.empty()) {
       try {
-        if (const auto c = top_.GetCustomer(h->CustomerNo)) {
+        if (const auto c = top_.Resolver().GetCustomer(h->CustomerNo)) {
           v.CustomerNo = c->CustomerNo;
           v.LastName = c->LastName;
           v.FirstName = c->FirstName;
@@ -322,7 +329,7 @@ bool TDataJobs::LoadJob(const std::string& jobNo) {
   }
 
   std::vector<TPartsRec> recs;
-  const std::size_t memoWidth = top_.HomeMarket() ? 12 : 30;
+  const std::size_t memoWidth = top_.Connections().HomeMarket() ? 12 : 30;
   try {
     for (const TJobLine& l : lines) {
       TPartsRec r;

@@ -8,7 +8,9 @@
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/partslist/historysource.h"
 #include "viewer/partslist/pricesource.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QDate>
 
@@ -118,10 +120,10 @@ bool TDataPartsList::IsActiveType(const std::string& type, bool noSS) {
 std::string TDataPartsList::LoadSSTypeNames() {
   ssTypeNames_.clear();
   std::string text;
-  const db::Database& local = top_.LocalDB();
+  const db::Database& local = top_.Connections().LocalDB();
   if (!local.isOpen() || !local.tableExists(tbl::BTCEU04)) return text;
   local.table(tbl::BTCEU04)
-      .forEach(db::Select::on(idx::PK, db::Range::equal({top_.Job().Language})), [&](const db::Record& r) {
+      .forEach(db::Select::on(idx::PK, db::Range::equal({top_.Vehicle().Job().Language})), [&](const db::Record& r) {
         const std::string code = r.text(fld::PRTCMBID);
         const std::string name = r.text(fld::XC26EUGN);
         ssTypeNames_.emplace(code, name);
@@ -177,8 +179,8 @@ void TDataPartsList::PriceAllLines() {
 
 std::string TDataPartsList::PriceDateNote() const {
   if (!Japan()) return {};
-  const std::filesystem::path folder =
-      SupersessionDataOn() ? std::filesystem::path(Env().LocalPath) : std::filesystem::path(top_.CdFolder());
+  const std::filesystem::path folder = SupersessionDataOn() ? std::filesystem::path(Env().LocalPath)
+                                                            : std::filesystem::path(top_.Connections().CdFolder());
   if (folder.empty()) return {};
   const std::string month = TDataImageText::GetDataMonth(folder);
   if (month.size() < 6) return {};

@@ -5,6 +5,8 @@
 #include "common/messages.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/displayformat.h"
 #include "platform/qtext.h"
 
 #include <QDate>
@@ -24,7 +26,6 @@ namespace {
 
 constexpr const char* kContext = "TFormJobList";
 
-
 QString ShortDate(const std::string& iso) {
   const QDate d = QDate::fromString(Q(iso), Qt::ISODate);
   return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : Q(iso);
@@ -42,7 +43,7 @@ std::vector<Col> Columns(bool home) {
 }  // namespace
 
 TFormJobList::TFormJobList(TDataTop& top, TDataJobs& jobs, TScreenRouter& router, QWidget* parent)
-    : Retranslating<QWidget>(parent), top_(top), jobs_(jobs), router_(router), home_(top.HomeMarket()) {
+    : Retranslating<QWidget>(parent), top_(top), jobs_(jobs), router_(router), home_(top.Connections().HomeMarket()) {
   setObjectName(QStringLiteral("FormJobList"));
   model_ = new TGridModel(this);
   wJobList = new TGridView(this);
@@ -163,7 +164,7 @@ void TFormJobList::Fill(int select) {
       case Col::ModelYear:
         return {.text = Q(r.CatalogueName)};
       case Col::Vin:
-        return {.text = Q(top.VinText(r.Vin))};
+        return {.text = Q(top.Display().VinText(r.Vin))};
       case Col::Plate:
         return {.text = Q(r.LicensePlate)};
       case Col::CustomerCode:

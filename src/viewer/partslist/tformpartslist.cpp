@@ -17,6 +17,9 @@
 #include "common/appenv.h"
 #include "common/report/reportprint.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/core/navigation.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QDate>
@@ -185,7 +188,7 @@ void TFormPartsList::RetranslateUi() {
   HelpBtn->setText(tr("&Help"));
   TopBtn->setText(tr("&Top"));
   CloseBtn->setText(tr("&Close"));
-  setWindowTitle(tr("Parts List ") + Q(top_.Caption()));
+  setWindowTitle(tr("Parts List ") + Q(top_.Display().Caption()));
   ShowTotals();
 }
 
@@ -243,8 +246,8 @@ void TFormPartsList::Refresh() {
 }
 
 void TFormPartsList::Activate() {
-  setWindowTitle(tr("Parts List ") + Q(top_.Caption()));
-  VinText->setText(Q(top_.VinText(top_.Job().Vin)));
+  setWindowTitle(tr("Parts List ") + Q(top_.Display().Caption()));
+  VinText->setText(Q(top_.Display().VinText(top_.Vehicle().Job().Vin)));
   ShowHeader();
 }
 

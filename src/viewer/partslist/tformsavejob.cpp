@@ -5,6 +5,9 @@
 #include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/history.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QGridLayout>
@@ -48,7 +51,7 @@ TFormSaveJob::TFormSaveJob(TDataTop& top, TDataPartsList& list, TDataJobs& jobs,
   customerLabel_ = label(wCustomerCode);
   personLabel_ = label(wPersonCode);
   remarksLabel_ = label(wRemarks);
-  const bool home = top_.HomeMarket();
+  const bool home = top_.Connections().HomeMarket();
   wCustomerCode->setVisible(home);
   customerLabel_->setVisible(home);
 
@@ -93,7 +96,7 @@ void TFormSaveJob::RetranslateUi() {
 }
 
 bool TFormSaveJob::SaveJob() {
-  const std::string customer = top_.HomeMarket() ? Trimmed(wCustomerCode) : std::string();
+  const std::string customer = top_.Connections().HomeMarket() ? Trimmed(wCustomerCode) : std::string();
   const TSaveJobResult r = jobs_.SaveJob(list_.CurrentJob().JobNo, customer, Trimmed(wRemarks), Trimmed(wPersonCode));
   if (r == TSaveJobResult::NotFound) return false;  // the job went meanwhile: nothing to say
   if (r == TSaveJobResult::Failed) {
@@ -103,7 +106,7 @@ bool TFormSaveJob::SaveJob() {
   }
   wJobID->setText(Q(list_.CurrentJob().JobNo));
   try {
-    top_.RecordHistory();
+    top_.History().Record(top_.Vehicle().Job());
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }

@@ -3,7 +3,9 @@
 
 #include "db/names.h"
 #include "viewer/partslist/pricesource.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,8 +22,9 @@ void TDataPartsList::TransferSS(int position) {
     throw std::logic_error("TransferSS: the supersession tree was not built for this line");
   const TPriceSource prices(top_, SupersessionDataOn());
   std::optional<db::Table> names;
-  if (top_.RootDB().isOpen() && top_.RootDB().tableExists(tbl::BTCEPNM)) names = top_.RootDB().table(tbl::BTCEPNM);
-  const std::string language = top_.Job().Language;
+  if (top_.Connections().RootDB().isOpen() && top_.Connections().RootDB().tableExists(tbl::BTCEPNM))
+    names = top_.Connections().RootDB().table(tbl::BTCEPNM);
+  const std::string language = top_.Vehicle().Job().Language;
 
   const TPartsRec old = lines_[static_cast<std::size_t>(position)];
   int placed = 0;

@@ -5,6 +5,11 @@
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/startup/hitlists.h"
+#include "viewer/startup/resolver.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QCoreApplication>
@@ -41,27 +46,27 @@ constexpr double kRow = 6;           // one detail
 }  // namespace
 
 TEstimateHeader EstimateHeaderOf(TDataTop& top, const TDataPartsList& list) {
-  const TJobRec& job = top.Job();
+  const TJobRec& job = top.Vehicle().Job();
   TEstimateHeader h;
   const TCurrentJob& current = list.CurrentJob();
   h.CustomerCode = current.CustomerCode;
   h.ChargeCode = current.PersonCode;
   h.Remarks = current.Remark;
-  h.Vin = top.VinText(job.Vin);
+  h.Vin = top.Display().VinText(job.Vin);
   h.ModelCategory = CategoryDisplay(job.Category);
   h.ModelYear = job.CarNames + ' ' + job.ModelYear;
   h.ExtColour = job.ExtColour;
   h.IntColour = job.IntColour;
   if (job.Vin.empty()) return h;
-  TChooser* chooser = top.Chooser();
+  TChooser* chooser = top.Resolver().Chooser();
   // Licence plate: the vehicle's own, else the one registered for the VIN (chosen from the list
   // when there are several; none when the choice is cancelled).
   if (!Trimmed(job.LicensePlate).empty()) {
     h.LicensePlate = Trimmed(job.LicensePlate);
-  } else if (top.HasLicensePlates()) {
-    if (const auto plate = top.FindLicencePlatesOfVin(job.Vin)) {
+  } else if (top.Connections().HasLicensePlates()) {
+    if (const auto plate = top.Resolver().FindLicencePlatesOfVin(job.Vin)) {
       h.LicensePlate = Trimmed(plate->LicensePlate);
-    } else if (const auto& plates = top.LicenseHits(); chooser && plates.size() > 1) {
+    } else if (const auto& plates = top.HitLists().LicenseHits(); chooser && plates.size() > 1) {
       const int i = chooser->ChooseLicensePlate(h.Vin, plates);
       if (i >= 0 && i < static_cast<int>(plates.size()))
         h.LicensePlate = Trimmed(plates[static_cast<std::size_t>(i)].LicensePlate);
@@ -70,10 +75,10 @@ TEstimateHeader EstimateHeaderOf(TDataTop& top, const TDataPartsList& list) {
   // Customer: the vehicle's own, else the one registered for the VIN, chosen the same way.
   std::optional<TCustomerHitRec> customer;
   if (!job.CustomerNo.empty()) {
-    customer = top.GetCustomer(job.CustomerNo);
-  } else if (top.HasCustomers()) {
-    customer = top.FindCustomersOfVin(job.Vin);
-    if (const auto& customers = top.CustomerHits(); !customer && chooser && customers.size() > 1) {
+    customer = top.Resolver().GetCustomer(job.CustomerNo);
+  } else if (top.Connections().HasCustomers()) {
+    customer = top.Resolver().FindCustomersOfVin(job.Vin);
+    if (const auto& customers = top.HitLists().CustomerHits(); !customer && chooser && customers.size() > 1) {
       const int i = chooser->ChooseCustomer(h.Vin, customers);
       if (i >= 0 && i < static_cast<int>(customers.size())) customer = customers[static_cast<std::size_t>(i)];
     }

@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "viewer/browse/imagetextrecords.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QCoreApplication>
@@ -63,7 +65,7 @@ std::optional<TPicture> LoadPrintPicture(const std::filesystem::path& folder, co
 }
 
 QString VehicleTitleLine(const TDataTop& top) {
-  const TJobRec& job = top.Job();
+  const TJobRec& job = top.Vehicle().Job();
   const QString base = QCoreApplication::translate("tarvo::TFormImageText", "Model/Year") + u':' + Q(job.CarNames) +
                        u' ' + Q(job.ModelYear);
   const std::string plate = Trim(job.LicensePlate);
@@ -72,7 +74,7 @@ QString VehicleTitleLine(const TDataTop& top) {
   if (!job.CustomerNo.empty() || !Trim(job.LastName).empty() || !Trim(job.FirstName).empty())
     return QCoreApplication::translate("tarvo::TFormImageText", "Customer") + u':' + Q(Trim(job.LastName)) + u' ' +
            Q(Trim(job.FirstName)) + u' ' + base;
-  if (!job.Vin.empty()) return QStringLiteral("VIN:") + Q(top.VinText(job.Vin)) + u' ' + base;
+  if (!job.Vin.empty()) return QStringLiteral("VIN:") + Q(top.Display().VinText(job.Vin)) + u' ' + base;
   return base;
 }
 

@@ -4,6 +4,7 @@
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
 #include "platform/qtext.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 namespace tarvo {
 
 namespace {
-
 
 constexpr double kRow = 5.5;
 
@@ -92,8 +92,8 @@ TRepPrintText::TRepPrintText(const std::vector<TPartsRowRec>& rows, const QStrin
 
 std::string PrintTextDataMonth(const TDataPartsList& list, const TDataTop& top) {
   if (!list.HomeMarket()) return {};
-  const std::filesystem::path folder =
-      list.SupersessionDataOn() ? std::filesystem::path(top.Env().LocalPath) : std::filesystem::path(top.CdFolder());
+  const std::filesystem::path folder = list.SupersessionDataOn() ? std::filesystem::path(top.Env().LocalPath)
+                                                                 : std::filesystem::path(top.Connections().CdFolder());
   if (folder.empty()) return {};
   return TDataImageText::GetDataMonth(folder);
 }

@@ -2,6 +2,8 @@
 
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/startup/tdatatop.h"
+#include "common/appenv.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QGridLayout>
@@ -55,7 +57,7 @@ TDCodeHeader BuildDCodeHeader(QWidget* parent, bool vinFieldMode) {
 }
 
 void FillDCodeHeader(const TDCodeHeader& h, const TDataTop& top) {
-  const std::string& vin = top.Job().Vin;
+  const std::string& vin = top.Vehicle().Job().Vin;
   if (top.Env().VinFieldMode) {
     h.Vds->setText(Q(Trim(vin)));
     h.Vis3->clear();
@@ -63,8 +65,8 @@ void FillDCodeHeader(const TDCodeHeader& h, const TDataTop& top) {
     h.Vds->setText(Q(Trim(vin.substr(0, std::min<std::size_t>(9, vin.size())))));
     h.Vis3->setText(Q(vin.size() > 9 ? Trim(vin.substr(9, 8)) : std::string()));
   }
-  h.Category->setText(Q(CategoryDisplay(top.Job().Category)));
-  h.CarName->setText(Q(top.Job().DisplayName));
+  h.Category->setText(Q(CategoryDisplay(top.Vehicle().Job().Category)));
+  h.CarName->setText(Q(top.Vehicle().Job().DisplayName));
   for (QLineEdit* e : {h.Vds, h.Vis3, h.Category, h.CarName}) e->setCursorPosition(0);
 }
 

@@ -7,6 +7,7 @@
 #include "viewer/search/dcode_internal.h"
 #include "viewer/search/tdatadcode.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 namespace tarvo {
 
@@ -24,8 +25,8 @@ const std::string kSuperseded = "S";
 // section) apply. A colour variant whose colour does not match the vehicle is listed, marked,
 // only with narrowing off; the match is judged even when the part line does not apply.
 void TDataDCode::EmitGroup(int position, const Group& group, const Section& section) {
-  const bool narrowing = top_.Job().Identified;
-  const TJobRec& job = top_.Job();
+  const bool narrowing = top_.Vehicle().Job().Identified;
+  const TJobRec& job = top_.Vehicle().Job();
   for (const Picture& p : section.pictures) {
     if (!CalledOut(p.file, group)) continue;
     const bool flag = section.applies && group.g && (p.sectionLevel ? section.applies : p.applies);

@@ -11,6 +11,7 @@
 #include "viewer/search/tdatadcode.h"
 #include "viewer/startup/searchcontext.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ namespace idx = db::idx;
 const TDataDCode::Section& TDataDCode::SectionData(const std::string& number) {
   Tables& t = *tables_;
   if (const auto it = t.sectionData.find(number); it != t.sectionData.end()) return it->second;
-  const bool narrowing = top_.Job().Identified;
+  const bool narrowing = top_.Vehicle().Job().Identified;
   Section s;
   if (const auto n = t.sectionNames.findKey(idx::SECTION, {t.language, number})) s.name = n->text(fld::XC26ESEN);
   const auto listed = [&](const std::string& file) {

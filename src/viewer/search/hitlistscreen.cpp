@@ -5,6 +5,8 @@
 #include "platform/prompter.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +19,7 @@
 namespace tarvo {
 
 THitListScreen::THitListScreen(TDataTop& top, TScreenRouter& router, QWidget* parent)
-    : Retranslating<QWidget>(parent), top_(top), router_(router), rows_(top.SearchLists()) {
+    : Retranslating<QWidget>(parent), top_(top), router_(router), rows_(top.Searches().Lists()) {
   auto* title = new QLabel(this);
   title->setObjectName(QStringLiteral("Caption"));
   QFont bold = title->font();
@@ -91,27 +93,27 @@ void THitListScreen::ClearList() {
 }
 
 void THitListScreen::ShowHits() {
-  rows_.List(top_.ModelCodes().empty(), top_.Job().Identified);
+  rows_.List(top_.Vehicle().ModelCodes().empty(), top_.Vehicle().Job().Identified);
   model_->SetSource(&rows_);
   UpdateOk();
 }
 
-void THitListScreen::UpdateOk() { okBtn_->setEnabled(!top_.SearchLists().Chosen.empty()); }
+void THitListScreen::UpdateOk() { okBtn_->setEnabled(!top_.Searches().Lists().Chosen.empty()); }
 
 void THitListScreen::SetUpMatchOn() {
-  const bool enabled = !top_.ModelCodes().empty();
+  const bool enabled = !top_.Vehicle().ModelCodes().empty();
   matchOn_->setEnabled(enabled);
-  matchOn_->setChecked(enabled && top_.Job().Identified);
+  matchOn_->setChecked(enabled && top_.Vehicle().Job().Identified);
 }
 
 void THitListScreen::MatchOnClicked(bool checked) {
-  top_.Job().Identified = checked;
+  top_.Vehicle().Job().Identified = checked;
   rows_.SaveTicks();
   ShowHits();
 }
 
 void THitListScreen::OpenTicked() {
-  if (top_.SearchLists().Chosen.empty()) {
+  if (top_.Searches().Lists().Chosen.empty()) {
     ShowMessage(MsgKind::Info, "", NothingTickedText().toStdString());
     return;
   }

@@ -8,8 +8,10 @@
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/search/dcode_internal.h"
 #include "viewer/search/dcodemessages.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/searchcontext.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -63,26 +65,27 @@ void TDataDCode::Prepare() {
   results_.clear();
   const TAppEnv& env = top_.Env();
   supersessionOn_ = env.Hiseibi == "Y" && !env.LocalPath.empty() && db::findTableFile(env.LocalPath, tbl::BTCEHIS);
-  db::Database& catalog = top_.CatalogDB();
-  db::Database& root = top_.RootDB();
-  tables_.reset(new Tables{top_.Job().Language,
-                           env.Country,
-                           home_ && !top_.ChrIndex().empty() ? top_.ChrIndex() : std::string(idx::PK),
-                           catalog.table(tbl::BTCENTX),
-                           catalog.table(tbl::BTCESES),
-                           catalog.table(tbl::BTCEILB),
-                           catalog.table(tbl::BTCESNM),
-                           catalog.table(tbl::BTCECLR),
-                           root.table(tbl::BTCECHR),
-                           root.table(tbl::BTCEPNM),
-                           IfExists(home_ ? root : top_.LocalDB(), tbl::BTCEPCR),
-                           !home_,
-                           {},
-                           {},
-                           {},
-                           {},
-                           {},
-                           {}});
+  db::Database& catalog = top_.Connections().CatalogDB();
+  db::Database& root = top_.Connections().RootDB();
+  tables_.reset(
+      new Tables{top_.Vehicle().Job().Language,
+                 env.Country,
+                 home_ && !top_.Connections().ChrIndex().empty() ? top_.Connections().ChrIndex() : std::string(idx::PK),
+                 catalog.table(tbl::BTCENTX),
+                 catalog.table(tbl::BTCESES),
+                 catalog.table(tbl::BTCEILB),
+                 catalog.table(tbl::BTCESNM),
+                 catalog.table(tbl::BTCECLR),
+                 root.table(tbl::BTCECHR),
+                 root.table(tbl::BTCEPNM),
+                 IfExists(home_ ? root : top_.Connections().LocalDB(), tbl::BTCEPCR),
+                 !home_,
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {}});
 }
 
 void TDataDCode::RunDCodeSearch(const std::vector<std::string>& boxes) {
@@ -112,10 +115,10 @@ void TDataDCode::RunDCodeSearch(const std::vector<std::string>& boxes) {
 
 bool TDataDCode::RowApplies(const std::string& from, const std::string& to, const std::string& base,
                             const std::string& table, int variations, int options) const {
-  if (top_.ModelCodes().empty()) return true;
-  const std::string& date = top_.Job().LineOffDate;
+  if (top_.Vehicle().ModelCodes().empty()) return true;
+  const std::string& date = top_.Vehicle().Job().LineOffDate;
   if (!date.empty() && !(from <= date && date < to)) return false;
-  return top_.IsApplicable(std::string(platform::Trim(base)), table, variations, options);
+  return top_.Vehicle().IsApplicable(std::string(platform::Trim(base)), table, variations, options);
 }
 
 // The part lines of one code, sorted by D-code, section, part number, quantity key and quantity,
@@ -146,9 +149,9 @@ void TDataDCode::SearchCode(int position, const std::string& code) {
   };
   if (!std::is_sorted(rows.begin(), rows.end(), before5)) std::stable_sort(rows.begin(), rows.end(), before5);
 
-  const bool narrowing = top_.Job().Identified;
-  const bool vehicle = !top_.ModelCodes().empty();
-  const std::vector<CodeSet>& optionSets = top_.OptionSets();
+  const bool narrowing = top_.Vehicle().Job().Identified;
+  const bool vehicle = !top_.Vehicle().ModelCodes().empty();
+  const std::vector<CodeSet>& optionSets = top_.Vehicle().OptionSets();
   const Section* section = nullptr;
   std::optional<Group> group;
   const auto emitGroup = [&] {
@@ -200,11 +203,11 @@ const std::string& TDataDCode::PartName(const std::string& dcode) {
 bool TDataDCode::HasBulletinRelation(const std::string& section, const std::string& partNo) {
   if (!relationsOpened_) {
     relationsOpened_ = true;
-    if (auto t = IfExists(home_ ? top_.RootDB() : top_.LocalDB(), tbl::BTCEBRT))
+    if (auto t = IfExists(home_ ? top_.Connections().RootDB() : top_.Connections().LocalDB(), tbl::BTCEBRT))
       relations_ = std::make_unique<db::Table>(std::move(*t));
   }
   if (!relations_) return false;
-  const TJobRec& job = top_.Job();
+  const TJobRec& job = top_.Vehicle().Job();
   return relations_->findKey(idx::SECTION, {top_.Env().Country, job.Language, section, job.CatalogNo, partNo})
       .has_value();
 }

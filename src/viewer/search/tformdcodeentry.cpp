@@ -1,12 +1,15 @@
 #include "viewer/search/tformdcodeentry.h"
 
+#include "common/appenv.h"
 #include "common/messages.h"
 #include "platform/prompter.h"
 #include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/search/dcodemessages.h"
 #include "viewer/search/tdatadcode.h"
+#include "viewer/startup/history.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -175,8 +178,8 @@ void TFormDCodeEntry::Search() {
   }
   if (!search_) search_ = std::make_unique<TDataDCode>(top_);
   try {
-    top_.RecordHistory();
-    top_.Job().Identified = !top_.ModelCodes().empty();
+    top_.History().Record(top_.Vehicle().Job());
+    top_.Vehicle().Job().Identified = !top_.Vehicle().ModelCodes().empty();
     search_->RunDCodeSearch(entries);
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());

@@ -1,16 +1,20 @@
 #include "viewer/search/tformdcodesel.h"
 
+#include "common/appenv.h"
 #include "common/grid/griddelegate.h"
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
 #include "common/messages.h"
 #include "platform/prompter.h"
+#include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/search/dcodemessages.h"
 #include "viewer/search/dcodepartsline.h"
 #include "viewer/search/tdatadcode.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -201,7 +205,7 @@ void TFormDCodeSel::Fill(TDataDCode& search) {
   search_ = &search;
   lastRow_ = -1;
   FillHeader();
-  rows_.Fill(&search.Results(), top_.HomeMarket());
+  rows_.Fill(&search.Results(), top_.Connections().HomeMarket());
   model_->SetSource(&rows_);
   if (model_->Rows() > 0) DCodeGrid->SelectRow(0);
   DCodeGrid->setFocus();
@@ -294,7 +298,7 @@ void TFormDCodeSel::PartsList() {
 
 void TFormDCodeSel::AIC() {
   CloseQtyEditor();
-  if (top_.Job().Vin.empty()) {
+  if (top_.Vehicle().Job().Vin.empty()) {
     ShowMessage(MsgKind::Info, "", tr("Please specify VIN").toStdString());
     return;
   }

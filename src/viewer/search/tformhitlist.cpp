@@ -3,14 +3,15 @@
 #include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QPushButton>
 
 namespace tarvo {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TFormHitList::TFormHitList(TDataTop& top, TScreenRouter& router, QWidget* parent)
     : THitListScreen(top, router, parent) {
@@ -19,7 +20,7 @@ TFormHitList::TFormHitList(TDataTop& top, TScreenRouter& router, QWidget* parent
 }
 
 TFormHitList::Layout TFormHitList::CurrentLayout() const {
-  switch (top_.Job().SearchKind) {
+  switch (top_.Vehicle().Job().SearchKind) {
     case TSearchKind::DCode:
     case TSearchKind::PartName:
       return Layout::DCodes;
@@ -55,7 +56,7 @@ void TFormHitList::SetCaption() {
       caption = tr("Part Number Hit List");
       break;
   }
-  setWindowTitle(caption + QLatin1Char(' ') + Q(top_.Caption()));
+  setWindowTitle(caption + QLatin1Char(' ') + Q(top_.Display().Caption()));
 }
 
 void TFormHitList::SetUpColumns() {

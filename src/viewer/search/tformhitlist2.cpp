@@ -1,8 +1,11 @@
 #include "viewer/search/tformhitlist2.h"
 
+#include "common/appenv.h"
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
 #include "platform/qtext.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/startup/hitlists.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -123,7 +126,7 @@ void TFormHitList2::showEvent(QShowEvent* e) {
 void TFormHitList2::Fill() {
   Clear();
   chosen_ = -1;
-  kind_ = top_.SharedHitKind();
+  kind_ = top_.HitLists().Kind();
   if (kind_ == HitKind::Catalogue) {
     // The CDs of the installation, those searched on an aqua ground.
     const auto& paths = top_.Env().DataPaths;
@@ -159,11 +162,11 @@ void TFormHitList2::Fill() {
   rows_->SetColumns(std::move(columns));
   RetranslateUi();
   if (kind_ == HitKind::LicensePlate) {
-    rows_->SetRows(top_.LicenseHits(), [](const TLicenseHitRec& h, int column) {
+    rows_->SetRows(top_.HitLists().LicenseHits(), [](const TLicenseHitRec& h, int column) {
       return TGridCell{.text = Q(column == 0 ? h.LicensePlate : h.Vin)};
     });
   } else if (kind_ == HitKind::Customer) {
-    rows_->SetRows(top_.CustomerHits(), [](const TCustomerHitRec& h, int column) {
+    rows_->SetRows(top_.HitLists().CustomerHits(), [](const TCustomerHitRec& h, int column) {
       const std::string texts[] = {h.LastName + " " + h.FirstName, h.Vin, h.PostCode, h.Address, h.Tel1};
       return TGridCell{.text = Q(texts[column])};
     });
@@ -173,7 +176,8 @@ void TFormHitList2::Fill() {
       QString period;
     };
     std::vector<Row> rows;
-    for (const TModelHitRec& h : top_.ModelHits()) rows.push_back({h, Q(top_.YearMonth(h.ProdPeriod))});
+    for (const TModelHitRec& h : top_.HitLists().ModelHits())
+      rows.push_back({h, Q(top_.Display().YearMonth(h.ProdPeriod))});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return ListedBefore(a.hit, b.hit, a.period, b.period); });
     catalogueRows_.clear();
@@ -198,8 +202,8 @@ void TFormHitList2::Confirm() {
   vin_ = text(1);
   if (kind_ == HitKind::LicensePlate) {
     plate_ = text(0);
-  } else if (kind_ == HitKind::Customer && chosen_ < static_cast<int>(top_.CustomerHits().size())) {
-    customer_ = top_.CustomerHits()[chosen_];
+  } else if (kind_ == HitKind::Customer && chosen_ < static_cast<int>(top_.HitLists().CustomerHits().size())) {
+    customer_ = top_.HitLists().CustomerHits()[chosen_];
   } else if (kind_ == HitKind::Catalogue && chosen_ < static_cast<int>(catalogueRows_.size())) {
     catalogue_ = catalogueRows_[chosen_];
   }
@@ -223,7 +227,7 @@ void TFormHitList2::done(int r) {
   Clear();
   // The catalogue hits are the dialog's alone; plates and customers are emptied by the
   // resolution once it has taken the chosen record.
-  if (kind_ == HitKind::Catalogue) top_.ModelHits().clear();
+  if (kind_ == HitKind::Catalogue) top_.HitLists().ModelHits().clear();
   Retranslating<QDialog>::done(r);
 }
 

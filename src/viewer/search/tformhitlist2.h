@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/retranslate.h"
+#include "viewer/startup/hitlists.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <QDialog>

@@ -5,6 +5,10 @@
 #include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 #include "platform/qtext.h"
 
 #include <QApplication>
@@ -18,8 +22,7 @@
 
 namespace tarvo {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TFormPartNameHit::TFormPartNameHit(TDataTop& top, TScreenRouter& router, QWidget* parent)
     : THitListScreen(top, router, parent) {
@@ -73,7 +76,9 @@ void TFormPartNameHit::RetranslateUi() {
   if (!windowTitle().isEmpty()) SetCaption();
 }
 
-void TFormPartNameHit::SetCaption() { setWindowTitle(tr("Part Name Hit List") + QLatin1Char(' ') + Q(top_.Caption())); }
+void TFormPartNameHit::SetCaption() {
+  setWindowTitle(tr("Part Name Hit List") + QLatin1Char(' ') + Q(top_.Display().Caption()));
+}
 
 void TFormPartNameHit::SetPrimaryKey(const QString& key) { primary_->setText(key); }
 
@@ -87,14 +92,14 @@ void TFormPartNameHit::OpenPartNameHits() {
 
 void TFormPartNameHit::Search() {
   QString secondary = secondary_->text().trimmed();
-  if (top_.HomeMarket()) secondary = Q(FullToHalfWidth(secondary.toStdString()));
+  if (top_.Connections().HomeMarket()) secondary = Q(FullToHalfWidth(secondary.toStdString()));
   const QString words = (primary_->text().trimmed() + QLatin1Char(' ') + secondary).trimmed();
-  TSearchLists& lists = top_.SearchLists();
+  TSearchLists& lists = top_.Searches().Lists();
   lists.Hits.clear();
   lists.BookmarkMode = false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    top_.SearchPartName(words.toStdString());
+    top_.Searches().SearchPartName(words.toStdString());
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     ShowMessage(MsgKind::Error, "", e.what());
@@ -107,7 +112,7 @@ void TFormPartNameHit::Search() {
 
 QString TFormPartNameHit::NothingTickedText() const { return tr("Please select part name"); }
 
-void TFormPartNameHit::BeforeOpening() { top_.Job().SearchKind = TSearchKind::PartName; }
+void TFormPartNameHit::BeforeOpening() { top_.Vehicle().Job().SearchKind = TSearchKind::PartName; }
 
 void TFormPartNameHit::Back() {
   top_.NavStack().Clear();

@@ -6,8 +6,14 @@
 #include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/search/vehiclekeep.h"
+#include "viewer/startup/catalogues.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/history.h"
+#include "viewer/startup/resolver.h"
 #include "viewer/startup/searchmessages.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -75,7 +81,7 @@ void TFormPrevList::RetranslateUi() {
   QStringList headers;
   if (mode_ == TPrevListMode::Bookmarks)
     headers = {tr("No"), tr("Model Name"), tr("Section No"), tr("Div."), tr("Bookmark Name"), tr("Date"), QString()};
-  else if (top_.HomeMarket())
+  else if (top_.Connections().HomeMarket())
     headers = {tr("No"), tr("VIN"), tr("Model Category"), tr("Model Name"), tr("Creation Date"), QString()};
   else
     headers = {tr("No"),  tr("VIN"), tr("License Plate #"), tr("Customer"), tr("Model Name"), tr("Creation Date"),
@@ -93,7 +99,7 @@ void TFormPrevList::keyPressEvent(QKeyEvent* event) {
 
 void TFormPrevList::SetUp(TPrevListMode mode) {
   mode_ = mode;
-  layout_ = PrevListLayout(mode, top_.HomeMarket());
+  layout_ = PrevListLayout(mode, top_.Connections().HomeMarket());
   std::vector<TGridColumn> columns;
   for (int w : layout_.Widths) columns.push_back({.width = w});
   model_->SetColumns(std::move(columns));
@@ -119,7 +125,7 @@ void TFormPrevList::ShowRows() {
 int TFormPrevList::FillHistory() {
   rows_.clear();
   try {
-    rows_ = HistoryTexts(top_.ReadHistory(), top_.HomeMarket());
+    rows_ = HistoryTexts(top_.History().Read(), top_.Connections().HomeMarket());
   } catch (const std::exception& e) {
     ShowError(e);
   }
@@ -132,7 +138,7 @@ int TFormPrevList::FillHistory() {
 int TFormPrevList::FillBookmarks() {
   rows_.clear();
   try {
-    rows_ = BookmarkTexts(top_.ListBookmarks());
+    rows_ = BookmarkTexts(top_.Searches().ListBookmarks());
   } catch (const std::exception& e) {
     ShowError(e);
   }
@@ -191,9 +197,9 @@ void TFormPrevList::Open() {
 bool TFormPrevList::ReopenHistoryVehicle(int row, TVehicleInput& in) {
   const std::string key = Text(row, layout_.Vin).toStdString();
   const std::string catalogNo = Text(row, layout_.CatalogNo).toStdString();
-  if (top_.HomeMarket())
+  if (top_.Connections().HomeMarket())
     return top_.ReopenVehicle(in, key, CategoryKey(Text(row, layout_.Category)), std::string(), catalogNo);
-  return top_.ReopenVehicle(in, key, std::string(), top_.SteeringSideOfCatalogue(catalogNo), catalogNo);
+  return top_.ReopenVehicle(in, key, std::string(), top_.Catalogues().SteeringSide(catalogNo), catalogNo);
 }
 
 bool TFormPrevList::OpenHistory(int row) {
@@ -218,13 +224,13 @@ bool TFormPrevList::OpenHistory(int row) {
     if (!ReopenHistoryVehicle(row, in)) return false;
   }
 
-  if (!top_.HomeMarket()) {
+  if (!top_.Connections().HomeMarket()) {
     const std::string plate = Text(row, layout_.Plate).trimmed().toStdString();
     const std::string customerNo = Text(row, layout_.CustomerNo).trimmed().toStdString();
-    TJobRec& job = top_.Job();
+    TJobRec& job = top_.Vehicle().Job();
     if (plate.empty() && !customerNo.empty()) {
       job.CustomerNo = customerNo;
-      if (const auto customer = top_.GetCustomer(customerNo)) {
+      if (const auto customer = top_.Resolver().GetCustomer(customerNo)) {
         job.LastName = customer->LastName;
         job.FirstName = customer->FirstName;
         in.Customer = customer->LastName;
@@ -246,11 +252,11 @@ bool TFormPrevList::OpenHistory(int row) {
 // Bookmarks
 
 bool TFormPrevList::OpenBookmark(int row) {
-  if (top_.Job().CatalogNo.empty()) {
+  if (top_.Vehicle().Job().CatalogNo.empty()) {
     const std::string catalogNo = Text(row, layout_.CatalogNo).toStdString();
-    const std::string key = top_.Job().Vin;
+    const std::string key = top_.Vehicle().Job().Vin;
     TVehicleInput in;
-    if (!top_.ReopenVehicle(in, key, std::string(), top_.SteeringSideOfCatalogue(catalogNo), catalogNo)) return false;
+    if (!top_.ReopenVehicle(in, key, std::string(), top_.Catalogues().SteeringSide(catalogNo), catalogNo)) return false;
     if (!key.empty() && PutTopFields)
       PutTopFields(in);
     else if (RefreshTopVehicle)
@@ -258,13 +264,13 @@ bool TFormPrevList::OpenBookmark(int row) {
   }
   const std::string section = SectionKey(Text(row, layout_.Section));
   const std::string figure = Text(row, layout_.Figure).toStdString();
-  TSearchLists& lists = top_.SearchLists();
+  TSearchLists& lists = top_.Searches().Lists();
 
   if (!top_.NavStack().Empty()) {
     // The illustration screen is in use: the figure joins (or is found in) its list.
     lists.BookmarkMode = true;
     lists.SectionHits.clear();
-    top_.SearchSections(section, figure);
+    top_.Searches().SearchSections(section, figure);
     const auto hit = std::find_if(lists.SectionHits.begin(), lists.SectionHits.end(),
                                   [](const THitListRec& h) { return h.Applicable; });
     if (hit == lists.SectionHits.end()) {
@@ -281,15 +287,15 @@ bool TFormPrevList::OpenBookmark(int row) {
 
   // From the top screen: the figure opens as a search in the open catalogue would open it.
   lists.BookmarkMode = false;
-  top_.SearchSections(section, figure);
-  const int count = top_.CountApplicable();
+  top_.Searches().SearchSections(section, figure);
+  const int count = top_.Searches().CountApplicable();
   if (count == 0) {
     InformTranslated(searchmsg::kContext, searchmsg::kNoSection);
     return false;
   }
-  top_.RecordHistory();
+  top_.History().Record(top_.Vehicle().Job());
   if (count == 1) {
-    top_.SelectFirstApplicable();
+    top_.Searches().SelectFirstApplicable();
     router_.OpenVisit(true);
   } else {
     router_.ShowHitList(false);
@@ -309,8 +315,8 @@ void TFormPrevList::Delete() {
     // The key field holds the section without the blanks the key format pads it with.
     std::string section = SectionKey(Text(row, layout_.Section));
     section.erase(section.find_last_not_of(' ') + 1);
-    deleted = top_.DeleteBookmark(Text(row, layout_.CatalogNo).toStdString(), section,
-                                  Text(row, layout_.Figure).toStdString());
+    deleted = top_.Searches().DeleteBookmark(Text(row, layout_.CatalogNo).toStdString(), section,
+                                             Text(row, layout_.Figure).toStdString());
   } catch (const std::exception& e) {
     ShowError(e);
   }

@@ -2,6 +2,7 @@
 // for an identifier in several catalogues, the pick list for several plates or customers.
 #pragma once
 
+#include "viewer/startup/chooser.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <QPointer>

@@ -19,6 +19,11 @@
 #include "viewer/search/tformpartnamehit.h"
 #include "viewer/search/tformprevlist.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "viewer/core/navigation.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/startmode.h"
+#include "viewer/startup/vehicle.h"
 #include "viewer/startup/tformtop.h"
 #include "viewer/startup/tpartviewmainform.h"
 
@@ -44,7 +49,7 @@ TFormImageText* TViewerScreens::ImageText() const { return formImageText_; }
 
 void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   mainForm_ = &mainForm;
-  if (top_.StartModeString() == "4") {
+  if (top_.Start().ModeString() == "4") {
     // Linkage-receive start: only the linkage screens run; they join here when they exist.
     return;
   }
@@ -301,7 +306,7 @@ TFormPicIdxList* TViewerScreens::PicIdxList() {
 }
 
 void TViewerScreens::ShowPictorialIndexList() {
-  if (!formPicIndex_ || top_.SearchLists().PicList.empty()) return;
+  if (!formPicIndex_ || top_.Searches().Lists().PicList.empty()) return;
   TFormPicIdxList* list = PicIdxList();
   list->OpenPageList();
   if (list->exec() != QDialog::Accepted) return;
@@ -313,11 +318,11 @@ void TViewerScreens::ShowPictorialIndexList() {
 
 void TViewerScreens::ShowPictorialIndexFromImageText() {
   if (!formPicIndex_) return;
-  TSearchLists& lists = top_.SearchLists();
+  TSearchLists& lists = top_.Searches().Lists();
   if (lists.PicList.empty() || !formPicIdxList_) {
     if (lists.PicList.empty()) {
       try {
-        if (top_.BuildPictorialIndex() == 0) return;
+        if (top_.Searches().BuildPictorialIndex() == 0) return;
       } catch (const std::exception& e) {
         ShowMessage(MsgKind::Error, "", e.what());
         return;
@@ -378,11 +383,12 @@ void TViewerScreens::ShowJobList(const QString& jobId, const QString& remark) {
   list->JobLoaded = [this] {
     if (!formTop_) return;
     const TVehicleInput& in = jobs_->VehicleInput();
-    const TJobRec& v = top_.Job();
+    const TJobRec& v = top_.Vehicle().Job();
     formTop_->wVDS->setText(QString::fromStdString(in.Vds));
     formTop_->wVIS3->setText(QString::fromStdString(in.Serial));
-    formTop_->wCategory->setText(QString::fromStdString(top_.HomeMarket() ? in.Category : v.LicensePlate));
-    formTop_->wCustomer->setText(QString::fromStdString(top_.HomeMarket() ? std::string() : v.LastName));
+    formTop_->wCategory->setText(
+        QString::fromStdString(top_.Connections().HomeMarket() ? in.Category : v.LicensePlate));
+    formTop_->wCustomer->setText(QString::fromStdString(top_.Connections().HomeMarket() ? std::string() : v.LastName));
     formTop_->wCarName->setText(QString::fromStdString(v.DisplayName));
     if (v.Identified)
       formTop_->FillSummaryPanel();

@@ -40,4 +40,14 @@ int EvaluateStartMode(const std::vector<std::string>& args, bool vinFieldMode, s
   return mode;
 }
 
+int TStartCommand::Evaluate(const std::vector<std::string>& args, bool vinFieldMode) {
+  const int mode = EvaluateStartMode(args, vinFieldMode, modeString_);
+  if (mode >= 0) args_ = args;
+  return mode;
+}
+
+std::string TStartCommand::DCodeSectionPrefix() const {
+  return modeString_ == "11" && args_.size() > 4 ? args_[4] : std::string();
+}
+
 }  // namespace tarvo

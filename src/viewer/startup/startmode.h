@@ -19,4 +19,22 @@ namespace tarvo {
 // (`modeString` untouched), otherwise the mode (and `modeString` = the first argument as given).
 int EvaluateStartMode(const std::vector<std::string>& args, bool vinFieldMode, std::string& modeString);
 
+// The command line the viewer runs with: the last valid one given to Evaluate.
+class TStartCommand {
+public:
+  // EvaluateStartMode; a valid command line (mode 0 or more) is kept with its arguments.
+  int Evaluate(const std::vector<std::string>& args, bool vinFieldMode);
+  // The mode as given on the command line ("" without arguments).
+  const std::string& ModeString() const { return modeString_; }
+  // The program arguments without the program name.
+  const std::vector<std::string>& Args() const { return args_; }
+  // Start mode 11 names a section (the fifth argument): the D-code search keeps to the sections
+  // that start with it. Empty in every other mode.
+  std::string DCodeSectionPrefix() const;
+
+private:
+  std::string modeString_;
+  std::vector<std::string> args_;
+};
+
 }  // namespace tarvo

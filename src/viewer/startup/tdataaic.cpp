@@ -1,7 +1,10 @@
 #include "viewer/startup/tdataaic.h"
 
 #include "db/names.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/displayformat.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 namespace tarvo {
 
@@ -13,14 +16,16 @@ void TDataAIC::Load() {
   seat_.clear();
   doorTrim_.clear();
   grade_.clear();
-  if (top_.ModelCodes().empty() || top_.MscCodes().empty() || !top_.RootDB().isOpen() ||
-      !top_.RootDB().tableExists(tbl::BTCEAI1))
+  if (top_.Vehicle().ModelCodes().empty() || top_.Vehicle().MscCodes().empty() ||
+      !top_.Connections().RootDB().isOpen() || !top_.Connections().RootDB().tableExists(tbl::BTCEAI1))
     return;
-  const std::string& date = top_.Job().LineOffDate;
-  top_.RootDB()
+  const std::string& date = top_.Vehicle().Job().LineOffDate;
+  top_.Connections()
+      .RootDB()
       .table(tbl::BTCEAI1)
-      .forEach(db::Select::on(idx::MDLMSC, db::Range::equal({top_.Job().Language, top_.ModelCodes().front(),
-                                                             top_.MscCodes().front()})),
+      .forEach(db::Select::on(idx::MDLMSC,
+                              db::Range::equal({top_.Vehicle().Job().Language, top_.Vehicle().ModelCodes().front(),
+                                                top_.Vehicle().MscCodes().front()})),
                [&](const db::Record& r) {
                  if (!(r.text(fld::XC26ECSD) <= date && date < r.text(fld::XC26ECED))) return true;
                  seat_ = r.text(fld::XC26ESTD);
@@ -31,11 +36,11 @@ void TDataAIC::Load() {
 }
 
 std::vector<std::string> TDataAIC::BasicInformation() const {
-  const TJobRec& j = top_.Job();
-  const std::string msc = top_.ModelCodes().empty() || top_.MscCodes().empty()
+  const TJobRec& j = top_.Vehicle().Job();
+  const std::string msc = top_.Vehicle().ModelCodes().empty() || top_.Vehicle().MscCodes().empty()
                               ? std::string()
-                              : top_.ModelCodes().front() + top_.MscCodes().front();
-  return {top_.VinText(j.Vin),
+                              : top_.Vehicle().ModelCodes().front() + top_.Vehicle().MscCodes().front();
+  return {top_.Display().VinText(j.Vin),
           j.CarNames,
           LineOffDateDisplay(j.LineOffDate),
           msc,
@@ -51,12 +56,16 @@ std::vector<std::string> TDataAIC::BasicInformation() const {
 
 std::vector<std::string> TDataAIC::DetailedInformation() const {
   std::vector<std::string> lines;
-  const bool haveNames = top_.CatalogDB().isOpen() && top_.CatalogDB().tableExists(tbl::BTCEAI2);
-  for (const CodeSet& set : top_.ModelVariationSets())
+  const bool haveNames =
+      top_.Connections().CatalogDB().isOpen() && top_.Connections().CatalogDB().tableExists(tbl::BTCEAI2);
+  for (const CodeSet& set : top_.Vehicle().ModelVariationSets())
     for (const std::string& code : set) {
       std::string name;
       if (haveNames)
-        if (const auto r = top_.CatalogDB().table(tbl::BTCEAI2).findKey(idx::PK, {top_.Job().Language, code}))
+        if (const auto r = top_.Connections()
+                               .CatalogDB()
+                               .table(tbl::BTCEAI2)
+                               .findKey(idx::PK, {top_.Vehicle().Job().Language, code}))
           name = r->text(fld::XC26MVKJ);
       lines.push_back(name.empty() ? code : name);
     }

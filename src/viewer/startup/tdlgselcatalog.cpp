@@ -4,6 +4,8 @@
 #include "common/grid/gridview.h"
 #include "platform/prompter.h"
 #include "platform/qtext.h"
+#include "viewer/startup/catalogues.h"
+#include "viewer/startup/connections.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,8 +18,7 @@
 
 namespace tarvo {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TDlgSelCatalog::TDlgSelCatalog(TDataTop& top, QWidget* parent) : Retranslating<QDialog>(parent), top_(top) {
   setObjectName(QStringLiteral("DlgSelCatalog"));
@@ -35,8 +36,8 @@ TDlgSelCatalog::TDlgSelCatalog(TDataTop& top, QWidget* parent) : Retranslating<Q
 
   // Read-only, whole rows; the headers come with the language (RetranslateUi).
   catalogRows_ = new TGridModel(this);
-  catalogRows_->SetColumns({{.width = top_.HomeMarket() ? 110 : 54},
-                            {.width = top_.HomeMarket() ? 54 : 110},
+  catalogRows_->SetColumns({{.width = top_.Connections().HomeMarket() ? 110 : 54},
+                            {.width = top_.Connections().HomeMarket() ? 54 : 110},
                             {.width = 130},
                             {.width = 113},
                             {.width = 102}});
@@ -81,7 +82,7 @@ void TDlgSelCatalog::RetranslateUi() {
   setWindowTitle(tr("Model Name Selection"));
   carNamesLabel_->setText(tr("Model Name Index"));
   catalogsLabel_->setText(tr("Catalog Index"));
-  if (top_.HomeMarket())
+  if (top_.Connections().HomeMarket())
     catalogRows_->SetHeaders({tr("Prod"), tr("MY"), tr("CarLine"), tr("Catalog #"), tr("CD #")});
   else
     catalogRows_->SetHeaders({tr("MY"), tr("Prod"), tr("CarLine"), tr("Catalog #"), tr("CD #")});
@@ -96,7 +97,7 @@ void TDlgSelCatalog::LoadCarNames(const std::string& side) {
   catalogRows_->Clear();
   okBtn_->setEnabled(false);
   try {
-    names_ = top_.LoadCarNames(side);
+    names_ = top_.Catalogues().CarNames(side);
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }

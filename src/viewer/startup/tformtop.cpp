@@ -12,6 +12,13 @@
 #include "viewer/startup/searchmessages.h"
 #include "viewer/startup/tdataaic.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/connections.h"
+#include "common/appenv.h"
+#include "viewer/startup/history.h"
+#include "viewer/startup/resolver.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/startmode.h"
+#include "viewer/startup/vehicle.h"
 #include "viewer/startup/tdlgselcatalog.h"
 #include "viewer/startup/tformaic.h"
 #include "viewer/startup/tformcdinfo.h"
@@ -136,10 +143,10 @@ int FieldMaxLength(const QLineEdit* field) {
 TFormTop::TFormTop(TDataTop& top, QWidget* parent) : Retranslating<QWidget>(parent), top_(top) {
   setObjectName(QStringLiteral("FormTop"));
   vinMode_ = top_.Env().VinFieldMode;
-  home_ = top_.HomeMarket();
+  home_ = top_.Connections().HomeMarket();
   bothSides_ = top_.Env().RLType == "B";
   chooser_ = std::make_unique<QtChooser>(top_, this);
-  top_.SetChooser(chooser_.get());
+  top_.Resolver().SetChooser(chooser_.get());
   // The data module clears the vehicle before every new resolution: the summary goes with it.
   QPointer<TFormTop> self(this);
   top_.OnVehicleCleared([self] {
@@ -148,7 +155,7 @@ TFormTop::TFormTop(TDataTop& top, QWidget* parent) : Retranslating<QWidget>(pare
 
   BuildControls();
   try {
-    top_.EnsureHistoryTable();
+    top_.History().EnsureTable();
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }
@@ -158,7 +165,7 @@ TFormTop::TFormTop(TDataTop& top, QWidget* parent) : Retranslating<QWidget>(pare
   FillFromCommandLine();
 }
 
-TFormTop::~TFormTop() { top_.SetChooser(nullptr); }
+TFormTop::~TFormTop() { top_.Resolver().SetChooser(nullptr); }
 
 // ---------------------------------------------------------------------------------------------
 // Controls
@@ -425,7 +432,7 @@ void TFormTop::BuildSearchControls() {
 }
 
 void TFormTop::SetUpMarketControls() {
-  const db::Market market = top_.Market();
+  const db::Market market = top_.Connections().Market();
   if (home_) {
     SetLimit(wCategory, 9);
     wCustomer->hide();
@@ -537,9 +544,9 @@ void TFormTop::resizeEvent(QResizeEvent* event) {
 // Creation from the command line, activation, closing
 
 void TFormTop::FillFromCommandLine() {
-  const std::string& mode = top_.StartModeString();
+  const std::string& mode = top_.Start().ModeString();
   if (mode != "1" && mode != "2") return;
-  const auto& args = top_.StartArgs();
+  const auto& args = top_.Start().Args();
   const auto upper = [](const std::string& s) { return Q(s).toUpper(); };
   if (vinMode_) {
     if (args.size() < 2) return;
@@ -562,10 +569,10 @@ void TFormTop::Activate() {
   const bool partsListBusy = PartsListHasLines && PartsListHasLines();
   SetVehicleFieldsEnabled(!partsListBusy);
   if (!partsListBusy && !home_) {
-    wCategory->setEnabled(top_.HasLicensePlates());
-    wCustomer->setEnabled(top_.HasCustomers());
+    wCategory->setEnabled(top_.Connections().HasLicensePlates());
+    wCustomer->setEnabled(top_.Connections().HasCustomers());
   }
-  if (top_.Job().CatalogNo.empty())
+  if (top_.Vehicle().Job().CatalogNo.empty())
     wVDS->setFocus();
   else
     wSection->setFocus();
@@ -588,17 +595,17 @@ void TFormTop::showEvent(QShowEvent* event) {
   LayOut();
   Activate();
   // A catalogue named on the command line is opened once the screen is up.
-  const std::string& mode = top_.StartModeString();
-  if (!commandLineDone_ && (mode == "11" || mode == "12") && top_.StartArgs().size() > 3) {
+  const std::string& mode = top_.Start().ModeString();
+  if (!commandLineDone_ && (mode == "11" || mode == "12") && top_.Start().Args().size() > 3) {
     commandLineDone_ = true;
     QTimer::singleShot(0, this, &TFormTop::OpenFromCommandLine);
   }
 }
 
 void TFormTop::OpenFromCommandLine() {
-  const auto& args = top_.StartArgs();
+  const auto& args = top_.Start().Args();
   if (args.size() <= 3) return;
-  const bool mode11 = top_.StartModeString() == "11";
+  const bool mode11 = top_.Start().ModeString() == "11";
   const auto upper = [](const std::string& s) { return Q(s).toUpper().toStdString(); };
   // Mode 11: vehicle in arguments 7 and 8; mode 12: in arguments 5 and 6.
   const std::size_t first = mode11 ? 6 : 4;
@@ -615,11 +622,11 @@ void TFormTop::OpenFromCommandLine() {
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }
-  if (!top_.Job().CatalogNo.empty()) {
-    catalogNo_ = top_.Job().CatalogNo;
-    language_ = top_.Job().Language;
+  if (!top_.Vehicle().Job().CatalogNo.empty()) {
+    catalogNo_ = top_.Vehicle().Job().CatalogNo;
+    language_ = top_.Vehicle().Job().Language;
   }
-  wCarName->setText(Q(top_.Job().DisplayName));
+  wCarName->setText(Q(top_.Vehicle().Job().DisplayName));
   if (!model.empty() || !serial.empty()) {
     if (vinMode_) {
       ShowText(wVDS, Q(model + serial));
@@ -628,25 +635,25 @@ void TFormTop::OpenFromCommandLine() {
       ShowText(wVIS3, Q(serial));
     }
     vdsModified_ = vis3Modified_ = !ok;
-    if (ok && home_) ShowText(wCategory, Q(CategoryDisplay(top_.Job().Category)));
+    if (ok && home_) ShowText(wCategory, Q(CategoryDisplay(top_.Vehicle().Job().Category)));
   }
-  if (ok && top_.Job().Identified) FillSummaryPanel();
+  if (ok && top_.Vehicle().Job().Identified) FillSummaryPanel();
   // Mode 11: the D-code of the command line, in the sections that start with its section.
-  if (!mode11 || args.size() <= 5 || top_.Job().CatalogNo.empty()) return;
-  top_.SearchLists().Clear();
-  top_.SearchLists().BookmarkMode = false;
+  if (!mode11 || args.size() <= 5 || top_.Vehicle().Job().CatalogNo.empty()) return;
+  top_.Searches().Lists().Clear();
+  top_.Searches().Lists().BookmarkMode = false;
   try {
     BusyCursor busy;
-    top_.SearchDCode(args[5]);
+    top_.Searches().SearchDCode(args[5]);
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
     return;
   }
-  const int count = top_.CountApplicable();
+  const int count = top_.Searches().CountApplicable();
   if (count == 0) {
     InformTranslated(searchmsg::kContext, searchmsg::kNoDCode);
   } else if (count == 1) {
-    top_.SelectFirstApplicable();
+    top_.Searches().SelectFirstApplicable();
     if (router_) router_->OpenVisit(true);
   } else if (router_) {
     router_->ShowHitList(false);
@@ -670,7 +677,7 @@ std::string TFormTop::SteeringSide() const {
 // Resolution
 
 void TFormTop::AdoptCurrentVehicle() {
-  const TJobRec& job = top_.Job();
+  const TJobRec& job = top_.Vehicle().Job();
   vdsModified_ = vis3Modified_ = categoryModified_ = customerModified_ = false;
   catalogNo_ = job.CatalogNo;
   language_ = job.Language;
@@ -720,7 +727,7 @@ bool TFormTop::Resolve(bool messages) {
   language_ = in.Language;
   chosenByName_ = in.ChosenByName;
 
-  wCarName->setText(Q(top_.Job().DisplayName));
+  wCarName->setText(Q(top_.Vehicle().Job().DisplayName));
   if (ok) {
     FillSummaryPanel();
   } else {
@@ -744,9 +751,9 @@ bool TFormTop::AnyVehicleInput() const {
 void TFormTop::FocusWhenIdentifierEmpty(QLineEdit* stay) {
   if (home_)
     wCategory->setFocus();
-  else if (top_.HasLicensePlates())
+  else if (top_.Connections().HasLicensePlates())
     wCategory->setFocus();
-  else if (top_.HasCustomers())
+  else if (top_.Connections().HasCustomers())
     wCustomer->setFocus();
   else
     stay->setFocus();
@@ -823,7 +830,7 @@ bool TFormTop::eventFilter(QObject* watched, QEvent* event) {
   if (watched == wCategory) {
     if (AnyVehicleInput())
       ResolveAndGoOn();
-    else if (!home_ && top_.HasCustomers())
+    else if (!home_ && top_.Connections().HasCustomers())
       wCustomer->setFocus();
     else
       wVDS->setFocus();
@@ -914,7 +921,7 @@ void TFormTop::ChooseCatalogueByName() {
   if (dlg->exec() != QDialog::Accepted) return;
   ClearScreen();
   try {
-    if (!top_.OpenCD(MakeCdId(dlg->Side(), dlg->Kind(), dlg->Number(), bothSides_))) return;
+    if (!top_.Connections().OpenCD(MakeCdId(dlg->Side(), dlg->Kind(), dlg->Number(), bothSides_))) return;
     catalogNo_ = dlg->CatalogNo();
     language_ = dlg->Language();
     chosenByName_ = true;
@@ -923,7 +930,7 @@ void TFormTop::ChooseCatalogueByName() {
     ShowMessage(MsgKind::Error, "", e.what());
     return;
   }
-  wCarName->setText(Q(top_.Job().DisplayName));
+  wCarName->setText(Q(top_.Vehicle().Job().DisplayName));
   wSection->setFocus();
 }
 
@@ -939,7 +946,7 @@ void TFormTop::ShowAIC() {
     return;
   }
   try {
-    top_.RecordHistory();
+    top_.History().Record(top_.Vehicle().Job());
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }
@@ -949,7 +956,7 @@ void TFormTop::ShowAIC() {
 void TFormTop::ShowCdInformation() {
   std::vector<CdInfoRow> rows;
   try {
-    rows = ReadCdInfo(top_.LocalDB(), bothSides_, home_);
+    rows = ReadCdInfo(top_.Connections().LocalDB(), bothSides_, home_);
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
     return;
@@ -976,21 +983,21 @@ bool TFormTop::SearchFieldKey(QLineEdit* field, bool enter) {
 
 void TFormTop::RecordHistory() {
   try {
-    top_.RecordHistory();
+    top_.History().Record(top_.Vehicle().Job());
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }
 }
 
 void TFormTop::OpenSearchResult(const char* noneMessage, bool partNames, const QString& partNameKey) {
-  const int count = top_.CountApplicable();
+  const int count = top_.Searches().CountApplicable();
   if (count == 0) {
     InformTranslated(searchmsg::kContext, noneMessage);
     return;
   }
   RecordHistory();
   if (count == 1) {
-    top_.SelectFirstApplicable();
+    top_.Searches().SelectFirstApplicable();
     if (router_) router_->OpenVisit(true);
   } else if (router_) {
     if (partNames)
@@ -1001,7 +1008,7 @@ void TFormTop::OpenSearchResult(const char* noneMessage, bool partNames, const Q
 }
 
 void TFormTop::ClearSearchLists() {
-  TSearchLists& lists = top_.SearchLists();
+  TSearchLists& lists = top_.Searches().Lists();
   lists.Clear();
   lists.BookmarkMode = false;
 }
@@ -1035,17 +1042,17 @@ void TFormTop::Search() {
   try {
     BusyCursor busy;
     if (!section.empty()) {
-      top_.SearchSections(section);
+      top_.Searches().SearchSections(section);
       none = searchmsg::kNoSection;
     } else if (!partName.empty()) {
-      searched = top_.HomeMarket() ? FullToHalfWidth(partName) : partName;
-      top_.SearchPartName(searched);
+      searched = top_.Connections().HomeMarket() ? FullToHalfWidth(partName) : partName;
+      top_.Searches().SearchPartName(searched);
       none = searchmsg::kNoPartName;
     } else if (!dcode.empty()) {
-      top_.SearchDCode(dcode);
+      top_.Searches().SearchDCode(dcode);
       none = searchmsg::kNoDCode;
     } else {
-      top_.SearchPartNumber(partNumber);
+      top_.Searches().SearchPartNumber(partNumber);
       none = searchmsg::kNoPartNumber;
     }
   } catch (const std::exception& e) {
@@ -1056,18 +1063,18 @@ void TFormTop::Search() {
 }
 
 void TFormTop::ShowAllSections() {
-  TSearchLists& lists = top_.SearchLists();
+  TSearchLists& lists = top_.Searches().Lists();
   lists.Clear();
   lists.BookmarkMode = false;
   if (!Resolve(true)) return;
   try {
     BusyCursor busy;
-    top_.SearchSections("");
+    top_.Searches().SearchSections("");
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
     return;
   }
-  if (top_.CountApplicable() == 0) {
+  if (top_.Searches().CountApplicable() == 0) {
     InformTranslated(searchmsg::kContext, searchmsg::kNoSection);
     return;
   }

@@ -5,10 +5,14 @@
 
 #include "common/messages.h"
 #include "viewer/search/tformhitlist2.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/hitlists.h"
 #include "viewer/startup/qtchooser.h"
 #include "viewer/startup/searchmessages.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/tformtop_internal.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -41,7 +45,7 @@ void TFormTop::SearchEveryCatalogue(const std::string& number) {
     progress.setValue(0);
     progress.show();
     try {
-      hits = top_.SearchAllCatalogues(number, &searchedCds, [&](const TCatalogueSearchProgress& p) {
+      hits = top_.Searches().SearchAllCatalogues(number, &searchedCds, [&](const TCatalogueSearchProgress& p) {
         progress.setMaximum(std::max(1, p.CataloguesTotal));
         progress.setValue(std::min(p.CataloguesDone, progress.maximum()));
         QCoreApplication::processEvents();
@@ -55,7 +59,7 @@ void TFormTop::SearchEveryCatalogue(const std::string& number) {
     }
   }
   if (cancelled) {
-    top_.ModelHits().clear();
+    top_.HitLists().ModelHits().clear();
     return;
   }
   if (hits == 0) {
@@ -68,7 +72,7 @@ void TFormTop::SearchEveryCatalogue(const std::string& number) {
   if (pick->exec() != QDialog::Accepted) return;
   const TModelHitRec chosen = pick->Catalogue();
   try {
-    if (!top_.OpenCD(chosen.CdId)) return;
+    if (!top_.Connections().OpenCD(chosen.CdId)) return;
     catalogNo_ = chosen.CatalogNo;
     language_ = chosen.Language;
     if (!top_.OpenCatalogue(catalogNo_, language_)) return;
@@ -76,10 +80,10 @@ void TFormTop::SearchEveryCatalogue(const std::string& number) {
     ShowMessage(MsgKind::Error, "", e.what());
     return;
   }
-  wCarName->setText(QString::fromStdString(top_.Job().DisplayName));
+  wCarName->setText(QString::fromStdString(top_.Vehicle().Job().DisplayName));
   try {
     topscreen::BusyCursor busy;
-    top_.SearchPartNumber(number);
+    top_.Searches().SearchPartNumber(number);
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
     return;

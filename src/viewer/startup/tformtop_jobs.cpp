@@ -7,6 +7,7 @@
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/tformtop_internal.h"
+#include "viewer/startup/topsearches.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -105,7 +106,7 @@ void TFormTop::ShowPictorialIndex() {
   int entries = 0;
   try {
     topscreen::BusyCursor busy;
-    entries = top_.BuildPictorialIndex();
+    entries = top_.Searches().BuildPictorialIndex();
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
     return;

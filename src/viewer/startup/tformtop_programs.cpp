@@ -6,9 +6,12 @@
 #include "common/appenv.h"
 #include "common/messages.h"
 #include "platform/process.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/externalprograms.h"
+#include "viewer/startup/startmode.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/tformtop_internal.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -34,7 +37,7 @@ void TFormTop::BuildProgramControls() {
   JobBtn->hide();
   connect(subMenuItems_[1], &QAction::triggered, this, &TFormTop::ImportLocalData);
 
-  const std::string& mode = top_.StartModeString();
+  const std::string& mode = top_.Start().ModeString();
   if (home_) {
     OtherBtn->show();
     LinkBtn->setVisible(top_.Env().Renkei == "UOE");
@@ -87,7 +90,7 @@ void TFormTop::ImportLocalData() {
     StartupError();
     return;
   }
-  top_.CheckCustomerTables();
+  top_.Connections().CheckCustomerTables();
   Activate();
 }
 
@@ -102,8 +105,8 @@ void TFormTop::StartMenuPricing(int item) {
   std::string vinKey, catalogNo;
   if (which == TMenuPricingItem::MenuPricing || which == TMenuPricingItem::Quick) {
     if (!Resolve(true)) return;
-    vinKey = top_.Job().Vin;
-    catalogNo = top_.Job().CatalogNo;
+    vinKey = top_.Vehicle().Job().Vin;
+    catalogNo = top_.Vehicle().Job().CatalogNo;
   }
   const TProgramCall call = MenuPricingCall(which, vinKey, catalogNo);
   if (StartProgram(MenuPricingProgramFolder(), call.program, call.args)) emit ExitRequested();
@@ -113,7 +116,7 @@ void TFormTop::StartOtherBrands() {
   const std::string folder = DealerProgramFolder();
   if (folder.empty()) return;
   // The vehicle is in the dealer system's file before its program starts.
-  const std::string vehicle = OtherBrandsVehicle(top_.StartArgs(), top_.StartModeString(), vinMode_);
+  const std::string vehicle = OtherBrandsVehicle(top_.Start().Args(), top_.Start().ModeString(), vinMode_);
   if (!WriteOtherBrandsVehicle(vehicle)) {
     StartupError();
     return;

@@ -27,8 +27,8 @@ int TTopSearches::SearchPartName(const std::string& words) {
   return TCatalogueSearches(context_, lists_).SearchPartName(words);
 }
 
-int TTopSearches::SearchDCode(const std::string& dcode, const std::string& sectionPrefix) {
-  return TCatalogueSearches(context_, lists_).SearchDCode(dcode, sectionPrefix);
+int TTopSearches::SearchDCode(const std::string& dcode) {
+  return TCatalogueSearches(context_, lists_).SearchDCode(dcode, dcodeSectionPrefix_);
 }
 
 int TTopSearches::SearchPartNumber(const std::string& number) {

@@ -11,6 +11,7 @@
 #include "viewer/startup/searchlists.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -33,7 +34,11 @@ public:
 
   int SearchSections(const std::string& section, const std::string& figure = {});
   int SearchPartName(const std::string& words);
-  int SearchDCode(const std::string& dcode, const std::string& sectionPrefix = {});
+  // The D-code search keeps to the sections that start with the restriction, when one is set
+  // (the section of start mode 11).
+  int SearchDCode(const std::string& dcode);
+  void SetDCodeSectionPrefix(std::string sectionPrefix) { dcodeSectionPrefix_ = std::move(sectionPrefix); }
+  const std::string& DCodeSectionPrefix() const { return dcodeSectionPrefix_; }
   int SearchPartNumber(const std::string& number);
   int CountApplicable() const;
   int SelectFirstApplicable();
@@ -57,6 +62,7 @@ private:
   THitLists& sharedHits_;
   TSearchLists lists_;
   TSearchContext context_;
+  std::string dcodeSectionPrefix_;
 };
 
 }  // namespace tarvo

@@ -1,8 +1,10 @@
 #include "viewer/startup/vehiclesummary.h"
 
 #include "db/names.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdataaic.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 namespace tarvo {
 
@@ -29,11 +31,13 @@ std::string FirstCodeOfClass(const std::vector<CodeSet>& modelVariationSets, std
 
 TVehicleSummary BuildVehicleSummary(TDataTop& top) {
   TVehicleSummary p;
-  const bool haveNames = top.CatalogDB().isOpen() && top.CatalogDB().tableExists(tbl::BTCEAI2);
+  const bool haveNames =
+      top.Connections().CatalogDB().isOpen() && top.Connections().CatalogDB().tableExists(tbl::BTCEAI2);
   const auto nameOf = [&](std::string_view cls) -> std::string {
-    const std::string code = FirstCodeOfClass(top.ModelVariationSets(), cls);
+    const std::string code = FirstCodeOfClass(top.Vehicle().ModelVariationSets(), cls);
     if (code.empty() || !haveNames) return {};
-    const auto r = top.CatalogDB().table(tbl::BTCEAI2).findKey(idx::PK, {top.Job().Language, code});
+    const auto r =
+        top.Connections().CatalogDB().table(tbl::BTCEAI2).findKey(idx::PK, {top.Vehicle().Job().Language, code});
     return r ? r->text(fld::XC26MVKJ) : std::string();
   };
   p.Engine = nameOf("B41");
@@ -41,15 +45,15 @@ TVehicleSummary BuildVehicleSummary(TDataTop& top) {
   p.Transmission = nameOf("B51");
   p.Body = nameOf("B31");
   p.Door = nameOf("B33");
-  p.AirConditioner = AirConditionerOf(top.OptionSets());
-  if (!Trim(top.Job().Vin).empty()) {
+  p.AirConditioner = AirConditionerOf(top.Vehicle().OptionSets());
+  if (!Trim(top.Vehicle().Job().Vin).empty()) {
     TDataAIC aic(top);
     aic.Load();
     p.Grade = aic.Grade();
-    p.ExtColour = top.Job().ExtColour;
-    p.IntColour = top.Job().IntColour;
-    if (top.ModelCodes().size() == 1) p.Msc = top.ModelCodes().front();
-    if (top.MscCodes().size() == 1) p.Msc += top.MscCodes().front();
+    p.ExtColour = top.Vehicle().Job().ExtColour;
+    p.IntColour = top.Vehicle().Job().IntColour;
+    if (top.Vehicle().ModelCodes().size() == 1) p.Msc = top.Vehicle().ModelCodes().front();
+    if (top.Vehicle().MscCodes().size() == 1) p.Msc += top.Vehicle().MscCodes().front();
   }
   return p;
 }

@@ -78,11 +78,11 @@ public:
     env->Group = s.group;
     env->Language1 = "1";
     top_ = std::make_unique<TDataTop>(std::move(env));
-    db::SetDatabasePath(top_->RootDB(), cd_);
-    db::SetDatabasePath(top_->CatalogDB(), cat_);
-    db::SetDatabasePath(top_->LocalDB(), local_);
-    top_->Job().CatalogNo = kCatalogue;
-    top_->Job().Language = "1";
+    db::SetDatabasePath(top_->Connections().RootDB(), cd_);
+    db::SetDatabasePath(top_->Connections().CatalogDB(), cat_);
+    db::SetDatabasePath(top_->Connections().LocalDB(), local_);
+    top_->Vehicle().Job().CatalogNo = kCatalogue;
+    top_->Vehicle().Job().Language = "1";
   }
 
   TDataTop& Top() { return *top_; }
@@ -91,14 +91,14 @@ public:
   // A vehicle: identified, one model, the option sets (base code first) and variation sets.
   void Vehicle(std::string lineOff, std::vector<CodeSet> options, std::vector<CodeSet> variations = {},
                std::string extColour = "A3F", std::string intColour = "K11") {
-    top_->Job().Identified = true;
-    top_->Job().LineOffDate = std::move(lineOff);
-    top_->Job().ExtColour = std::move(extColour);
-    top_->Job().IntColour = std::move(intColour);
-    top_->ModelCodes() = {"BK5P"};
-    top_->MscCodes() = {"FA1"};
-    top_->OptionSets() = std::move(options);
-    top_->ModelVariationSets() = std::move(variations);
+    top_->Vehicle().Job().Identified = true;
+    top_->Vehicle().Job().LineOffDate = std::move(lineOff);
+    top_->Vehicle().Job().ExtColour = std::move(extColour);
+    top_->Vehicle().Job().IntColour = std::move(intColour);
+    top_->Vehicle().ModelCodes() = {"BK5P"};
+    top_->Vehicle().MscCodes() = {"FA1"};
+    top_->Vehicle().OptionSets() = std::move(options);
+    top_->Vehicle().ModelVariationSets() = std::move(variations);
   }
 
   // ---- catalogue rows ------------------------------------------------------------------------

@@ -1,7 +1,10 @@
 // The illustration list fills, row details, callout lists, section marks, bookmarks and the
 // switches taken at creation.
+#include "common/appenv.h"
 #include "support/files.h"
 #include "viewer/browse/fixture.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/vehicle.h"
 
 #include <gmock/gmock.h>
 
@@ -54,7 +57,7 @@ TEST(IllustrationList, FillFromSection) {
   EXPECT_EQ(it.FillFromSection("021010", "", ""), -1);
   EXPECT_THAT(Entries(it), ElementsAre("011010 00010 CYLINDER HEAD HEAD [K010001]"));
   // Without narrowing they are, marked.
-  inst.Top().Job().Identified = false;
+  inst.Top().Vehicle().Job().Identified = false;
   EXPECT_EQ(it.FillFromSection("021010", "", ""), 1);
   EXPECT_THAT(Entries(it)[1], "021010  SUNROOF  [K030001 x]");
 }
@@ -181,14 +184,14 @@ TEST(RowDetails, ExternalPriceAndSupersession) {
   env.External = "1";
   env.Price = "1";
   env.SuperSession = "1";
-  inst.Top().ExtDB().SetAlias(service);
-  ASSERT_TRUE(inst.Top().ExtDB().Connect()) << inst.Top().ExtDB().LastError();
+  inst.Top().Connections().ExtDB().SetAlias(service);
+  ASSERT_TRUE(inst.Top().Connections().ExtDB().Connect()) << inst.Top().Connections().ExtDB().LastError();
   std::vector<std::vector<std::string>> rows;
   for (const char* sql : {"CREATE TEMP TABLE PARFA400 (PART_NBR text, LIST_PRICE numeric, IS_REPLACED_BY text, "
                           "SUPERSESSION_TYPE text, PART_D_CODE text)",
                           "INSERT INTO PARFA400 VALUES ('BK00100191', 12.5, 'BK00100101', 'A', 'EA1001'), "
                           "('BK00100101', 10, NULL, NULL, 'EA1001')"})
-    ASSERT_TRUE(inst.Top().ExtDB().Query(sql, {}, rows)) << inst.Top().ExtDB().LastError();
+    ASSERT_TRUE(inst.Top().Connections().ExtDB().Query(sql, {}, rows)) << inst.Top().Connections().ExtDB().LastError();
   inst.AddStep("BK00100101", "BK00100199", "A");  // the local table is not read
   inst.AddCallout("K010001", "1", "EA1001");
   inst.AddLine("011010", {.dcode = "EA1001", .part = "BK00100101"});

@@ -2,6 +2,7 @@
 // conversions and the "#" rule, quantities, colour variants, supersession in the grid).
 #include "support/names.h"
 #include "viewer/browse/fixture.h"
+#include "viewer/startup/vehicle.h"
 
 #include <gmock/gmock.h>
 
@@ -115,7 +116,7 @@ TEST_P(PartsTextApplicability, ListsAndMarksTheLine) {
   const AppCase& c = GetParam();
   Installation inst;
   inst.Vehicle(c.lineOff, c.options, c.variations);
-  inst.Top().Job().Identified = c.identified;
+  inst.Top().Vehicle().Job().Identified = c.identified;
   inst.AddLine(kSection, {.dcode = "EA1001", .part = "BK00100101", .app = c.app});
   inst.AddCallout(kFile, "1", "EA1001");
   const std::vector<std::string> rows = Build(inst);
@@ -240,7 +241,7 @@ TEST(PartsText, ColourVariants) {
                           "P BK0030010191 1", "D Exterior Color A3F BRILLIANT BLACK", "N N00301"));
 
   // Without narrowing every variant is listed; the one of another colour does not apply.
-  inst.Top().Job().Identified = false;
+  inst.Top().Vehicle().Job().Identified = false;
   EXPECT_THAT(Build(inst),
               ElementsAre("H BA-1001 BUMPER (4)", "P BK0030010171 1", "D Exterior Color A3F BRILLIANT BLACK",
                           "N N00301", "P BK0030010172 1 x", "D Exterior Color 25D PZ1 CLASSIC RED 040101-050630",

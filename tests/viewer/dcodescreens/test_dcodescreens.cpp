@@ -14,6 +14,7 @@
 
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
+#include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/search/dcodemessages.h"
@@ -21,6 +22,7 @@
 #include "viewer/search/tdatadcode.h"
 #include "viewer/search/tformdcodeentry.h"
 #include "viewer/search/tformdcodesel.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -341,8 +343,8 @@ TEST(DCodeSelection, AicNeedsAVinAndBackReturnsToTheEntry) {
   s.hooks.clear();
   QTest::mouseClick(s.sel.AICBtn, Qt::LeftButton);
   EXPECT_THAT(s.prompts->Texts(), ElementsAre("Please specify VIN"));
-  s.inst.Top().Job().Vin = "BK5P11111A0101110";
-  s.inst.Top().Job().Category = "0BK5P0FA1";
+  s.inst.Top().Vehicle().Job().Vin = "BK5P11111A0101110";
+  s.inst.Top().Vehicle().Job().Category = "0BK5P0FA1";
   s.Search();
   EXPECT_EQ(s.sel.wVDS->text(), "BK5P11111");
   EXPECT_EQ(s.sel.wVIS3->text(), "A0101110");

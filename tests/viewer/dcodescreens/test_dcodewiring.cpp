@@ -8,8 +8,10 @@
 #include "common/grid/gridmodel.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/browse/tformimagetext.h"
+#include "viewer/core/navigation.h"
 #include "viewer/search/tformdcodeentry.h"
 #include "viewer/search/tformdcodesel.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/screens.h"
 #include "viewer/startup/tpartviewmainform.h"
 
@@ -55,7 +57,7 @@ TEST(DCodeSearchInTheViewer, IllustrationRoundTripThroughTheScreenSet) {
   inst.AddLine("011010", {.dcode = "EA1002", .part = "BK00100202", .qty = 1, .qtyKey = "2"});
   for (const char* d : {"EA1001", "EA1002"}) inst.AddCallout("K010001", "1", d);
   {
-    const fs::path picture = inst.Top().RootDB().folder() / "image" / "K01" / "K010001.TIF";
+    const fs::path picture = inst.Top().Connections().RootDB().folder() / "image" / "K01" / "K010001.TIF";
     fs::create_directories(picture.parent_path());
     QImage image(600, 300, QImage::Format_Mono);
     image.fill(1);

@@ -154,7 +154,8 @@ private:
     inst.AddCallout("K010001", "3", "099", 300);  // a section that does not exist
     inst.AddCallout("K010002", "1", "EA1001", 10);
     inst.AddCallout("K020001", "1", "EA2001", 10);
-    for (const char* file : {"K010001", "K010002", "K020001"}) WritePicture(inst.Top().RootDB().folder(), file);
+    for (const char* file : {"K010001", "K010002", "K020001"})
+      WritePicture(inst.Top().Connections().RootDB().folder(), file);
   }
 };
 

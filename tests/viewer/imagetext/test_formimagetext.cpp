@@ -5,7 +5,11 @@
 
 #include "common/report/reportprint.h"
 #include "viewer/browse/tformsavebm.h"
+#include "viewer/core/navigation.h"
 #include "viewer/linkage/tformtransferhistory.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <gmock/gmock.h>
 
@@ -285,8 +289,8 @@ TEST(ImageTextScreen, PrevAndNextStopAtTheEndsOfTheList) {
 TEST(ImageTextScreen, SingleEntryModeWalksTheSectionHits) {
   Screen s;
   TDataTop& top = s.inst.Top();
-  ASSERT_EQ(top.SearchSections(""), 3);  // every section: kind 2
-  ASSERT_EQ(top.SelectFirstApplicable(), 0);
+  ASSERT_EQ(top.Searches().SearchSections(""), 3);  // every section: kind 2
+  ASSERT_EQ(top.Searches().SelectFirstApplicable(), 0);
   s.form.OpenVisit(true);
   ASSERT_EQ(s.data.Entries().size(), 1u);
   EXPECT_TRUE(s.form.SingleEntryMode());
@@ -413,8 +417,8 @@ TEST(ImageTextScreen, TopHandsOverAndKeepsTheLinesBackDoesNot) {
 TEST(ImageTextScreen, HitsOfADCodeSearchOpenTheirGroups) {
   Screen s;
   TDataTop& top = s.inst.Top();
-  ASSERT_GT(top.SearchDCode("EA1002"), 0);
-  TSearchLists& lists = top.SearchLists();
+  ASSERT_GT(top.Searches().SearchDCode("EA1002"), 0);
+  TSearchLists& lists = top.Searches().Lists();
   for (std::size_t i = 0; i < lists.Hits.size(); ++i) {
     lists.Hits[i].Selected = kHitChosen;
     lists.Chosen.push_back(static_cast<int>(i));
@@ -480,7 +484,7 @@ TEST(ImageTextScreen, MatchOnListsLinesThatDoNotApply) {
   EXPECT_EQ(s.Row("BK00100501"), -1);
 
   s.form.wMatchOn->click();  // narrowing off
-  EXPECT_FALSE(s.inst.Top().Job().Identified);
+  EXPECT_FALSE(s.inst.Top().Vehicle().Job().Identified);
   ASSERT_GE(s.Row("BK00100501"), 0);
   s.ClickHeader("EA1001");
   const TGridCell cell = s.form.GridModel()->Cell(s.Row("BK00100501"), ColText);
@@ -641,7 +645,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShowingMessages,
     ::testing::Values(
         ShowCase{"NoPicture",
-                 [](Screen& s) { fs::remove(s.inst.Top().RootDB().folder() / "image" / "K01" / "K010001.TIF"); },
+                 [](Screen& s) {
+                   fs::remove(s.inst.Top().Connections().RootDB().folder() / "image" / "K01" / "K010001.TIF");
+                 },
                  {"No illustration file exists"}},
         ShowCase{"NoParts",
                  [](Screen& s) {
@@ -651,7 +657,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"SpecialColour",
                  [](Screen& s) {
                    s.inst.AddSpecialColour("A3F");
-                   s.inst.Top().Job().ExtColour = "A3F";
+                   s.inst.Top().Vehicle().Job().ExtColour = "A3F";
                  },
                  {"Special color (exclusive color for fleet vehicles)\nThis vehicle has an exclusive body color "
                   "according to the customer's request\nPlease note that it may be necessary to paint parts that "
@@ -679,14 +685,14 @@ TEST(ImageTextScreen, OtherButtons) {
   EXPECT_THAT(s.Messages(), ElementsAre("Please specify VIN"));
   int aic = 0;
   s.form.ShowAicWindow = [&] { ++aic; };
-  s.inst.Top().Job().Vin = "BK5P     00012345";
+  s.inst.Top().Vehicle().Job().Vin = "BK5P     00012345";
   s.form.AICBtn->click();
   EXPECT_EQ(aic, 1);
 
   s.form.AllIdxItem->trigger();
   EXPECT_THAT(s.router.calls, ElementsAre("hit list return"));
-  EXPECT_EQ(s.inst.Top().Job().SearchKind, TSearchKind::AllSections);
-  EXPECT_EQ(s.inst.Top().SearchLists().Hits.size(), 3u);
+  EXPECT_EQ(s.inst.Top().Vehicle().Job().SearchKind, TSearchKind::AllSections);
+  EXPECT_EQ(s.inst.Top().Searches().Lists().Hits.size(), 3u);
 
   EXPECT_FALSE(s.form.PicIdxItem->isVisible());
   EXPECT_FALSE(s.form.BookmarkSrchItem->isVisible());
@@ -699,7 +705,7 @@ TEST(ImageTextScreen, OtherButtons) {
 TEST(ImageTextScreen, PrintsThePicturePageOncePerCopy) {
   Screen s;
   s.Open();
-  const fs::path pdf = s.inst.Top().RootDB().folder() / "page.pdf";
+  const fs::path pdf = s.inst.Top().Connections().RootDB().folder() / "page.pdf";
   s.form.RunPrintDialog = [&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf.string()));
@@ -711,9 +717,9 @@ TEST(ImageTextScreen, PrintsThePicturePageOncePerCopy) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().count("/Type /Page\n"), 2);
   EXPECT_EQ(s.form.SectionTitleLine().toStdString(), "Section:011010 00010 CYLINDER HEADHEAD");
-  s.inst.Top().Job().CarNames = "SOLARA";
-  s.inst.Top().Job().ModelYear = "2004";
-  s.inst.Top().Job().LicensePlate = " AB12 CDE ";
+  s.inst.Top().Vehicle().Job().CarNames = "SOLARA";
+  s.inst.Top().Vehicle().Job().ModelYear = "2004";
+  s.inst.Top().Vehicle().Job().LicensePlate = " AB12 CDE ";
   EXPECT_EQ(s.form.VehicleTitleLine().toStdString(), "License Plate:AB12 CDE Model/Year:SOLARA 2004");
 }
 
@@ -723,7 +729,7 @@ TEST(ImageTextScreen, PrintsThePicturePageOncePerCopy) {
 TEST(ImageTextScreen, PrintsTheTextOncePerCopyAfterThePreview) {
   Screen s;
   s.Open();
-  const fs::path pdf = s.inst.Top().RootDB().folder() / "text.pdf";
+  const fs::path pdf = s.inst.Top().Connections().RootDB().folder() / "text.pdf";
   int copies = 1;
   s.form.RunPrintDialog = [&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -53,10 +53,10 @@ public:
     env->Country = s.country;
     env->Language1 = "1";
     top_ = std::make_unique<TDataTop>(std::move(env));
-    db::SetDatabasePath(top_->RootDB(), cd_);
-    db::SetDatabasePath(top_->LocalDB(), local_);
-    top_->Job().CatalogNo = kCatalogue;
-    top_->Job().Language = "1";
+    db::SetDatabasePath(top_->Connections().RootDB(), cd_);
+    db::SetDatabasePath(top_->Connections().LocalDB(), local_);
+    top_->Vehicle().Job().CatalogNo = kCatalogue;
+    top_->Vehicle().Job().Language = "1";
   }
 
   TDataTop& Top() { return *top_; }

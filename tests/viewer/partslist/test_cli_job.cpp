@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "support/env.h"
 #include "viewer/partslist/tdatajobs.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,7 +32,7 @@ protected:
     TDataPartsList list(inst_.Top());
     TDataJobs jobs(inst_.Top(), list);
     jobs.SetToday("2024-05-01");
-    inst_.Top().Job().Vin = "JN1BK5P0X00238448";
+    inst_.Top().Vehicle().Job().Vin = "JN1BK5P0X00238448";
     for (int i = 1; i <= 12; ++i) {
       list.CurrentJob() = {};
       list.ClearLines();

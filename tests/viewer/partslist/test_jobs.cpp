@@ -5,6 +5,8 @@
 #include "platform/codepage.h"
 #include "support/env.h"
 #include "viewer/partslist/tdatajobs.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/vehicle.h"
 
 #include <gmock/gmock.h>
 
@@ -29,7 +31,7 @@ class Jobs : public ::testing::Test {
 protected:
   explicit Jobs(const Settings& s = {}) : inst_(s), list_(inst_.Top()), jobs_(inst_.Top(), list_) {
     jobs_.SetToday("2024-05-01");
-    TJobRec& v = inst_.Top().Job();
+    TJobRec& v = inst_.Top().Vehicle().Job();
     v.Vin = "JN1BK5P0X00238448";
     v.Category = "0BK3P0FA1";
     v.CdVersion = "07";
@@ -39,7 +41,7 @@ protected:
     EXPECT_EQ(jobs_.SaveJob(no, customer, remark, person), TSaveJobResult::Saved) << jobs_.LastError();
     return list_.CurrentJob().JobNo;
   }
-  std::int64_t Rows(const char* table) { return inst_.Top().LocalDB().table(table).count(); }
+  std::int64_t Rows(const char* table) { return inst_.Top().Connections().LocalDB().table(table).count(); }
   std::vector<std::string> Found(const std::string& no, const std::string& remark) {
     std::vector<std::string> v;
     for (const TJobListRow& r : jobs_.SearchJobs(no, remark)) v.push_back(r.JobNo);
@@ -115,16 +117,16 @@ TEST_F(Jobs, StoredQuantityIsTheScaledCatalogueQuantity) {
 TEST_F(Jobs, AFailedSaveLeavesTheTablesUnchanged) {
   list_.AppendLine(Picked("KS0001", 2));
   const std::string no = Save("", "KEEP");
-  const auto before1 = inst_.Top().LocalDB().table(tbl::BTCEJB1).read();
-  const auto before2 = inst_.Top().LocalDB().table(tbl::BTCEJB2).read();
+  const auto before1 = inst_.Top().Connections().LocalDB().table(tbl::BTCEJB1).read();
+  const auto before2 = inst_.Top().Connections().LocalDB().table(tbl::BTCEJB2).read();
   // The second line's part number is wider than its field: the write fails after the header and
   // the first line were written in the transaction.
   list_.AppendLine(Picked(std::string(31, '9'), 1));
   EXPECT_EQ(jobs_.SaveJob(no, "C9", "CHANGED", "T9"), TSaveJobResult::Failed);
   EXPECT_THAT(jobs_.LastError(), HasSubstr("XC26PN30"));
   EXPECT_EQ(jobs_.SaveJob("", "C9", "NEW", "T9"), TSaveJobResult::Failed);
-  const auto after1 = inst_.Top().LocalDB().table(tbl::BTCEJB1).read();
-  const auto after2 = inst_.Top().LocalDB().table(tbl::BTCEJB2).read();
+  const auto after1 = inst_.Top().Connections().LocalDB().table(tbl::BTCEJB1).read();
+  const auto after2 = inst_.Top().Connections().LocalDB().table(tbl::BTCEJB2).read();
   ASSERT_EQ(after1.size(), before1.size());
   ASSERT_EQ(after2.size(), before2.size());
   EXPECT_EQ(after1[0].text(fld::XC26KJ20), "KEEP");
@@ -208,7 +210,7 @@ protected:
     Save("", "NO LINES");
     list_.CurrentJob() = {};
     jobs_.SetToday("2024-12-31");
-    inst_.Top().Job().Vin = "ABC";  // shorter than a VIN
+    inst_.Top().Vehicle().Job().Vin = "ABC";  // shorter than a VIN
     TPartsRec c = Picked("9000012", 1, "ALL", "DC0001");
     c.Price = Money::parse("1000000").value();
     list_.AppendLine(c);

@@ -5,6 +5,8 @@
 #include "db/names.h"
 #include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tdatapartslist.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/vehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +31,8 @@ protected:
   LoadJob() : list_(top()), jobs_(top(), list_) {
     Inst().prompts = InstallScript();
     top().ClearVehicle();
-    top().LocalDB().table(tbl::BTCEJB1).removeWhere({});
-    top().LocalDB().table(tbl::BTCEJB2).removeWhere({});
+    top().Connections().LocalDB().table(tbl::BTCEJB1).removeWhere({});
+    top().Connections().LocalDB().table(tbl::BTCEJB2).removeWhere({});
   }
   TDataTop& top() { return *Inst().top; }
   void Open(const std::string& vin, const std::string& catalogue) {
@@ -70,9 +72,9 @@ TEST_F(LoadJob, TheJobsVehicleAndLinesBecomeCurrent) {
   list_.AppendLine(Line("OTHER", 1, 1, 1));
 
   ASSERT_TRUE(jobs_.LoadJob(no)) << jobs_.LastError();
-  EXPECT_EQ(top().Job().Vin, kVin);
-  EXPECT_EQ(top().Job().CatalogNo, "KS2102");
-  EXPECT_TRUE(top().Job().Identified);
+  EXPECT_EQ(top().Vehicle().Job().Vin, kVin);
+  EXPECT_EQ(top().Vehicle().Job().CatalogNo, "KS2102");
+  EXPECT_TRUE(top().Vehicle().Job().Identified);
   EXPECT_EQ(list_.CurrentJob().JobNo, no);
   EXPECT_EQ(list_.CurrentJob().Remark, "REMARK");
   EXPECT_EQ(list_.CurrentJob().CustomerCode, "C001");
@@ -102,7 +104,7 @@ TEST_F(LoadJob, AJobWhoseVehicleCannotBeOpenedChangesNothing) {
   ASSERT_EQ(jobs_.SaveJob("", "", "GONE", ""), TSaveJobResult::Saved);
   list_.CurrentJob() = {};
   ASSERT_EQ(jobs_.SaveJob("", "", "NO VIN", ""), TSaveJobResult::Saved);
-  db::Table headers = top().LocalDB().table(tbl::BTCEJB1);
+  db::Table headers = top().Connections().LocalDB().table(tbl::BTCEJB1);
   // Job 1: its catalogue was removed; job 2: its VIN is in no catalogue.
   headers.updateWhere({"XC26JBNO = ?", {"00000001"}}, {{fld::XC26GPCG, "ZZ9999"}});
   headers.updateWhere({"XC26JBNO = ?", {"00000002"}}, {{fld::VIN, "   ZZ9Z    000001"}});
@@ -116,7 +118,7 @@ TEST_F(LoadJob, AJobWhoseVehicleCannotBeOpenedChangesNothing) {
     ASSERT_EQ(list_.Count(), 1) << no;
     EXPECT_EQ(list_.Lines()[0].PartsNo, "MINE");
     EXPECT_EQ(list_.CurrentJob().JobNo, "") << no;
-    EXPECT_EQ(top().Job().CatalogNo, "MD3101") << no;
+    EXPECT_EQ(top().Vehicle().Job().CatalogNo, "MD3101") << no;
   }
 }
 

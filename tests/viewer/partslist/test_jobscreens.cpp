@@ -11,6 +11,8 @@
 #include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tformjoblist.h"
 #include "viewer/partslist/tformsavejob.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,7 +69,7 @@ protected:
         jobs_(inst_.Top(), list_) {
     EnsureApp();
     inst_.Env().SavePath = inst_.Dir().string();
-    inst_.Top().Job().Vin = "JN1BK5P0X00238448";
+    inst_.Top().Vehicle().Job().Vin = "JN1BK5P0X00238448";
     jobs_.SetToday("2024-05-01");
   }
   bool Home() const { return inst_.Home(); }
@@ -115,7 +117,7 @@ TEST_P(JobScreens, SaveJobDialogSavesExportsAndCloses) {
   EXPECT_EQ(again.wJobID->text(), "00000001");
   EXPECT_EQ(again.wRemarks->text(), "FRONT BRAKES");
   EXPECT_TRUE(again.SaveJob());
-  EXPECT_EQ(inst_.Top().LocalDB().table(tbl::BTCEJB1).count(), 1);
+  EXPECT_EQ(inst_.Top().Connections().LocalDB().table(tbl::BTCEJB1).count(), 1);
 }
 
 TEST_P(JobScreens, SaveJobDialogFailures) {
@@ -183,7 +185,7 @@ TEST_P(JobScreens, JobListColumnsRowsAndButtons) {
   form.DeleteJob();
   EXPECT_EQ(form.RowCount(), 0);
   EXPECT_FALSE(form.OpenBtn->isEnabled());
-  EXPECT_EQ(inst_.Top().LocalDB().table(tbl::BTCEJB2).count(), 0);
+  EXPECT_EQ(inst_.Top().Connections().LocalDB().table(tbl::BTCEJB2).count(), 0);
 
   QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
   EXPECT_THAT(router_.calls, ElementsAre("top"));

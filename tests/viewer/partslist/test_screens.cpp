@@ -11,6 +11,7 @@
 #include "common/grid/gridview.h"
 #include "viewer/browse/moneytext.h"
 #include "viewer/core/displayforms.h"
+#include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/partslist/partslistrows.h"
 #include "viewer/partslist/tformpartsadd.h"

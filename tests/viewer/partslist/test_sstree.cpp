@@ -5,6 +5,7 @@
 
 #include "support/names.h"
 #include "viewer/core/displayforms.h"
+#include "viewer/startup/vehicle.h"
 
 #include <gmock/gmock.h>
 
@@ -144,7 +145,7 @@ TEST_F(Marks, MemoCountsUntilTheEndOfItsMonth) {
   EXPECT_FALSE(list_.FindGeneralMemo("011010", "EA1001", 3, "1", "LATER1"));
   EXPECT_FALSE(list_.FindGeneralMemo("011010", "EA1001", 2, "2", "LATER1"));
   EXPECT_FALSE(list_.FindGeneralMemo("011020", "EA1001", 2, "1", "LATER1"));
-  inst_.Top().Job().CatalogNo = "KS9999";
+  inst_.Top().Vehicle().Job().CatalogNo = "KS9999";
   EXPECT_FALSE(list_.FindGeneralMemo("011010", "EA1001", 2, "1", "LATER1"));
 
   inst_.AddMemo("ALL", "0", "", "", "ALLOLD", "", 0, "202404");

@@ -23,6 +23,7 @@
 #include "support/prompts.h"
 #include "support/scratch.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
 
 #include <QImage>
 
@@ -61,11 +62,11 @@ public:
     env->LocalPath = local_.string();
     env->Language1 = "1";
     top_ = std::make_unique<TDataTop>(std::move(env));
-    db::SetDatabasePath(top_->RootDB(), cd_);
-    db::SetDatabasePath(top_->CatalogDB(), cat_);
-    db::SetDatabasePath(top_->LocalDB(), local_);
-    top_->Job().CatalogNo = "KS2101";
-    top_->Job().Language = "1";
+    db::SetDatabasePath(top_->Connections().RootDB(), cd_);
+    db::SetDatabasePath(top_->Connections().CatalogDB(), cat_);
+    db::SetDatabasePath(top_->Connections().LocalDB(), local_);
+    top_->Vehicle().Job().CatalogNo = "KS2101";
+    top_->Vehicle().Job().Language = "1";
     Catalogue();
     PicList();
   }
@@ -78,14 +79,14 @@ public:
 
   // An identified vehicle with the options "" and PWRWN1 (so SUNRF1 rows do not apply).
   void Vehicle() {
-    top_->Job().Identified = true;
-    top_->ModelCodes() = {"BK5P"};
-    top_->OptionSets() = {{"", "PWRWN1"}};
+    top_->Vehicle().Job().Identified = true;
+    top_->Vehicle().ModelCodes() = {"BK5P"};
+    top_->Vehicle().OptionSets() = {{"", "PWRWN1"}};
   }
 
   // The pictorial-index list as the top screen builds it.
   void PicList() {
-    auto& list = top_->SearchLists().PicList;
+    auto& list = top_->Searches().Lists().PicList;
     list = {
         {true, kHitNotChosen, kPicTop, 0, "0", "ALL"},
         {true, kHitNotChosen, kPicGroup, 1, "1", "      ENGINE & DRIVE"},

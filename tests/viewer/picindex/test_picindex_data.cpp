@@ -5,6 +5,7 @@
 
 #include "viewer/browse/picpagelist.h"
 #include "viewer/browse/tdatapicindex.h"
+#include "viewer/startup/topsearches.h"
 
 #include <gmock/gmock.h>
 
@@ -29,7 +30,7 @@ int RowOf(const TPicPageList& lines, const std::string& number) {
 
 TEST(PicPageList, ListsByVehicleAndNarrowingAndTicksMarkedLines) {
   PicIndexInstallation inst;
-  auto& list = inst.Top().SearchLists().PicList;
+  auto& list = inst.Top().Searches().Lists().PicList;
   list[6].Selected = kHitChosen;  // page 21 (does not apply) was chosen before
   TPicPageList lines(list);
   struct Case {
@@ -51,7 +52,7 @@ TEST(PicPageList, ListsByVehicleAndNarrowingAndTicksMarkedLines) {
 
 TEST(PicPageList, TickCascades) {
   PicIndexInstallation inst;
-  auto& list = inst.Top().SearchLists().PicList;
+  auto& list = inst.Top().Searches().Lists().PicList;
   list[3].Selected = kHitOpened;  // page 12 is already on the pictorial index screen
   TPicPageList lines(list);
   lines.Fill(false, false);
@@ -80,7 +81,7 @@ TEST(PicPageList, TickCascades) {
 
 TEST(PicPageList, AcceptNeedsAPageAndKeepsMarksOfLinesNotListed) {
   PicIndexInstallation inst;
-  auto& list = inst.Top().SearchLists().PicList;
+  auto& list = inst.Top().Searches().Lists().PicList;
   list[6].Selected = kHitChosen;  // page 21: not listed below, keeps its mark
   TPicPageList lines(list);
   lines.Fill(true, false);
@@ -103,7 +104,7 @@ class PicIndexData : public ::testing::Test {
 protected:
   // Chooses pages in the list as the page list's OK does.
   void Choose(std::initializer_list<int> positions) {
-    for (int p : positions) inst.Top().SearchLists().PicList[static_cast<std::size_t>(p)].Selected = kHitChosen;
+    for (int p : positions) inst.Top().Searches().Lists().PicList[static_cast<std::size_t>(p)].Selected = kHitChosen;
   }
   std::vector<std::string> Rows() const {
     std::vector<std::string> out;
@@ -130,7 +131,7 @@ TEST_F(PicIndexData, AddsChosenPagesOnceWithSortedPictures) {
   std::vector<std::string> pictures;
   for (const auto& p : engine.Pictures) pictures.push_back(p.Number + "=" + p.File);
   EXPECT_THAT(pictures, ElementsAre("00=P110000", "01=P110001", "02=P110002"));
-  EXPECT_EQ(inst.Top().SearchLists().PicList[2].Selected, kHitOpened);
+  EXPECT_EQ(inst.Top().Searches().Lists().PicList[2].Selected, kHitOpened);
 
   EXPECT_EQ(data.AddChosenPages(), -1) << "nothing chosen any more";
   Choose({3});
@@ -238,7 +239,7 @@ TEST_F(PicIndexData, PicturePathsAndClearing) {
   data.ShowPage(0);
   data.SetTicked(0, true);
   data.ClearIndex();
-  EXPECT_EQ(inst.Top().SearchLists().PicList[2].Selected, kHitNotChosen) << "the page can be chosen again";
+  EXPECT_EQ(inst.Top().Searches().Lists().PicList[2].Selected, kHitNotChosen) << "the page can be chosen again";
   EXPECT_TRUE(data.Pages().empty());
   EXPECT_TRUE(data.Rows().empty());
   EXPECT_TRUE(data.Selection().empty());

@@ -3,12 +3,16 @@
 // splitter ratio setting and the messages.
 #include "viewer/picindex/fixture.h"
 
+#include "common/appenv.h"
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
 #include "common/imageview/imageview.h"
 #include "viewer/browse/tformpicidxlist.h"
 #include "viewer/browse/tformpicindex.h"
+#include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/startup/topsearches.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,7 +111,7 @@ protected:
 
 TEST_F(PicIndexScreen, PageButtonsAndFirstPicture) {
   Open({"11", "12"});
-  EXPECT_EQ(form->windowTitle().toStdString(), "Pictorial index Image/Text " + inst.Top().Caption());
+  EXPECT_EQ(form->windowTitle().toStdString(), "Pictorial index Image/Text " + inst.Top().Display().Caption());
   EXPECT_EQ(form->PageSelector()->count(), 2);
   EXPECT_EQ(form->PageSelector()->currentText(), "ENGINE");
   EXPECT_THAT(Buttons(), ElementsAre("Overview Illustration", "Pictorial Index1*", "Pictorial Index2"));
@@ -276,7 +280,7 @@ TEST_F(PicIndexScreen, PageListDialog) {
   EXPECT_EQ(pageList.exec(), QDialog::Accepted);
   EXPECT_THAT(Messages(), ElementsAre("Please select items from Pictorial Index"));
   std::vector<int> marks;
-  for (const TPicListRec& r : inst.Top().SearchLists().PicList) marks.push_back(r.Selected);
+  for (const TPicListRec& r : inst.Top().Searches().Lists().PicList) marks.push_back(r.Selected);
   EXPECT_THAT(marks, ElementsAre(0, 0, 1, 1, 1, 0, 0, 1));
   // Rows alternate light green and white.
   EXPECT_EQ(pageList.Lines().Cell(0, 0).background, TGridRgb(0xCEFFCE));

@@ -17,6 +17,7 @@
 #include "viewer/browse/tformpicindex.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -42,7 +43,7 @@ TEST(PicIndexScreen, Screenshots) {
   const auto save = [&](QWidget* w, const std::string& name) { shots.Save(w, name); };
 
   ASSERT_EQ(shots.OpenDemoVehicle(), "");
-  ASSERT_GT(top.BuildPictorialIndex(), 0);
+  ASSERT_GT(top.Searches().BuildPictorialIndex(), 0);
 
   // The page list: the first group ticked.
   TFormPicIdxList pageList(top);

@@ -12,7 +12,10 @@
 #include "viewer/browse/tformimagetext.h"
 #include "viewer/browse/tformpicidxlist.h"
 #include "viewer/browse/tformpicindex.h"
+#include "viewer/core/navigation.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/screens.h"
+#include "viewer/startup/topsearches.h"
 #include "viewer/startup/tpartviewmainform.h"
 
 #include <QAction>
@@ -70,17 +73,17 @@ TEST(PictorialIndexInTheViewer, FromTheTopScreenAndBackFromTheIllustrationScreen
   inst.AddName("EA1001", "CYLINDER HEAD");
   inst.AddCallout("K010001", "1", "EA1001");
   inst.AddCallout("P110001", "3", "0110");
-  const fs::path cd = inst.Top().RootDB().folder();
+  const fs::path cd = inst.Top().Connections().RootDB().folder();
   {
     db::Database w("PicW", db::Access::ReadWrite);
-    w.setPath(inst.Top().CatalogDB().folder());
+    w.setPath(inst.Top().Connections().CatalogDB().folder());
     w.createTable(db::tableDef(db::tbl::BTCEPII, db::marketFromSetting("TJB")));
     w.table(db::tbl::BTCEPII)
         .append({{db::fld::PCGPCONO, "11"}, {db::fld::XC26EIBN, "01"}, {db::fld::XC26ILFL, "P110001"}});
   }
   Picture(cd, "K010001");
   Picture(cd, "P110001");
-  inst.Top().SearchLists().PicList = {{true, kHitNotChosen, kPicEntry, -1, "11", "            ENGINE"}};
+  inst.Top().Searches().Lists().PicList = {{true, kHitNotChosen, kPicEntry, -1, "11", "            ENGINE"}};
 
   TViewerScreens screens(inst.Top());
   TPartviewMainForm main;
@@ -118,15 +121,15 @@ TEST(PictorialIndexInTheViewer, FromTheTopScreenAndBackFromTheIllustrationScreen
   // From the illustration screen: Close changes nothing; OK shows the screen in return mode,
   // with the list as it was (not built again) and the search hits emptied.
   QTest::mouseClick(index->OkButton(), Qt::LeftButton);
-  inst.Top().SearchLists().Hits.push_back({});
+  inst.Top().Searches().Lists().Hits.push_back({});
   AnswerPageList("");
   image->PicIdxItem->trigger();
   EXPECT_TRUE(Shown(image));
-  EXPECT_EQ(inst.Top().SearchLists().Hits.size(), 1u);
+  EXPECT_EQ(inst.Top().Searches().Lists().Hits.size(), 1u);
   AnswerPageList("11");
   image->PicIdxItem->trigger();
   EXPECT_TRUE(Shown(index));
-  EXPECT_TRUE(inst.Top().SearchLists().Hits.empty());
+  EXPECT_TRUE(inst.Top().Searches().Lists().Hits.empty());
   EXPECT_EQ(index->BackButton()->text(), "&Cancel");
   EXPECT_EQ(index->Selection()->size(), 1u) << "the selection of the visit stays";
   QTest::mouseClick(index->BackButton(), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "viewer/browse/imagetextpicture.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/linkage/tformtransferhistory.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <QApplication>
@@ -56,7 +57,9 @@ TEST(PictureShots, Screenshots) {
   picture.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&picture));
   picture.SetCallouts(&data.PartCallouts(), &data.SectionCallouts());
-  const fs::path folder = (top.CdFolder().empty() ? top.RootDB().folder() : fs::path(top.CdFolder())) / "image";
+  const fs::path folder = (top.Connections().CdFolder().empty() ? top.Connections().RootDB().folder()
+                                                                : fs::path(top.Connections().CdFolder())) /
+                          "image";
   ASSERT_TRUE(picture.LoadEntryPicture(folder, entry.FileName)) << folder << " " << entry.FileName;
 
   // Two keys ticked, the third current, the pointer over the first callout.

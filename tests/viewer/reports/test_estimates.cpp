@@ -13,6 +13,9 @@
 #include "viewer/reports/estimates.h"
 #include "viewer/reports/printtext.h"
 #include "viewer/startup/chooser.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/resolver.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QFile>
 #include <QLocale>
@@ -227,11 +230,11 @@ TEST(EstimateHeader, PlateAndCustomerOfTheVinChosenWhenSeveral) {
                    {fld::VIN, vin},
                    {fld::XC26POST, "RG1 " + n}});
     }
-    inst.Top().CheckCustomerTables();
+    inst.Top().Connections().CheckCustomerTables();
     ScriptedChooser chooser;
     chooser.answer = c.answer;
-    inst.Top().SetChooser(&chooser);
-    TJobRec& job = inst.Top().Job();
+    inst.Top().Resolver().SetChooser(&chooser);
+    TJobRec& job = inst.Top().Vehicle().Job();
     job.Vin = vin;
     if (c.own) {
       job.LicensePlate = "OWN 1 ";
@@ -242,7 +245,7 @@ TEST(EstimateHeader, PlateAndCustomerOfTheVinChosenWhenSeveral) {
     EXPECT_EQ(h.LicensePlate, c.plate) << c.registered << " " << c.answer;
     EXPECT_EQ(h.CustomerName, c.customer) << c.registered << " " << c.answer;
     EXPECT_EQ(chooser.asked, c.asked) << c.registered << " " << c.answer;
-    inst.Top().SetChooser(nullptr);
+    inst.Top().Resolver().SetChooser(nullptr);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "viewer/search/tformpartnamehit.h"
 #include "viewer/startup/tdlgselcatalog.h"
 #include "viewer/startup/tformtop.h"
+#include "viewer/startup/topsearches.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -131,12 +132,12 @@ inline Installation& OtherInstallation() {
   if (!gOther) {
     gOther = new Installation;
     Install(*gOther, DemoCds("EU"), "screens_other");
-    gOther->top->LocalDB().table("BTCECST").append({{"XC26CTNO", "00002001"},
-                                                    {"XC26LTNM", "SMITHERS"},
-                                                    {"XC26FTNM", "ANN"},
-                                                    {"XC26EDST", "GB"},
-                                                    {"VIN", "   BK5P    238448"},
-                                                    {"XC26EUGR", "D"}});
+    gOther->top->Connections().LocalDB().table("BTCECST").append({{"XC26CTNO", "00002001"},
+                                                                  {"XC26LTNM", "SMITHERS"},
+                                                                  {"XC26FTNM", "ANN"},
+                                                                  {"XC26EDST", "GB"},
+                                                                  {"VIN", "   BK5P    238448"},
+                                                                  {"XC26EUGR", "D"}});
   }
   return *gOther;
 }
@@ -156,7 +157,7 @@ public:
   }
   ~Screen() {
     form.reset();
-    inst_.top->SetChooser(&inst_.chooser);
+    inst_.top->Resolver().SetChooser(&inst_.chooser);
   }
   QWidget* Focused() const { return QApplication::focusWidget(); }
   std::vector<std::string> Messages() const { return inst_.prompts->Texts(); }
@@ -196,8 +197,8 @@ public:
   void OpenVisit(bool fromHits) override {
     calls.push_back(fromHits ? "OpenVisit" : "OpenVisit index");
     visited.clear();
-    for (int pos : top_.SearchLists().Chosen) visited.push_back(top_.SearchLists().Hits.at(pos).Selected);
-    visitKind = top_.Job().SearchKind;
+    for (int pos : top_.Searches().Lists().Chosen) visited.push_back(top_.Searches().Lists().Hits.at(pos).Selected);
+    visitKind = top_.Vehicle().Job().SearchKind;
     top_.NavStack().Push(TScreenKind::ImageText, true);
   }
   void ShowHitList(bool returnMode) override {
@@ -275,7 +276,7 @@ public:
       QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
     });
     form->ChooseCatalogueByName();
-    ASSERT_EQ(top().Job().CatalogNo, catalogue);
+    ASSERT_EQ(top().Vehicle().Job().CatalogNo, catalogue);
   }
   // Fills the four search fields and presses "Search".
   void SearchFor(const char* section, const char* partName, const char* dcode, const char* partNumber) {

@@ -6,8 +6,13 @@
 #include "screenfixture.h"
 
 #include "viewer/browse/tdataimagetext.h"
+#include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/search/tformprevlist.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/history.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QPushButton>
 #include <QTranslator>
@@ -61,7 +66,7 @@ public:
     form = std::make_unique<TFormPrevList>(top(), router);
     form->PartsListHasLines = [this] { return partsLines; };
     form->ClearTopScreen = [this] {
-      vinWhenCleared.push_back(top().Job().Vin);
+      vinWhenCleared.push_back(top().Vehicle().Job().Vin);
       top().ClearVehicle();
       partsLines = false;
     };
@@ -110,7 +115,7 @@ private:
 
 // History records with times one second apart: record i is the i-th oldest.
 void StoreHistory(TDataTop& top, int count, const std::string& catalogNo) {
-  db::Table prv = top.LocalDB().table("BTCEPRV");
+  db::Table prv = top.Connections().LocalDB().table("BTCEPRV");
   prv.removeWhere({});
   for (int i = 0; i < count; ++i) {
     char t[32];
@@ -120,7 +125,7 @@ void StoreHistory(TDataTop& top, int count, const std::string& catalogNo) {
 }
 
 void StoreBookmarks(TDataTop& top, const std::vector<db::FieldValues>& marks) {
-  db::Table bmk = top.LocalDB().table("BTCEBMK");
+  db::Table bmk = top.Connections().LocalDB().table("BTCEBMK");
   bmk.removeWhere({});
   for (const auto& m : marks) bmk.append(m);
 }
@@ -167,12 +172,12 @@ TEST(HistoryList, ShowsTheNewest99InTheColumnsOfTheMarket) {
     EXPECT_EQ(no.back(), " 99");
     EXPECT_EQ(vin.front(), "   XX1P    100149");  // newest first
     EXPECT_EQ(vin.back(), "   XX1P    100051");
-    EXPECT_EQ(s.top().LocalDB().table("BTCEPRV").count(), 99);
+    EXPECT_EQ(s.top().Connections().LocalDB().table("BTCEPRV").count(), 99);
     EXPECT_TRUE(s.form->OpenButton()->isEnabled());
     EXPECT_TRUE(s.form->OpenButton()->hasFocus());
 
     // Without records: one empty row, nothing to open.
-    s.top().LocalDB().table("BTCEPRV").removeWhere({});
+    s.top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
     EXPECT_EQ(s.form->FillHistory(), 0);
     EXPECT_EQ(Rows(s.grid()), 1);
     EXPECT_EQ(Column(s.grid(), 1), std::vector<std::string>{""});
@@ -202,15 +207,15 @@ TEST(HistoryList, OpenRestoresTheVehicleAndItsPlateOrCustomer) {
     ListScreen s(c.home ? HomeInstallation() : OtherInstallation());
     const std::string vin = c.vin;
     s.Identify(vin.substr(3, 4).c_str(), vin.substr(11).c_str());
-    const std::string catalogNo = s.top().Job().CatalogNo;
+    const std::string catalogNo = s.top().Vehicle().Job().CatalogNo;
     s.top().ClearVehicle();
     StoreHistory(s.top(), 3, catalogNo);
-    s.top().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2009-01-01 10:00:00.000"},
-                                               {"VIN", vin},
-                                               {"XC26KAR", ""},
-                                               {"XC26GPCG", catalogNo},
-                                               {"XC26LCNO", c.plate},
-                                               {"XC26CTNO", c.customerNo}});
+    s.top().Connections().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2009-01-01 10:00:00.000"},
+                                                             {"VIN", vin},
+                                                             {"XC26KAR", ""},
+                                                             {"XC26GPCG", catalogNo},
+                                                             {"XC26LCNO", c.plate},
+                                                             {"XC26CTNO", c.customerNo}});
     s.form->SetUpHistory();
     ASSERT_EQ(s.form->FillHistory(), 4);
     ASSERT_EQ(Column(s.grid(), 1)[0], vin);
@@ -225,7 +230,7 @@ TEST(HistoryList, OpenRestoresTheVehicleAndItsPlateOrCustomer) {
     EXPECT_EQ(s.router.calls, std::vector<std::string>{"ShowTop"});
     EXPECT_FALSE(s.form->isVisible());
     EXPECT_EQ(s.vinWhenCleared, std::vector<std::string>{""});  // the top screen was cleared first
-    const TJobRec& job = s.top().Job();
+    const TJobRec& job = s.top().Vehicle().Job();
     EXPECT_EQ(job.Vin, vin);
     EXPECT_EQ(job.CatalogNo, catalogNo);
     EXPECT_TRUE(job.Identified);
@@ -265,9 +270,9 @@ TEST(HistoryList, FailedReopenKeepsThePartsList) {
     SCOPED_TRACE(c.name);
     ListScreen s(HomeInstallation());
     s.Identify("BK3P", "101110");
-    const std::size_t modelCodes = s.top().ModelCodes().size();
-    s.top().LocalDB().table("BTCEPRV").removeWhere({});
-    s.top().LocalDB().table("BTCEPRV").append(
+    const std::size_t modelCodes = s.top().Vehicle().ModelCodes().size();
+    s.top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
+    s.top().Connections().LocalDB().table("BTCEPRV").append(
         {{"XC26MKTM", "2009-01-01 10:00:00.000"}, {"VIN", c.stored}, {"XC26GPCG", "KS2101"}});
     s.partsLines = c.lines;
     s.form->SetUpHistory();
@@ -276,14 +281,14 @@ TEST(HistoryList, FailedReopenKeepsThePartsList) {
     EXPECT_EQ(s.form->isVisible(), !c.opens);
     EXPECT_EQ(s.router.calls, c.opens ? std::vector<std::string>{"ShowTop"} : std::vector<std::string>{});
     EXPECT_EQ(s.vinWhenCleared, c.vinWhenCleared);
-    EXPECT_EQ(s.top().Job().Vin, c.vinAfter);
+    EXPECT_EQ(s.top().Vehicle().Job().Vin, c.vinAfter);
     EXPECT_EQ(s.partsLines, c.linesAfter);
     if (c.lines && !c.opens) {
       // The vehicle is whole again: catalogue, codes and identification.
-      EXPECT_EQ(s.top().Job().CatalogNo, "KS2101");
-      EXPECT_TRUE(s.top().Job().Identified);
-      EXPECT_EQ(s.top().ModelCodes().size(), modelCodes);
-      EXPECT_EQ(s.top().CatalogDB().folder().filename(), "KS2101");
+      EXPECT_EQ(s.top().Vehicle().Job().CatalogNo, "KS2101");
+      EXPECT_TRUE(s.top().Vehicle().Job().Identified);
+      EXPECT_EQ(s.top().Vehicle().ModelCodes().size(), modelCodes);
+      EXPECT_EQ(s.top().Connections().CatalogDB().folder().filename(), "KS2101");
       EXPECT_EQ(s.refreshed, 1);
     }
   }
@@ -326,7 +331,7 @@ TEST(BookmarkList, DeleteAsksThenRemovesAndNumbersAgain) {
     EXPECT_EQ(s.form->OpenButton()->isEnabled(), c.openEnabled);
     EXPECT_EQ(s.form->DeleteButton()->isEnabled(), c.openEnabled);
     const int left = c.answer == MsgResult::Yes ? c.marks - 1 : c.marks;
-    EXPECT_EQ(s.top().LocalDB().table("BTCEBMK").count(), left);
+    EXPECT_EQ(s.top().Connections().LocalDB().table("BTCEBMK").count(), left);
   }
 }
 
@@ -355,11 +360,11 @@ TEST(BookmarkList, OpenIntoTheIllustrationScreensList) {
     s.images.AddListEntry(true, "011010", "00010", "", "", "", "");
     s.OpenRow(c.row);
     EXPECT_EQ(s.Messages(), std::vector<std::string>{});
-    EXPECT_EQ(s.top().Job().CatalogNo, "KS2101");  // the bookmark's catalogue was opened
+    EXPECT_EQ(s.top().Vehicle().Job().CatalogNo, "KS2101");  // the bookmark's catalogue was opened
     EXPECT_EQ(s.router.calls, std::vector<std::string>{"ShowScreen ImageText"});
     EXPECT_EQ(s.images.Entries().size(), c.entriesAfter);
     EXPECT_EQ(s.shownEntry, c.shown);
-    EXPECT_TRUE(s.top().SearchLists().SectionHits.empty());
+    EXPECT_TRUE(s.top().Searches().Lists().SectionHits.empty());
     EXPECT_FALSE(s.form->isVisible());
   }
 }
@@ -368,16 +373,16 @@ TEST(BookmarkList, OpenIntoTheIllustrationScreensList) {
 TEST(BookmarkList, OpenFromTheTopScreenRecordsTheVehicle) {
   ListScreen s(HomeInstallation());
   s.Identify("BK3P", "101110");
-  s.top().LocalDB().table("BTCEPRV").removeWhere({});
+  s.top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
   StoreBookmarks(s.top(), {Mark("011010", "00010", "HEAD GASKET", 1)});
   s.form->SetUpBookmarks();
   ASSERT_EQ(s.form->FillBookmarks(), 1);
   s.OpenRow(0);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
   EXPECT_EQ(s.router.calls, std::vector<std::string>{"OpenVisit"});
-  EXPECT_EQ(s.top().SearchLists().Chosen.size(), 1u);
-  EXPECT_EQ(s.top().ReadHistory().size(), 1u);
-  EXPECT_EQ(s.top().Job().Vin, kHomeVin);  // the open catalogue and vehicle stay
+  EXPECT_EQ(s.top().Searches().Lists().Chosen.size(), 1u);
+  EXPECT_EQ(s.top().History().Read().size(), 1u);
+  EXPECT_EQ(s.top().Vehicle().Job().Vin, kHomeVin);  // the open catalogue and vehicle stay
   EXPECT_FALSE(s.form->isVisible());
 }
 
@@ -438,17 +443,17 @@ TEST(PrevList, Screenshots) {
     ListScreen s(home ? HomeInstallation() : OtherInstallation());
     const std::string vin = home ? kHomeVin : kOtherVin;
     s.Identify(vin.substr(3, 4).c_str(), vin.substr(11).c_str());
-    s.top().LocalDB().table("BTCEPRV").removeWhere({});
-    s.top().RecordHistory();
+    s.top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
+    s.top().History().Record(s.top().Vehicle().Job());
     if (!home) {
-      s.top().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2004-06-01 09:00:00.000"},
-                                                 {"VIN", vin},
-                                                 {"XC26GPCG", s.top().Job().CatalogNo},
-                                                 {"XC26LCNO", "TRV 1001"}});
-      s.top().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2004-05-01 09:00:00.000"},
-                                                 {"VIN", "   BK5P    238448"},
-                                                 {"XC26GPCG", s.top().Job().CatalogNo},
-                                                 {"XC26CTNO", "00001004"}});
+      s.top().Connections().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2004-06-01 09:00:00.000"},
+                                                               {"VIN", vin},
+                                                               {"XC26GPCG", s.top().Vehicle().Job().CatalogNo},
+                                                               {"XC26LCNO", "TRV 1001"}});
+      s.top().Connections().LocalDB().table("BTCEPRV").append({{"XC26MKTM", "2004-05-01 09:00:00.000"},
+                                                               {"VIN", "   BK5P    238448"},
+                                                               {"XC26GPCG", s.top().Vehicle().Job().CatalogNo},
+                                                               {"XC26CTNO", "00001004"}});
     }
     const std::string market = home ? "home" : "other";
     s.form->SetUpHistory();

@@ -12,6 +12,10 @@
 #include "viewer/startup/tformaic.h"
 #include "viewer/startup/tformselvehicle.h"
 #include "viewer/startup/tformtop.h"
+#include "viewer/startup/connections.h"
+#include "common/appenv.h"
+#include "viewer/startup/history.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -151,15 +155,15 @@ TEST(TopScreenKeys, EnterWithoutInputMovesTheFocus) {
     TDataTop& top = *inst.top;
     const bool vinMode = top.Env().VinFieldMode;
     top.Env().VinFieldMode = c.vinMode;
-    db::Table plates = top.LocalDB().table("BTCENLI");
-    db::Table customers = top.LocalDB().table("BTCECST");
+    db::Table plates = top.Connections().LocalDB().table("BTCENLI");
+    db::Table customers = top.Connections().LocalDB().table("BTCECST");
     std::vector<db::Record> savedPlates, savedCustomers;
     if (!c.home) {
       savedPlates = plates.read({});
       savedCustomers = customers.read({});
       if (!c.plates) plates.removeWhere({});
       if (!c.customers) customers.removeWhere({});
-      top.CheckCustomerTables();
+      top.Connections().CheckCustomerTables();
     }
     {
       Screen s(inst);
@@ -180,7 +184,7 @@ TEST(TopScreenKeys, EnterWithoutInputMovesTheFocus) {
       customers.removeWhere({});
       for (const auto& r : savedPlates) plates.append(Values(r));
       for (const auto& r : savedCustomers) customers.append(Values(r));
-      top.CheckCustomerTables();
+      top.Connections().CheckCustomerTables();
     }
   }
 }
@@ -194,9 +198,9 @@ TEST(TopScreenKeys, EnterResolvesAndFillsTheScreen) {
   Type(f.wVIS3, "101110");
   Enter(f.wVIS3);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
-  EXPECT_EQ(s.top().Job().CatalogNo, "KS2101");
+  EXPECT_EQ(s.top().Vehicle().Job().CatalogNo, "KS2101");
   EXPECT_EQ(f.wCarName->text(), "ORVA SPORT/ORVA 2002- KS2101");
-  EXPECT_EQ(f.wCategory->text().toStdString(), CategoryDisplay(s.top().Job().Category));
+  EXPECT_EQ(f.wCategory->text().toStdString(), CategoryDisplay(s.top().Vehicle().Job().Category));
   EXPECT_EQ(f.RememberedCatalogue(), "KS2101");
 
   // a failure names the vehicle, empties the summary and returns to the identifier
@@ -258,20 +262,20 @@ TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
                                                     {"B3304D", "4 DOORS"},
                                                     {"B3305D", "5 DOORS"}};
   for (const auto& [label, cls] : byClass) {
-    const std::string code = FirstCodeOfClass(top.ModelVariationSets(), cls);
+    const std::string code = FirstCodeOfClass(top.Vehicle().ModelVariationSets(), cls);
     ASSERT_FALSE(code.empty()) << cls;
     EXPECT_EQ(label->text().toStdString(), names.at(code)) << cls;
   }
-  EXPECT_EQ(f.wExtCol->text().toStdString(), top.Job().ExtColour);
-  EXPECT_EQ(f.wIntCol->text().toStdString(), top.Job().IntColour);
-  EXPECT_EQ(f.wMSC->text().toStdString(), top.ModelCodes()[0] + top.MscCodes()[0]);
+  EXPECT_EQ(f.wExtCol->text().toStdString(), top.Vehicle().Job().ExtColour);
+  EXPECT_EQ(f.wIntCol->text().toStdString(), top.Vehicle().Job().IntColour);
+  EXPECT_EQ(f.wMSC->text().toStdString(), top.Vehicle().ModelCodes()[0] + top.Vehicle().MscCodes()[0]);
   EXPECT_TRUE(f.wGrade->text() == "GT" || f.wGrade->text() == "GL") << f.wGrade->text().toStdString();
 
   // air conditioner texts follow the option codes
-  s.top().OptionSets() = {{"", "472HCX"}};
+  s.top().Vehicle().OptionSets() = {{"", "472HCX"}};
   f.FillSummaryPanel();
   EXPECT_EQ(f.wAirCon->text(), "Not Equipped");
-  s.top().OptionSets() = {{"", "HCA020"}};
+  s.top().Vehicle().OptionSets() = {{"", "HCA020"}};
   f.FillSummaryPanel();
   EXPECT_EQ(f.wAirCon->text(), "Equipped");
 
@@ -300,7 +304,7 @@ TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
 
 // Adds register records of the car name "ZETA" (catalogue, language, year, period, sample VIN).
 void AddZeta(TDataTop& top, const std::vector<std::array<const char*, 5>>& records) {
-  db::Table cat = top.LocalDB().table("BTCECAT");
+  db::Table cat = top.Connections().LocalDB().table("BTCECAT");
   for (const auto& r : records)
     cat.append({{"XC26GPCG", r[0]},
                 {"XC26ALAA", r[1]},
@@ -313,7 +317,7 @@ void AddZeta(TDataTop& top, const std::vector<std::array<const char*, 5>>& recor
                 {"XC26ECDV", "1"}});
 }
 void RemoveZeta(TDataTop& top) {
-  top.LocalDB().table("BTCECAT").removeWhere(db::Filter{"XC26CRNM = ?", {std::string("ZETA")}});
+  top.Connections().LocalDB().table("BTCECAT").removeWhere(db::Filter{"XC26CRNM = ?", {std::string("ZETA")}});
 }
 
 TEST(CatalogueByName, RowsOrderedByFirstThenSecondColumnDescending) {
@@ -416,9 +420,9 @@ TEST(CatalogueByName, OpensTheCatalogueWithoutApplicability) {
   f.ChooseCatalogueByName();
   EXPECT_EQ(script.shown, 1);
   EXPECT_TRUE(f.wVDS->text().isEmpty());  // the screen was cleared first
-  EXPECT_FALSE(s.top().Job().CatalogNo.empty());
-  EXPECT_FALSE(s.top().Job().Identified);
-  EXPECT_EQ(f.wCarName->text().toStdString(), s.top().Job().DisplayName);
+  EXPECT_FALSE(s.top().Vehicle().Job().CatalogNo.empty());
+  EXPECT_FALSE(s.top().Vehicle().Job().Identified);
+  EXPECT_EQ(f.wCarName->text().toStdString(), s.top().Vehicle().Job().DisplayName);
   EXPECT_TRUE(f.ChosenByName());
 
   // the AIC view needs an identifier
@@ -431,7 +435,7 @@ TEST(CatalogueByName, OpensTheCatalogueWithoutApplicability) {
   EXPECT_TRUE(f.RememberedCatalogue().empty());
   EXPECT_FALSE(f.ChosenByName());
   EXPECT_TRUE(f.wCarName->text().isEmpty());
-  EXPECT_TRUE(s.top().Job().CatalogNo.empty());
+  EXPECT_TRUE(s.top().Vehicle().Job().CatalogNo.empty());
 }
 
 // ---- vehicle selection ----------------------------------------------------------------------
@@ -456,7 +460,7 @@ TEST(VehicleSelection, ChoosesAmongCataloguesOfOneIdentifier) {
   Type(f.wVIS3, "199997");
   ASSERT_TRUE(f.Resolve(true));
   EXPECT_EQ(script.shown, 1);
-  EXPECT_EQ(s.top().Job().CatalogNo, "KS2102");
+  EXPECT_EQ(s.top().Vehicle().Job().CatalogNo, "KS2102");
 }
 
 TEST(VehicleSelection, MissingDestinationFileEndsWithoutVehicle) {
@@ -475,7 +479,7 @@ TEST(VehicleSelection, MissingDestinationFileEndsWithoutVehicle) {
     EXPECT_EQ(inst.prompts->shown[0].kind, MsgKind::Error);
     EXPECT_NE(inst.prompts->shown[0].text.find("BTCEDST.DAT"), std::string::npos);
     EXPECT_EQ(inst.prompts->shown[1].text, "Failed to obtain the catalog No for VIN : BK5P-199997");
-    EXPECT_TRUE(s.top().Job().CatalogNo.empty());
+    EXPECT_TRUE(s.top().Vehicle().Job().CatalogNo.empty());
     EXPECT_TRUE(f.wCarName->text().isEmpty());
   }
   fs::rename(inst.install / "BTCEDST.BAK", dst);
@@ -499,14 +503,15 @@ TEST(PickList, LicencePlatesAndCustomers) {
   };
   const Case cases[] = {
       {f.wCategory, "TRV", 4, 2, 2, "License Plate No Hit List",
-       [&] { EXPECT_EQ(s.top().Job().LicensePlate, "TRV 1003"); }},
+       [&] { EXPECT_EQ(s.top().Vehicle().Job().LicensePlate, "TRV 1003"); }},
       {f.wCategory, "TRV", 4, 2, 1, "License Plate No Hit List",
-       [&] { EXPECT_EQ(s.top().Job().LicensePlate, "TRV 1002"); }, Pick::Keys},
-      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List", [&] { EXPECT_EQ(s.top().Job().LastName, "SMITHERS"); }},
-      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List", [&] { EXPECT_EQ(s.top().Job().LastName, "SMITHERS"); },
-       Pick::DoubleClick},
+       [&] { EXPECT_EQ(s.top().Vehicle().Job().LicensePlate, "TRV 1002"); }, Pick::Keys},
+      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
+       [&] { EXPECT_EQ(s.top().Vehicle().Job().LastName, "SMITHERS"); }},
+      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
+       [&] { EXPECT_EQ(s.top().Vehicle().Job().LastName, "SMITHERS"); }, Pick::DoubleClick},
       {f.wCustomer, "SMITH", 2, 5, -1, "Custom Name Hit List",  // closed: no vehicle, no message
-       [&] { EXPECT_TRUE(s.top().Job().Vin.empty()); }},
+       [&] { EXPECT_TRUE(s.top().Vehicle().Job().Vin.empty()); }},
   };
   for (const Case& c : cases) {
     f.ClearScreen();
@@ -594,15 +599,15 @@ TEST(TopScreen, AicView) {
     EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d{2}\\.\\d{2}$").match(date).hasMatch()) << date.toStdString();
     EXPECT_EQ(grid->columnWidth(0), 200);
     EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
-    EXPECT_EQ(aic->ModelList()->count(), static_cast<int>(s.top().ModelVariationSets()[0].size()));
+    EXPECT_EQ(aic->ModelList()->count(), static_cast<int>(s.top().Vehicle().ModelVariationSets()[0].size()));
     EXPECT_EQ(aic->ModelList()->item(0)->text().toStdString().rfind("ENGINE", 0), 0u);
     aic->accept();
   });
-  s.top().LocalDB().table("BTCEPRV").removeWhere({});
+  s.top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
   f.ShowAIC();
   EXPECT_EQ(script.shown, 1);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
-  EXPECT_EQ(s.top().ReadHistory().size(), 1u);  // the view records the vehicle
+  EXPECT_EQ(s.top().History().Read().size(), 1u);  // the view records the vehicle
 }
 
 TEST(TopScreen, ClosingStoresTheSteeringSide) {
@@ -648,7 +653,7 @@ TEST(TopScreen, CommandLineFillsTheVehicleFields) {
     EXPECT_EQ(s.form->wVDS->text(), "BK3P");
     EXPECT_EQ(s.form->wVIS3->text(), "101110");
     ASSERT_TRUE(s.form->Resolve(true));  // modified, so resolved
-    EXPECT_EQ(top.Job().CatalogNo, "KS2101");
+    EXPECT_EQ(top.Vehicle().Job().CatalogNo, "KS2101");
   }
   ASSERT_EQ(top.StartMode({"3"}), 3);
   Screen s(inst);
@@ -688,7 +693,7 @@ TEST(TopScreen, CommandLineOpensTheCatalogue) {
     s.ClearMessages();
     s.form->OpenFromCommandLine();
     EXPECT_EQ(s.form->RememberedCatalogue(), c.catalogue);
-    EXPECT_EQ(top.Job().Identified, c.identified);
+    EXPECT_EQ(top.Vehicle().Job().Identified, c.identified);
     EXPECT_EQ(s.Messages(), c.messages);
     if (c.identified) {
       EXPECT_EQ(s.form->wVDS->text(), "BK3P");

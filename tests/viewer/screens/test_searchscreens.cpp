@@ -4,12 +4,18 @@
 // on the demo installation with a router that records where the screens lead.
 #include "screenfixture.h"
 
+#include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/search/hitrows.h"
 #include "viewer/search/tformdesc.h"
 #include "viewer/search/tformhitlist.h"
 #include "viewer/search/tformpartnamehit.h"
+#include "viewer/startup/catalogues.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/history.h"
 #include "viewer/startup/tdlgselcatalog.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -93,14 +99,14 @@ TEST(TopScreenSearch, FirstFilledFieldDecidesAndTheCountOfApplicableHitsLeadsOn)
     Screens s(HomeInstallation());
     if (c.vehicle == Veh::Identified) s.Vehicle("BK3P", "101110");
     if (c.vehicle == Veh::ByName) s.ChooseByName("ORVA", "KS2101");
-    s.top().LocalDB().table("BTCEPRV").removeWhere({});
+    s.top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
     s.ClearMessages();
     s.SearchFor(c.section, c.partName, c.dcode, c.partNumber);
     EXPECT_EQ(s.Messages(), c.messages);
     EXPECT_EQ(s.router.calls, c.calls);
-    EXPECT_EQ(s.top().Job().SearchKind, c.kind);
+    EXPECT_EQ(s.top().Vehicle().Job().SearchKind, c.kind);
     // the history records the vehicle of every search that found something
-    EXPECT_EQ(s.top().ReadHistory().size(), c.calls.empty() ? 0u : 1u);
+    EXPECT_EQ(s.top().History().Read().size(), c.calls.empty() ? 0u : 1u);
     if (c.calls == std::vector<std::string>{"OpenVisit"}) {
       EXPECT_EQ(s.router.visited, std::vector<int>{kHitChosen});
     }
@@ -128,9 +134,9 @@ TEST(TopScreenSearch, CatalogueRestoredElsewhereIsSearched) {
   Screens s(HomeInstallation());
   TVehicleInput in;
   ASSERT_TRUE(
-      s.top().ReopenVehicle(in, std::string(), std::string(), s.top().SteeringSideOfCatalogue("KS2101"), "KS2101"));
+      s.top().ReopenVehicle(in, std::string(), std::string(), s.top().Catalogues().SteeringSide("KS2101"), "KS2101"));
   s.form->AdoptCurrentVehicle();
-  EXPECT_EQ(s.form->wCarName->text().toStdString(), s.top().Job().DisplayName);
+  EXPECT_EQ(s.form->wCarName->text().toStdString(), s.top().Vehicle().Job().DisplayName);
   s.SearchFor("07", "", "", "");
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
   EXPECT_EQ(Screens::Listed(s.hitList), (std::vector<std::string>{"071010", "071510"}));
@@ -173,8 +179,8 @@ TEST(TopScreenSearch, AllSectionsIndex) {
   QTest::mouseClick(s.form->AllSectionBtn, Qt::LeftButton);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
   EXPECT_EQ(s.router.calls, std::vector<std::string>{"ShowHitList"});
-  EXPECT_EQ(s.top().Job().SearchKind, TSearchKind::AllSections);
-  EXPECT_EQ(Rows(s.hitList.HitList()), s.top().CountApplicable());
+  EXPECT_EQ(s.top().Vehicle().Job().SearchKind, TSearchKind::AllSections);
+  EXPECT_EQ(Rows(s.hitList.HitList()), s.top().Searches().CountApplicable());
   EXPECT_GT(Rows(s.hitList.HitList()), 10);
   EXPECT_EQ(s.top().NavStack().Items(), std::vector<TScreenKind>{TScreenKind::HitList});
 }
@@ -296,7 +302,7 @@ TEST(HitList, TicksMarksAndMatchOn) {
 
   // "Match On" off lists every hit and keeps the tick; on again, the tick stays
   QTest::mouseClick(list.MatchOn(), Qt::LeftButton);
-  EXPECT_FALSE(s.top().Job().Identified);
+  EXPECT_FALSE(s.top().Vehicle().Job().Identified);
   ASSERT_EQ(Rows(list.HitList()), 9);
   const int row = Screens::RowOf(list, ticked);
   EXPECT_TRUE(Screens::Ticked(list, row));
@@ -304,7 +310,7 @@ TEST(HitList, TicksMarksAndMatchOn) {
   const int other = Screens::RowOf(list, "BK00-00-0102");
   Screens::ClickCell(list, other, 1);
   QTest::mouseClick(list.MatchOn(), Qt::LeftButton);
-  EXPECT_TRUE(s.top().Job().Identified);
+  EXPECT_TRUE(s.top().Vehicle().Job().Identified);
   EXPECT_EQ(Rows(list.HitList()), 6);
   EXPECT_TRUE(Screens::Ticked(list, Screens::RowOf(list, ticked)));
   EXPECT_TRUE(Screens::Ticked(list, Screens::RowOf(list, "BK00-00-0102")));
@@ -374,7 +380,7 @@ TEST(HitList, ReturnMode) {
   ASSERT_EQ(top.NavStack().Items(), (std::vector<TScreenKind>{TScreenKind::PartNameHit, TScreenKind::ImageText}));
   EXPECT_EQ(s.router.visitKind, TSearchKind::PartName);
 
-  top.SearchSections("");  // the illustration screen's "All Sections Index"
+  top.Searches().SearchSections("");  // the illustration screen's "All Sections Index"
   s.router.ShowHitList(true);
   EXPECT_EQ(top.NavStack().Items(), (std::vector<TScreenKind>{TScreenKind::HitList, TScreenKind::ImageText}));
   EXPECT_EQ(s.hitList.BackButton()->text(), "&Cancel");
@@ -404,14 +410,14 @@ TEST(PartNameHit, SecondaryKeyNarrowsTheSearch) {
                                                                 "COVER,CYLINDER HEAD", "BLOCK,CYLINDER"}));
   EXPECT_EQ(s.top().NavStack().Items(), std::vector<TScreenKind>{TScreenKind::PartNameHit});
   Screens::ClickCell(list, 3, 1);
-  ASSERT_FALSE(s.top().SearchLists().Chosen.empty());
+  ASSERT_FALSE(s.top().Searches().Lists().Chosen.empty());
 
   // full-width in this market, Enter in the box searches
   list.SecondaryKey()->setText(QStringLiteral("ＨＥＡＤ"));
   Enter(list.SecondaryKey());
   EXPECT_EQ(Screens::Listed(list, 1),
             (std::vector<std::string>{"CYLINDER HEAD", "GASKET,CYLINDER HEAD", "COVER,CYLINDER HEAD"}));
-  EXPECT_TRUE(s.top().SearchLists().Chosen.empty());  // a new search: nothing ticked
+  EXPECT_TRUE(s.top().Searches().Lists().Chosen.empty());  // a new search: nothing ticked
   EXPECT_FALSE(list.OkButton()->isEnabled());
   list.SecondaryKey()->setText("NOTHING");
   QTest::mouseClick(list.SearchButton(), Qt::LeftButton);

@@ -5,9 +5,16 @@
 // maintenance program's local-data import).
 #include "screenfixture.h"
 
+#include "common/appenv.h"
 #include "platform/profile.h"
 #include "support/env.h"
 #include "viewer/search/tformhitlist2.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/history.h"
+#include "viewer/startup/hitlists.h"
+#include "viewer/startup/resolver.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -96,7 +103,7 @@ TEST(TopScreenEveryCatalogue, ProgressCancelPickListAndTheSearchInTheChosenCatal
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Screens s(inst);
-    s.top().LocalDB().table("BTCEPRV").removeWhere({});
+    s.top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
     s.ClearMessages();
     // While the search runs: the screen disabled, the progress window up with "Processing".
     bool seen = false, screenEnabled = true;
@@ -167,19 +174,19 @@ TEST(TopScreenEveryCatalogue, ProgressCancelPickListAndTheSearchInTheChosenCatal
     for (const std::string& m : s.Messages())
       if (m.rfind('/', 0) != 0) messages.push_back(m);
     EXPECT_EQ(messages, c.messages);
-    EXPECT_TRUE(s.top().ModelHits().empty());
+    EXPECT_TRUE(s.top().HitLists().ModelHits().empty());
     if (c.opened) {
-      EXPECT_EQ(s.top().Job().CatalogNo, chosenCatalogue);
+      EXPECT_EQ(s.top().Vehicle().Job().CatalogNo, chosenCatalogue);
       EXPECT_EQ(s.form->RememberedCatalogue(), chosenCatalogue);
-      EXPECT_EQ(s.form->wCarName->text().toStdString(), s.top().Job().DisplayName);
+      EXPECT_EQ(s.form->wCarName->text().toStdString(), s.top().Vehicle().Job().DisplayName);
       EXPECT_FALSE(s.form->wCarName->text().isEmpty());
-      EXPECT_EQ(s.top().Job().SearchKind, TSearchKind::PartNumber);
+      EXPECT_EQ(s.top().Vehicle().Job().SearchKind, TSearchKind::PartNumber);
       ASSERT_EQ(s.router.calls.size(), 1u);
       EXPECT_TRUE(s.router.calls[0] == "OpenVisit" || s.router.calls[0] == "ShowHitList") << s.router.calls[0];
-      EXPECT_EQ(s.top().ReadHistory().size(), 1u);
+      EXPECT_EQ(s.top().History().Read().size(), 1u);
     } else {
       EXPECT_TRUE(s.router.calls.empty());
-      EXPECT_TRUE(s.top().Job().CatalogNo.empty());
+      EXPECT_TRUE(s.top().Vehicle().Job().CatalogNo.empty());
     }
   }
 }
@@ -272,19 +279,19 @@ TEST(TopScreenButtons, EachPreparesAndAsksTheRouter) {
     s.router.offered = {Feature::History, Feature::Bookmarks, Feature::PictorialIndex, Feature::DCodeSearch,
                         Feature::Jobs};
     s.form->SetRouter(&s.router);
-    s.top().LocalDB().table("BTCEPRV").removeWhere({});
+    s.top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
     if (c.vehicle == Veh::Identified) s.Vehicle("BK3P", "101110");
     s.form->wJID->setText(" J0001 ");
     s.form->wRemark->setText("BRAKES  ");
-    s.top().SearchLists().Hits.push_back({});  // a search before: the hit lists are cleared
+    s.top().Searches().Lists().Hits.push_back({});  // a search before: the hit lists are cleared
     s.ClearMessages();
     QTest::mouseClick(Find<QPushButton>(s.form.get(), c.button), Qt::LeftButton);
     EXPECT_EQ(s.router.calls, c.calls);
     EXPECT_EQ(s.Messages(), c.messages);
-    EXPECT_EQ(s.top().ReadHistory().size(), c.history);
+    EXPECT_EQ(s.top().History().Read().size(), c.history);
     if (std::string(c.button) != "JobSrchBtn" && std::string(c.button) != "PrevSrchBtn" &&
         std::string(c.button) != "JobBtn")
-      EXPECT_TRUE(s.top().SearchLists().Hits.empty());
+      EXPECT_TRUE(s.top().Searches().Lists().Hits.empty());
   }
 }
 
@@ -406,8 +413,8 @@ TEST(TopScreenPrograms, MenuPricingItemsStartTheirProgramsWithTheVehicle) {
     EXPECT_EQ(exit.count(), 1);
     std::string expected;
     if (c.withVehicle) {
-      ASSERT_FALSE(s.top().Job().CatalogNo.empty());
-      expected = "-V|" + key + "|" + s.top().Job().CatalogNo + "|";
+      ASSERT_FALSE(s.top().Vehicle().Job().CatalogNo.empty());
+      expected = "-V|" + key + "|" + s.top().Vehicle().Job().CatalogNo + "|";
     }
     if (c.quick) expected += "-QUICK|";
     EXPECT_EQ(Recorded(win / "started"), expected);
@@ -443,7 +450,7 @@ TEST(TopScreenPrograms, MenuPricingDisabledInStartModes11And12) {
     EXPECT_FALSE(form->LinkBtn->isEnabled()) << args[0];
     EXPECT_FALSE(form->LinkBtn->isHidden()) << args[0];
     form.reset();
-    inst.top->SetChooser(&inst.chooser);
+    inst.top->Resolver().SetChooser(&inst.chooser);
     inst.top->StartMode({});
   }
 }
@@ -458,7 +465,7 @@ TEST(TopScreenPrograms, ImportLocalDataWaitsForTheMaintenanceProgram) {
   WriteProgram(program, record, 0.6);
   {
     // No licence plates before the import (the plate field is disabled); the import brings them.
-    db::Table plates = inst.top->LocalDB().table("BTCENLI");
+    db::Table plates = inst.top->Connections().LocalDB().table("BTCENLI");
     std::vector<db::FieldValues> imported;
     plates.forEach({}, [&](const db::Record& r) {
       imported.push_back(Values(r));
@@ -466,9 +473,9 @@ TEST(TopScreenPrograms, ImportLocalDataWaitsForTheMaintenanceProgram) {
     });
     ASSERT_FALSE(imported.empty());
     plates.removeWhere({});
-    inst.top->CheckCustomerTables();
+    inst.top->Connections().CheckCustomerTables();
     const auto restore = [&] {
-      if (!inst.top->LocalDB().table("BTCENLI").count())
+      if (!inst.top->Connections().LocalDB().table("BTCENLI").count())
         for (const db::FieldValues& v : imported) plates.append(v);
     };
     Screen s(inst);

@@ -4,6 +4,7 @@
 #include "viewer/browse/fixture.h"
 #include "viewer/search/dcodemessages.h"
 #include "viewer/search/tdatadcode.h"
+#include "viewer/startup/vehicle.h"
 
 #include <gmock/gmock.h>
 
@@ -333,7 +334,7 @@ TEST_P(DCodeApplicability, ListsAndMarks) {
   const AppCase& c = GetParam();
   Installation inst;
   if (c.vehicle) inst.Vehicle("20040301", {{"J1", "SUNRF1"}});
-  inst.Top().Job().Identified = c.narrowing;
+  inst.Top().Vehicle().Job().Identified = c.narrowing;
   inst.AddSection(kSection, "K010000", c.section);
   inst.AddFigure(kSection, "00010", "K010001", "HEAD", c.figure);
   inst.AddLine(kSection, {.dcode = "EA1001", .part = "BK00100101", .app = c.line});
@@ -349,7 +350,7 @@ TEST(DCodeSearch, RowsOfAPartLineAndPicturesOfASection) {
   for (const bool narrowing : {true, false}) {
     Installation inst;
     inst.Vehicle("20040301", {{"J1", "SUNRF1"}});
-    inst.Top().Job().Identified = narrowing;
+    inst.Top().Vehicle().Job().Identified = narrowing;
     inst.AddSection(kSection, "K010000");
     inst.AddFigure(kSection, "00010", "K010001", "HEAD", kFogLamp);
     inst.AddFigure(kSection, "00020", "K010002", "HEAD (FOG)", kFogLamp);
@@ -374,7 +375,7 @@ TEST(DCodeSearch, ColourVariants) {
   for (const bool narrowing : {true, false}) {
     Installation inst;
     inst.Vehicle("20040301", {{"J1"}}, {}, "A3F", "K11");
-    inst.Top().Job().Identified = narrowing;
+    inst.Top().Vehicle().Job().Identified = narrowing;
     inst.AddSection(kSection, "K010000");
     inst.AddCallout("K010000", "1", "BA1001");
     inst.AddCallout("K010000", "1", "BA1002");

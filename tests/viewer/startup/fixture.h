@@ -9,6 +9,8 @@
 #include "support/files.h"
 #include "support/prompts.h"
 #include "support/scratch.h"
+#include "viewer/startup/chooser.h"
+#include "viewer/startup/resolver.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +109,7 @@ inline void Install(Installation& inst, const cdbuilder::Manifest& manifest, con
   for (const auto& cd : inst.manifest.cds) env->DataPaths.push_back({cd.id, cd.folder});
   inst.prompts = InstallScript();
   inst.top = std::make_unique<TDataTop>(std::move(env));
-  inst.top->SetChooser(&inst.chooser);
+  inst.top->Resolver().SetChooser(&inst.chooser);
   const fs::path cwd = fs::current_path();
   inst.top->PrepareDatabase();
   fs::current_path(cwd);

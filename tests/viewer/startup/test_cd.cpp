@@ -1,7 +1,9 @@
 // CD opening, start-up checks of the CD register, usage rights.
 #include "fixture.h"
 
+#include "common/appenv.h"
 #include "support/env.h"
+#include "viewer/startup/connections.h"
 
 #include <cstdlib>
 
@@ -99,13 +101,13 @@ TEST(OpenCD, TableOfCases) {
     auto script = InstallScript();
     top->PrepareDatabase();
     if (std::string(c.registered).size())
-      top->LocalDB().table("BTCEVER").append(
+      top->Connections().LocalDB().table("BTCEVER").append(
           {{"XC26RLKB", c.registerSide}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}, {"XC26CVER", c.registered}});
     script->shown.clear();
     script->answers.assign(c.answers.begin(), c.answers.end());
-    EXPECT_EQ(top->OpenCD(c.id), c.opened);
+    EXPECT_EQ(top->Connections().OpenCD(c.id), c.opened);
     EXPECT_EQ(script->Texts(), c.messages);
-    EXPECT_EQ(top->RootDB().isOpen(), c.opened);
+    EXPECT_EQ(top->Connections().RootDB().isOpen(), c.opened);
     for (const Shown& s : script->shown) {
       EXPECT_EQ(s.buttons, s.text.starts_with("Cannot find") ? MsgButtons::Ok : MsgButtons::OkCancel);
       const MsgKind kind = s.text == "Incorrect CD version"      ? MsgKind::Error
@@ -113,7 +115,7 @@ TEST(OpenCD, TableOfCases) {
                                                                  : MsgKind::Info;
       EXPECT_EQ(s.kind, kind) << s.text;
     }
-    EXPECT_EQ(top->RootDB().folder(), c.opened ? cd : fs::path());
+    EXPECT_EQ(top->Connections().RootDB().folder(), c.opened ? cd : fs::path());
   }
 }
 
@@ -126,16 +128,17 @@ TEST(OpenCD, RetrySucceedsOnceTheRightCdIsInserted) {
   top->Env().DataPaths = {{"A1", cd.string()}};
   auto script = InstallScript();
   top->PrepareDatabase();
-  top->LocalDB().table("BTCEVER").append({{"XC26RLKB", "R"}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}, {"XC26CVER", "03"}});
+  top->Connections().LocalDB().table("BTCEVER").append(
+      {{"XC26RLKB", "R"}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}, {"XC26CVER", "03"}});
   script->shown.clear();
   script->answers = {MsgResult::Ok};
   script->beforeAnswer = [&](const Shown&) {
     WriteFile(cd / "btcever.dat", kFileR);
     fs::remove(cd / "BTCEVER.DAT");
   };
-  EXPECT_TRUE(top->OpenCD("A1"));
+  EXPECT_TRUE(top->Connections().OpenCD("A1"));
   EXPECT_EQ(script->Texts(), std::vector<std::string>{"Please insert A1 CD"});
-  EXPECT_EQ(top->CdId(), "A1");
+  EXPECT_EQ(top->Connections().CdId(), "A1");
 }
 
 TEST(PrepareDatabase, RegisterMessages) {
@@ -169,8 +172,8 @@ TEST(PrepareDatabase, RegisterMessages) {
     EXPECT_TRUE(top->ProgramFolder().empty());
     EXPECT_FALSE(top->StartupNotes().empty());
     EXPECT_EQ(script->Texts(), c.messages);
-    EXPECT_TRUE(top->LocalDB().isOpen());
-    EXPECT_TRUE(top->LocalDB().tableExists("BTCEPRV"));
+    EXPECT_TRUE(top->Connections().LocalDB().isOpen());
+    EXPECT_TRUE(top->Connections().LocalDB().tableExists("BTCEPRV"));
   }
 }
 
@@ -183,8 +186,8 @@ TEST(PrepareDatabase, MissingLocalFolderStillWarnsAndGoesOn) {
   auto script = InstallScript();
   top.PrepareDatabase();
   EXPECT_EQ(script->Texts(), std::vector<std::string>{"CD not imported. Please import CD."});
-  EXPECT_FALSE(top.HasLicensePlates());
-  EXPECT_EQ(top.CatIndex(), "PK");
+  EXPECT_FALSE(top.Connections().HasLicensePlates());
+  EXPECT_EQ(top.Connections().CatIndex(), "PK");
 }
 
 TEST(UsageRights, MemoRightsByMarketAndFile) {
@@ -245,17 +248,18 @@ TEST(ExtDB, PrepareDatabaseBindsTheNamedService) {
   TDataTop top(std::move(env));
   auto script = testing::InstallScript();
   top.PrepareDatabase();
-  EXPECT_EQ(top.ExtDB().Alias(), service);
-  ASSERT_TRUE(top.ExtDB().Connect()) << top.ExtDB().LastError();
+  EXPECT_EQ(top.Connections().ExtDB().Alias(), service);
+  ASSERT_TRUE(top.Connections().ExtDB().Connect()) << top.Connections().ExtDB().LastError();
   std::vector<std::vector<std::string>> rows;
-  ASSERT_TRUE(top.ExtDB().Query("SELECT $1::text || '-' || $2::text", {"BK3P", "101110"}, rows))
-      << top.ExtDB().LastError();
+  ASSERT_TRUE(top.Connections().ExtDB().Query("SELECT $1::text || '-' || $2::text", {"BK3P", "101110"}, rows))
+      << top.Connections().ExtDB().LastError();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], std::vector<std::string>{"BK3P-101110"});
   // A failing statement reports the server's message and leaves the connection usable.
-  EXPECT_FALSE(top.ExtDB().Query("SELECT * FROM no_such_table", {}, rows));
-  EXPECT_NE(top.ExtDB().LastError().find("no_such_table"), std::string::npos) << top.ExtDB().LastError();
-  EXPECT_TRUE(top.ExtDB().Query("SELECT 1", {}, rows));
+  EXPECT_FALSE(top.Connections().ExtDB().Query("SELECT * FROM no_such_table", {}, rows));
+  EXPECT_NE(top.Connections().ExtDB().LastError().find("no_such_table"), std::string::npos)
+      << top.Connections().ExtDB().LastError();
+  EXPECT_TRUE(top.Connections().ExtDB().Query("SELECT 1", {}, rows));
 }
 
 }  // namespace

@@ -2,7 +2,15 @@
 // messages of each failure, the history, reopening and the selection-dialog data.
 #include "fixture.h"
 
+#include "common/appenv.h"
+#include "viewer/startup/catalogues.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/displayformat.h"
+#include "viewer/startup/history.h"
+#include "viewer/startup/hitlists.h"
+#include "viewer/startup/resolver.h"
 #include "viewer/startup/tdataaic.h"
+#include "viewer/startup/vehicle.h"
 
 #include <algorithm>
 #include <set>
@@ -49,13 +57,13 @@ TEST_F(HomeMarket, VinLoadsCatalogueAndSpecification) {
   TVehicleInput in = Vin("BK3P", "101110");
   ASSERT_TRUE(top().ResolveVehicle(in, true));
   EXPECT_EQ(Messages(), std::vector<std::string>{});
-  const TJobRec& j = top().Job();
+  const TJobRec& j = top().Vehicle().Job();
   EXPECT_EQ(j.CatalogNo, "KS2101");
   EXPECT_EQ(j.Language, "1");
   EXPECT_EQ(j.CarNames, "ORVA SPORT/ORVA");
   EXPECT_EQ(j.DisplayName, "ORVA SPORT/ORVA 2002- KS2101");
   EXPECT_EQ(j.CdVersion, "03");
-  EXPECT_EQ(top().CdId(), "A1");
+  EXPECT_EQ(top().Connections().CdId(), "A1");
   EXPECT_TRUE(j.Identified);
   EXPECT_EQ(j.Vin, "   BK3P    101110");
   EXPECT_EQ(j.LineOffDate.size(), 8u);
@@ -63,25 +71,25 @@ TEST_F(HomeMarket, VinLoadsCatalogueAndSpecification) {
   EXPECT_EQ(in.Category, CategoryDisplay(j.Category));
   EXPECT_FALSE(in.VdsModified || in.SerialModified);
   EXPECT_EQ(in.CatalogNo, "KS2101");
-  ASSERT_EQ(top().ModelCodes().size(), 1u);
-  ASSERT_EQ(top().MscCodes().size(), 1u);
-  ASSERT_EQ(top().ModelVariationSets().size(), 1u);
-  EXPECT_FALSE(top().ModelVariationSets()[0].empty());
-  ASSERT_FALSE(top().OptionSets().empty());
-  EXPECT_EQ(top().Caption(), "VIN:BK3P-101110 - ORVA SPORT/ORVA / 2002");
+  ASSERT_EQ(top().Vehicle().ModelCodes().size(), 1u);
+  ASSERT_EQ(top().Vehicle().MscCodes().size(), 1u);
+  ASSERT_EQ(top().Vehicle().ModelVariationSets().size(), 1u);
+  EXPECT_FALSE(top().Vehicle().ModelVariationSets()[0].empty());
+  ASSERT_FALSE(top().Vehicle().OptionSets().empty());
+  EXPECT_EQ(top().Display().Caption(), "VIN:BK3P-101110 - ORVA SPORT/ORVA / 2002");
 
   // Unmodified fields: the vehicle stays.
   EXPECT_TRUE(top().ResolveVehicle(in, true));
-  EXPECT_EQ(top().Job().Vin, "   BK3P    101110");
+  EXPECT_EQ(top().Vehicle().Job().Vin, "   BK3P    101110");
 
   TDataAIC aic(top());
   aic.Load();
   const auto rows = aic.BasicInformation();
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_EQ(rows[0], "BK3P-101110");
-  EXPECT_EQ(rows[3], top().ModelCodes()[0] + top().MscCodes()[0]);
+  EXPECT_EQ(rows[3], top().Vehicle().ModelCodes()[0] + top().Vehicle().MscCodes()[0]);
   EXPECT_EQ(rows[2], LineOffDateDisplay(j.LineOffDate));
-  EXPECT_EQ(aic.DetailedInformation().size(), top().ModelVariationSets()[0].size());
+  EXPECT_EQ(aic.DetailedInformation().size(), top().Vehicle().ModelVariationSets()[0].size());
 }
 
 TEST_F(HomeMarket, VinFailuresAndTheirMessages) {
@@ -102,8 +110,8 @@ TEST_F(HomeMarket, VinFailuresAndTheirMessages) {
     TVehicleInput in = Vin(c.model, c.serial);
     EXPECT_FALSE(top().ResolveVehicle(in, c.messages)) << c.model << c.serial;
     EXPECT_EQ(Messages(), c.shown);
-    EXPECT_TRUE(top().Job().CatalogNo.empty());
-    EXPECT_TRUE(top().ModelCodes().empty());
+    EXPECT_TRUE(top().Vehicle().Job().CatalogNo.empty());
+    EXPECT_TRUE(top().Vehicle().ModelCodes().empty());
   }
 }
 
@@ -126,7 +134,7 @@ TEST_F(HomeMarket, VinInTwoCataloguesAsksTheChooser) {
       EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to obtain the catalog No for VIN : BK5P-199997"});
     } else {
       ASSERT_TRUE(ok);
-      EXPECT_EQ(top().Job().CatalogNo, answer == 0 ? "KS2101" : "KS2102");
+      EXPECT_EQ(top().Vehicle().Job().CatalogNo, answer == 0 ? "KS2101" : "KS2102");
     }
   }
 }
@@ -135,7 +143,7 @@ TEST_F(HomeMarket, SeveralRecordsInOneCatalogueNeedNoChoice) {
   TVehicleInput in = Vin("BK5P", "105336");
   ASSERT_TRUE(top().ResolveVehicle(in, true));
   EXPECT_EQ(inst().chooser.calls, 0);
-  EXPECT_EQ(top().Job().CatalogNo, "KS2101");
+  EXPECT_EQ(top().Vehicle().Job().CatalogNo, "KS2101");
 }
 
 TEST_F(HomeMarket, MissingDestinationFileEndsTheChoice) {
@@ -165,12 +173,12 @@ TEST_F(HomeMarket, CategoryResolves) {
     TVehicleInput in = Category(typed);
     ASSERT_TRUE(top().ResolveVehicle(in, true)) << typed;
     EXPECT_EQ(Messages(), std::vector<std::string>{});
-    EXPECT_EQ(top().Job().CatalogNo, "KS2101");
-    EXPECT_EQ(top().Job().Category, "0BK3P0FA1");
-    EXPECT_TRUE(top().Job().Identified);
-    EXPECT_TRUE(top().Job().Vin.empty());
-    EXPECT_FALSE(top().ModelCodes().empty());
-    EXPECT_EQ(top().ModelCodes().size(), top().MscCodes().size());
+    EXPECT_EQ(top().Vehicle().Job().CatalogNo, "KS2101");
+    EXPECT_EQ(top().Vehicle().Job().Category, "0BK3P0FA1");
+    EXPECT_TRUE(top().Vehicle().Job().Identified);
+    EXPECT_TRUE(top().Vehicle().Job().Vin.empty());
+    EXPECT_FALSE(top().Vehicle().ModelCodes().empty());
+    EXPECT_EQ(top().Vehicle().ModelCodes().size(), top().Vehicle().MscCodes().size());
     EXPECT_EQ(in.Category, "0BK3P-0FA1");
     EXPECT_EQ(in.Vds, "BK3P");  // model part of a home-market vehicle of that model and MSC
     EXPECT_FALSE(in.CategoryModified);
@@ -194,7 +202,7 @@ TEST_F(HomeMarket, CategoryFailuresAndTheirMessages) {
     TVehicleInput in = Category(c.typed);
     EXPECT_FALSE(top().ResolveVehicle(in, c.messages)) << c.typed;
     EXPECT_EQ(Messages(), std::vector<std::string>{c.shown});
-    EXPECT_TRUE(top().Job().CatalogNo.empty());
+    EXPECT_TRUE(top().Vehicle().Job().CatalogNo.empty());
   }
 }
 
@@ -207,42 +215,42 @@ TEST_F(HomeMarket, NoVehicleInput) {
   EXPECT_EQ(Messages(), std::vector<std::string>{});
 
   // A catalogue chosen by name opens without applicability.
-  ASSERT_TRUE(top().OpenCD("A2"));
+  ASSERT_TRUE(top().Connections().OpenCD("A2"));
   in.CatalogNo = "BR3 01";
   in.Language = "1";
   in.ChosenByName = true;
   ASSERT_TRUE(top().ResolveVehicle(in, true));
-  EXPECT_EQ(top().Job().CatalogNo, "BR3 01");
-  EXPECT_FALSE(top().Job().Identified);
-  EXPECT_EQ(top().CatalogDB().folder().filename(), "BR3_01");
-  EXPECT_TRUE(top().AppliesToVehicle("ZZZZZ", "ZZZZZZ", 0, 1));
+  EXPECT_EQ(top().Vehicle().Job().CatalogNo, "BR3 01");
+  EXPECT_FALSE(top().Vehicle().Job().Identified);
+  EXPECT_EQ(top().Connections().CatalogDB().folder().filename(), "BR3_01");
+  EXPECT_TRUE(top().Vehicle().AppliesToVehicle("ZZZZZ", "ZZZZZZ", 0, 1));
 }
 
 TEST_F(HomeMarket, HistoryKeepsOneRecordPerVehicleAndCatalogue) {
-  top().LocalDB().table("BTCEPRV").removeWhere({});
+  top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
   TVehicleInput in = Vin("BK3P", "101110");
   ASSERT_TRUE(top().ResolveVehicle(in, true));
-  top().RecordHistory();
-  top().RecordHistory();
+  top().History().Record(top().Vehicle().Job());
+  top().History().Record(top().Vehicle().Job());
   TVehicleInput other = Vin("BK3P", "203043");
   ASSERT_TRUE(top().ResolveVehicle(other, true));
-  top().RecordHistory();
-  auto rows = top().ReadHistory();
+  top().History().Record(top().Vehicle().Job());
+  auto rows = top().History().Read();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].Vin, "   BK3P    203043");  // newest first
   EXPECT_EQ(rows[1].Vin, "   BK3P    101110");
-  EXPECT_EQ(rows[1].Category, top().ReadHistory()[1].Category);
+  EXPECT_EQ(rows[1].Category, top().History().Read()[1].Category);
   EXPECT_EQ(rows[1].DisplayName, "ORVA SPORT/ORVA 2002- KS2101");
   EXPECT_EQ(HistoryCategoryDisplay(rows[1].Category).size(), 10u);
 
   // the list keeps the 99 newest
-  db::Table prv = top().LocalDB().table("BTCEPRV");
+  db::Table prv = top().Connections().LocalDB().table("BTCEPRV");
   for (int i = 0; i < 150; ++i) {
     char t[32];
     std::snprintf(t, sizeof t, "2001-01-01 00:%02d:%02d.000", i / 60, i % 60);
     prv.append({{"XC26MKTM", t}, {"VIN", "X" + std::to_string(i)}, {"XC26GPCG", "KS2101"}});
   }
-  rows = top().ReadHistory();
+  rows = top().History().Read();
   EXPECT_EQ(rows.size(), 99u);
   EXPECT_EQ(rows[0].Vin, "   BK3P    203043");
   EXPECT_EQ(prv.count(), 99);
@@ -252,27 +260,27 @@ TEST_F(HomeMarket, ReopenVehicle) {
   TVehicleInput in;
   ASSERT_TRUE(top().ReopenVehicle(in, "   BK5P    199997", "", "", "KS2102"));
   EXPECT_EQ(inst().chooser.calls, 0);  // the catalogue filter settles it
-  EXPECT_EQ(top().Job().CatalogNo, "KS2102");
-  EXPECT_TRUE(top().Job().Identified);
+  EXPECT_EQ(top().Vehicle().Job().CatalogNo, "KS2102");
+  EXPECT_TRUE(top().Vehicle().Job().Identified);
   EXPECT_EQ(in.Vds, "BK5P");
   EXPECT_EQ(in.Serial, "199997");
 
   TVehicleInput byCatalogue;
   ASSERT_TRUE(top().ReopenVehicle(byCatalogue, "", "", "", "MD3101"));
-  EXPECT_EQ(top().CdId(), "A3");
-  EXPECT_EQ(top().Job().CatalogNo, "MD3101");
-  EXPECT_FALSE(top().Job().Identified);
+  EXPECT_EQ(top().Connections().CdId(), "A3");
+  EXPECT_EQ(top().Vehicle().Job().CatalogNo, "MD3101");
+  EXPECT_FALSE(top().Vehicle().Job().Identified);
 
   TVehicleInput byCategory;
   ASSERT_TRUE(top().ReopenVehicle(byCategory, "", "0BK3P0FA1", "", "KS2101"));
-  EXPECT_EQ(top().Job().Category, "0BK3P0FA1");
+  EXPECT_EQ(top().Vehicle().Job().Category, "0BK3P0FA1");
 
   TVehicleInput unknown;
   EXPECT_FALSE(top().ReopenVehicle(unknown, "", "", "", "ZZ9999"));
 }
 
 TEST_F(HomeMarket, CatalogueSelectionData) {
-  const auto names = top().LoadCarNames("");
+  const auto names = top().Catalogues().CarNames("");
   EXPECT_EQ(names, (std::vector<std::string>{"KESTREL", "MERIDIAN", "MERIDIAN WAGON", "ORVA", "ORVA SPORT"}));
   const auto rows = top().CataloguesOfCarName("ORVA", "");
   ASSERT_EQ(rows.size(), 3u);
@@ -280,8 +288,8 @@ TEST_F(HomeMarket, CatalogueSelectionData) {
   for (const auto& r : rows) EXPECT_EQ(r.Col1.back(), '-');
   EXPECT_GE(rows[0].Col1, rows[1].Col1);
   EXPECT_EQ(rows[0].CdId, "A1");
-  EXPECT_EQ(top().CatalogueDisplayName("KS2102"), "ORVA SPORT/ORVA 2003- KS2102");
-  EXPECT_EQ(top().CatalogueDisplayName("ZZ9999"), "");
+  EXPECT_EQ(top().Catalogues().DisplayName("KS2102"), "ORVA SPORT/ORVA 2003- KS2102");
+  EXPECT_EQ(top().Catalogues().DisplayName("ZZ9999"), "");
 }
 
 // ---- fixtures of special shape --------------------------------------------------------------
@@ -313,14 +321,14 @@ TEST(SpecialFixture, LineOffDateBoundsOfOptionSetsAndMissingModel) {
   in.VdsModified = true;
   ASSERT_TRUE(inst.top->ResolveVehicle(in, true)) << ::testing::PrintToString(inst.prompts->Texts());
   std::set<std::string> bases;
-  for (const auto& s : inst.top->OptionSets()) bases.insert(s.front());
+  for (const auto& s : inst.top->Vehicle().OptionSets()) bases.insert(s.front());
   EXPECT_EQ(bases, (std::set<std::string>{"INCL1", "OPEN1"}));
-  const auto incl = std::find_if(inst.top->OptionSets().begin(), inst.top->OptionSets().end(),
+  const auto incl = std::find_if(inst.top->Vehicle().OptionSets().begin(), inst.top->Vehicle().OptionSets().end(),
                                  [](const CodeSet& s) { return s.front() == "INCL1"; });
-  ASSERT_NE(incl, inst.top->OptionSets().end());
+  ASSERT_NE(incl, inst.top->Vehicle().OptionSets().end());
   EXPECT_EQ(*incl, (CodeSet{"INCL1", "OPA", "OPB"}));
-  EXPECT_TRUE(inst.top->IsApplicable("INCL1", "OPB   ", 0, 1));
-  EXPECT_FALSE(inst.top->IsApplicable("EXCL1", "OPX   ", 0, 1));
+  EXPECT_TRUE(inst.top->Vehicle().IsApplicable("INCL1", "OPB   ", 0, 1));
+  EXPECT_FALSE(inst.top->Vehicle().IsApplicable("EXCL1", "OPX   ", 0, 1));
 
   inst.prompts->shown.clear();
   TVehicleInput bad;
@@ -331,7 +339,7 @@ TEST(SpecialFixture, LineOffDateBoundsOfOptionSetsAndMissingModel) {
   EXPECT_EQ(inst.prompts->Texts(),
             (std::vector<std::string>{"Cannot obtain car type data",
                                       "Failed to obtain the catalog No for VIN : " + VinDisplay(orphan.vin, false)}));
-  EXPECT_TRUE(inst.top->Job().Vin.empty());
+  EXPECT_TRUE(inst.top->Vehicle().Job().Vin.empty());
 }
 
 // ---- other markets --------------------------------------------------------------------------
@@ -342,12 +350,12 @@ protected:
     if (gOther) return;
     gOther = new Installation;
     Install(*gOther, DemoCds("EU"), "other");
-    gOther->top->LocalDB().table("BTCECST").append({{"XC26CTNO", "00002001"},
-                                                    {"XC26LTNM", "SMITHERS"},
-                                                    {"XC26FTNM", "ANN"},
-                                                    {"XC26EDST", "GB"},
-                                                    {"VIN", "   BK5P    238448"},
-                                                    {"XC26EUGR", "D"}});
+    gOther->top->Connections().LocalDB().table("BTCECST").append({{"XC26CTNO", "00002001"},
+                                                                  {"XC26LTNM", "SMITHERS"},
+                                                                  {"XC26FTNM", "ANN"},
+                                                                  {"XC26EDST", "GB"},
+                                                                  {"VIN", "   BK5P    238448"},
+                                                                  {"XC26EUGR", "D"}});
   }
   void SetUp() override {
     gOther->prompts = InstallScript();
@@ -359,19 +367,19 @@ protected:
 };
 
 TEST_F(OtherMarket, LicencePlate) {
-  EXPECT_TRUE(top().HasLicensePlates());
-  EXPECT_TRUE(top().HasCustomers());
-  EXPECT_EQ(top().CatIndex(), "PK");
+  EXPECT_TRUE(top().Connections().HasLicensePlates());
+  EXPECT_TRUE(top().Connections().HasCustomers());
+  EXPECT_EQ(top().Connections().CatIndex(), "PK");
 
   TVehicleInput in;
   in.Category = "TRV 1001";
   in.CategoryModified = true;
   ASSERT_TRUE(top().ResolveVehicle(in, true));
-  EXPECT_EQ(top().Job().Vin, "   BK5P    151378");
-  EXPECT_EQ(top().Job().LicensePlate, "TRV 1001");
+  EXPECT_EQ(top().Vehicle().Job().Vin, "   BK5P    151378");
+  EXPECT_EQ(top().Vehicle().Job().LicensePlate, "TRV 1001");
   EXPECT_EQ(in.Vds, "BK5P");
   EXPECT_EQ(in.Serial, "151378");
-  EXPECT_EQ(top().Caption().rfind("License Plate:TRV 1001 - ", 0), 0u);
+  EXPECT_EQ(top().Display().Caption().rfind("License Plate:TRV 1001 - ", 0), 0u);
 
   // several plates: the chooser decides; a cancel fails without a message
   for (int answer : {2, -1}) {
@@ -384,7 +392,7 @@ TEST_F(OtherMarket, LicencePlate) {
     EXPECT_EQ(top().ResolveVehicle(several, true), answer >= 0);
     ASSERT_EQ(gOther->chooser.plates.size(), 4u);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
-    EXPECT_EQ(top().Job().LicensePlate, answer >= 0 ? "TRV 1003" : "");
+    EXPECT_EQ(top().Vehicle().Job().LicensePlate, answer >= 0 ? "TRV 1003" : "");
   }
 
   for (bool messages : {true, false}) {
@@ -403,10 +411,10 @@ TEST_F(OtherMarket, CustomerName) {
   in.Customer = "MOR";
   in.CustomerModified = true;
   ASSERT_TRUE(top().ResolveVehicle(in, true));
-  EXPECT_EQ(top().Job().CustomerNo, "00001002");
-  EXPECT_EQ(top().Job().LastName, "MORGAN");
-  EXPECT_EQ(top().Job().FirstName, "ALICE");
-  EXPECT_EQ(top().Job().Vin, "   BK5P    238448");
+  EXPECT_EQ(top().Vehicle().Job().CustomerNo, "00001002");
+  EXPECT_EQ(top().Vehicle().Job().LastName, "MORGAN");
+  EXPECT_EQ(top().Vehicle().Job().FirstName, "ALICE");
+  EXPECT_EQ(top().Vehicle().Job().Vin, "   BK5P    238448");
 
   gOther->chooser.answer = 1;
   TVehicleInput several;
@@ -414,7 +422,7 @@ TEST_F(OtherMarket, CustomerName) {
   several.CustomerModified = true;
   ASSERT_TRUE(top().ResolveVehicle(several, true));
   ASSERT_EQ(gOther->chooser.customers.size(), 2u);
-  EXPECT_EQ(top().Job().LastName, "SMITHERS");
+  EXPECT_EQ(top().Vehicle().Job().LastName, "SMITHERS");
 
   for (const char* typed : {"ZZZ", "%", "_MITH", "smith"}) {  // LIKE characters are literal; case counts
     gOther->prompts->shown.clear();
@@ -427,26 +435,26 @@ TEST_F(OtherMarket, CustomerName) {
 }
 
 TEST_F(OtherMarket, ReverseLookupsAndHistory) {
-  const auto plate = top().FindLicencePlatesOfVin("   BK5P    151378");
+  const auto plate = top().Resolver().FindLicencePlatesOfVin("   BK5P    151378");
   ASSERT_TRUE(plate.has_value());
   EXPECT_EQ(plate->LicensePlate, "TRV 1001");
-  EXPECT_FALSE(top().FindCustomersOfVin("   BK5P    238448").has_value());  // MORGAN and SMITHERS
-  EXPECT_EQ(top().CustomerHits().size(), 2u);
-  EXPECT_EQ(top().GetCustomer("00001004")->LastName, "BAKER");
+  EXPECT_FALSE(top().Resolver().FindCustomersOfVin("   BK5P    238448").has_value());  // MORGAN and SMITHERS
+  EXPECT_EQ(top().HitLists().CustomerHits().size(), 2u);
+  EXPECT_EQ(top().Resolver().GetCustomer("00001004")->LastName, "BAKER");
 
-  top().LocalDB().table("BTCEPRV").removeWhere({});
+  top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
   TVehicleInput byPlate;
   byPlate.Category = "TRV 1001";
   byPlate.CategoryModified = true;
   ASSERT_TRUE(top().ResolveVehicle(byPlate, true));
-  top().RecordHistory();
+  top().History().Record(top().Vehicle().Job());
   TVehicleInput byCustomer;
   byCustomer.Customer = "MORGAN";
   byCustomer.CustomerModified = true;
   ASSERT_TRUE(top().ResolveVehicle(byCustomer, true));
-  top().RecordHistory();
-  top().RecordHistory();
-  const auto rows = top().ReadHistory();
+  top().History().Record(top().Vehicle().Job());
+  top().History().Record(top().Vehicle().Job());
+  const auto rows = top().History().Read();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].CustomerNo, "00001002");
   EXPECT_EQ(rows[0].LastName, "MORGAN");

@@ -9,7 +9,11 @@
 #include "support/files.h"
 #include "support/prompts.h"
 #include "support/scratch.h"
+#include "viewer/startup/connections.h"
+#include "viewer/startup/hitlists.h"
 #include "viewer/startup/tdatatop.h"
+#include "viewer/startup/topsearches.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -116,7 +120,7 @@ protected:
   }
   TDataTop& top() { return *top_; }
   bool Open(const std::string& catalogue, const std::string& cd) {
-    return top().OpenCD(cd) && top().OpenCatalogue(catalogue, {});
+    return top().Connections().OpenCD(cd) && top().OpenCatalogue(catalogue, {});
   }
   bool OpenVehicle(const std::string& vin) {
     TVehicleInput in;
@@ -138,21 +142,21 @@ TEST_F(TopSearches, ManifestExamplesFindSomething) {
     int found = 0;
     if (e.kind == "allCatalogues") {
       std::string searched;
-      found = top().SearchAllCatalogues(e.text, &searched);
+      found = top().Searches().SearchAllCatalogues(e.text, &searched);
       EXPECT_EQ(searched, Demo().Searched());
     } else {
       ASSERT_TRUE(Open(e.catalogue, e.cd));
       if (e.kind == "section")
-        top().SearchSections(e.text, e.figure);
+        top().Searches().SearchSections(e.text, e.figure);
       else if (e.kind == "partName")
-        top().SearchPartName(e.text);
+        top().Searches().SearchPartName(e.text);
       else if (e.kind == "dcode")
-        top().SearchDCode(e.text);
+        top().Searches().SearchDCode(e.text);
       else if (e.kind == "partNumber")
-        top().SearchPartNumber(e.text);
-      found = e.kind == "pictorialIndex" ? top().BuildPictorialIndex()
-              : e.kind == "bookmarks"    ? static_cast<int>(top().ListBookmarks().size())
-                                         : top().CountApplicable();
+        top().Searches().SearchPartNumber(e.text);
+      found = e.kind == "pictorialIndex" ? top().Searches().BuildPictorialIndex()
+              : e.kind == "bookmarks"    ? static_cast<int>(top().Searches().ListBookmarks().size())
+                                         : top().Searches().CountApplicable();
     }
     EXPECT_GT(found, 0);
   }
@@ -162,45 +166,45 @@ TEST_F(TopSearches, ManifestExamplesFindSomething) {
 TEST_F(TopSearches, SectionWithoutFiguresGivesThePageOfTheVehicle) {
   for (const auto& [model, page] : {std::pair{"BK3P", "K018001"}, {"BKEP", "K018002"}}) {
     ASSERT_TRUE(OpenVehicle(Demo().VinOfModel(model))) << model;
-    ASSERT_EQ(top().SearchSections("071510"), 1) << model;
-    EXPECT_EQ(top().SearchLists().Hits[0].File, page) << model;
-    EXPECT_EQ(top().SearchLists().Hits[0].Figure, "");
-    EXPECT_TRUE(top().SearchLists().Hits[0].Applicable);
+    ASSERT_EQ(top().Searches().SearchSections("071510"), 1) << model;
+    EXPECT_EQ(top().Searches().Lists().Hits[0].File, page) << model;
+    EXPECT_EQ(top().Searches().Lists().Hits[0].Figure, "");
+    EXPECT_TRUE(top().Searches().Lists().Hits[0].Applicable);
   }
 }
 
 TEST_F(TopSearches, StartMode11KeepsToTheSectionOfTheCommandLine) {
   ASSERT_EQ(top().StartMode({"11", "1", "A1", "KS2101", "0110", "EA1001"}), 11);
   ASSERT_TRUE(Open("KS2101", "A1"));
-  ASSERT_GT(top().SearchDCode("EA"), 0);
-  for (const THitListRec& h : top().SearchLists().Hits) EXPECT_EQ(h.Section.substr(0, 4), "0110") << h.Section;
+  ASSERT_GT(top().Searches().SearchDCode("EA"), 0);
+  for (const THitListRec& h : top().Searches().Lists().Hits) EXPECT_EQ(h.Section.substr(0, 4), "0110") << h.Section;
   ASSERT_EQ(top().StartMode({}), 0);
-  top().SearchDCode("EA");
-  EXPECT_TRUE(std::any_of(top().SearchLists().Hits.begin(), top().SearchLists().Hits.end(),
+  top().Searches().SearchDCode("EA");
+  EXPECT_TRUE(std::any_of(top().Searches().Lists().Hits.begin(), top().Searches().Lists().Hits.end(),
                           [](const THitListRec& h) { return h.Section.substr(0, 4) != "0110"; }));
 }
 
 TEST_F(TopSearches, ClearingTheVehicleEmptiesTheSearchLists) {
   ASSERT_TRUE(Open("KS2101", "A1"));
-  top().SearchPartName("CYLINDER HEAD");
-  top().SelectFirstApplicable();
-  top().BuildPictorialIndex();
-  EXPECT_EQ(top().Job().SearchKind, TSearchKind::PartName);
+  top().Searches().SearchPartName("CYLINDER HEAD");
+  top().Searches().SelectFirstApplicable();
+  top().Searches().BuildPictorialIndex();
+  EXPECT_EQ(top().Vehicle().Job().SearchKind, TSearchKind::PartName);
   top().ClearVehicle();
-  EXPECT_TRUE(top().SearchLists().Hits.empty());
-  EXPECT_TRUE(top().SearchLists().Chosen.empty());
-  EXPECT_TRUE(top().SearchLists().PicList.empty());
-  EXPECT_EQ(top().Job().SearchKind, TSearchKind::Cleared);
+  EXPECT_TRUE(top().Searches().Lists().Hits.empty());
+  EXPECT_TRUE(top().Searches().Lists().Chosen.empty());
+  EXPECT_TRUE(top().Searches().Lists().PicList.empty());
+  EXPECT_EQ(top().Vehicle().Job().SearchKind, TSearchKind::Cleared);
 }
 
 // A catalogue folder that cannot be read is shown (its path, ":", the error) and the search goes on.
 TEST_F(TopSearches, UnreadableCatalogueFolderIsShownAndTheSearchGoesOn) {
   std::string searched;
   const Example& fastener = Demo().ExampleOf("allCatalogues", 10);
-  const int hits = top().SearchAllCatalogues(fastener.text, &searched);
+  const int hits = top().Searches().SearchAllCatalogues(fastener.text, &searched);
   EXPECT_GT(hits, 4);
-  EXPECT_EQ(top().SharedHitKind(), HitKind::Catalogue);
-  EXPECT_EQ(static_cast<int>(top().ModelHits().size()), hits);
+  EXPECT_EQ(top().HitLists().Kind(), HitKind::Catalogue);
+  EXPECT_EQ(static_cast<int>(top().HitLists().ModelHits().size()), hits);
   ASSERT_EQ(prompts_->shown.size(), 1u);
   EXPECT_EQ(prompts_->shown[0].kind, MsgKind::Error);
   EXPECT_EQ(prompts_->shown[0].text.rfind((Demo().Broken() / "ZZ9999").string() + ":", 0), 0u)
