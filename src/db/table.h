@@ -249,7 +249,12 @@ private:
 class Database {
 public:
   static constexpr std::size_t kHandleCacheSize = 16;
+  // How long a read or a single write waits for a table file that another connection (another
+  // workstation) is writing, before it fails with "database is locked".
   static constexpr int kDefaultBusyTimeoutMs = 10000;
+  // How long a Transaction waits, at its start for the other writers to finish, at its commit for
+  // the readers still reading its files: long, so that a save at a busy counter is not refused.
+  static constexpr int kTransactionWaitMs = 120000;
 
   explicit Database(std::string name, Access access = Access::ReadWrite);
   ~Database();
@@ -264,7 +269,7 @@ public:
   void close();
   bool isOpen() const;
   const std::filesystem::path& folder() const;  // empty when closed
-  void setBusyTimeout(int milliseconds);
+  void setBusyTimeout(int milliseconds);        // the wait of reads and single writes (at least, of a Transaction)
 
   // The file of a table in the folder, found without regard to case; nullopt if missing.
   std::optional<std::filesystem::path> tableFile(std::string_view table) const;
@@ -295,6 +300,9 @@ bool SetDatabasePath(Database& db, const std::filesystem::path& folder);
 
 // A transaction over several tables of one folder: one SQLite connection with the table files
 // attached, committed atomically across them. Rolled back by the destructor unless committed.
+// It takes the write lock of its files at once (waiting up to Database::kTransactionWaitMs for
+// another writer) and holds it until commit or rollback: keep it short, read what the change
+// needs first where that is possible, and never wait for the user inside it.
 class Transaction {
 public:
   Transaction(Database& db, const std::vector<std::string>& tables);

@@ -14,7 +14,12 @@ Transaction::Transaction(Database& db, const std::vector<std::string>& tables) :
   if (db_->access == Access::ReadOnly) throw DbError(db_->name + " is read-only");
   if (tables.empty()) throw DbError("A transaction needs at least one table");
   for (const std::string& t : tables) tables_.push_back(platform::UpperAscii(t));
+  // Every transaction locks its files in the same order (by name), so that two of them never
+  // each hold a file the other one waits for.
+  std::sort(tables_.begin(), tables_.end());
+  tables_.erase(std::unique(tables_.begin(), tables_.end()), tables_.end());
   handle_ = detail::openMulti(*db_, tables_, false, db_->name);
+  detail::setBusyWait(*handle_, std::max(db_->busyMs, Database::kTransactionWaitMs));
   handle_->exec("BEGIN IMMEDIATE");
   handle_->inTransaction = true;
 }

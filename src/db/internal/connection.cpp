@@ -50,7 +50,7 @@ std::shared_ptr<Handle> DatabaseState::handleFor(std::string_view table) {
   }
   auto h = idleHandles().take(poolKey(key), id);
   if (h) {
-    sqlite3_busy_timeout(h->db, busyMs);
+    setBusyWait(*h, busyMs);
   } else {
     h = openHandle(file, access == Access::ReadOnly, busyMs, label(table));
     h->id = id;

@@ -4,7 +4,29 @@
 #include "db/internal/sqlite_values.h"
 #include "db/table.h"
 
+#include <random>
+#include <thread>
+
 namespace tarvo::db::detail {
+
+namespace {
+
+int WaitWhileBusy(void* handle, int count) {
+  Handle& h = *static_cast<Handle*>(handle);
+  const auto now = std::chrono::steady_clock::now();
+  if (count == 0) h.busySince = now;
+  if (now - h.busySince >= std::chrono::milliseconds(h.busyMs)) return 0;
+  thread_local std::minstd_rand random{std::random_device{}()};
+  std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 4000));
+  return 1;
+}
+
+}  // namespace
+
+void setBusyWait(Handle& h, int milliseconds) {
+  h.busyMs = milliseconds;
+  sqlite3_busy_handler(h.db, WaitWhileBusy, &h);
+}
 
 Handle::~Handle() {
   for (auto& [sql, st] : stmts) sqlite3_finalize(st);
@@ -52,7 +74,7 @@ std::shared_ptr<Handle> openHandle(const std::filesystem::path& file, bool readO
     throw DbError(label + ": cannot open " + file.string() + ": " + msg);
   }
   sqlite3_extended_result_codes(h->db, 1);
-  sqlite3_busy_timeout(h->db, busyMs);
+  setBusyWait(*h, busyMs);
   if (!readOnly) h->exec("PRAGMA journal_mode=DELETE");
   if (auto id = platform::FileIdentityOf(file)) h->id = *id;
   h->path = file.string();

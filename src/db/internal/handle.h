@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,7 +27,9 @@ struct Handle {
   std::map<std::string, std::shared_ptr<FileTable>> tables;  // by upper table name
   std::map<std::string, std::string> schemaOf;               // upper table name -> schema
   bool inTransaction = false;
-  bool prepareFailed = false;  // the last prepare failed (a restructured file, for instance)
+  bool prepareFailed = false;                         // the last prepare failed (a restructured file, for instance)
+  int busyMs = 0;                                     // how long a lock is waited for (setBusyWait)
+  std::chrono::steady_clock::time_point busySince{};  // when the current wait began
 
   Handle() = default;
   Handle(const Handle&) = delete;
@@ -40,8 +43,14 @@ struct Handle {
   void exec(const std::string& sql);
 };
 
+// How long the handle waits for a lock that another connection holds before its statement fails
+// with "database is locked". It polls the lock in short sleeps of random length, so that a
+// waiting writer takes the lock as soon as it is free instead of sleeping through the gaps
+// between another writer's transactions (SQLite's own timeout sleeps ever longer).
+void setBusyWait(Handle& h, int milliseconds);
+
 // Opens a table file (read-only or read-write, no shared cache mutex) with extended result
-// codes and the busy timeout; a writable handle uses journal mode DELETE. Its id is the file's
+// codes and the busy wait; a writable handle uses journal mode DELETE. Its id is the file's
 // identity at opening. DbError "<label>: cannot open <file>: <message>" on failure.
 std::shared_ptr<Handle> openHandle(const std::filesystem::path& file, bool readOnly, int busyMs,
                                    const std::string& label);

@@ -106,11 +106,12 @@ TSaveJobResult TDataJobs::SaveJob(const std::string& jobNo, const std::string& c
       existing = headers.findKey(idx::PK, {number});
       if (!existing) return TSaveJobResult::NotFound;
     } else {
-      // The next number is taken under the write lock, so two savers never take the same one.
-      const auto last = headers.read(db::Select::on(idx::PK));
+      // The next number is taken under the write lock, so two savers never take the same one;
+      // only the highest number is read, so that the lock is held briefly however many jobs there are.
+      const auto last = tx.query("SELECT XC26JBNO FROM BTCEJB1 ORDER BY XC26JBNO DESC LIMIT 1");
       long long next = 1;
       if (!last.empty())
-        if (const auto n = Integer(last.back().text(fld::XC26JBNO))) next = *n + 1;
+        if (const auto n = Integer(last.front().at(0).toString())) next = *n + 1;
       number = JobNumber(next);
     }
     db::FieldValues h = {{fld::XTOKUICD, TextOrNull(customerCode)},
