@@ -5,7 +5,7 @@
 //   BM_Estimate_RawPdf      a QPainter on a QPdfWriter drawing the same title, column headers,
 //                           lines (money texts formatted in the loop), totals and page numbers,
 //                           with the same fonts, page size and page breaks, straight from the lines
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 #include "viewer/core/displayforms.h"
 #include "viewer/reports/estimates.h"
 
@@ -127,21 +127,21 @@ void BM_Estimate_RawPdf(benchmark::State& state) {
       text(0, y, 58, kRowMm, QString::fromStdString(l.PartsName), left);
       text(59, y, 35, kRowMm, QString::fromStdString(PartNumberDisplay(l.PartsNo)), left);
       text(94, y, 16, kRowMm, QString::number(l.Num), right);
-      text(111, y, 26, kRowMm, QString::fromStdString(browse::MoneyText(l.Price)), right);
-      text(138, y, 28, kRowMm, QString::fromStdString(browse::MoneyText(amount)), right);
+      text(111, y, 26, kRowMm, QString::fromStdString(MoneyText(l.Price)), right);
+      text(138, y, 28, kRowMm, QString::fromStdString(MoneyText(amount)), right);
       y += kRowMm;
     }
     room(9);
     painter.setFont(bold);
     text(111, y + 2, 26, 7, QStringLiteral("Total"), right);
-    text(138, y + 2, 28, 7, QString::fromStdString(browse::MoneyText(total)), right);
+    text(138, y + 2, 28, 7, QString::fromStdString(MoneyText(total)), right);
     y += 9;
     for (int i = 0; i < 3; ++i) {
       room(6);
       painter.setFont(bold);
       text(81, y, 56, 6, QStringLiteral("Tax"), right);
       painter.setFont(normal);
-      text(138, y, 28, 6, QString::fromStdString(browse::MoneyText(total)), right);
+      text(138, y, 28, 6, QString::fromStdString(MoneyText(total)), right);
       y += 6;
     }
     text(0, 273 - 6, 186, 6, QStringLiteral("Page : %1").arg(page), right);

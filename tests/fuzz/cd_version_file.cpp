@@ -3,7 +3,7 @@
 #include "fuzz_support.h"
 
 #include "viewer/core/vehiclecodes.h"
-#include "viewer/startup/namevaluefile.h"
+#include "viewer/core/namevaluefile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,6 @@
 #include "viewer/browse/imagetextgrid.h"
 
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 #include "viewer/core/vehiclecodes.h"
 #include "platform/qtext.h"
 
@@ -10,7 +10,6 @@
 namespace tarvo {
 
 namespace {
-
 
 constexpr int kLongNumber = 12;  // longer numbers wrap in column 1
 
@@ -127,7 +126,7 @@ TGridCell TImageTextGrid::Cell(int row, int column) const {
       if (!NetPrices)
         cell.text = Q(r.Cells[ColPrice]);
       else if (r.NetPrice > Money())
-        cell.text = Q(browse::MoneyText(r.NetPrice));
+        cell.text = Q(MoneyText(r.NetPrice));
       break;
     default:
       break;

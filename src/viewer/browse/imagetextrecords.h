@@ -90,11 +90,19 @@ struct TPartsRowRec {
 
   bool IsPartLine() const { return Kind == TPartsRowKind::Part || Kind == TPartsRowKind::SuperPart; }
   // The Info text: "P", "S", "M" joined by "/".
-  std::string InfoMarks() const;
+  std::string InfoMarks() const {
+    std::string s;
+    const auto add = [&](bool on, const char* mark) {
+      if (!on) return;
+      if (!s.empty()) s += '/';
+      s += mark;
+    };
+    add(PartsBulletin, "P");
+    add(ServiceBulletin, "S");
+    add(Memo, "M");
+    return s;
+  }
 };
-
-// Quantity shown for quantity q and ratio r: q * r when r >= 0, else q / (-r) rounded up.
-int ShownQuantity(int quantity, int ratio);
 
 // A callout: a rectangle on the picture in picture pixels.
 struct TCalloutRec {

@@ -1,9 +1,10 @@
 // Row details, fetched when a group is first expanded or for printing: the price, the bulletin
 // and memo marks of a part line, and the note text of a note line.
 #include "db/names.h"
-#include "viewer/browse/externalqueries.h"
+#include "viewer/core/displayforms.h"
+#include "viewer/core/externalqueries.h"
 #include "viewer/browse/imagetext_internal.h"
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/startup/extdb.h"
 
@@ -29,7 +30,7 @@ void TDataImageText::LoadPrice(TPartsRowRec& row) {
   row.ACHF.clear();
   if (externalPrice_) {
     std::vector<std::vector<std::string>> result;
-    if (!ExtDB().Query(browse::kExternalPriceQuery, {row.Key}, result)) throw db::DbError(ExtDB().LastError());
+    if (!ExtDB().Query(kExternalPriceQuery, {row.Key}, result)) throw db::DbError(ExtDB().LastError());
     if (!result.empty() && result.front().size() >= 4) {
       row.ListPrice = Money::parseRounded(result.front()[1], Rounding::HalfUp).value_or(Money());
       row.ACSF = result.front()[2];
@@ -46,7 +47,7 @@ void TDataImageText::LoadPrice(TPartsRowRec& row) {
       }
     }
   }
-  row.Cells[ColPrice] = row.ListPrice > Money() ? browse::MoneyText(row.ListPrice) : std::string();
+  row.Cells[ColPrice] = row.ListPrice > Money() ? MoneyText(row.ListPrice) : std::string();
 }
 
 // "P": a relation of the section or of every section ("ALL") to the number; "S": a service

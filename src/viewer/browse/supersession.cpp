@@ -3,7 +3,7 @@
 // local supersession table, or from the external query when the settings say so.
 #include "common/appenv.h"
 #include "db/names.h"
-#include "viewer/browse/externalqueries.h"
+#include "viewer/core/externalqueries.h"
 #include "viewer/browse/imagetext_internal.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/core/displayforms.h"
@@ -33,7 +33,7 @@ int ToInt(const std::string& s, int otherwise) {
 std::optional<TDataImageText::Step> TDataImageText::SupersessionStep(const std::string& number) {
   if (externalSupersession_) {
     std::vector<std::vector<std::string>> result;
-    if (!ExtDB().Query(browse::kExternalSupersessionQuery, {number}, result)) throw db::DbError(ExtDB().LastError());
+    if (!ExtDB().Query(kExternalSupersessionQuery, {number}, result)) throw db::DbError(ExtDB().LastError());
     if (result.empty() || result.front().size() < 6) return std::nullopt;
     const auto& row = result.front();
     return Step{row[2], ToInt(row[3], 1), row[4], row[5]};

@@ -8,7 +8,6 @@
 #include "platform/text.h"
 #include "viewer/browse/imagetext_internal.h"
 #include "viewer/startup/connections.h"
-#include "viewer/startup/namevaluefile.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/vehicle.h"
 
@@ -22,25 +21,6 @@ namespace tbl = db::tbl;
 
 bool IsFollowedType(const std::string& type) {
   return type == "A" || type == "AN" || type == "L" || type == "I" || type == "J";
-}
-
-int ShownQuantity(int quantity, int ratio) {
-  if (ratio >= 0) return quantity * ratio;
-  const int d = -ratio;
-  return quantity >= 0 ? (quantity + d - 1) / d : -((-quantity) / d);
-}
-
-std::string TPartsRowRec::InfoMarks() const {
-  std::string s;
-  const auto add = [&](bool on, const char* mark) {
-    if (!on) return;
-    if (!s.empty()) s += '/';
-    s += mark;
-  };
-  add(PartsBulletin, "P");
-  add(ServiceBulletin, "S");
-  add(Memo, "M");
-  return s;
 }
 
 TDataImageText::TDataImageText(TDataTop& top) : top_(top), clock_([] { return QDateTime::currentDateTime(); }) {
@@ -171,13 +151,6 @@ bool TDataImageText::IsSpecialColourVehicle() {
   if (colour.empty()) return false;
   const std::optional<db::Table> special = IfExists(RootDB(), tbl::BTCESCR);
   return special && special->findKey(idx::PK, {Job().CatalogNo, colour}).has_value();
-}
-
-std::string TDataImageText::GetDataMonth(const std::filesystem::path& folder) {
-  const auto file = platform::FindNoCase(folder, "BTCEVER.DAT");
-  if (!file) return {};
-  const auto pairs = ReadNameValueFile(*file);
-  return pairs ? ValueOf(*pairs, "MKMONTH") : std::string();
 }
 
 }  // namespace tarvo

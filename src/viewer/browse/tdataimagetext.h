@@ -182,8 +182,6 @@ public:
   // Sets the bookmark's note and time (adding it when new) and keeps the newest 100 bookmarks,
   // all in one transaction. Throws db::DbError (nothing changed) on failure.
   void SaveBookmark(const std::string& section, const std::string& illust, const std::string& note);
-  // "MKMONTH" of "BTCEVER.DAT" in a data folder, or empty.
-  static std::string GetDataMonth(const std::filesystem::path& folder);
 
 private:
   struct Tables;

@@ -65,4 +65,10 @@ std::string FromDisplay(std::string_view shown) {
   return r;
 }
 
+int ShownQuantity(int quantity, int ratio) {
+  if (ratio >= 0) return quantity * ratio;
+  const int d = -ratio;
+  return quantity >= 0 ? (quantity + d - 1) / d : -((-quantity) / d);
+}
+
 }  // namespace tarvo

@@ -22,4 +22,7 @@ std::string PartNumberDisplay(std::string_view partNumber);
 // of at most 13, and trailing blanks): "BK0A-10-1A01 71" -> "BK0A101A0171".
 std::string FromDisplay(std::string_view shown);
 
+// Quantity shown for quantity q and ratio r: q * r when r >= 0, else q / (-r) rounded up.
+int ShownQuantity(int quantity, int ratio);
+
 }  // namespace tarvo

@@ -3,7 +3,7 @@
 #include "common/appenv.h"
 #include "db/names.h"
 #include "platform/text.h"
-#include "viewer/browse/externalqueries.h"
+#include "viewer/core/externalqueries.h"
 #include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
 
@@ -45,7 +45,7 @@ std::vector<TSSStep> THistorySource::RowsOf(const std::string& partNo) const {
     // Columns: XC26HPNO, XC26ESQ2, XC26DPNO, XC26QTY2, PRTCMBID, XC26ZKKB, XC20DCOD.
     std::vector<std::vector<std::string>> rows;
     TExtDB& ext = top_.Connections().ExtDB();
-    if (!ext.Query(browse::kExternalSupersessionQuery, {number}, rows)) throw db::DbError(ext.LastError());
+    if (!ext.Query(kExternalSupersessionQuery, {number}, rows)) throw db::DbError(ext.LastError());
     for (const auto& r : rows)
       if (r.size() >= 7) out.push_back({r[2], ToInt(r[3], 1), r[4], r[5], r[6]});
     return out;

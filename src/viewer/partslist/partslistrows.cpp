@@ -1,7 +1,7 @@
 #include "viewer/partslist/partslistrows.h"
 
 #include "common/messages.h"
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 #include "viewer/core/displayforms.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/partslist/typedprice.h"
@@ -16,7 +16,7 @@ namespace tarvo {
 
 namespace {
 
-QString MoneyQ(Money m) { return Q(browse::MoneyText(m)); }
+QString MoneyQ(Money m) { return Q(MoneyText(m)); }
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -113,7 +113,7 @@ bool TPartsListRows::SetText(int row, int column, const QString& text) {
   if (column == kColNum) {
     l.Num = static_cast<std::int16_t>(text.isEmpty() ? 0 : text.toInt());
   } else if (column == kColPrice) {
-    const TTypedPrice price = ReadTypedPrice(text, browse::MoneyDecimals());
+    const TTypedPrice price = ReadTypedPrice(text, MoneyDecimals());
     if (price.Status != TPriceInput::Ok) {
       InformTranslated("TFormPartsAdd", QT_TRANSLATE_NOOP("TFormPartsAdd", "Value of field \"%s\" is out of range"),
                        priceCaption_.toStdString());

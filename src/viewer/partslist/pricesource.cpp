@@ -2,7 +2,7 @@
 
 #include "common/appenv.h"
 #include "db/names.h"
-#include "viewer/browse/externalqueries.h"
+#include "viewer/core/externalqueries.h"
 #include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
 
@@ -44,7 +44,7 @@ std::optional<TPriceRow> TPriceSource::Find(const std::string& partNo) const {
   if (kind_ == Kind::External) {
     std::vector<std::vector<std::string>> rows;
     TExtDB& ext = top_.Connections().ExtDB();
-    if (!ext.Query(browse::kExternalPriceQuery, {partNo}, rows)) throw db::DbError(ext.LastError());
+    if (!ext.Query(kExternalPriceQuery, {partNo}, rows)) throw db::DbError(ext.LastError());
     if (rows.empty() || rows.front().size() < 4) return std::nullopt;
     const auto& r = rows.front();
     return TPriceRow{Money::parseRounded(r[1], Rounding::HalfUp).value_or(Money()), r[2], r[3]};

@@ -5,7 +5,8 @@
 #include "common/appenv.h"
 #include "common/messages.h"
 #include "db/names.h"
-#include "viewer/browse/tdataimagetext.h"
+#include "viewer/core/displayforms.h"
+#include "viewer/core/namevaluefile.h"
 #include "viewer/partslist/historysource.h"
 #include "viewer/partslist/pricesource.h"
 #include "viewer/startup/connections.h"
@@ -182,7 +183,7 @@ std::string TDataPartsList::PriceDateNote() const {
   const std::filesystem::path folder = SupersessionDataOn() ? std::filesystem::path(Env().LocalPath)
                                                             : std::filesystem::path(top_.Connections().CdFolder());
   if (folder.empty()) return {};
-  const std::string month = TDataImageText::GetDataMonth(folder);
+  const std::string month = GetDataMonth(folder);
   if (month.size() < 6) return {};
   std::string note = TranslatedText(
       "TDataPartsList", QT_TRANSLATE_NOOP("TDataPartsList", "(%s/%s Current Price. Consumption tax not included.)"),

@@ -1,7 +1,7 @@
 #include "viewer/partslist/tformpartsadd.h"
 
 #include "common/messages.h"
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/partslist/typedprice.h"
 
@@ -54,7 +54,7 @@ TFormPartsAdd::TFormPartsAdd(TDataPartsList& data, bool homeMarket, QWidget* par
   wPartsName = field("wPartsName", 30);
   wNum = field("wNum", 4);
   AcceptOnly(wNum, QStringLiteral("[0-9]*"));
-  const int decimals = browse::MoneyDecimals();
+  const int decimals = MoneyDecimals();
   wPrice = field("wPrice", PriceInputMaxLength(decimals));
   // digits and the decimal point only; whether they make a price is checked on "Add"
   AcceptOnly(wPrice, QStringLiteral("[0-9%1]*").arg(QRegularExpression::escape(QLocale().decimalPoint())));
@@ -140,7 +140,7 @@ bool TFormPartsAdd::AddPart() {
     wPartsNo->setFocus();
     return false;
   }
-  const TTypedPrice price = ReadTypedPrice(wPrice->text(), browse::MoneyDecimals());
+  const TTypedPrice price = ReadTypedPrice(wPrice->text(), MoneyDecimals());
   if (price.Status != TPriceInput::Ok) {
     const std::string caption = priceLabel_->text().toStdString();
     if (price.Status == TPriceInput::Invalid)

@@ -4,7 +4,7 @@
 #include "common/grid/gridview.h"
 #include "common/help.h"
 #include "common/messages.h"
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 #include "viewer/core/displayforms.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/partslist/partslistrows.h"
@@ -42,7 +42,7 @@ namespace {
 
 constexpr const char* kContext = "TFormPartsList";
 
-QString MoneyQ(Money m) { return Q(browse::MoneyText(m)); }
+QString MoneyQ(Money m) { return Q(MoneyText(m)); }
 
 void ShowError(const std::exception& e) { ShowMessage(MsgKind::Error, "", e.what()); }
 
@@ -84,7 +84,7 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
 
   // The grid.
   model_ = new TGridModel(this);
-  model_->SetColumns(PartsListColumns(data_.HomeMarket(), browse::MoneyDecimals()));
+  model_->SetColumns(PartsListColumns(data_.HomeMarket(), MoneyDecimals()));
   model_->SetSource(rows_.get());
   wPartsList = new TGridView(this);
   wPartsList->setObjectName(QStringLiteral("wPartsList"));

@@ -1,6 +1,6 @@
 #include "viewer/reports/estimates.h"
 
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 #include "viewer/core/displayforms.h"
 #include "viewer/core/vehiclecodes.h"
 #include "viewer/partslist/tdatapartslist.h"
@@ -19,7 +19,7 @@ namespace tarvo {
 
 namespace {
 
-QString M(Money m) { return Q(browse::MoneyText(m)); }
+QString M(Money m) { return Q(MoneyText(m)); }
 std::string Trimmed(const std::string& s) { return Q(s).trimmed().toStdString(); }
 
 QString Text(const char* source) { return QCoreApplication::translate("TRepEstimate", source); }

@@ -1,7 +1,7 @@
 #include "viewer/reports/printtext.h"
 
 #include "common/appenv.h"
-#include "viewer/browse/tdataimagetext.h"
+#include "viewer/core/namevaluefile.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/connections.h"
@@ -95,7 +95,7 @@ std::string PrintTextDataMonth(const TDataPartsList& list, const TDataTop& top) 
   const std::filesystem::path folder = list.SupersessionDataOn() ? std::filesystem::path(top.Env().LocalPath)
                                                                  : std::filesystem::path(top.Connections().CdFolder());
   if (folder.empty()) return {};
-  return TDataImageText::GetDataMonth(folder);
+  return GetDataMonth(folder);
 }
 
 void UseReportPaper(TReport& report, const TAppEnv& env) {

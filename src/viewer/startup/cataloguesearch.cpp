@@ -3,7 +3,7 @@
 #include "db/names.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "viewer/startup/namevaluefile.h"
+#include "viewer/core/namevaluefile.h"
 
 #include <algorithm>
 #include <filesystem>

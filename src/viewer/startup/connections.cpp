@@ -4,7 +4,7 @@
 #include "db/names.h"
 #include "platform/files.h"
 #include "viewer/core/vehiclecodes.h"
-#include "viewer/startup/namevaluefile.h"
+#include "viewer/core/namevaluefile.h"
 
 namespace tarvo {
 

@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "viewer/startup/connections.h"
 #include "viewer/startup/hitlists.h"
-#include "viewer/startup/namevaluefile.h"
+#include "viewer/core/namevaluefile.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "common/appenv.h"
 #include "support/files.h"
 #include "viewer/browse/fixture.h"
+#include "viewer/core/namevaluefile.h"
 #include "viewer/startup/connections.h"
 #include "viewer/startup/vehicle.h"
 
@@ -253,8 +254,8 @@ TEST(Switches, SupersessionSpecialColourAndDataMonth) {
   EXPECT_TRUE(it.IsSpecialColourVehicle());
 
   WriteFile(inst.Local() / "BTCEVER.DAT", "XC26GHKB=A\r\nXC26ECDV=1\r\nMKMONTH=200406\r\n");
-  EXPECT_EQ(TDataImageText::GetDataMonth(inst.Local()), "200406");
-  EXPECT_EQ(TDataImageText::GetDataMonth(inst.Local() / "missing"), "");
+  EXPECT_EQ(GetDataMonth(inst.Local()), "200406");
+  EXPECT_EQ(GetDataMonth(inst.Local() / "missing"), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // conversions and the "#" rule, quantities, colour variants, supersession in the grid).
 #include "support/names.h"
 #include "viewer/browse/fixture.h"
+#include "viewer/core/displayforms.h"
 #include "viewer/startup/vehicle.h"
 
 #include <gmock/gmock.h>

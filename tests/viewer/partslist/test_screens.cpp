@@ -9,7 +9,7 @@
 
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 #include "viewer/core/displayforms.h"
 #include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
@@ -89,7 +89,7 @@ private:
 };
 
 Money M(const char* text) { return Money::parse(text).value(); }
-std::string Amount(Money m) { return browse::MoneyText(m); }
+std::string Amount(Money m) { return MoneyText(m); }
 
 // A parts list screen over a small installation, refreshed as the illustration screen's
 // "Parts List" does before showing it.

@@ -13,6 +13,7 @@
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
 #include "viewer/browse/tdataimagetext.h"
+#include "viewer/core/displayforms.h"
 #include "viewer/core/navigation.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/partslist/partslistrows.h"

@@ -7,7 +7,7 @@
 #include "support/env.h"
 
 #include "common/report/reportprint.h"
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/partslist/tformpartslist.h"
 #include "viewer/reports/estimates.h"

@@ -3,7 +3,7 @@
 // Price = "1", or SuperSession = "1"). The parameter is the part number.
 #pragma once
 
-namespace tarvo::browse {
+namespace tarvo {
 
 // One row per item: XC26PN12, XC26HNKK, XC26ACSF, XC26ACHF.
 inline constexpr const char* kExternalPriceQuery =
@@ -23,4 +23,4 @@ inline constexpr const char* kExternalSupersessionQuery =
     "FROM PARFA400\n"
     "WHERE IS_REPLACED_BY = $1";
 
-}  // namespace tarvo::browse
+}  // namespace tarvo

@@ -23,4 +23,8 @@ TNameValues ParseNameValues(std::string_view text);
 // there is none.
 std::string ValueOf(const TNameValues& pairs, std::string_view name);
 
+// "MKMONTH" of "BTCEVER.DAT" in a data folder (the month of the catalogue or price data), or
+// empty.
+std::string GetDataMonth(const std::filesystem::path& folder);
+
 }  // namespace tarvo

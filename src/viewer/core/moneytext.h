@@ -1,4 +1,4 @@
-// Prices as the illustration grid shows them: the amount in the money format of the user's locale
+// Prices as the viewer shows them (the illustration grid, the parts list, the reports): the amount in the money format of the user's locale
 // (its grouping, decimal point and currency decimals) without a currency symbol.
 #pragma once
 
@@ -6,11 +6,11 @@
 
 #include <string>
 
-namespace tarvo::browse {
+namespace tarvo {
 
 std::string MoneyText(Money amount);
 
 // The decimals the user's locale gives money (0 to 4).
 int MoneyDecimals();
 
-}  // namespace tarvo::browse
+}  // namespace tarvo

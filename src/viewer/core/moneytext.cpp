@@ -1,9 +1,9 @@
-#include "viewer/browse/moneytext.h"
+#include "viewer/core/moneytext.h"
 
 #include <QLocale>
 #include <QString>
 
-namespace tarvo::browse {
+namespace tarvo {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::string MoneyText(Money amount) {
   return text.toStdString();
 }
 
-}  // namespace tarvo::browse
+}  // namespace tarvo

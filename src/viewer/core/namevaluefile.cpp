@@ -1,5 +1,6 @@
-#include "viewer/startup/namevaluefile.h"
+#include "viewer/core/namevaluefile.h"
 
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -30,6 +31,13 @@ std::string ValueOf(const TNameValues& pairs, std::string_view name) {
   for (const auto& [n, v] : pairs)
     if (platform::EqualNoCase(n, name)) return v;
   return {};
+}
+
+std::string GetDataMonth(const std::filesystem::path& folder) {
+  const auto file = platform::FindNoCase(folder, "BTCEVER.DAT");
+  if (!file) return {};
+  const auto pairs = ReadNameValueFile(*file);
+  return pairs ? ValueOf(*pairs, "MKMONTH") : std::string();
 }
 
 }  // namespace tarvo
