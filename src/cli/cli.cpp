@@ -3,82 +3,200 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <charconv>
 #include <cstdlib>
+#include <exception>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
 
+#include "cli/call.h"
 #include "common/appenv.h"
-#include "platform/profile.h"
 
 namespace tarvo::cli {
 
-int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunSupersession(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunPictorialIndex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunBookmarks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunDCodes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunEstimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunJob(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunVehicle(Call& call);
+int RunFigure(Call& call);
+int RunSupersession(Call& call);
+int RunPrice(Call& call);
+int RunSearch(Call& call);
+int RunPictorialIndex(Call& call);
+int RunBookmarks(Call& call);
+int RunDCodes(Call& call);
+int RunEstimate(Call& call);
+int RunJobList(Call& call);
+int RunJobShow(Call& call);
+int RunJobExport(Call& call);
 
 namespace {
 
-int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunSettings(Call& call);
+
+constexpr Option kFigureOptions[] = {
+    {"--section", "S"}, {"--figure", "N"}, {"--dcode", "D"}, {"--pdf", "FILE"}, {"--with-picture"}};
+constexpr Option kSupersessionOptions[] = {{"--tree"}, {"--quantity", "N"}, {"--section", "S"}};
+constexpr Option kEstimateOptions[] = {{"--job", "N"}, {"--lines", "FILE"}, {"--pdf", "FILE"}, {"--copies", "N"}};
+constexpr Option kSearchOptions[] = {{"--section", "TEXT"}, {"--figure", "N"},         {"--part-name", "WORDS"},
+                                     {"--dcode", "TEXT"},   {"--part-number", "TEXT"}, {"--all"}};
+constexpr Option kBookmarksOptions[] = {{"--delete", "N"}};
+constexpr Option kDCodesOptions[] = {{"--all"}};
+constexpr Option kJobListOptions[] = {{"--number", "N"}, {"--remark", "TEXT"}};
+constexpr Option kJobExportOptions[] = {{"--dir", "DIR"}};
+
+constexpr const char* kChoicesHelp =
+    R"(When several vehicles, plates or customers fit, the choices are listed (with --json as one
+object with "choice", "typed" and "choices") and the exit code is 2; run again with --choose N.)";
 
 constexpr Command kCommands[] = {
-    {"settings", "settings [--json]",
-     "print the settings (TRVEPC.INI in the Windows directory) as the viewer loads them", &RunSettings},
-    {"vehicle",
-     "vehicle (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME) [--side L|R] [--choose N] "
-     "[--json]",
-     "identify a vehicle as the viewer does and print its catalogue and vehicle codes", &RunVehicle},
-    {"figure",
-     "figure (vehicle options | --catalogue NO --cd ID) --section S [--figure N] [--dcode D] [--pdf FILE "
-     "[--with-picture]] [--json]",
-     "print the illustration list of a section and the parts grid and callouts of a figure, or its printed parts text "
-     "as PDF",
-     &RunFigure},
-    {"supersession",
-     "supersession PARTNO [vehicle options | --catalogue NO --cd ID] [--tree [--quantity N] [--section S]] [--json]",
-     "print the supersession chain of a part number and the supersession window's list", &RunSupersession},
-    {"price", "price [FILE] [vehicle options | --catalogue NO --cd ID] [--json]",
-     "price parts-list lines (PARTNO,QTY[,PRICE] or JSON) from the price tables and print the lines, taxes and totals",
-     &RunPrice},
-    {"estimate",
-     "estimate (--job N | --lines FILE [vehicle options | --catalogue NO --cd ID]) --pdf FILE [--copies N] [--json]",
-     "write the market's printed estimate of a saved job or of parts-list lines (input of tarvo price) as PDF",
-     &RunEstimate},
-    {"search",
-     "search [vehicle options | --catalogue NO --cd ID] (--section TEXT [--figure N] | --part-name WORDS | --dcode "
-     "TEXT | --part-number TEXT) [--all] [--json]",
-     "search by section, part name, D-code or part number as the top screen does (part number without a vehicle: every "
-     "catalogue)",
-     &RunSearch},
-    {"pictorial-index", "pictorial-index (vehicle options | --catalogue NO --cd ID) [--json]",
-     "print the pictorial-index list of the catalogue with the entries' applicability", &RunPictorialIndex},
-    {"bookmarks", "bookmarks [vehicle options | --catalogue NO --cd ID] [--delete N] [--json]",
-     "list the bookmarks (of the catalogue, applicable to the vehicle) or delete one", &RunBookmarks},
-    {"dcodes", "dcodes (vehicle options | --catalogue NO --cd ID) [--all] [--json] CODE...",
-     "search up to 100 D-codes or D-code beginnings at once: part lines, figures, numbers to order", &RunDCodes},
-    {"job", "job (list [--number N] [--remark TEXT] | show N) [--json] | job export --dir DIR",
-     "list, show or export the saved jobs (JOBLST.MT1 and JOBCTL.MST)", &RunJob},
+    {.name = "settings",
+     .usage = "settings [--json]",
+     .summary = "print the settings (TRVEPC.INI in the Windows directory) as the viewer loads them",
+     .help = "Prints the settings of {settings file} as the viewer loads them.",
+     .run = &RunSettings},
+    {.name = "vehicle",
+     .usage = "vehicle (vehicle options) [--json]",
+     .summary = "identify a vehicle as the viewer does and print its catalogue and vehicle codes",
+     .help = kChoicesHelp,
+     .vehicles = Vehicles::Vehicle,
+     .run = &RunVehicle},
+    {.name = "figure",
+     .usage = "figure (vehicle options | --catalogue NO --cd ID) --section S [--figure N] [--dcode D] [--pdf FILE "
+              "[--with-picture]] [--json]",
+     .summary = "print the illustration list of a section and the parts grid and callouts of a figure, or its printed "
+                "parts text as PDF",
+     .help = R"(Prints the illustration list of the section, the parts grid of the figure (the section's first
+listed figure unless --figure names one) with prices, supersession, marks and notes, and the
+callouts of its picture. --dcode shows only the parts of that D-code (several joined by ";").
+--json prints one object with "entries", "rows", "partCallouts" and "sectionCallouts".
+--pdf writes the printed parts text of the figure instead (--with-picture: the picture page
+first, as "Image/Text" prints it); then --json prints "pdf" and "pages".)",
+     .options = kFigureOptions,
+     .vehicles = Vehicles::VehicleOrCatalogue,
+     .run = &RunFigure},
+    {.name = "supersession",
+     .usage = "supersession PARTNO [vehicle options | --catalogue NO --cd ID] [--tree [--quantity N] [--section S]] "
+              "[--json]",
+     .summary = "print the supersession chain of a part number and the supersession window's list",
+     .help = R"(Follows the supersession steps of the part number (local supersession table, or the external
+database when the settings say so) and prints where the chain ends and the list of the
+supersession window. The vehicle or catalogue options only choose the language of the names.
+--tree prints the parts list's supersession tree of a line of the part number instead (order
+quantity N, default 1; section S for the bulletin marks) and the lines "S/S" would leave.)",
+     .options = kSupersessionOptions,
+     .vehicles = Vehicles::Optional,
+     .operand = "PARTNO",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunSupersession},
+    {.name = "price",
+     .usage = "price [FILE] [vehicle options | --catalogue NO --cd ID] [--json]",
+     .summary = "price parts-list lines (PARTNO,QTY[,PRICE] or JSON) from the price tables and print the lines, taxes "
+                "and totals",
+     .help = R"(Prices a parts list and prints every line and the totals with the taxes of the settings (and
+of the menu-pricing program outside Japan). The lines come from FILE, or standard input when
+FILE is missing or "-": one PARTNO,QTY[,PRICE] per line (part numbers may carry hyphens,
+prices are decimals with "."), or a JSON array of objects with "partNumber", "quantity"
+and "price" when the input starts with "[". A line without a price takes the price of the
+installation's price table (or the external price query). The vehicle or catalogue options
+choose the CD whose price table is used in market TJB without supersession data (default: the
+first CD of the settings).
+--json prints one object with "lines", "subtotal", "tax1", "tax2", "total" and "note";
+amounts are decimal strings.)",
+     .vehicles = Vehicles::Optional,
+     .operand = "FILE",
+     .maxOperands = 1,
+     .run = &RunPrice},
+    {.name = "estimate",
+     .usage = "estimate (--job N | --lines FILE [vehicle options | --catalogue NO --cd ID]) --pdf FILE [--copies N] "
+              "[--json]",
+     .summary = "write the market's printed estimate of a saved job or of parts-list lines (input of tarvo price) as "
+                "PDF",
+     .help = R"(Writes the printed estimate of the market (home market: job fields and the price-date note;
+other markets: customer fields and the tax block) as PDF. --job: the saved job N with its
+vehicle and its lines as they were saved. --lines: the lines come from FILE ("-":
+standard input) in the input format of tarvo price (PARTNO,QTY[,PRICE] per line or a JSON
+array), priced as tarvo price prices them; the header comes from the vehicle. --copies prints
+the estimate that many times, one after the other. --json prints one object with "pdf",
+"pages", "copies", "lines", "total" and, outside the home market, "tax1", "tax2" and
+"totalIncludingTax".)",
+     .options = kEstimateOptions,
+     .vehicles = Vehicles::Optional,
+     .run = &RunEstimate},
+    {.name = "search",
+     .usage = "search [vehicle options | --catalogue NO --cd ID] (--section TEXT [--figure N] | --part-name WORDS | "
+              "--dcode TEXT | --part-number TEXT) [--all] [--json]",
+     .summary = "search by section, part name, D-code or part number as the top screen does (part number without a "
+                "vehicle: every catalogue)",
+     .help = R"(Searches the vehicle's catalogue as the top screen does: the first of section, part name, D-code
+and part number that is not empty (--section "" lists every section). --all also lists the
+hits that do not apply to the vehicle (marked "-"). Without a vehicle or catalogue,
+--part-number searches every catalogue and lists the catalogues. --json prints an array of
+objects. No hit: the top screen's message on standard error, exit code 1.)",
+     .options = kSearchOptions,
+     .vehicles = Vehicles::Optional,
+     .run = &RunSearch},
+    {.name = "pictorial-index",
+     .usage = "pictorial-index (vehicle options | --catalogue NO --cd ID) [--json]",
+     .summary = "print the pictorial-index list of the catalogue with the entries' applicability",
+     .help = R"(Prints the pictorial-index list: level (1 top, 2 group, 3 entry), number, name and whether the
+entry applies to the vehicle ("-" when not). --json prints an array of objects with "level",
+"groupCode", "number", "name" and "applicable". An empty list: exit code 1.)",
+     .vehicles = Vehicles::VehicleOrCatalogue,
+     .run = &RunPictorialIndex},
+    {.name = "bookmarks",
+     .usage = "bookmarks [vehicle options | --catalogue NO --cd ID] [--delete N] [--json]",
+     .summary = "list the bookmarks (of the catalogue, applicable to the vehicle) or delete one",
+     .help = R"(Lists the bookmarks, newest first; with a vehicle or catalogue only those of its catalogue, with
+a vehicle only those whose figure applies. --delete N removes bookmark N of that list.
+--json prints an array of objects with "no", "displayName", "section", "figure", "note",
+"time", "storedTime" and "catalogue".)",
+     .options = kBookmarksOptions,
+     .vehicles = Vehicles::Optional,
+     .run = &RunBookmarks},
+    {.name = "dcodes",
+     .usage = "dcodes (vehicle options | --catalogue NO --cd ID) [--all] [--json] CODE...",
+     .summary = "search up to 100 D-codes or D-code beginnings at once: part lines, figures, numbers to order",
+     .help = R"(Searches up to 100 D-codes or D-code beginnings (6 characters: that D-code; fewer: every D-code
+starting with them; "EA-1001" as shown is taken as EA1001, letters as capitals) as the
+multiple D-code search does, and prints one line per part line and picture: position, D-code,
+part name, the number to order (after conversion and supersession, "S" with the number it
+started from), quantity, section and figure. A code without results gives one line saying so.
+With a vehicle only what applies is listed; --all lists the rest too, marked "-".
+--json prints an array of objects with "position", "code", "found", "section", "figure",
+"dcode", "partName", "partNumber", "catalogueNumber", "superseded", "quantity" and
+"applicable" (and "marker", "supersededFrom", "sectionName", "figureName", "file").)",
+     .options = kDCodesOptions,
+     .vehicles = Vehicles::VehicleOrCatalogue,
+     .operand = "CODE",
+     .maxOperands = -1,
+     .run = &RunDCodes},
+    {.name = "job list",
+     .usage = "job list [--number N] [--remark TEXT] [--json]",
+     .summary = "list the saved jobs, newest update first",
+     .help = R"(list: the jobs, newest update first, as the job list shows them: with --number the job of that
+number (an integer, "12" is job 00000012), with --remark those whose remark begins with TEXT.
+--json prints an array of objects with "date", "job", "customer", "model", "vin", "plate",
+"customerCode", "personInCharge", "partList" and "remark".)",
+     .options = kJobListOptions,
+     .run = &RunJobList},
+    {.name = "job show",
+     .usage = "job show N [--json]",
+     .summary = "show a saved job with its lines",
+     .help = R"(show: the job's header and lines (quantity: the stored catalogue quantity; order quantity;
+unit price). --json prints an object with its header fields and "lines".)",
+     .operand = "N",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunJobShow},
+    {.name = "job export",
+     .usage = "job export --dir DIR",
+     .summary = "export the saved jobs (JOBLST.MT1 and JOBCTL.MST)",
+     .help = R"(export: writes JOBLST.MT1 and JOBCTL.MST of every job into DIR in the code page of the market
+(TARVO_CODEPAGE overrides it).)",
+     .options = kJobExportOptions,
+     .json = false,
+     .run = &RunJobExport},
 };
-
-void PrintUsage(std::ostream& out) {
-  out << "Usage: tarvo <command> [options]\n"
-         "       tarvo --help\n"
-         "\n"
-         "Commands:\n";
-  for (const Command& c : kCommands) out << "  " << c.usage << "\n      " << c.summary << "\n";
-  out << "\n"
-         "The Windows directory is $TARVO_WINDIR, else $XDG_CONFIG_HOME/tarvo, else "
-         "~/.config/tarvo.\n"
-         "Exit codes: 0 success, 1 failure, 2 wrong usage.\n";
-}
 
 bool IsHelp(std::string_view a) { return a == "--help" || a == "-h" || a == "help"; }
 
@@ -87,92 +205,37 @@ QString Text(const std::string& bytes) { return QString::fromStdString(bytes); }
 // A rate as the number its shortest text says (8.1, not 8.100000381469727).
 double RateValue(float rate) { return std::strtod(FormatRate(rate).c_str(), nullptr); }
 
-enum class Kind { Text, Int, Rate, Bool, Pairs };
-
-struct Property {
-  const char* key;
-  Kind kind;
-  const std::string* text = nullptr;
-  std::int32_t number = 0;
-  float rate = 0;
-  bool flag = false;
-};
-
-// Every property of the settings object in load order.
-std::vector<Property> Properties(const TAppEnv& e) {
-  auto t = [](const char* k, const std::string& v) { return Property{k, Kind::Text, &v}; };
-  auto i = [](const char* k, std::int32_t v) { return Property{k, Kind::Int, nullptr, v}; };
-  auto r = [](const char* k, float v) { return Property{k, Kind::Rate, nullptr, 0, v}; };
-  return {
-      t("CS", e.CS),
-      t("InstallPath", e.InstallPath),
-      t("SavePath", e.SavePath),
-      t("LocalPath", e.LocalPath),
-      t("BkupFlg", e.BkupFlg),
-      t("BkupDir", e.BkupDir),
-      t("BulletinFlg", e.BulletinFlg),
-      t("BulletinDir", e.BulletinDir),
-      t("ImportPath", e.ImportPath),
-      t("RLType", e.RLType),
-      t("RLKind", e.RLKind),
-      Property{"DataPaths", Kind::Pairs},
-      t("Renkei", e.Renkei),
-      t("Hiseibi", e.Hiseibi),
-      t("Group", e.Group),
-      t("ImportAllCD", e.ImportAllCD),
-      i("PicIdxRatio", e.PicIdxRatio),
-      t("VIN_FIELD", e.VIN_FIELD),
-      t("Country", e.Country),
-      Property{"VinFieldMode", Kind::Bool, nullptr, 0, 0, e.VinFieldMode},
-      t("Tax1Flag", e.Tax1Flag),
-      t("Tax2Flag", e.Tax2Flag),
-      t("Tax2onTax1", e.Tax2onTax1),
-      t("Rounding", e.Rounding),
-      i("SignificantFigure", e.SignificantFigure),
-      r("Tax1Rate", e.Tax1Rate),
-      r("Tax2Rate", e.Tax2Rate),
-      i("SleepTime", e.SleepTime),
-      i("PaperSize", e.PaperSize),
-      t("Language1", e.Language1),
-      t("Language2", e.Language2),
-      t("SIMUKE", e.SIMUKE),
-      t("External", e.External),
-      t("BDEAlias", e.BDEAlias),
-      t("UserID", e.UserID),
-      t("Password", MaskedSecret(e.Password)),
-      t("Price", e.Price),
-      t("SuperSession", e.SuperSession),
-      t("SupersessionPath", e.SupersessionPath),
-      t("LocalPartsPath", e.LocalPartsPath),
-      t("PricePath", e.PricePath),
-      t("BulletinPath", e.BulletinPath),
-      t("MemoPath", e.MemoPath),
-      t("LicencePlatePath", e.LicencePlatePath),
-      t("CustomerNamePath", e.CustomerNamePath),
-  };
+// The value of a key as `tarvo settings` shows it: secrets masked.
+std::string Shown(const TAppEnv& env, const SettingKey& k) {
+  const std::string text = SettingText(env, k);
+  return k.flags & kKeySecret ? MaskedSecret(text) : text;
 }
 
-int RunSettings(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  bool json = false;
-  for (const std::string& a : args) {
-    if (a == "--json") {
-      json = true;
-    } else if (IsHelp(a)) {
-      out << "Usage: tarvo settings [--json]\n"
-             "Prints the settings of "
-          << platform::ProfileFile("TRVEPC.INI").string() << " as the viewer loads them.\n";
-      return kOk;
-    } else {
-      err << "tarvo settings: unknown option '" << a << "'\nUsage: tarvo settings [--json]\n";
-      return kUsage;
-    }
-  }
+int RunSettings(Call& call) {
   const TAppEnv env(AppProgram::Viewer);
-  if (json)
-    out << QJsonDocument(SettingsToJson(env)).toJson(QJsonDocument::Indented).toStdString();
-  else
-    out << SettingsToText(env);
+  if (call.json) return call.PrintJson(SettingsToJson(env));
+  call.out << SettingsToText(env);
   return kOk;
+}
+
+// The command that args name (a command of a group by its first two words); null when none.
+const Command* Find(const std::vector<std::string>& args) {
+  for (const Command& c : kCommands) {
+    const std::string_view name = c.name;
+    const std::size_t blank = name.find(' ');
+    if (blank == std::string_view::npos
+            ? args[0] == name
+            : args.size() > 1 && args[0] == name.substr(0, blank) && args[1] == name.substr(blank + 1))
+      return &c;
+  }
+  return nullptr;
+}
+
+// Whether args[0] names a group of commands ("job").
+bool IsGroup(const std::string& word) {
+  for (const Command& c : kCommands)
+    if (std::string_view(c.name).starts_with(word + " ")) return true;
+  return false;
 }
 
 }  // namespace
@@ -181,25 +244,26 @@ std::span<const Command> Commands() { return kCommands; }
 
 QJsonObject SettingsToJson(const TAppEnv& env) {
   QJsonObject o;
-  for (const Property& p : Properties(env)) {
-    const QString key = QString::fromLatin1(p.key);
-    switch (p.kind) {
-      case Kind::Text:
-        o.insert(key, Text(*p.text));
+  for (const SettingKey& k : SettingKeys()) {
+    const QString name = QString::fromLatin1(k.name.data(), static_cast<qsizetype>(k.name.size()));
+    switch (k.type) {
+      case SettingType::Text:
+      case SettingType::Folder:
+        o.insert(name, Text(Shown(env, k)));
         break;
-      case Kind::Int:
-        o.insert(key, p.number);
+      case SettingType::Int:
+        o.insert(name, env.*std::get<std::int32_t TAppEnv::*>(k.member));
         break;
-      case Kind::Rate:
-        o.insert(key, RateValue(p.rate));
+      case SettingType::Rate:
+        o.insert(name, RateValue(env.*std::get<float TAppEnv::*>(k.member)));
         break;
-      case Kind::Bool:
-        o.insert(key, p.flag);
+      case SettingType::Derived:
+        o.insert(name, env.*std::get<bool TAppEnv::*>(k.member));
         break;
-      case Kind::Pairs: {
+      case SettingType::DataPaths: {
         QJsonArray pairs;
         for (const DataPathEntry& d : env.DataPaths) pairs.append(QJsonArray{Text(d.Id), Text(d.Folder)});
-        o.insert(key, pairs);
+        o.insert(name, pairs);
         break;
       }
     }
@@ -209,23 +273,17 @@ QJsonObject SettingsToJson(const TAppEnv& env) {
 
 std::string SettingsToText(const TAppEnv& env) {
   std::ostringstream s;
-  for (const Property& p : Properties(env)) {
-    switch (p.kind) {
-      case Kind::Text:
-        s << p.key << '=' << *p.text << '\n';
+  for (const SettingKey& k : SettingKeys()) {
+    switch (k.type) {
+      case SettingType::Derived:
+        s << k.name << '=' << (env.*std::get<bool TAppEnv::*>(k.member) ? "true" : "false") << '\n';
         break;
-      case Kind::Int:
-        s << p.key << '=' << p.number << '\n';
-        break;
-      case Kind::Rate:
-        s << p.key << '=' << FormatRate(p.rate) << '\n';
-        break;
-      case Kind::Bool:
-        s << p.key << '=' << (p.flag ? "true" : "false") << '\n';
-        break;
-      case Kind::Pairs:
+      case SettingType::DataPaths:
         for (std::size_t n = 0; n < env.DataPaths.size(); ++n)
-          s << p.key << '[' << n + 1 << "]=" << env.DataPaths[n].Id << ',' << env.DataPaths[n].Folder << '\n';
+          s << k.name << '[' << n + 1 << "]=" << env.DataPaths[n].Id << ',' << env.DataPaths[n].Folder << '\n';
+        break;
+      default:
+        s << k.name << '=' << Shown(env, k) << '\n';
         break;
     }
   }
@@ -234,15 +292,36 @@ std::string SettingsToText(const TAppEnv& env) {
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    PrintUsage(err);
+    PrintOverview(err);
     return kUsage;
   }
   if (IsHelp(args[0])) {
-    PrintUsage(out);
+    PrintOverview(out);
     return kOk;
   }
-  for (const Command& c : kCommands)
-    if (args[0] == c.name) return c.run({args.begin() + 1, args.end()}, out, err);
+  if (const Command* c = Find(args)) {
+    Call call(*c, out, err);
+    const std::size_t words = std::string_view(c->name).find(' ') == std::string_view::npos ? 1 : 2;
+    if (const std::optional<int> rc = call.Read({args.begin() + static_cast<std::ptrdiff_t>(words), args.end()}))
+      return *rc;
+    try {
+      return c->run(call);
+    } catch (const std::exception& e) {  // a failure the command did not catch is a failure all the same
+      err << e.what() << '\n';
+      return kFailed;
+    }
+  }
+  if (IsGroup(args[0])) {
+    if (args.size() > 1 && IsHelp(args[1])) {
+      PrintHelp(args[0], out);
+      return kOk;
+    }
+    err << "tarvo " << args[0] << ": "
+        << (args.size() > 1 ? "unknown " + args[0] + " command '" + args[1] + "'" : "which " + args[0] + " command?")
+        << '\n';
+    PrintHelp(args[0], err);
+    return kUsage;
+  }
   err << "tarvo: unknown command '" << args[0] << "' (see tarvo --help)\n";
   return kUsage;
 }

@@ -2,9 +2,8 @@
 // each code or code beginning, in the order given, the part lines that carry it with section,
 // figure, the number to order after conversion and supersession and whether it applies; one
 // not-found line for a code without results.
-#include "cli/cli.h"
+#include "cli/call.h"
 #include "cli/texttable.h"
-#include "cli/vehicleoptions.h"
 
 #include "common/appenv.h"
 #include "common/messages.h"
@@ -18,7 +17,6 @@
 #include "platform/qtext.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <memory>
@@ -27,19 +25,6 @@
 namespace tarvo::cli {
 
 namespace {
-
-constexpr const char* kUsageText =
-    "Usage: tarvo dcodes (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME |\n"
-    "                     --catalogue NO --cd ID) [--side L|R] [--choose N] [--all] [--json] CODE...\n"
-    "Searches up to 100 D-codes or D-code beginnings (6 characters: that D-code; fewer: every D-code\n"
-    "starting with them; \"EA-1001\" as shown is taken as EA1001, letters as capitals) as the\n"
-    "multiple D-code search does, and prints one line per part line and picture: position, D-code,\n"
-    "part name, the number to order (after conversion and supersession, \"S\" with the number it\n"
-    "started from), quantity, section and figure. A code without results gives one line saying so.\n"
-    "With a vehicle only what applies is listed; --all lists the rest too, marked \"-\".\n"
-    "--json prints an array of objects with \"position\", \"code\", \"found\", \"section\", \"figure\",\n"
-    "\"dcode\", \"partName\", \"partNumber\", \"catalogueNumber\", \"superseded\", \"quantity\" and\n"
-    "\"applicable\" (and \"marker\", \"supersededFrom\", \"sectionName\", \"figureName\", \"file\").\n";
 
 // A message in the interface language, its line breaks as the terminal wants them.
 std::string Message(const char* context, const char* text) {
@@ -57,7 +42,7 @@ std::string AsEntered(const std::string& arg) {
   return code;
 }
 
-void PrintJson(const TDataDCode& d, std::ostream& out) {
+QJsonArray Json(const TDataDCode& d) {
   QJsonArray a;
   const std::string notFound = Message(dcodemsg::kSelectionContext, dcodemsg::kNotFound);
   for (const TSrchListRec& r : d.Results()) {
@@ -97,7 +82,7 @@ void PrintJson(const TDataDCode& d, std::ostream& out) {
                          {"figureName", Q(r.IllustName)},
                          {"file", Q(r.FileName)}});
   }
-  out << QJsonDocument(a).toJson(QJsonDocument::Indented).toStdString();
+  return a;
 }
 
 // As the selection screen shows the lines: the position on its first line, D-code and part name
@@ -149,49 +134,28 @@ void PrintText(const TDataDCode& d, bool all, std::ostream& out) {
 
 }  // namespace
 
-int RunDCodes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  VehicleOptions options;
+int RunDCodes(Call& call) {
   std::vector<std::string> codes;
-  bool all = false, json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      out << kUsageText;
-      return kOk;
-    }
-    if (a == "--json")
-      json = true;
-    else if (a == "--all")
-      all = true;
-    else if (a.starts_with("--")) {
-      if (!options.Take(args, i).value_or(false)) {
-        err << "tarvo dcodes: bad or incomplete option '" << a << "'\n" << kUsageText;
-        return kUsage;
-      }
-    } else {
-      codes.push_back(AsEntered(a));
-    }
-  }
+  for (const std::string& a : call.operands) codes.push_back(AsEntered(a));
+  const bool all = call.Has("--all");
+  std::ostream& err = call.err;
   if (const char* problem = TDataDCode::EntryProblem(codes)) {
     err << Message(dcodemsg::kEntryContext, problem) << '\n';
     return kFailed;
   }
 
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  VehicleSession session(top, "dcodes", options.choose, json, out, err);
-  if (const int rc = OpenVehicle(top, session, options, true, false, "dcodes", err); rc != kOk) {
-    if (rc == kUsage && !session.ChoicesListed()) err << kUsageText;
-    return rc;
-  }
+  TopSession session(call);
+  if (const int rc = session.Open(); rc != kOk) return rc;
+  TDataTop& top = session.top;
   // Narrowing is on exactly when a vehicle is known, as the entry screen sets it.
   top.Vehicle().Job().Identified = !top.Vehicle().ModelCodes().empty() && !all;
   try {
     TDataDCode d(top);
     d.RunDCodeSearch(codes);
-    if (json)
-      PrintJson(d, out);
+    if (call.json)
+      call.PrintJson(Json(d));
     else
-      PrintText(d, all, out);
+      PrintText(d, all, call.out);
   } catch (const std::exception& ex) {
     err << ex.what() << '\n';
     return kFailed;

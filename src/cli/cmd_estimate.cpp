@@ -2,8 +2,7 @@
 // vehicle, job fields and lines), or of lines from a file in the input format of `tarvo price`
 // (priced the same way) with the header of the vehicle given.
 #include "cli/amounts.h"
-#include "cli/cli.h"
-#include "cli/vehicleoptions.h"
+#include "cli/call.h"
 
 #include "common/appenv.h"
 #include "common/messages.h"
@@ -25,32 +24,18 @@
 
 namespace tarvo::cli {
 
-int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPrice(Call& call);
 
 namespace {
 
-constexpr const char* kUsageText =
-    "Usage: tarvo estimate (--job N | --lines FILE [vehicle options | --catalogue NO --cd ID])\n"
-    "                      --pdf FILE [--copies N] [--json]\n"
-    "Writes the printed estimate of the market (home market: job fields and the price-date note;\n"
-    "other markets: customer fields and the tax block) as PDF. --job: the saved job N with its\n"
-    "vehicle and its lines as they were saved. --lines: the lines come from FILE (\"-\":\n"
-    "standard input) in the input format of tarvo price (PARTNO,QTY[,PRICE] per line or a JSON\n"
-    "array), priced as tarvo price prices them; the header comes from the vehicle. --copies prints\n"
-    "the estimate that many times, one after the other. --json prints one object with \"pdf\",\n"
-    "\"pages\", \"copies\", \"lines\", \"total\" and, outside the home market, \"tax1\", \"tax2\" and\n"
-    "\"totalIncludingTax\".\n";
-
-
 // The estimate of the saved job jobNo, or of the lines given (with the vehicle of the options).
-int Estimate(const std::string& jobNo, std::vector<TPartsRec> lines, const VehicleOptions& options,
-             const std::string& pdf, int copies, bool json, std::ostream& out, std::ostream& err) {
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  VehicleSession session(top, "estimate", options.choose, json, out, err);
-  if (const int rc = OpenVehicle(top, session, options, true, true, "estimate", err); rc != kOk) {
-    if (rc == kUsage && !session.ChoicesListed()) err << kUsageText;
-    return rc;
-  }
+int Estimate(const Call& call, const std::string& jobNo, std::vector<TPartsRec> lines, const std::string& pdf,
+             int copies) {
+  std::ostream& out = call.out;
+  std::ostream& err = call.err;
+  TopSession session(call);
+  if (const int rc = session.Open(); rc != kOk) return rc;
+  TDataTop& top = session.top;
   try {
     TDataPartsList list(top);
     if (!jobNo.empty()) {
@@ -78,11 +63,11 @@ int Estimate(const std::string& jobNo, std::vector<TPartsRec> lines, const Vehic
     writer.setCreator(QStringLiteral("tarvo"));
     writer.setResolution(300);
     if (!report->Print(writer, copies)) {
-      err << "tarvo estimate: cannot write " << pdf << '\n';
+      err << call.Prefix() << "cannot write " << pdf << '\n';
       return kFailed;
     }
     const int pages = report->PageCount();
-    if (json) {
+    if (call.json) {
       QJsonObject o{{"pdf", Q(pdf)},
                     {"pages", pages},
                     {"copies", copies},
@@ -93,7 +78,7 @@ int Estimate(const std::string& jobNo, std::vector<TPartsRec> lines, const Vehic
         o["tax2"] = Q(DecimalText(totals.Tax2));
         o["totalIncludingTax"] = Q(DecimalText(totals.Total));
       }
-      out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+      call.PrintJson(o);
     } else {
       out << "Estimate of " << lines.size() << (lines.size() == 1 ? " line" : " lines") << ", total "
           << DecimalText(report->Total()) << ": " << pages << (pages == 1 ? " page" : " pages")
@@ -108,64 +93,30 @@ int Estimate(const std::string& jobNo, std::vector<TPartsRec> lines, const Vehic
 
 }  // namespace
 
-int RunEstimate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  VehicleOptions options;
-  std::vector<std::string> vehicleArgs;  // handed to the pricing as they are
-  std::string linesFile, pdf, jobNo;
-  int copies = 1;
-  bool json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const auto value = [&](std::string& target) {
-      if (i + 1 >= args.size()) return false;
-      target = args[++i];
-      return !target.empty();
-    };
-    bool ok = true;
-    if (a == "--help" || a == "-h") {
-      out << kUsageText;
-      return kOk;
-    } else if (a == "--json")
-      json = true;
-    else if (a == "--lines")
-      ok = value(linesFile);
-    else if (a == "--job")
-      ok = value(jobNo);
-    else if (a == "--pdf")
-      ok = value(pdf);
-    else if (a == "--copies") {
-      std::string n;
-      ok = value(n) && n.find_first_not_of("0123456789") == std::string::npos && n.size() < 4;
-      if (ok) copies = std::stoi(n);
-      ok = ok && copies >= 1;
-    } else {
-      const std::size_t first = i;
-      ok = options.Take(args, i).value_or(false);
-      if (ok)
-        vehicleArgs.insert(vehicleArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(first),
-                           args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-    }
-    if (!ok) {
-      err << "tarvo estimate: bad or incomplete option '" << a << "'\n" << kUsageText;
-      return kUsage;
-    }
-  }
-  if (linesFile.empty() == jobNo.empty() || pdf.empty() || (!jobNo.empty() && !vehicleArgs.empty())) {
-    err << "tarvo estimate: --pdf and either --job or --lines (with the vehicle) are required\n" << kUsageText;
-    return kUsage;
-  }
+int RunEstimate(Call& call) {
+  const std::string linesFile = call.Value("--lines"), pdf = call.Value("--pdf");
+  std::string jobNo = call.Value("--job");
+  for (const char* option : {"--lines", "--job", "--pdf"})
+    if (call.Has(option) && call.Value(option).empty()) return call.BadOption(option);
+  const std::string n = call.Has("--copies") ? call.Value("--copies") : "1";
+  if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() >= 4 || std::stoi(n) < 1)
+    return call.BadOption("--copies");
+  const int copies = std::stoi(n);
+  if (linesFile.empty() == jobNo.empty() || pdf.empty() || (!jobNo.empty() && call.vehicle.AnyGiven()))
+    return call.Usage("--pdf and either --job or --lines (with the vehicle) are required");
   // A job number as typed ("12") is the stored "00000012".
   if (!jobNo.empty() && jobNo.size() < 8 && jobNo.find_first_not_of("0123456789") == std::string::npos)
     jobNo.insert(0, 8 - jobNo.size(), '0');
-  if (!jobNo.empty()) return Estimate(jobNo, {}, options, pdf, copies, json, out, err);
+  if (!jobNo.empty()) return Estimate(call, jobNo, {}, pdf, copies);
 
   // The lines, priced as tarvo price does it.
-  std::vector<std::string> priceArgs{linesFile};
-  priceArgs.insert(priceArgs.end(), vehicleArgs.begin(), vehicleArgs.end());
-  priceArgs.push_back("--json");
   std::ostringstream priced;
-  if (const int rc = RunPrice(priceArgs, priced, err); rc != kOk) {
-    out << priced.str();  // the vehicles to choose from, when the options leave a choice
+  Call price(call.command, priced, call.err);
+  price.vehicle = call.vehicle;
+  price.json = true;
+  price.operands = {linesFile};
+  if (const int rc = RunPrice(price); rc != kOk) {
+    call.out << priced.str();  // the vehicles to choose from, when the options leave a choice
     return rc;
   }
   const QJsonObject pricedJson = QJsonDocument::fromJson(QByteArray::fromStdString(priced.str())).object();
@@ -182,7 +133,7 @@ int RunEstimate(const std::vector<std::string>& args, std::ostream& out, std::os
     lines.push_back(std::move(l));
   }
 
-  return Estimate({}, lines, options, pdf, copies, json, out, err);
+  return Estimate(call, {}, lines, pdf, copies);
 }
 
 }  // namespace tarvo::cli

@@ -1,8 +1,7 @@
 // tarvo figure: the illustration list of a section and the parts grid of one of its figures for a
 // vehicle (or a catalogue without a vehicle), with every detail loaded as printing loads them,
 // then the callouts of the picture.
-#include "cli/cli.h"
-#include "cli/vehicleoptions.h"
+#include "cli/call.h"
 
 #include "common/appenv.h"
 #include "common/messages.h"
@@ -22,7 +21,6 @@
 #include <QPdfWriter>
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
@@ -34,17 +32,6 @@
 namespace tarvo::cli {
 
 namespace {
-
-constexpr const char* kUsageText =
-    "Usage: tarvo figure (--vin ID | --model M --serial S | --category C | --plate P | --customer NAME |\n"
-    "                     --catalogue NO --cd ID) [--side L|R] [--choose N]\n"
-    "                    --section S [--figure N] [--dcode D] [--pdf FILE [--with-picture]] [--json]\n"
-    "Prints the illustration list of the section, the parts grid of the figure (the section's first\n"
-    "listed figure unless --figure names one) with prices, supersession, marks and notes, and the\n"
-    "callouts of its picture. --dcode shows only the parts of that D-code (several joined by \";\").\n"
-    "--json prints one object with \"entries\", \"rows\", \"partCallouts\" and \"sectionCallouts\".\n"
-    "--pdf writes the printed parts text of the figure instead (--with-picture: the picture page\n"
-    "first, as \"Image/Text\" prints it); then --json prints \"pdf\" and \"pages\".\n";
 
 const char* KindName(TPartsRowKind k) {
   switch (k) {
@@ -95,7 +82,7 @@ QJsonArray Callouts(const std::vector<TCalloutItem>& items) {
   return a;
 }
 
-void PrintJson(const TDataImageText& it, int shown, bool special, std::ostream& out) {
+QJsonObject Json(const TDataImageText& it, int shown, bool special) {
   QJsonArray entries;
   for (const TImgTxtListItem& e : it.Entries())
     entries.append(QJsonObject{{"section", Q(e.SectionNo)},
@@ -128,7 +115,7 @@ void PrintJson(const TDataImageText& it, int shown, bool special, std::ostream& 
     rows.append(o);
   }
   const TSectionMarks& m = it.SectionMarks();
-  const QJsonObject o{
+  return QJsonObject{
       {"shown", shown},
       {"entries", entries},
       {"rows", rows},
@@ -137,7 +124,6 @@ void PrintJson(const TDataImageText& it, int shown, bool special, std::ostream& 
       {"sectionMarks",
        QJsonObject{{"partsBulletin", m.PartsBulletin}, {"serviceBulletin", m.ServiceBulletin}, {"memo", m.Memo}}},
       {"specialColour", special}};
-  out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
 }
 
 std::string Pad(const std::string& s, std::size_t width) {
@@ -235,56 +221,19 @@ int WritePdf(TDataTop& top, const TDataImageText& it, const TImgTxtListItem& e, 
 
 }  // namespace
 
-int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  VehicleOptions options;
-  std::string section, figure, dcode, pdf;
-  bool json = false, withPicture = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const auto value = [&](std::string& target) {
-      if (i + 1 >= args.size()) return false;
-      target = args[++i];
-      return true;
-    };
-    bool ok = true;
-    if (a == "--help" || a == "-h") {
-      out << kUsageText;
-      return kOk;
-    } else if (a == "--json")
-      json = true;
-    else if (a == "--section")
-      ok = value(section) && !section.empty();
-    else if (a == "--figure")
-      ok = value(figure);
-    else if (a == "--dcode")
-      ok = value(dcode);
-    else if (a == "--pdf")
-      ok = value(pdf) && !pdf.empty();
-    else if (a == "--with-picture")
-      withPicture = true;
-    else
-      ok = options.Take(args, i).value_or(false);
-    if (!ok) {
-      err << "tarvo figure: bad or incomplete option '" << a << "'\n" << kUsageText;
-      return kUsage;
-    }
-  }
-  if (section.empty()) {
-    err << "tarvo figure: --section is required\n" << kUsageText;
-    return kUsage;
-  }
-  if (withPicture && pdf.empty()) {
-    err << "tarvo figure: --with-picture needs --pdf\n" << kUsageText;
-    return kUsage;
-  }
-  dcode = FromDisplay(dcode);  // "EA-1001" as typed from the screen
+int RunFigure(Call& call) {
+  const std::string section = call.Value("--section"), figure = call.Value("--figure"), pdf = call.Value("--pdf");
+  const bool json = call.json, withPicture = call.Has("--with-picture");
+  std::ostream& out = call.out;
+  std::ostream& err = call.err;
+  if (section.empty()) return call.Usage("--section is required");
+  if (call.Has("--pdf") && pdf.empty()) return call.BadOption("--pdf");
+  if (withPicture && pdf.empty()) return call.Usage("--with-picture needs --pdf");
+  const std::string dcode = FromDisplay(call.Value("--dcode"));  // "EA-1001" as typed from the screen
 
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  VehicleSession session(top, "figure", options.choose, json, out, err);
-  if (const int rc = OpenVehicle(top, session, options, true, false, "figure", err); rc != kOk) {
-    if (rc == kUsage && !session.ChoicesListed()) err << kUsageText;
-    return rc;
-  }
+  TopSession session(call);
+  if (const int rc = session.Open(); rc != kOk) return rc;
+  TDataTop& top = session.top;
   try {
     TDataImageText it(top);
     it.OpenCatalogTables();
@@ -305,15 +254,13 @@ int RunFigure(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kFailed;
       }
       if (json)
-        out << QJsonDocument(QJsonObject{{"pdf", Q(pdf)}, {"pages", pages}})
-                   .toJson(QJsonDocument::Indented)
-                   .toStdString();
+        call.PrintJson(QJsonObject{{"pdf", Q(pdf)}, {"pages", pages}});
       else
         out << pages << (pages == 1 ? " page" : " pages") << " written to " << pdf << '\n';
       return kOk;
     }
     if (json)
-      PrintJson(it, shown, special, out);
+      call.PrintJson(Json(it, shown, special));
     else
       PrintText(it, shown, special, out);
     if (it.Rows().empty())

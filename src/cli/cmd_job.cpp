@@ -1,9 +1,8 @@
 // tarvo job: the saved jobs of the local database as the job screens see them: the job list of a
 // search, one job with its lines, and the two export files for the dealer's other systems.
 #include "cli/amounts.h"
-#include "cli/cli.h"
+#include "cli/call.h"
 #include "cli/texttable.h"
-#include "cli/vehicleoptions.h"
 
 #include "common/appenv.h"
 #include "common/messages.h"
@@ -15,7 +14,6 @@
 #include "platform/qtext.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <charconv>
@@ -26,19 +24,6 @@
 namespace tarvo::cli {
 
 namespace {
-
-constexpr const char* kUsageText =
-    "Usage: tarvo job list [--number N] [--remark TEXT] [--json]\n"
-    "       tarvo job show N [--json]\n"
-    "       tarvo job export --dir DIR\n"
-    "list: the jobs, newest update first, as the job list shows them: with --number the job of that\n"
-    "number (an integer, \"12\" is job 00000012), with --remark those whose remark begins with TEXT.\n"
-    "show: the job's header and lines (quantity: the stored catalogue quantity; order quantity;\n"
-    "unit price). export: writes JOBLST.MT1 and JOBCTL.MST of every job into DIR in the code page\n"
-    "of the market (TARVO_CODEPAGE overrides it).\n"
-    "--json prints the list as an array of objects with \"date\", \"job\", \"customer\", \"model\",\n"
-    "\"vin\", \"plate\", \"customerCode\", \"personInCharge\", \"partList\" and \"remark\"; a job as an\n"
-    "object with its header fields and \"lines\".\n";
 
 constexpr const char* kContext = "tarvo job";
 
@@ -52,16 +37,11 @@ std::optional<std::string> JobNumber(const std::string& text) {
   return std::string(buf);
 }
 
-int Usage(std::ostream& err, const std::string& what) {
-  err << "tarvo job: " << what << '\n' << kUsageText;
-  return kUsage;
-}
-
-int List(TDataTop& top, TDataJobs& jobs, const std::string& number, const std::string& remark, bool json,
-         std::ostream& out) {
+int List(TDataTop& top, TDataJobs& jobs, const std::string& number, const std::string& remark, const Call& call) {
+  std::ostream& out = call.out;
   const std::vector<TJobListRow> rows = jobs.SearchJobs(number, remark);
   const bool home = top.Connections().HomeMarket();
-  if (json) {
+  if (call.json) {
     QJsonArray a;
     for (const TJobListRow& r : rows) {
       QJsonObject o{{"date", Q(r.Date)},
@@ -78,8 +58,7 @@ int List(TDataTop& top, TDataJobs& jobs, const std::string& number, const std::s
       }
       a.append(o);
     }
-    out << QJsonDocument(a).toJson(QJsonDocument::Indented).toStdString();
-    return kOk;
+    return call.PrintJson(a);
   }
   if (home) {
     TextTable t({"Date", "Job ID", "VIN", "Customer code", "Person in charge", "Part list", "Remarks"});
@@ -98,7 +77,9 @@ int List(TDataTop& top, TDataJobs& jobs, const std::string& number, const std::s
   return kOk;
 }
 
-int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, std::ostream& out, std::ostream& err) {
+int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, const Call& call) {
+  std::ostream& out = call.out;
+  std::ostream& err = call.err;
   const auto h = jobs.ReadHeader(number);
   if (!h) {
     err << TranslatedText(kContext, QT_TRANSLATE_NOOP("tarvo job", "There is no job %s."), number) << '\n';
@@ -106,7 +87,7 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
   }
   const std::vector<TJobLine> lines = jobs.ReadLines(number);
   const bool home = top.Connections().HomeMarket();
-  if (json) {
+  if (call.json) {
     QJsonArray a;
     for (const TJobLine& l : lines)
       a.append(QJsonObject{{"line", l.LineNo},
@@ -136,8 +117,7 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
       o["plate"] = Q(h->LicensePlate);
       o["customerNumber"] = Q(h->CustomerNo);
     }
-    out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
-    return kOk;
+    return call.PrintJson(o);
   }
   out << "Job ID: " << h->JobNo << "\nUpdated: " << h->UpdateDate << "\nMade: " << h->MadeDate
       << "\nCustomer code: " << h->CustomerCode << "\nPerson in charge: " << h->PersonCode << "\nRemarks: " << h->Remark
@@ -153,70 +133,48 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, bool json, s
   return kOk;
 }
 
-}  // namespace
-
-int RunJob(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return Usage(err, "which job command?");
-  if (args[0] == "--help" || args[0] == "-h") {
-    out << kUsageText;
-    return kOk;
-  }
-  const std::string action = args[0];
-  if (action != "list" && action != "show" && action != "export")
-    return Usage(err, "unknown job command '" + action + "'");
-  bool json = false;
-  std::optional<std::string> number, remark, dir, job;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const auto value = [&](std::optional<std::string>& v) {
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
-    bool ok = true;
-    if (a == "--help" || a == "-h") {
-      out << kUsageText;
-      return kOk;
-    } else if (a == "--json" && action != "export") {
-      json = true;
-    } else if (a == "--number" && action == "list") {
-      ok = value(number);
-    } else if (a == "--remark" && action == "list") {
-      ok = value(remark);
-    } else if (a == "--dir" && action == "export") {
-      ok = value(dir);
-    } else if (action == "show" && !job && !a.starts_with("-")) {
-      job = a;
-    } else {
-      ok = false;
-    }
-    if (!ok) return Usage(err, "bad or incomplete option '" + a + "'");
-  }
-  if (action == "show" && !job) return Usage(err, "which job?");
-  if (action == "export" && !dir) return Usage(err, "--dir DIR is missing");
-  std::optional<std::string> jobNo;
-  if (job && !(jobNo = JobNumber(*job))) return Usage(err, "the job number '" + *job + "' is no number");
-
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  VehicleSession session(top, "job", 0, json, out, err);
-  if (const int rc = OpenVehicle(top, session, VehicleOptions{}, false, true, "job", err); rc != kOk) return rc;
-  TDataPartsList list(top);
-  TDataJobs jobs(top, list);
+// Runs work on the job register of the local database, opened as the job screens open it.
+template <typename Work>
+int WithJobs(const Call& call, Work work) {
+  TopSession session(call);
+  if (const int rc = session.Open(); rc != kOk) return rc;
+  TDataPartsList list(session.top);
+  TDataJobs jobs(session.top, list);
   try {
-    if (action == "list") return List(top, jobs, number.value_or(""), remark.value_or(""), json, out);
-    if (action == "show") return Show(top, jobs, *jobNo, json, out, err);
-    const TJobExportResult r = jobs.ExportJobs(*dir);
-    if (!r.ok) {
-      err << r.error << '\n';
-      return kFailed;
-    }
-    out << "Wrote " << (std::filesystem::path(*dir) / "JOBLST.MT1").string() << " and "
-        << (std::filesystem::path(*dir) / "JOBCTL.MST").string() << '\n';
-    return kOk;
+    return work(session.top, jobs);
   } catch (const std::exception& e) {
-    err << e.what() << '\n';
+    call.err << e.what() << '\n';
     return kFailed;
   }
+}
+
+}  // namespace
+
+int RunJobList(Call& call) {
+  return WithJobs(call, [&](TDataTop& top, TDataJobs& jobs) {
+    return List(top, jobs, call.Value("--number"), call.Value("--remark"), call);
+  });
+}
+
+int RunJobShow(Call& call) {
+  const std::string& job = call.operands.front();
+  const std::optional<std::string> jobNo = JobNumber(job);
+  if (!jobNo) return call.Usage("the job number '" + job + "' is no number");
+  return WithJobs(call, [&](TDataTop& top, TDataJobs& jobs) { return Show(top, jobs, *jobNo, call); });
+}
+
+int RunJobExport(Call& call) {
+  if (!call.Has("--dir")) return call.Usage("--dir DIR is missing");
+  const std::filesystem::path dir = call.Value("--dir");
+  return WithJobs(call, [&](TDataTop&, TDataJobs& jobs) {
+    const TJobExportResult r = jobs.ExportJobs(dir);
+    if (!r.ok) {
+      call.err << r.error << '\n';
+      return kFailed;
+    }
+    call.out << "Wrote " << (dir / "JOBLST.MT1").string() << " and " << (dir / "JOBCTL.MST").string() << '\n';
+    return kOk;
+  });
 }
 
 }  // namespace tarvo::cli

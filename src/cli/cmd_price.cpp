@@ -4,8 +4,7 @@
 // takes it from the installation's price source; the tax settings (and the menu-pricing
 // program's, outside Japan) give the taxes.
 #include "cli/amounts.h"
-#include "cli/cli.h"
-#include "cli/vehicleoptions.h"
+#include "cli/call.h"
 
 #include "common/appenv.h"
 #include "common/messages.h"
@@ -37,19 +36,6 @@
 namespace tarvo::cli {
 
 namespace {
-
-constexpr const char* kUsageText =
-    "Usage: tarvo price [FILE] [vehicle options | --catalogue NO --cd ID] [--json]\n"
-    "Prices a parts list and prints every line and the totals with the taxes of the settings (and\n"
-    "of the menu-pricing program outside Japan). The lines come from FILE, or standard input when\n"
-    "FILE is missing or \"-\": one PARTNO,QTY[,PRICE] per line (part numbers may carry hyphens,\n"
-    "prices are decimals with \".\"), or a JSON array of objects with \"partNumber\", \"quantity\"\n"
-    "and \"price\" when the input starts with \"[\". A line without a price takes the price of the\n"
-    "installation's price table (or the external price query). The vehicle or catalogue options\n"
-    "choose the CD whose price table is used in market TJB without supersession data (default: the\n"
-    "first CD of the settings).\n"
-    "--json prints one object with \"lines\", \"subtotal\", \"tax1\", \"tax2\", \"total\" and \"note\";\n"
-    "amounts are decimal strings.\n";
 
 struct InputLine {
   int line = 0;        // line of the input (JSON: item number)
@@ -187,35 +173,18 @@ std::string Pad(const std::string& s, std::size_t width, bool right) {
 
 }  // namespace
 
-int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  VehicleOptions options;
-  std::optional<std::string> file;
-  bool json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool ok = true;
-    if (a == "--help" || a == "-h") {
-      out << kUsageText;
-      return kOk;
-    } else if (a == "--json")
-      json = true;
-    else if ((a == "-" || !a.starts_with("--")) && !file)
-      file = a;
-    else
-      ok = options.Take(args, i).value_or(false);
-    if (!ok) {
-      err << "tarvo price: bad or incomplete option '" << a << "'\n" << kUsageText;
-      return kUsage;
-    }
-  }
-
+int RunPrice(Call& call) {
+  const bool json = call.json;
+  std::ostream& out = call.out;
+  std::ostream& err = call.err;
   std::string text;
-  if (!file || *file == "-") {
+  if (call.operands.empty() || call.operands.front() == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else {
-    std::ifstream in(*file, std::ios::binary);
+    const std::string& file = call.operands.front();
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-      err << "tarvo price: cannot read " << *file << '\n';
+      err << call.Prefix() << "cannot read " << file << '\n';
       return kFailed;
     }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -225,16 +194,13 @@ int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const std::optional<InputError> bad =
       !start.empty() && start.front() == '[' ? ParseJson(text, input) : ParseLines(text, input);
   if (bad) {
-    err << "tarvo price: " << bad->where << ": " << bad->message << '\n';
+    err << call.Prefix() << bad->where << ": " << bad->message << '\n';
     return kFailed;
   }
 
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  VehicleSession session(top, "price", options.choose, json, out, err);
-  if (const int rc = OpenVehicle(top, session, options, true, true, "price", err); rc != kOk) {
-    if (rc == kUsage && !session.ChoicesListed()) err << kUsageText;
-    return rc;
-  }
+  TopSession session(call);
+  if (const int rc = session.Open(); rc != kOk) return rc;
+  TDataTop& top = session.top;
   try {
     TDataPartsList list(top);
     const TAppEnv& env = top.Env();
@@ -280,8 +246,7 @@ int RunPrice(const std::vector<std::string>& args, std::ostream& out, std::ostre
                           {"total", Q(DecimalText(totals.Total))},
                           {"note", Q(note)},
                           {"priceSource", Q(source)}};
-      out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
-      return kOk;
+      return call.PrintJson(o);
     }
     out << "Line  Part number          Qty        Price         Amount  Price from\n";
     for (std::size_t i = 0; i < input.size(); ++i) {

@@ -1,8 +1,7 @@
 // tarvo search: the top screen's search for a vehicle or a catalogue (by section, part name,
 // D-code or part number), or without either by part number over every catalogue.
-#include "cli/cli.h"
+#include "cli/call.h"
 #include "cli/texttable.h"
-#include "cli/vehicleoptions.h"
 
 #include "common/appenv.h"
 #include "common/messages.h"
@@ -17,7 +16,6 @@
 #include "platform/qtext.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <memory>
@@ -27,19 +25,8 @@ namespace tarvo::cli {
 
 namespace {
 
-constexpr const char* kUsageText =
-    "Usage: tarvo search [--vin ID | --model M --serial S | --category C | --plate P | --customer NAME |\n"
-    "                     --catalogue NO --cd ID] [--side L|R] [--choose N]\n"
-    "                    (--section TEXT [--figure N] | --part-name WORDS | --dcode TEXT | --part-number TEXT)\n"
-    "                    [--all] [--json]\n"
-    "Searches the vehicle's catalogue as the top screen does: the first of section, part name, D-code\n"
-    "and part number that is not empty (--section \"\" lists every section). --all also lists the\n"
-    "hits that do not apply to the vehicle (marked \"-\"). Without a vehicle or catalogue,\n"
-    "--part-number searches every catalogue and lists the catalogues. --json prints an array of\n"
-    "objects. No hit: the top screen's message on standard error, exit code 1.\n";
-
-void PrintHits(const std::vector<THitListRec>& hits, bool all, bool json, std::ostream& out) {
-  if (json) {
+void PrintHits(const std::vector<THitListRec>& hits, bool all, const Call& call) {
+  if (call.json) {
     QJsonArray a;
     for (const THitListRec& h : hits) {
       if (!all && !h.Applicable) continue;
@@ -53,7 +40,7 @@ void PrintHits(const std::vector<THitListRec>& hits, bool all, bool json, std::o
                            {"partName", Q(h.PartName)},
                            {"partNumber", Q(h.PartNumber)}});
     }
-    out << QJsonDocument(a).toJson(QJsonDocument::Indented).toStdString();
+    call.PrintJson(a);
     return;
   }
   // With --all a first column marks the hits that do not apply.
@@ -68,12 +55,12 @@ void PrintHits(const std::vector<THitListRec>& hits, bool all, bool json, std::o
     if (all) cells.insert(cells.begin(), h.Applicable ? "" : "-");
     t.Add(std::move(cells));
   }
-  t.Print(out);
+  t.Print(call.out);
 }
 
-void PrintCatalogueHits(const TDataTop& top, const std::string& searched, bool json, std::ostream& out) {
+void PrintCatalogueHits(const TDataTop& top, const std::string& searched, const Call& call) {
   const std::vector<TModelHitRec>& hits = top.HitLists().ModelHits();
-  if (json) {
+  if (call.json) {
     QJsonArray a;
     for (const TModelHitRec& h : hits)
       a.append(QJsonObject{{"catalogue", Q(h.CatalogNo)},
@@ -83,63 +70,30 @@ void PrintCatalogueHits(const TDataTop& top, const std::string& searched, bool j
                            {"modelYear", Q(h.ModelYear)},
                            {"productionPeriod", Q(h.ProdPeriod)},
                            {"vin", Q(h.Vin)}});
-    out << QJsonDocument(a).toJson(QJsonDocument::Indented).toStdString();
+    call.PrintJson(a);
     return;
   }
-  out << "CDs searched: " << searched << '\n';
+  call.out << "CDs searched: " << searched << '\n';
   TextTable t({"Catalogue", "CD", "Language", "Car name", "Model year", "Production", "VIN"});
   for (const TModelHitRec& h : hits)
     t.Add({h.CatalogNo, h.CdId, h.Language, h.CarName, h.ModelYear, h.ProdPeriod, top.Display().VinText(h.Vin)});
-  t.Print(out);
+  t.Print(call.out);
 }
 
 void Fail(const char* message, std::ostream& err) { err << TranslatedText(searchmsg::kContext, message) << '\n'; }
 
 }  // namespace
 
-int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  VehicleOptions options;
-  std::string section, figure, partName, dcode, partNumber;
-  bool sectionGiven = false, all = false, json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const auto value = [&](std::string& target) {
-      if (i + 1 >= args.size()) return false;
-      target = args[++i];
-      return true;
-    };
-    bool ok = true;
-    if (a == "--help" || a == "-h") {
-      out << kUsageText;
-      return kOk;
-    } else if (a == "--json")
-      json = true;
-    else if (a == "--all")
-      all = true;
-    else if (a == "--section")
-      ok = sectionGiven = value(section);
-    else if (a == "--figure")
-      ok = value(figure);
-    else if (a == "--part-name")
-      ok = value(partName);
-    else if (a == "--dcode")
-      ok = value(dcode);
-    else if (a == "--part-number")
-      ok = value(partNumber);
-    else
-      ok = options.Take(args, i).value_or(false);
-    if (!ok) {
-      err << "tarvo search: bad or incomplete option '" << a << "'\n" << kUsageText;
-      return kUsage;
-    }
-  }
+int RunSearch(Call& call) {
+  const std::string section = call.Value("--section"), figure = call.Value("--figure"),
+                    partName = call.Value("--part-name"), dcode = call.Value("--dcode"),
+                    partNumber = call.Value("--part-number");
+  const bool sectionGiven = call.Has("--section"), all = call.Has("--all");
+  std::ostream& err = call.err;
 
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  VehicleSession session(top, "search", options.choose, json, out, err);
-  if (const int rc = OpenVehicle(top, session, options, true, true, "search", err); rc != kOk) {
-    if (rc == kUsage && !session.ChoicesListed()) err << kUsageText;
-    return rc;
-  }
+  TopSession session(call);
+  if (const int rc = session.Open(); rc != kOk) return rc;
+  TDataTop& top = session.top;
   // The first field that is not empty, in the top screen's order.
   const auto trimmed = [](const std::string& s) { return std::string(Trim(s)); };
   enum class Kind { None, Section, PartName, DCode, PartNumber } kind = Kind::None;
@@ -191,7 +145,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             Fail(searchmsg::kNoPartNumberAnywhere, err);
             return kFailed;
           }
-          PrintCatalogueHits(top, searched, json, out);
+          PrintCatalogueHits(top, searched, call);
           return kOk;
         }
     }
@@ -202,7 +156,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   const std::vector<THitListRec>& hits = top.Searches().Lists().Hits;
   if (top.Searches().CountApplicable() == 0) {
-    if (all && !hits.empty()) PrintHits(hits, true, json, out);
+    if (all && !hits.empty()) PrintHits(hits, true, call);
     Fail(kind == Kind::Section    ? searchmsg::kNoSection
          : kind == Kind::PartName ? searchmsg::kNoPartName
          : kind == Kind::DCode    ? searchmsg::kNoDCode
@@ -210,7 +164,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
          err);
     return kFailed;
   }
-  PrintHits(hits, all, json, out);
+  PrintHits(hits, all, call);
   return kOk;
 }
 

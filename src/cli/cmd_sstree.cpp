@@ -1,7 +1,7 @@
 // tarvo supersession PARTNO --tree: the supersession tree the parts list offers for a line of the
 // part number, as the supersession history window shows it (captions, quantities along the tree,
 // marks), and the lines the transfer would leave.
-#include "cli/cli.h"
+#include "cli/call.h"
 
 #include "viewer/core/displayforms.h"
 #include "viewer/partslist/tdatapartslist.h"
@@ -9,7 +9,6 @@
 #include "platform/qtext.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <ostream>
@@ -17,7 +16,6 @@
 namespace tarvo::cli {
 
 namespace {
-
 
 std::string Marks(const TSSRec& r) {
   std::string s;
@@ -49,8 +47,9 @@ QJsonObject NodeJson(const TSSTree& tree, int index) {
 
 // The tree of a line of the part number with the quantity; the open catalogue (if any) gives the
 // language, the bulletins and the memos. kOk, or kFailed with the message on err.
-int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity, const std::string& section, bool json,
-                          std::ostream& out, std::ostream& err) {
+int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity, const std::string& section,
+                          const Call& call) {
+  std::ostream& out = call.out;
   try {
     TDataPartsList list(top);
     TPartsRec line;
@@ -62,7 +61,7 @@ int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity
     const std::string type = list.Lines().front().SSType;
     const TSSTree tree = list.BuildSSTree(0);
     list.TransferSS(0);
-    if (json) {
+    if (call.json) {
       QJsonArray after;
       for (const TPartsRec& l : list.Lines())
         after.append(QJsonObject{{"partNumber", Q(l.PartsNo)}, {"quantity", l.Num}, {"type", Q(l.SSType)}});
@@ -71,8 +70,7 @@ int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity
                           {"type", Q(type)},
                           {"tree", NodeJson(tree, 0)},
                           {"afterTransfer", after}};
-      out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
-      return kOk;
+      return call.PrintJson(o);
     }
     out << "Supersession tree of " << PartNumberDisplay(number) << " (quantity " << quantity << "):\n";
     for (const int i : tree.TreeOrder()) {
@@ -89,7 +87,7 @@ int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity
     for (const TPartsRec& l : list.Lines()) out << "  " << PartNumberDisplay(l.PartsNo) << " x " << l.Num;
     out << '\n';
   } catch (const std::exception& ex) {
-    err << ex.what() << '\n';
+    call.err << ex.what() << '\n';
     return kFailed;
   }
   return kOk;

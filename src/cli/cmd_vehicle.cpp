@@ -1,7 +1,6 @@
 // tarvo vehicle: identifies a vehicle the way the viewer's top screen does and prints its
 // catalogue and vehicle codes.
-#include "cli/cli.h"
-#include "cli/vehicleoptions.h"
+#include "cli/call.h"
 
 #include "common/appenv.h"
 #include "viewer/startup/tdatatop.h"
@@ -11,22 +10,13 @@
 #include "platform/qtext.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
-#include <memory>
-#include <optional>
 #include <ostream>
 
 namespace tarvo::cli {
 
 namespace {
-
-constexpr const char* kUsageText =
-    "Usage: tarvo vehicle (--vin ID | --model M --serial S | --category C | --plate P |\n"
-    "                      --customer NAME) [--side L|R] [--choose N] [--json]\n"
-    "When several vehicles, plates or customers fit, the choices are listed (with --json as one\n"
-    "object with \"choice\", \"typed\" and \"choices\") and the exit code is 2; run again with --choose N.\n";
 
 QJsonArray List(const std::vector<std::string>& v) {
   QJsonArray a;
@@ -48,34 +38,14 @@ std::string Join(const std::vector<std::string>& v, const char* sep) {
 
 }  // namespace
 
-int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  VehicleOptions o;
-  bool json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      out << kUsageText;
-      return kOk;
-    }
-    if (a == "--json") {
-      json = true;
-      continue;
-    }
-    const std::optional<bool> taken = o.Take(args, i);
-    if (taken == true && a != "--catalogue" && a != "--cd") continue;
-    err << "tarvo vehicle: bad or incomplete option '" << a << "'\n" << kUsageText;
-    return kUsage;
-  }
-
-  TDataTop top(std::make_unique<TAppEnv>(AppProgram::Viewer));
-  VehicleSession session(top, "vehicle", o.choose, json, out, err);
-  if (const int rc = OpenVehicle(top, session, o, false, false, "vehicle", err); rc != kOk) {
-    if (rc == kUsage && !session.ChoicesListed()) err << kUsageText;
-    return rc;
-  }
+int RunVehicle(Call& call) {
+  TopSession session(call);
+  if (const int rc = session.Open(); rc != kOk) return rc;
+  TDataTop& top = session.top;
+  std::ostream& out = call.out;
 
   const TJobRec& j = top.Vehicle().Job();
-  if (json) {
+  if (call.json) {
     QJsonObject o;
     o.insert("catalogue", Q(j.CatalogNo));
     o.insert("language", Q(j.Language));
@@ -96,8 +66,7 @@ int RunVehicle(const std::vector<std::string>& args, std::ostream& out, std::ost
     o.insert("mscCodes", List(top.Vehicle().MscCodes()));
     o.insert("modelVariationSets", Sets(top.Vehicle().ModelVariationSets()));
     o.insert("optionSets", Sets(top.Vehicle().OptionSets()));
-    out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
-    return kOk;
+    return call.PrintJson(o);
   }
   out << "Catalogue:        " << j.DisplayName << '\n'
       << "Catalogue No:     " << j.CatalogNo << " (language " << j.Language << ", CD " << top.Connections().CdId()

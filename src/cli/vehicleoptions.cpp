@@ -143,29 +143,42 @@ private:
   std::ostream& err_;
 };
 
-std::optional<bool> VehicleOptions::Take(const std::vector<std::string>& args, std::size_t& i) {
-  const std::string& a = args[i];
-  const auto value = [&](std::string& target) {
-    if (i + 1 >= args.size()) return false;
-    target = args[++i];
-    return true;
-  };
-  if (a == "--vin") return value(vin);
-  if (a == "--model") return value(model);
-  if (a == "--serial") return value(serial);
-  if (a == "--category") return value(category);
-  if (a == "--plate") return value(plate);
-  if (a == "--customer") return value(customer);
-  if (a == "--catalogue") return value(catalogue);
-  if (a == "--cd") return value(cd);
-  if (a == "--side") return value(side) && (side == "L" || side == "R" || side == "l" || side == "r");
-  if (a == "--choose") {
-    std::string n;
-    if (!value(n) || !ParseInt32(n).has_value() || *ParseInt32(n) <= 0) return false;
-    choose = *ParseInt32(n);
-    return true;
+namespace {
+
+// The vehicle options, then the catalogue's two.
+constexpr Option kOptions[] = {{"--vin", "ID"},       {"--model", "M"},       {"--serial", "S"}, {"--category", "C"},
+                               {"--plate", "P"},      {"--customer", "NAME"}, {"--side", "L|R"}, {"--choose", "N"},
+                               {"--catalogue", "NO"}, {"--cd", "ID"}};
+
+}  // namespace
+
+std::span<const Option> VehicleOptionList(bool catalogue) {
+  return std::span<const Option>(kOptions).first(std::size(kOptions) - (catalogue ? 0 : 2));
+}
+
+bool VehicleOptions::Set(std::string_view option, const std::string& value) {
+  for (auto [name, target] : {std::pair{"--vin", &vin},
+                              {"--model", &model},
+                              {"--serial", &serial},
+                              {"--category", &category},
+                              {"--plate", &plate},
+                              {"--customer", &customer},
+                              {"--catalogue", &catalogue},
+                              {"--cd", &cd}})
+    if (option == name) {
+      *target = value;
+      return true;
+    }
+  if (option == "--side") {
+    side = value;
+    return side == "L" || side == "R" || side == "l" || side == "r";
   }
-  return std::nullopt;
+  if (option == "--choose") {
+    const std::optional<std::int32_t> n = ParseInt32(value);
+    choose = n.value_or(0);
+    return n && *n > 0;
+  }
+  return false;
 }
 
 int VehicleOptions::VehicleInputs() const {

@@ -10,8 +10,12 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cli/cli.h"
 
 namespace tarvo {
 class TDataTop;
@@ -27,13 +31,17 @@ struct VehicleOptions {
   std::string catalogue, cd;  // a catalogue without a vehicle
   int choose = 0;
 
-  // Takes args[i] (and its value, moving i on) when it is one of the options above. nullopt: not
-  // one of them; false: one of them with a missing or bad value.
-  std::optional<bool> Take(const std::vector<std::string>& args, std::size_t& i);
+  // Sets the option (one of VehicleOptionList()) to value; false when the value is bad.
+  bool Set(std::string_view option, const std::string& value);
   // How many of the vehicle inputs are given (a model with its serial counts once).
   int VehicleInputs() const;
   bool CatalogueGiven() const { return !catalogue.empty() || !cd.empty(); }
+  // Whether any of the options is given.
+  bool AnyGiven() const { return VehicleInputs() > 0 || CatalogueGiven() || !side.empty() || choose > 0; }
 };
+
+// The options above; with `catalogue` also --catalogue and --cd.
+std::span<const Option> VehicleOptionList(bool catalogue);
 
 class CliChooser;
 

@@ -114,6 +114,22 @@ TEST_F(TarvoSettings, TextListsDataPathsInOrder) {
   EXPECT_NE(o.out.find("\nPaperSize=9\n"), std::string::npos);
 }
 
+// `tarvo settings` prints every key of the settings description, in text and in JSON.
+TEST_F(TarvoSettings, EveryDescribedKeyIsPrinted) {
+  WriteIni("[ExecEnv]\nDataPath1=A1,/cat/a1\n");
+  const Output text = RunTarvo(dir_.path(), {"settings"});
+  const QJsonObject json = Json();
+  QStringList names;
+  for (const SettingKey& k : SettingKeys()) {
+    const std::string name(k.name);
+    names.append(QString::fromStdString(name));
+    const std::string line = k.type == SettingType::DataPaths ? name + "[1]=A1,/cat/a1\n" : name + "=";
+    EXPECT_NE(("\n" + text.out).find("\n" + line), std::string::npos) << name;
+  }
+  names.sort();
+  EXPECT_EQ(json.keys(), names);
+}
+
 TEST(TarvoCommandLine, UsageAndErrors) {
   struct Row {
     std::vector<std::string> args;
@@ -139,6 +155,31 @@ TEST(TarvoCommandLine, UsageAndErrors) {
   std::ostringstream out, err;
   cli::Run({"--help"}, out, err);
   for (const cli::Command& c : cli::Commands()) EXPECT_NE(out.str().find(c.usage), std::string::npos) << c.name;
+}
+
+// Every command of the table has its help, and names an option it does not take.
+TEST(TarvoCommandLine, EveryCommandHelpsAndRefusesUnknownOptions) {
+  for (const cli::Command& c : cli::Commands()) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args;
+    std::istringstream words(c.name);
+    for (std::string w; words >> w;) args.push_back(w);
+    std::ostringstream out, err;
+    std::vector<std::string> help = args;
+    help.push_back("--help");
+    EXPECT_EQ(cli::Run(help, out, err), cli::kOk);
+    EXPECT_EQ(out.str().rfind(std::string("Usage: tarvo ") + c.name, 0), 0u) << out.str();
+    for (const char* option : {"--no-such-option", "--json"}) {
+      if (std::string_view(option) == "--json" && c.json) continue;
+      std::ostringstream wrongOut, wrongErr;
+      std::vector<std::string> wrong = args;
+      wrong.push_back(option);
+      EXPECT_EQ(cli::Run(wrong, wrongOut, wrongErr), cli::kUsage) << option;
+      EXPECT_NE(wrongErr.str().find(std::string("unknown option '") + option + "'"), std::string::npos)
+          << wrongErr.str();
+      EXPECT_EQ(wrongOut.str(), "");
+    }
+  }
 }
 
 TEST(TarvoCommandLine, BinaryHelp) {
