@@ -13,11 +13,11 @@
 #include "db/leftovers.h"
 #include "platform/profile.h"
 #include "platform/prompter.h"
-#include "viewer/startup/screens.h"
+#include "viewer/app/screens.h"
 #include "viewer/startup/singleinstance.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/tformsplash.h"
-#include "viewer/startup/tpartviewmainform.h"
+#include "viewer/app/tpartviewmainform.h"
 
 using namespace tarvo;
 

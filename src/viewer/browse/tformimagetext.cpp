@@ -78,13 +78,6 @@ TFormImageText::TFormImageText(TDataTop& top, TDataImageText& data, TDataPartsLi
   data_.SetSelections(&selections_);
   source_->OnTick = [this](int row, bool ticked) { return SetTick(row, ticked); };
   source_->OnUnfolding = [this](int header) { Unfolding(header); };
-  ShowTransferHistory = [this](int row) {
-    std::vector<TSupersessionItem> items;
-    if (!Guarded([&] { items = data_.FillSupersessionList(row); })) return;
-    TFormTransferHistory::Run(this, items, [this, row](const TSupersessionItem& item) {
-      Guarded([&] { data_.ApplySupersessionChoice(row, item); });
-    });
-  };
   BuildControls();
   RetranslateUi();
 }
@@ -381,9 +374,8 @@ void TFormImageText::OpenVisit(bool fromHits) {
         data_.Entries()[static_cast<std::size_t>(entry)].PendingHits = true;
         if (index < 0 && hit.Selected == kHitChosen) index = entry;
       }
-    } else if (PictorialIndexSelection) {
-      if (std::vector<TPicIdxSelection>* selection = PictorialIndexSelection())
-        index = data_.FillFromPictorialIndex(*selection);
+    } else if (std::vector<TPicIdxSelection>* selection = router_.PictorialIndexSelection()) {
+      index = data_.FillFromPictorialIndex(*selection);
     }
   });
   FillList();
@@ -436,8 +428,9 @@ bool TFormImageText::SingleEntryMode() const { return data_.SingleEntryMode; }
 bool TFormImageText::NetPrices() const { return source_->NetPrices; }
 
 std::filesystem::path TFormImageText::PictureFolder() const {
-  const std::filesystem::path cd =
-      top_.Connections().CdFolder().empty() ? top_.Connections().RootDB().folder() : std::filesystem::path(top_.Connections().CdFolder());
+  const std::filesystem::path cd = top_.Connections().CdFolder().empty()
+                                       ? top_.Connections().RootDB().folder()
+                                       : std::filesystem::path(top_.Connections().CdFolder());
   return cd / "image";
 }
 
@@ -503,8 +496,8 @@ void TFormImageText::RebuildGrid() {
   source_->Reset();
   source_->NetPrices = false;
   source_->SupersessionButtons = mode_ != Mode::Linkage;
-  source_->InfoButtons = static_cast<bool>(ShowPartsInfo);
-  source_->SupersessionActs = static_cast<bool>(ShowTransferHistory);
+  source_->InfoButtons = router_.Offers(TScreenRouter::TFeature::PartsInfo);
+  source_->SupersessionActs = true;
   model_->SetPriceHeaderRed(false);
   model_->Reload();
 }
@@ -549,7 +542,7 @@ void TFormImageText::ShowNote(int row) {
 }
 
 void TFormImageText::ShowInfo(int row) {
-  if (!ShowPartsInfo) return;
+  if (!router_.Offers(TScreenRouter::TFeature::PartsInfo)) return;
   const TPartsRowRec& r = data_.Rows()[static_cast<std::size_t>(row)];
   TPartsInfoRequest request;
   request.Section = CurrentSection();
@@ -563,14 +556,25 @@ void TFormImageText::ShowInfo(int row) {
   request.ShownText = r.Cells[ColText];
   request.Number = r.Key;
   request.At = mapToGlobal(QPoint(0, 0));
-  ShowPartsInfo(request);
+  router_.ShowPartsInfo(request);
 }
 
 void TFormImageText::ShowSupersession(int row) {
-  if (!ShowTransferHistory) return;
   ShowTransferHistory(row);
   ColourPartRow(row);
   DrawInfoMarks(row);
+}
+
+void TFormImageText::ShowTransferHistory(int row) {
+  std::vector<TSupersessionItem> items;
+  if (!Guarded([&] { items = data_.FillSupersessionList(row); })) return;
+  TFormTransferHistory::Run(this, items, [this, row](const TSupersessionItem& item) {
+    Guarded([&] { data_.ApplySupersessionChoice(row, item); });
+  });
+}
+
+bool TFormImageText::RunPrintDialog(QPrinter& printer) {
+  return QPrintDialog(&printer, this).exec() == QDialog::Accepted;
 }
 
 void TFormImageText::TogglePriceKind() {
@@ -726,7 +730,7 @@ void TFormImageText::AllSectionsIndex() {
 }
 
 void TFormImageText::PartsList() {
-  if (ClosePartsInfo) ClosePartsInfo();
+  router_.ClosePartsInfo();
   CloseQtyEditor();
   if (!CommitSelections()) return;
   HandOverSelections();
@@ -734,7 +738,7 @@ void TFormImageText::PartsList() {
 }
 
 void TFormImageText::Top() {
-  if (ClosePartsInfo) ClosePartsInfo();
+  router_.ClosePartsInfo();
   CloseQtyEditor();
   if (!CommitSelections()) return;
   HandOverSelections();
@@ -742,18 +746,18 @@ void TFormImageText::Top() {
   ClearCallouts();
   data_.CloseCatalogTables();
   top_.NavStack().Clear();
-  if (ClosePartsInfo) ClosePartsInfo();
+  router_.ClosePartsInfo();
   router_.ShowTop();
 }
 
 void TFormImageText::Back() {
-  if (ClosePartsInfo) ClosePartsInfo();
+  router_.ClosePartsInfo();
   CloseQtyEditor();
   if (!CommitSelections()) return;
   const auto& rows = data_.Rows();
-  if (mode_ == Mode::Linkage && LinkageTakeBack) {
-    for (const TPartsRec& s : selections_) LinkageTakeBack(s);
-  } else if (mode_ == Mode::DCodeSelection && DCodeTakeBack) {
+  if (mode_ == Mode::Linkage) {
+    for (const TPartsRec& s : selections_) router_.LinkageTakeBack(s);
+  } else if (mode_ == Mode::DCodeSelection) {
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
       const TPartsRowRec& r = rows[static_cast<std::size_t>(i)];
       if (!r.IsPartLine()) continue;
@@ -764,14 +768,14 @@ void TFormImageText::Back() {
       back.OrderQty = r.Selected ? source_->OrderQty(i).toInt() : -1;
       back.Qty = r.Qty;
       back.QtyKey = r.QtyKey;
-      DCodeTakeBack(back);
+      router_.DCodeTakeBack(back);
     }
   }
   ClearCallouts();
   data_.CloseCatalogTables();
   switch (mode_) {
     case Mode::Linkage:
-      if (ShowLinkageScreen) ShowLinkageScreen();
+      router_.ShowLinkageScreen();
       break;
     case Mode::DCodeSelection:
       router_.ShowScreen(TScreenKind::DCodeSelect);
@@ -793,7 +797,7 @@ void TFormImageText::AIC() {
     Inform(tr("Please specify VIN"));
     return;
   }
-  if (ShowAicWindow) ShowAicWindow();
+  router_.ShowAicWindow();
 }
 
 void TFormImageText::Help() { ShowHelpTopic("Vantra", top_.Env().Language1, "data\\00000011.htm"); }
@@ -807,9 +811,7 @@ void TFormImageText::AddBookmark() {
 
 void TFormImageText::PrintImageOnly() {
   QPrinter& printer = CurrentPrinter();
-  const bool accepted =
-      RunPrintDialog ? RunPrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
-  if (!accepted) return;
+  if (!RunPrintDialog(printer)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   top_.Env().PreparePrinterPaper(1, &printer);
   const int copies = std::max(1, printer.copyCount());
@@ -827,9 +829,7 @@ void TFormImageText::PrintImageOnly() {
 
 void TFormImageText::PrintText(bool withPicture) {
   QPrinter& printer = CurrentPrinter();
-  const bool accepted =
-      RunPrintDialog ? RunPrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
-  if (!accepted) return;
+  if (!RunPrintDialog(printer)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string section = CurrentSection();
   if (!section.empty()) data_.LoadAllDetails(section);

@@ -13,9 +13,8 @@
 // Grid rows: model row r is TDataImageText::Rows()[r]; the operations below that take a row
 // use these numbers.
 //
-// Windows that other screens own are reached through the router or through the hooks below,
-// which the viewer's screen set fills in; an empty hook leaves its button without effect (and
-// the Info marks and "*" as plain text).
+// Windows that other screens own are reached through the router; the Info marks are plain text
+// unless the router offers the parts information window.
 #pragma once
 
 #include "common/retranslate.h"
@@ -26,7 +25,6 @@
 #include <QWidget>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,29 +87,6 @@ public:
   TFormImageText(TDataTop& top, TDataImageText& data, TDataPartsList& partsList, TScreenRouter& router,
                  QWidget* parent = nullptr);
   ~TFormImageText() override;
-
-  // ---- hooks the screen set fills in -------------------------------------------------------
-  // The AIC window of the vehicle's codes and equipment, modal (created on first use by its owner).
-  std::function<void()> ShowAicWindow;
-  // The parts information window of the parts list screens: opened (created once and kept) or
-  // refilled; and closed again on "Parts List", Top and Back.
-  std::function<void(const TPartsInfoRequest&)> ShowPartsInfo;
-  std::function<void()> ClosePartsInfo;
-  // "*": the supersession history window in its figure layout for a part line (index into
-  // TDataImageText::Rows()), modal and freed afterwards: its list comes from
-  // FillSupersessionList(row) and its transfer calls ApplySupersessionChoice(row, item). Set to
-  // TFormTransferHistory at creation. The screen redraws the row when the hook returns.
-  std::function<void(int row)> ShowTransferHistory;
-  // The pictorial index's selection that OpenVisit(false) opens (null: none).
-  std::function<std::vector<TPicIdxSelection>*()> PictorialIndexSelection;
-  // Back in linkage mode: each selection goes to the linkage data (section, D-code, order
-  // quantity, listed number, part number); then the linkage screen is shown.
-  std::function<void(const TPartsRec&)> LinkageTakeBack;
-  std::function<void()> ShowLinkageScreen;
-  // Back in D-code selection mode: each part line goes back to the D-code selection screen.
-  std::function<void(const TDCodeTakeBack&)> DCodeTakeBack;
-  // The print dialog on the printer; false when cancelled. Default: the system's print dialog.
-  std::function<bool(QPrinter&)> RunPrintDialog;
 
   // ---- mode --------------------------------------------------------------------------------
   void SetMode(Mode mode) { mode_ = mode; }
@@ -210,44 +185,18 @@ public:
   // The order-quantity editor: written back and closed.
   void CloseQtyEditor();
 
-  // ---- controls (names of the screen definition) -----------------------------------------------
-  QComboBox* SelectCmb = nullptr;
-  QPushButton* EllipsisBtn = nullptr;
-  QPushButton* AddRefBtn = nullptr;
-  QToolButton* PrevBtn = nullptr;
-  QToolButton* NextBtn = nullptr;
-  QToolButton* HelpBtn = nullptr;
-  QToolButton* PrintBtn = nullptr;
-  QPushButton* AICBtn = nullptr;
-  QPushButton* OriginalBtn = nullptr;
-  QPushButton* PNoBtn = nullptr;
-  QPushButton* BookmarkBtn = nullptr;
-  QPushButton* PartBltnBtn = nullptr;
-  QPushButton* ServiceBltnBtn = nullptr;
-  QPushButton* MemoBtn = nullptr;
-  QCheckBox* wMatchOn = nullptr;
-  QPushButton* ListBtn = nullptr;
-  QPushButton* TopBtn = nullptr;
-  QPushButton* BackBtn = nullptr;
-  TImageTextPicture* SectImg = nullptr;
-  QSplitter* Splitter1 = nullptr;
-  TGridView* Grid = nullptr;
-  QMenu* MenuPrint = nullptr;
-  QMenu* MenuAddRef = nullptr;
-  QMenu* MenuBookmark = nullptr;
-  QAction* ImageTextItem = nullptr;
-  QAction* ImageOnlyItem = nullptr;
-  QAction* TextOnlyItem = nullptr;
-  QAction* CopyItem = nullptr;
-  QAction* PicIdxItem = nullptr;
-  QAction* AllIdxItem = nullptr;
-  QAction* BookmarkSrchItem = nullptr;
-  QAction* BookmarkAddItem = nullptr;
-
   TImageTextGridModel* GridModel() const { return model_; }
   TImageTextQtyDelegate* QtyDelegate() const { return qtyDelegate_; }
 
 protected:
+  // "*": the supersession history window in its figure layout for a part line (index into
+  // TDataImageText::Rows()), modal and freed afterwards: its list comes from
+  // FillSupersessionList(row) and its transfer calls ApplySupersessionChoice(row, item). The
+  // screen redraws the row afterwards.
+  virtual void ShowTransferHistory(int row);
+  // The print dialog on the printer; false when cancelled: the system's print dialog.
+  virtual bool RunPrintDialog(QPrinter& printer);
+
   void RetranslateUi() override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -282,6 +231,41 @@ private:
   void ShowInfo(int row);
   void ShowSupersession(int row);
   void ShowNote(int row);
+
+  // Controls (names of the screen definition; each is its object name, which is how tests reach
+  // them).
+  QComboBox* SelectCmb = nullptr;
+  QPushButton* EllipsisBtn = nullptr;
+  QPushButton* AddRefBtn = nullptr;
+  QToolButton* PrevBtn = nullptr;
+  QToolButton* NextBtn = nullptr;
+  QToolButton* HelpBtn = nullptr;
+  QToolButton* PrintBtn = nullptr;
+  QPushButton* AICBtn = nullptr;
+  QPushButton* OriginalBtn = nullptr;
+  QPushButton* PNoBtn = nullptr;
+  QPushButton* BookmarkBtn = nullptr;
+  QPushButton* PartBltnBtn = nullptr;
+  QPushButton* ServiceBltnBtn = nullptr;
+  QPushButton* MemoBtn = nullptr;
+  QCheckBox* wMatchOn = nullptr;
+  QPushButton* ListBtn = nullptr;
+  QPushButton* TopBtn = nullptr;
+  QPushButton* BackBtn = nullptr;
+  TImageTextPicture* SectImg = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  TGridView* Grid = nullptr;
+  QMenu* MenuPrint = nullptr;
+  QMenu* MenuAddRef = nullptr;
+  QMenu* MenuBookmark = nullptr;
+  QAction* ImageTextItem = nullptr;
+  QAction* ImageOnlyItem = nullptr;
+  QAction* TextOnlyItem = nullptr;
+  QAction* CopyItem = nullptr;
+  QAction* PicIdxItem = nullptr;
+  QAction* AllIdxItem = nullptr;
+  QAction* BookmarkSrchItem = nullptr;
+  QAction* BookmarkAddItem = nullptr;
 
   TDataTop& top_;
   TDataImageText& data_;

@@ -351,7 +351,7 @@ void TFormPicIndex::MatchOnClicked(bool checked) {
 }
 
 void TFormPicIndex::IndexButtonClicked() {
-  if (!ShowPageList || !ShowPageList()) return;
+  if (!router_.ShowPictorialIndexPages()) return;
   int first = -1;
   if (!Guarded([&] { first = data_.AddChosenPages(); })) return;
   {

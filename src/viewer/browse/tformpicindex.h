@@ -18,7 +18,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,10 +43,6 @@ class TFormPicIndex : public Retranslating<QWidget> {
 public:
   TFormPicIndex(TDataTop& top, TScreenRouter& router, QWidget* parent = nullptr);
   ~TFormPicIndex() override;
-
-  // The page list dialog, modal, as it stands (not filled again); true on OK. Set by the screen
-  // set; empty: the "Pictorial Index" button does nothing.
-  std::function<bool()> ShowPageList;
 
   // ---- operations of the openers -----------------------------------------------------------
   // Caption "Pictorial index Image/Text " and the vehicle; the selection list emptied.

@@ -2,6 +2,11 @@
 // it asks the router, which the viewer's screen set (created once per run, beside the main
 // window) implements over the real windows. Tests give a screen a recording router instead.
 //
+// The wiring rule: going from one screen to another, and whatever a screen asks of the viewer
+// (another screen's window, data another screen owns), goes through the router; what happens
+// inside one screen stays in Qt signals and slots. Screens keep their controls private and have
+// no public callback members.
+//
 // Every "Show..." maximises the window inside the main window and brings it to the front. An
 // operation whose screen does not exist (yet) does nothing and, where it answers, answers false.
 #pragma once
@@ -11,8 +16,19 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace tarvo {
+
+class TDataDCode;
+struct TDCodeIllustration;
+struct TDCodeTakeBack;
+struct THitListRec;
+struct TPartsInfoItem;
+struct TPartsInfoRequest;
+struct TPartsRec;
+struct TPicIdxSelection;
+struct TVehicleInput;
 
 class TScreenRouter {
 public:
@@ -47,7 +63,20 @@ public:
   // ---- screens that join later --------------------------------------------------------------
   // Which of them the viewer has: a screen shows a button or menu item that leads to one only
   // when the router offers it.
-  enum class TFeature { History, Bookmarks, PictorialIndex, DCodeSearch, Jobs, Estimates };
+  // PartsInfo: the parts information window of the illustration screen's Info marks;
+  // PartsBulletins, ServiceBulletins, Memos: the windows of the parts information window's buttons.
+  enum class TFeature {
+    History,
+    Bookmarks,
+    PictorialIndex,
+    DCodeSearch,
+    Jobs,
+    Estimates,
+    PartsInfo,
+    PartsBulletins,
+    ServiceBulletins,
+    Memos
+  };
   virtual bool Offers(TFeature feature) const { return false; }
   // The history list (TFormPrevList in history mode), created for this showing and filled.
   virtual void ShowHistory() {}
@@ -73,6 +102,67 @@ public:
   // viewer has no parts list screen.
   virtual bool ShowPartsList() = 0;
   virtual bool HasPartsListScreen() const = 0;
+
+  // ---- the parts list ------------------------------------------------------------------------
+  // Whether the parts list holds lines (false without a parts list).
+  virtual bool PartsListHasLines() const { return false; }
+  // Every line dropped and the current job forgotten.
+  virtual void ClearPartsList() {}
+
+  // ---- the top screen ------------------------------------------------------------------------
+  // Its "Clear Screen" (clears the vehicle and the parts list); false when there is no top screen.
+  virtual bool ClearTopScreen() { return false; }
+  // Shows the fields of a reopened vehicle (identifier, model/category or licence plate,
+  // customer), then as AdoptTopVehicle.
+  virtual void PutTopVehicle(const TVehicleInput& in) {}
+  // A vehicle or catalogue restored by another screen becomes the top screen's (its car name
+  // and summary panel follow the data module).
+  virtual void AdoptTopVehicle() {}
+  // A job read back by the job list: its vehicle in the top screen's fields and display.
+  virtual void ShowJobVehicle() {}
+  // The AIC window of the vehicle's codes and equipment, modal (owned by the top screen).
+  virtual void ShowAicWindow() {}
+
+  // ---- the illustration screen ---------------------------------------------------------------
+  // Its list of the visit: the entry of (section, figure) or -1; a new entry for a hit (its
+  // index, -1 when none was added); showing an entry.
+  virtual int FindImageEntry(const std::string& section, const std::string& figure) { return -1; }
+  virtual int AddImageEntry(const THitListRec& hit) { return -1; }
+  virtual void ShowImageEntry(int index) {}
+  // Its list and selections emptied.
+  virtual void ClearImageEntries() {}
+  // The parts information window for a part line (offered: TFeature::PartsInfo), and closed.
+  virtual void ShowPartsInfo(const TPartsInfoRequest& request) {}
+  virtual void ClosePartsInfo() {}
+  // The pictorial index's selection that a visit from the index opens (null: none).
+  virtual std::vector<TPicIdxSelection>* PictorialIndexSelection() { return nullptr; }
+  // Back in linkage mode: each selection goes to the linkage data; then the linkage screen.
+  virtual void LinkageTakeBack(const TPartsRec& selection) {}
+  virtual void ShowLinkageScreen() {}
+  // Back in D-code selection mode: each part line goes back to the D-code selection screen.
+  virtual void DCodeTakeBack(const TDCodeTakeBack& line) {}
+
+  // ---- the parts information window's buttons (each offered as its feature) -----------------
+  // The bulletins of (section, part); of ("SVCBLT", part); the memo viewer, modal.
+  virtual void ShowPartsBulletins(const TPartsInfoItem& item) {}
+  virtual void ShowServiceBulletins(const TPartsInfoItem& item) {}
+  virtual void ShowMemo(const TPartsInfoItem& item) {}
+
+  // ---- the pictorial index -------------------------------------------------------------------
+  // The page list dialog, modal, as it stands (not filled again); true on OK. False without one.
+  virtual bool ShowPictorialIndexPages() { return false; }
+
+  // ---- the multiple D-code search ------------------------------------------------------------
+  // The selection screen filled from the search's results and shown maximised.
+  virtual void ShowDCodeSelection(TDataDCode& search) {}
+  // The selection screen closed when it is open (before the search data goes).
+  virtual void CloseDCodeSelection() {}
+  // The selection screen closed: the illustration screen leaves its D-code selection mode.
+  virtual void DCodeSelectionClosed() {}
+  // The illustration screen in its D-code selection mode, maximised, showing the request.
+  virtual void ShowDCodeIllustration(const TDCodeIllustration& request) {}
+  // The entry screen, maximised, as it was left.
+  virtual void ReturnToDCodeEntry() {}
 };
 
 }  // namespace tarvo

@@ -215,7 +215,7 @@ bool TFormJobList::OpenJob(bool toPartsList) {
     ShowTranslated(MsgKind::Error, MsgButtons::Ok, kContext, QT_TRANSLATE_NOOP("TFormJobList", "Failed to read Job."));
     return false;
   }
-  if (JobLoaded) JobLoaded();
+  router_.ShowJobVehicle();
   if (toPartsList) {
     if (!router_.ShowPartsList()) router_.ShowTop();
   } else {

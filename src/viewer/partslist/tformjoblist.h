@@ -10,7 +10,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -38,20 +37,18 @@ public:
   bool OpenJob(bool toPartsList);
   void CloseList();
 
-  // Called after a job was read back, before the next screen shows (the top screen's vehicle
-  // fields and display are refreshed there).
-  std::function<void()> JobLoaded;
+protected:
+  void RetranslateUi() override;
 
+private:
+  // Controls (names of the screen definition; each is its object name, which is how tests reach
+  // them).
   TGridView* wJobList = nullptr;
   QPushButton* DeleteBtn = nullptr;
   QPushButton* OpenBtn = nullptr;
   QPushButton* PartsListBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
 
-protected:
-  void RetranslateUi() override;
-
-private:
   void Fill(int select);
   void EnableButtons();
   std::string SelectedJob() const;

@@ -29,6 +29,16 @@ public:
   // The position of the line added by the last successful "Add"; -1 before.
   int AddedPosition() const { return added_; }
 
+  // The captions of the quantity and price fields (the messages name them).
+  QLabel* NumLabel() const { return numLabel_; }
+  QLabel* PriceLabel() const { return priceLabel_; }
+
+protected:
+  void RetranslateUi() override;
+
+private:
+  // Controls (names of the screen definition; each is its object name, which is how tests reach
+  // them).
   QLineEdit* wPartsNo = nullptr;
   QLineEdit* wPartsName = nullptr;
   QLineEdit* wNum = nullptr;
@@ -39,14 +49,6 @@ public:
   QPushButton* AddBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 
-  // The captions of the quantity and price fields (the messages name them).
-  QLabel* NumLabel() const { return numLabel_; }
-  QLabel* PriceLabel() const { return priceLabel_; }
-
-protected:
-  void RetranslateUi() override;
-
-private:
   TDataPartsList& data_;
   bool home_;
   int added_ = -1;

@@ -1,5 +1,6 @@
 #include "viewer/partslist/tformpartsinfo.h"
 
+#include "viewer/core/screenrouter.h"
 #include "viewer/partslist/tformsshistory.h"
 #include "platform/qtext.h"
 
@@ -19,11 +20,12 @@ QPointer<TFormPartsInfo>& Window() {
   return window;
 }
 
-TPartsInfoHandlers& Handlers() {
-  static TPartsInfoHandlers handlers;
-  return handlers;
+TScreenRouter*& Router() {
+  static TScreenRouter* router = nullptr;
+  return router;
 }
 
+bool Offered(TScreenRouter::TFeature feature) { return Router() && Router()->Offers(feature); }
 
 }  // namespace
 
@@ -73,14 +75,14 @@ TFormPartsInfo::TFormPartsInfo() : Retranslating<QDialog>(nullptr, Qt::Tool | Qt
 
   // The bulletin windows come up in place of an open supersession history window.
   connect(PartsBltnBtn, &QPushButton::clicked, this, [this] {
-    if (!Handlers().PartsBulletin) return;
+    if (!Offered(TScreenRouter::TFeature::PartsBulletins)) return;
     TFormSSHistory::StepAsideForBulletins();
-    Handlers().PartsBulletin(item_);
+    Router()->ShowPartsBulletins(item_);
   });
   connect(SvcBltnBtn, &QPushButton::clicked, this, [this] {
-    if (!Handlers().ServiceBulletin) return;
+    if (!Offered(TScreenRouter::TFeature::ServiceBulletins)) return;
     TFormSSHistory::StepAsideForBulletins();
-    Handlers().ServiceBulletin(item_);
+    Router()->ShowServiceBulletins(item_);
   });
   connect(MemoBtn, &QPushButton::clicked, this, &TFormPartsInfo::OpenMemo);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::close);
@@ -103,10 +105,9 @@ void TFormPartsInfo::Fill(const TPartsInfoItem& item) {
   SectionText->setText(Q(item.Section));
   DcodeText->setText(Q(item.DcodeText));
   PartNoText->setText(Q(item.PartNoText));
-  const TPartsInfoHandlers& h = Handlers();
-  PartsBltnBtn->setVisible(static_cast<bool>(h.PartsBulletin));
-  SvcBltnBtn->setVisible(static_cast<bool>(h.ServiceBulletin));
-  MemoBtn->setVisible(static_cast<bool>(h.Memo));
+  PartsBltnBtn->setVisible(Offered(TScreenRouter::TFeature::PartsBulletins));
+  SvcBltnBtn->setVisible(Offered(TScreenRouter::TFeature::ServiceBulletins));
+  MemoBtn->setVisible(Offered(TScreenRouter::TFeature::Memos));
   PartsBltnBtn->setEnabled(item.PartsBltn);
   SvcBltnBtn->setEnabled(item.SvcBltn);
   MemoBtn->setEnabled(item.MemoFlag);
@@ -114,10 +115,10 @@ void TFormPartsInfo::Fill(const TPartsInfoItem& item) {
 
 // The memo viewer is modal: the window steps aside while it is up.
 void TFormPartsInfo::OpenMemo() {
-  if (!Handlers().Memo) return;
+  if (!Offered(TScreenRouter::TFeature::Memos)) return;
   const QPointer<TFormPartsInfo> self(this);
   hide();
-  Handlers().Memo(item_);
+  Router()->ShowMemo(item_);
   if (self) show();
 }
 
@@ -146,6 +147,6 @@ void TFormPartsInfo::ShowCurrent() {
   if (TFormPartsInfo* w = Window()) w->show();
 }
 
-void TFormPartsInfo::SetHandlers(TPartsInfoHandlers handlers) { Handlers() = std::move(handlers); }
+void TFormPartsInfo::SetRouter(TScreenRouter* router) { Router() = router; }
 
 }  // namespace tarvo

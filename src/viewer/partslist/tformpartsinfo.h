@@ -16,13 +16,14 @@
 #include <QDialog>
 #include <QPoint>
 
-#include <functional>
 #include <string>
 
 class QLabel;
 class QPushButton;
 
 namespace tarvo {
+
+class TScreenRouter;
 
 // What the window shows and hands to the bulletin and memo windows.
 struct TPartsInfoItem {
@@ -38,13 +39,6 @@ struct TPartsInfoItem {
   std::string QtyKey;      // quantity key of the catalogue line
 };
 
-// What the buttons open. A button whose handler is not set stays hidden.
-struct TPartsInfoHandlers {
-  std::function<void(const TPartsInfoItem&)> PartsBulletin;    // bulletins of (section, part)
-  std::function<void(const TPartsInfoItem&)> ServiceBulletin;  // bulletins of ("SVCBLT", part)
-  std::function<void(const TPartsInfoItem&)> Memo;             // the memo viewer, modal
-};
-
 class TFormPartsInfo : public Retranslating<QDialog> {
   Q_OBJECT
 public:
@@ -57,11 +51,18 @@ public:
   static void CloseCurrent();
   // Shows the window again when it exists and is hidden (the supersession history does so).
   static void ShowCurrent();
-  // The handlers of the buttons, for every window from now on.
-  static void SetHandlers(TPartsInfoHandlers handlers);
+  // The router that opens the bulletin and memo windows, for every window from now on (null:
+  // none). A button shows only when the router offers its window.
+  static void SetRouter(TScreenRouter* router);
 
   const TPartsInfoItem& Item() const { return item_; }
 
+protected:
+  void RetranslateUi() override;
+
+private:
+  // Controls (names of the screen definition; each is its object name, which is how tests reach
+  // them).
   QLabel* SectionText = nullptr;
   QLabel* DcodeText = nullptr;
   QLabel* PartNoText = nullptr;
@@ -70,10 +71,6 @@ public:
   QPushButton* MemoBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
 
-protected:
-  void RetranslateUi() override;
-
-private:
   TFormPartsInfo();
   void Fill(const TPartsInfoItem& item);
   void OpenMemo();

@@ -3,6 +3,7 @@
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
 #include "common/help.h"
+#include "common/mdiactivation.h"
 #include "common/messages.h"
 #include "viewer/core/moneytext.h"
 #include "viewer/core/displayforms.h"
@@ -31,6 +32,8 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -259,6 +262,10 @@ void TFormPartsList::ShowHeader() {
   RemarkText->setText(Q(job.Remark));
 }
 
+bool TFormPartsList::RunPrintDialog(QPrinter& printer) {
+  return QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+}
+
 void TFormPartsList::PrintEstimate() {
   std::unique_ptr<TEstimateReport> report;
   try {
@@ -276,7 +283,7 @@ void TFormPartsList::PrintEstimate() {
     return;
   }
   UseReportPaper(*report, top_.Env());
-  PrintReport(this, *report, CurrentPrinter(), RunPrintDialog);
+  PrintReport(this, *report, CurrentPrinter(), [this](QPrinter& printer) { return RunPrintDialog(printer); });
 }
 
 void TFormPartsList::ShowTotals() {
@@ -415,19 +422,9 @@ void TFormPartsList::OpenPartsInfo(int position) {
   TFormPartsInfo::ShowFor(item, mapToGlobal(QPoint(0, 0)));
 }
 
-void TFormPartsList::HookMdiActivation() {
-  if (mdiHooked_) return;
-  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (!sub || !sub->mdiArea()) return;
-  mdiHooked_ = true;
-  connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
-    if (w == sub) Activate();
-  });
-}
-
 void TFormPartsList::showEvent(QShowEvent* event) {
   Retranslating<QWidget>::showEvent(event);
-  HookMdiActivation();
+  HookMdiActivation(this, [this] { Activate(); });
   Activate();
 }
 

@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -70,15 +69,28 @@ public:
   // then the estimate (TRepEstimate) with the print dialog, the preview and the copies chosen;
   // in the other markets the estimate with the customer's fields (TRepEstimate2) the same way.
   void PrintEstimate();
-  // The print dialog on the printer; false when cancelled. Default: the system's print dialog.
-  std::function<bool(QPrinter&)> RunPrintDialog;
 
   bool IsTicked(int position) const;
   // The supersession history window while it exists (it is kept after a Cancel).
   TFormSSHistory* SSHistory() const;
 
-  TGridView* wPartsList = nullptr;
   TGridModel* Grid() const { return model_; }
+
+protected:
+  // The print dialog on the printer; false when cancelled: the system's print dialog.
+  virtual bool RunPrintDialog(QPrinter& printer);
+
+  void RetranslateUi() override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void LineChanged(int change, int position);
+  void LeaveScreen();
+
+  // Controls (names of the screen definition; each is its object name, which is how tests reach
+  // them).
+  TGridView* wPartsList = nullptr;
   QLabel* wPriceTTL = nullptr;
   QLabel* JobIdText = nullptr;
   QLabel* DateText = nullptr;
@@ -96,16 +108,6 @@ public:
   QPushButton* TopBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
 
-protected:
-  void RetranslateUi() override;
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
-private:
-  void LineChanged(int change, int position);
-  void HookMdiActivation();
-  void LeaveScreen();
-
   TDataTop& top_;
   TDataPartsList& data_;
   TScreenRouter& router_;
@@ -113,7 +115,6 @@ private:
   TGridModel* model_ = nullptr;
   QPointer<TFormSSHistory> history_;
   bool typeNamesLoaded_ = false;
-  bool mdiHooked_ = false;
   std::string note_;  // the price-date note (Japan)
   QLabel* jobIdLabel_ = nullptr;
   QLabel* dateLabel_ = nullptr;

@@ -27,6 +27,12 @@ public:
   // "&Save": true when the job was saved (the dialog then closes with OK).
   bool SaveJob();
 
+protected:
+  void RetranslateUi() override;
+
+private:
+  // Controls (names of the screen definition; each is its object name, which is how tests reach
+  // them).
   QLabel* wJobID = nullptr;
   QLineEdit* wCustomerCode = nullptr;
   QLineEdit* wPersonCode = nullptr;
@@ -34,10 +40,6 @@ public:
   QPushButton* SaveBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
 
-protected:
-  void RetranslateUi() override;
-
-private:
   TDataTop& top_;
   TDataPartsList& list_;
   TDataJobs& jobs_;

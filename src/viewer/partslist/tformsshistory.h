@@ -50,17 +50,19 @@ public:
   // Whether a node of ViewSS shows the memo picture (the node has a bulletin or memo mark).
   static bool ShowsMemoImage(const QTreeWidgetItem* item);
 
-  QTreeWidget* ViewSS = nullptr;
-  QLabel* Label1 = nullptr;
-  QPushButton* TransferBtn = nullptr;
-  QPushButton* CloseBtn = nullptr;
-
 protected:
   void RetranslateUi() override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
 private:
+  // Controls (names of the screen definition; each is its object name, which is how tests reach
+  // them).
+  QTreeWidget* ViewSS = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* TransferBtn = nullptr;
+  QPushButton* CloseBtn = nullptr;
+
   void Fill();
 
   TDataPartsList& data_;

@@ -186,7 +186,7 @@ void TFormDCodeEntry::Search() {
     return;
   }
   top_.NavStack().Push(TScreenKind::DCodeSelect, true);
-  if (ShowSelection) ShowSelection(*search_);
+  router_.ShowDCodeSelection(*search_);
 }
 
 void TFormDCodeEntry::Back() {
@@ -195,8 +195,8 @@ void TFormDCodeEntry::Back() {
 }
 
 void TFormDCodeEntry::Close() {
-  if (CloseSelection) CloseSelection();
-  if (ClearIllustrations) ClearIllustrations();
+  router_.CloseDCodeSelection();
+  router_.ClearImageEntries();
   for (QLineEdit* box : boxes_) box->clear();
   search_.reset();
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {

@@ -3,7 +3,7 @@
 //
 // One per viewer run, a maximised MDI child. Open() starts a search session: it creates the
 // search data module, which lives until Close() (the selection screen reads its result list).
-// Other screens are reached through the router and the hooks below.
+// Other screens are reached through the router.
 #pragma once
 
 #include "common/retranslate.h"
@@ -11,7 +11,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,15 +34,6 @@ public:
   TFormDCodeEntry(TDataTop& top, TScreenRouter& router, QWidget* parent = nullptr);
   ~TFormDCodeEntry() override;
 
-  // ---- hooks the screen set fills in -------------------------------------------------------
-  // The selection screen (created when needed) filled from the search's results and shown
-  // maximised; the search is already on the navigation stack.
-  std::function<void(TDataDCode&)> ShowSelection;
-  // The illustration screen's list and selections emptied (when this screen closes).
-  std::function<void()> ClearIllustrations;
-  // The selection screen closed when it is open (before the search data goes).
-  std::function<void()> CloseSelection;
-
   // ---- operations ----------------------------------------------------------------------------
   // A new session: the search data module (when there is none), every box emptied, Activate.
   void Open();
@@ -62,7 +52,15 @@ public:
   std::vector<std::string> Entries() const;
   TDataDCode* SearchData() const { return search_.get(); }
 
-  // ---- controls (names of the screen definition) ---------------------------------------------
+protected:
+  void RetranslateUi() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildBoxes();
+
+  // Controls (names of the screen definition; each is its object name, which is how tests reach
+  // them).
   QLineEdit* wVDS = nullptr;
   QLineEdit* wVIS3 = nullptr;
   QLineEdit* wCategory = nullptr;
@@ -71,13 +69,6 @@ public:
   QPushButton* SearchBtn = nullptr;
   QPushButton* BackBtn = nullptr;
   QPushButton* ClearBtn = nullptr;
-
-protected:
-  void RetranslateUi() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-  void BuildBoxes();
 
   TDataTop& top_;
   TScreenRouter& router_;

@@ -219,7 +219,7 @@ void TFormDCodeSel::Close() {
   model_->SetSource(&rows_);
   search_ = nullptr;
   lastRow_ = -1;
-  if (Closed) Closed();
+  router_.DCodeSelectionClosed();
   HideScreen(this);
 }
 
@@ -262,7 +262,7 @@ void TFormDCodeSel::OpenIllustration(int row) {
                              .Ticked = rows_.IsTicked(r),
                              .OrderQty = rows_.OrderQty(r).toInt()});
   }
-  if (ShowIllustration) ShowIllustration(request);
+  router_.ShowDCodeIllustration(request);
 }
 
 bool TFormDCodeSel::TakeBackSelection(const std::string& number, const std::string& secondNumber, bool ticked,
@@ -302,12 +302,12 @@ void TFormDCodeSel::AIC() {
     ShowMessage(MsgKind::Info, "", tr("Please specify VIN").toStdString());
     return;
   }
-  if (ShowAicWindow) ShowAicWindow();
+  router_.ShowAicWindow();
 }
 
 void TFormDCodeSel::Back() {
   CloseQtyEditor();
-  if (ShowEntryScreen) ShowEntryScreen();
+  router_.ReturnToDCodeEntry();
   Close();
 }
 

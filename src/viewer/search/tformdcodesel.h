@@ -6,7 +6,7 @@
 // One per viewer run, a maximised MDI child, shown by the entry screen's search (Fill) and
 // closed by its "Ba&ck" (Close). It reads the result list of the entry screen's search data
 // module and writes supersession choices back into it. Windows of other screens are reached
-// through the router and the hooks below, which the viewer's screen set fills in.
+// through the router.
 #pragma once
 
 #include "common/retranslate.h"
@@ -15,7 +15,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,16 +56,6 @@ public:
   TFormDCodeSel(TDataTop& top, TDataPartsList& partsList, TScreenRouter& router, QWidget* parent = nullptr);
   ~TFormDCodeSel() override;
 
-  // ---- hooks the screen set fills in -------------------------------------------------------
-  // The illustration screen in its D-code selection mode, maximised, showing the request.
-  std::function<void(const TDCodeIllustration&)> ShowIllustration;
-  // The AIC window of the vehicle's codes and equipment, modal.
-  std::function<void()> ShowAicWindow;
-  // "Ba&ck": the entry screen, maximised, as it was left.
-  std::function<void()> ShowEntryScreen;
-  // The screen closed (the illustration screen leaves its D-code selection mode).
-  std::function<void()> Closed;
-
   // ---- operations ----------------------------------------------------------------------------
   // Header and grid from the search's result list (kept by the caller until Close).
   void Fill(TDataDCode& search);
@@ -97,7 +86,16 @@ public:
   int LastIllustRow() const { return lastRow_; }
   TGridModel* GridModel() const { return model_; }
 
-  // ---- controls (names of the screen definition) ---------------------------------------------
+protected:
+  void RetranslateUi() override;
+
+private:
+  void FillHeader();
+  void RowTicked(int row, bool ticked);
+  void Redraw(int row);
+
+  // Controls (names of the screen definition; each is its object name, which is how tests reach
+  // them).
   QLineEdit* wVDS = nullptr;
   QLineEdit* wVIS3 = nullptr;
   QLineEdit* wCategory = nullptr;
@@ -106,14 +104,6 @@ public:
   QPushButton* AICBtn = nullptr;
   QPushButton* ListBtn = nullptr;
   QPushButton* BackBtn = nullptr;
-
-protected:
-  void RetranslateUi() override;
-
-private:
-  void FillHeader();
-  void RowTicked(int row, bool ticked);
-  void Redraw(int row);
 
   TDataTop& top_;
   TDataPartsList& partsList_;

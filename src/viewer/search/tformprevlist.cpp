@@ -204,23 +204,20 @@ bool TFormPrevList::ReopenHistoryVehicle(int row, TVehicleInput& in) {
 
 bool TFormPrevList::OpenHistory(int row) {
   TVehicleInput in;
-  if (PartsListHasLines && PartsListHasLines()) {
+  if (router_.PartsListHasLines()) {
     // The clerk's lines go only once the stored vehicle is back: reopen first, then clear the
     // top screen (which empties the parts list) around the reopened vehicle.
     const TVehicleKeep before(top_);
     if (!ReopenHistoryVehicle(row, in)) {
       before.Restore(top_);
-      if (RefreshTopVehicle) RefreshTopVehicle();
+      router_.AdoptTopVehicle();
       return false;
     }
     const TVehicleKeep reopened(top_);
-    if (ClearTopScreen) ClearTopScreen();
+    router_.ClearTopScreen();
     reopened.Restore(top_);
   } else {
-    if (ClearTopScreen)
-      ClearTopScreen();
-    else
-      top_.ClearVehicle();
+    if (!router_.ClearTopScreen()) top_.ClearVehicle();
     if (!ReopenHistoryVehicle(row, in)) return false;
   }
 
@@ -240,10 +237,7 @@ bool TFormPrevList::OpenHistory(int row) {
       in.Category = plate;
     }
   }
-  if (PutTopFields)
-    PutTopFields(in);
-  else if (RefreshTopVehicle)
-    RefreshTopVehicle();
+  router_.PutTopVehicle(in);
   router_.ShowTop();
   return true;
 }
@@ -257,10 +251,10 @@ bool TFormPrevList::OpenBookmark(int row) {
     const std::string key = top_.Vehicle().Job().Vin;
     TVehicleInput in;
     if (!top_.ReopenVehicle(in, key, std::string(), top_.Catalogues().SteeringSide(catalogNo), catalogNo)) return false;
-    if (!key.empty() && PutTopFields)
-      PutTopFields(in);
-    else if (RefreshTopVehicle)
-      RefreshTopVehicle();
+    if (!key.empty())
+      router_.PutTopVehicle(in);
+    else
+      router_.AdoptTopVehicle();
   }
   const std::string section = SectionKey(Text(row, layout_.Section));
   const std::string figure = Text(row, layout_.Figure).toStdString();
@@ -277,10 +271,10 @@ bool TFormPrevList::OpenBookmark(int row) {
       InformTranslated(searchmsg::kContext, searchmsg::kNoSection);
       return false;
     }
-    int index = FindImageEntry ? FindImageEntry(hit->Section, hit->Figure) : -1;
-    if (index < 0 && AddImageEntry) index = AddImageEntry(*hit);
+    int index = router_.FindImageEntry(hit->Section, hit->Figure);
+    if (index < 0) index = router_.AddImageEntry(*hit);
     router_.ShowScreen(TScreenKind::ImageText);
-    if (index >= 0 && ShowImageEntry) ShowImageEntry(index);
+    if (index >= 0) router_.ShowImageEntry(index);
     lists.SectionHits.clear();
     return true;
   }

@@ -16,8 +16,8 @@
 // the illustration screen, more: the hit list). No hit that applies: "No corresponding section
 // exists" and the list stays open. "Delete" asks, deletes the bookmark and renumbers the rows.
 //
-// Other screens are reached through the router and through the hooks below, which the viewer's
-// screen set fills in; an empty hook does nothing (and answers "no lines", "no entry").
+// Other screens (the top screen, the illustration screen's list, the parts list) are reached
+// through the router.
 #pragma once
 
 #include "common/retranslate.h"
@@ -27,7 +27,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,22 +70,6 @@ public:
   QPushButton* OpenButton() const { return openBtn_; }
   QPushButton* CloseButton() const { return closeBtn_; }
   QPushButton* DeleteButton() const { return deleteBtn_; }
-
-  // ---- hooks (the screen set fills them in) ------------------------------------------------
-  // Whether the parts list holds lines.
-  std::function<bool()> PartsListHasLines;
-  // The top screen's "Clear Screen" (clears the vehicle and the parts list).
-  std::function<void()> ClearTopScreen;
-  // Shows the fields of a reopened vehicle on the top screen (identifier, model/category or
-  // licence plate, customer), then as RefreshTopVehicle.
-  std::function<void(const TVehicleInput&)> PutTopFields;
-  // The top screen's vehicle display from the data module: catalogue name and summary panel.
-  std::function<void()> RefreshTopVehicle;
-  // The illustration screen's list: the entry of (section, figure) or -1; a new entry for a hit
-  // (its index); showing an entry.
-  std::function<int(const std::string& section, const std::string& figure)> FindImageEntry;
-  std::function<int(const THitListRec& hit)> AddImageEntry;
-  std::function<void(int index)> ShowImageEntry;
 
 protected:
   void RetranslateUi() override;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/retranslate.h"
+#include "viewer/startup/catalogues.h"
 #include "viewer/startup/tdatatop.h"
 
 #include <QDialog>

@@ -1,6 +1,7 @@
 #include "viewer/startup/tformtop.h"
 
 #include "common/help.h"
+#include "common/mdiactivation.h"
 #include "common/messages.h"
 #include "db/names.h"
 #include "db/schema.h"
@@ -566,7 +567,7 @@ void TFormTop::SetVehicleFieldsEnabled(bool enabled) {
 }
 
 void TFormTop::Activate() {
-  const bool partsListBusy = PartsListHasLines && PartsListHasLines();
+  const bool partsListBusy = router_ && router_->PartsListHasLines();
   SetVehicleFieldsEnabled(!partsListBusy);
   if (!partsListBusy && !home_) {
     wCategory->setEnabled(top_.Connections().HasLicensePlates());
@@ -578,19 +579,9 @@ void TFormTop::Activate() {
     wSection->setFocus();
 }
 
-void TFormTop::HookMdiActivation() {
-  if (mdiHooked_) return;
-  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (!sub || !sub->mdiArea()) return;
-  mdiHooked_ = true;
-  connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* w) {
-    if (w == sub) Activate();
-  });
-}
-
 void TFormTop::showEvent(QShowEvent* event) {
   Retranslating<QWidget>::showEvent(event);
-  HookMdiActivation();
+  HookMdiActivation(this, [this] { Activate(); });
   UpdateRouterControls();
   LayOut();
   Activate();
@@ -684,6 +675,27 @@ void TFormTop::AdoptCurrentVehicle() {
   chosenByName_ = !catalogNo_.empty();
   wCarName->setText(Q(job.DisplayName));
   if (job.Identified)
+    FillSummaryPanel();
+  else
+    ClearSummaryPanel();
+}
+
+void TFormTop::PutVehicleFields(const TVehicleInput& in) {
+  wVDS->setText(Q(in.Vds));
+  wVIS3->setText(Q(in.Serial));
+  wCategory->setText(Q(in.Category));
+  wCustomer->setText(Q(in.Customer));
+  AdoptCurrentVehicle();
+}
+
+void TFormTop::ShowJobVehicle(const TVehicleInput& in) {
+  const TJobRec& v = top_.Vehicle().Job();
+  wVDS->setText(Q(in.Vds));
+  wVIS3->setText(Q(in.Serial));
+  wCategory->setText(Q(top_.Connections().HomeMarket() ? in.Category : v.LicensePlate));
+  wCustomer->setText(Q(top_.Connections().HomeMarket() ? std::string() : v.LastName));
+  wCarName->setText(Q(v.DisplayName));
+  if (v.Identified)
     FillSummaryPanel();
   else
     ClearSummaryPanel();
@@ -902,7 +914,7 @@ void TFormTop::ClearScreen() {
   SetVehicleFieldsEnabled(true);
   ClearSummaryPanel();
   top_.ClearVehicle();
-  if (ClearPartsList) ClearPartsList();
+  if (router_) router_->ClearPartsList();
   Activate();
 }
 
@@ -938,6 +950,8 @@ TFormAIC* TFormTop::FormAIC() {
   if (!formAIC_) formAIC_ = new TFormAIC(top_, this);
   return formAIC_;
 }
+
+void TFormTop::ShowAicWindow() { FormAIC()->exec(); }
 
 void TFormTop::ShowAIC() {
   if (!Resolve(true)) return;

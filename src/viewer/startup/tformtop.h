@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@ class QtChooser;
 class TDataTop;
 class TDlgSelCatalog;
 class TFormAIC;
+struct TVehicleInput;
 
 // The most characters the user may type into a vehicle field of the top screen.
 int FieldMaxLength(const QLineEdit* field);
@@ -103,9 +103,14 @@ public:
   void FillSummaryPanel();
   void ClearSummaryPanel();
 
-  // The parts list (a later screen) plugs in here: whether it holds lines, and how it is cleared.
-  std::function<bool()> PartsListHasLines;
-  std::function<void()> ClearPartsList;
+  // Shows the fields of a vehicle reopened elsewhere (identifier, model/category or licence
+  // plate, customer), then as AdoptCurrentVehicle.
+  void PutVehicleFields(const TVehicleInput& in);
+  // A job read back elsewhere: its vehicle input in the fields (outside the home market the
+  // job's licence plate and customer name), the job's car name, the summary panel.
+  void ShowJobVehicle(const TVehicleInput& in);
+  // The AIC window as it stands, modal.
+  void ShowAicWindow();
 
   // Remembered by the screen between resolutions.
   // Start modes 11 and 12: opens the catalogue and the vehicle named on the command line. Runs
@@ -119,7 +124,59 @@ public:
   const std::string& RememberedLanguage() const { return language_; }
   bool ChosenByName() const { return chosenByName_; }
 
-  // Controls (names of the screen definition).
+  // SubMenu: "Import CD", "Import local data", "Backup && Reload", "Setup", "CD information".
+  QAction* SubMenuItem(int index) const { return subMenuItems_[index]; }
+  QAction* LinkMenuItem(int index) const { return linkMenuItems_[index]; }
+
+  QtChooser& Chooser() { return *chooser_; }
+  // Created on first use and kept.
+  TDlgSelCatalog* DlgSelCatalog();
+  TFormAIC* FormAIC();
+
+signals:
+  // "Exit": the main window closes (and with it this screen).
+  void ExitRequested();
+
+protected:
+  void RetranslateUi() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Pastes an identifier given in its display form ("BK3P-101110") into the model and serial
+  // fields; false (nothing done) for any other text or in VIN-field mode.
+  bool PasteIdentifier(const QString& pasted);
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void BuildControls();
+  void SetUpMarketControls();
+  void LayOut();
+  void ResolveAndGoOn();
+  void FocusWhenIdentifierEmpty(QLineEdit* stay);
+  bool AnyVehicleInput() const;
+  bool IdentifierEmpty() const;
+  void SetVehicleFieldsEnabled(bool enabled);
+  void ShowAirCon();
+  void BuildSearchControls();
+  bool SearchFieldKey(QLineEdit* field, bool enter);
+  // After a search in the open catalogue: its message, the one hit opened, or the hit list
+  // (partNames: the part-name hit list with that key).
+  void OpenSearchResult(const char* noneMessage, bool partNames = false, const QString& partNameKey = {});
+  void RecordHistory();
+  void BuildJobControls();
+  void BuildProgramControls();
+  void RetranslatePrograms();
+  void UpdateRouterControls();
+  bool Offers(TScreenRouter::TFeature feature) const;
+  // Clears the search hit lists and leaves bookmark mode.
+  void ClearSearchLists();
+  // Starts `program` of `folder` (found without regard to case); "Startup error" when it cannot.
+  bool StartProgram(const std::filesystem::path& folder, const std::string& program,
+                    const std::vector<std::string>& args);
+  void StartupError();
+
+  // Controls (names of the screen definition; each is its object name, which is how tests
+  // reach them).
   QLineEdit* wVDS = nullptr;
   QLineEdit* wVIS3 = nullptr;
   QLineEdit* wCategory = nullptr;
@@ -158,57 +215,6 @@ public:
   QPushButton* LinkBtn = nullptr;
   QPushButton* OtherBtn = nullptr;
   QMenu* LinkMenu = nullptr;
-  // SubMenu: "Import CD", "Import local data", "Backup && Reload", "Setup", "CD information".
-  QAction* SubMenuItem(int index) const { return subMenuItems_[index]; }
-  QAction* LinkMenuItem(int index) const { return linkMenuItems_[index]; }
-
-  QtChooser& Chooser() { return *chooser_; }
-  // Created on first use and kept.
-  TDlgSelCatalog* DlgSelCatalog();
-  TFormAIC* FormAIC();
-
-signals:
-  // "Exit": the main window closes (and with it this screen).
-  void ExitRequested();
-
-protected:
-  void RetranslateUi() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  // Pastes an identifier given in its display form ("BK3P-101110") into the model and serial
-  // fields; false (nothing done) for any other text or in VIN-field mode.
-  bool PasteIdentifier(const QString& pasted);
-  void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
-private:
-  void BuildControls();
-  void SetUpMarketControls();
-  void LayOut();
-  void ResolveAndGoOn();
-  void FocusWhenIdentifierEmpty(QLineEdit* stay);
-  bool AnyVehicleInput() const;
-  bool IdentifierEmpty() const;
-  void SetVehicleFieldsEnabled(bool enabled);
-  void ShowAirCon();
-  void HookMdiActivation();
-  void BuildSearchControls();
-  bool SearchFieldKey(QLineEdit* field, bool enter);
-  // After a search in the open catalogue: its message, the one hit opened, or the hit list
-  // (partNames: the part-name hit list with that key).
-  void OpenSearchResult(const char* noneMessage, bool partNames = false, const QString& partNameKey = {});
-  void RecordHistory();
-  void BuildJobControls();
-  void BuildProgramControls();
-  void RetranslatePrograms();
-  void UpdateRouterControls();
-  bool Offers(TScreenRouter::TFeature feature) const;
-  // Clears the search hit lists and leaves bookmark mode.
-  void ClearSearchLists();
-  // Starts `program` of `folder` (found without regard to case); "Startup error" when it cannot.
-  bool StartProgram(const std::filesystem::path& folder, const std::string& program,
-                    const std::vector<std::string>& args);
-  void StartupError();
 
   TDataTop& top_;
   std::unique_ptr<QtChooser> chooser_;
@@ -223,7 +229,6 @@ private:
   std::string catalogNo_, language_;
   bool chosenByName_ = false;
   AirCon airCon_ = AirCon::Unknown;
-  bool mdiHooked_ = false;
   bool commandLineDone_ = false;
 
   QLabel* vinLabel_ = nullptr;

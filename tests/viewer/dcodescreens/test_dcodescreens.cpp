@@ -9,6 +9,7 @@
 //   EA-1003 BK00100301 qty 3, superseded by BK00100302 with ratio -2 (shows 2)
 // The search is EA1001, EA1002, EA1003, ZZ9999 (no such code): rows 0, 1-2, 3 and 4.
 #include "support/app.h"
+#include "viewer/controls.h"
 #include "support/names.h"
 #include "viewer/browse/fixture.h"
 
@@ -29,6 +30,8 @@
 #include <QTest>
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace tarvo::test {
 namespace {
@@ -53,6 +56,32 @@ public:
     return true;
   }
   bool HasPartsListScreen() const override { return true; }
+
+  // What the two screens ask of the viewer, as each test plugs it in.
+  std::function<void(TDataDCode&)> showSelection;
+  std::function<void()> clearIllustrations, closeSelection, aicWindow, entryScreen, closed;
+  std::function<void(const TDCodeIllustration&)> showIllustration;
+  void ShowDCodeSelection(TDataDCode& search) override {
+    if (showSelection) showSelection(search);
+  }
+  void ClearImageEntries() override {
+    if (clearIllustrations) clearIllustrations();
+  }
+  void CloseDCodeSelection() override {
+    if (closeSelection) closeSelection();
+  }
+  void ShowDCodeIllustration(const TDCodeIllustration& request) override {
+    if (showIllustration) showIllustration(request);
+  }
+  void ShowAicWindow() override {
+    if (aicWindow) aicWindow();
+  }
+  void ReturnToDCodeEntry() override {
+    if (entryScreen) entryScreen();
+  }
+  void DCodeSelectionClosed() override {
+    if (closed) closed();
+  }
 };
 
 // Both screens on the installation, their hooks writing down what they were asked.
@@ -71,16 +100,16 @@ public:
       inst.AddCallout("K010001", "1", d);
       inst.AddName(d, std::string("PART ") + d);
     }
-    entry.ShowSelection = [this](TDataDCode& d) {
+    router.showSelection = [this](TDataDCode& d) {
       hooks.push_back("selection");
       sel.Fill(d);
     };
-    entry.ClearIllustrations = [this] { hooks.push_back("clear illustrations"); };
-    entry.CloseSelection = [this] { hooks.push_back("close selection"); };
-    sel.ShowIllustration = [this](const TDCodeIllustration& r) { illustrations.push_back(r); };
-    sel.ShowAicWindow = [this] { hooks.push_back("aic"); };
-    sel.ShowEntryScreen = [this] { hooks.push_back("entry"); };
-    sel.Closed = [this] { hooks.push_back("closed"); };
+    router.clearIllustrations = [this] { hooks.push_back("clear illustrations"); };
+    router.closeSelection = [this] { hooks.push_back("close selection"); };
+    router.showIllustration = [this](const TDCodeIllustration& r) { illustrations.push_back(r); };
+    router.aicWindow = [this] { hooks.push_back("aic"); };
+    router.entryScreen = [this] { hooks.push_back("entry"); };
+    router.closed = [this] { hooks.push_back("closed"); };
     sel.resize(1200, 600);
     sel.show();
     entry.resize(900, 700);
@@ -91,7 +120,7 @@ public:
   void Search(const std::vector<QString>& codes = {"EA1001", "EA1002", "EA1003", "ZZ9999"}) {
     entry.Open();
     for (std::size_t i = 0; i < codes.size(); ++i) entry.Box(int(i) + 1)->setText(codes[i]);
-    QTest::mouseClick(entry.SearchBtn, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(entry, "SearchBtn"), Qt::LeftButton);
   }
 
   QApplication* app = EnsureApp();
@@ -153,7 +182,7 @@ TEST(DCodeEntryBoxes, SixCharactersUpperCaseAndEnterGoesOn) {
   EXPECT_EQ(s.entry.Box(21)->pos(), QPoint(190, 4));
   EXPECT_EQ(s.entry.Box(20)->pos(), QPoint(40, 27 * 19 + 4));
 
-  QTest::mouseClick(s.entry.ClearBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(s.entry, "ClearBtn"), Qt::LeftButton);
   EXPECT_TRUE(box->text().isEmpty());
 }
 
@@ -162,7 +191,7 @@ TEST(DCodeEntryBoxes, BackShowsTheTopAndFreesTheSearch) {
   s.Search();
   ASSERT_NE(s.entry.SearchData(), nullptr);
   s.hooks.clear();
-  QTest::mouseClick(s.entry.BackBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(s.entry, "BackBtn"), Qt::LeftButton);
   EXPECT_THAT(s.router.calls, ElementsAre("top"));
   EXPECT_THAT(s.hooks, ElementsAre("close selection", "clear illustrations"));
   EXPECT_EQ(s.entry.SearchData(), nullptr);
@@ -227,16 +256,16 @@ TEST_P(DCodeSelectionMarket, TickingProposesTheOrderQuantity) {
   EXPECT_EQ(s.Rows().OrderQty(0), "1");
 
   // A click on the D-code column ticks; the editor opens on the proposal.
-  const QRect cell = s.sel.DCodeGrid->CellRect(1, DCodeSelCol::Dcode);
+  const QRect cell = Control<TGridView>(s.sel, "DCodeGrid")->CellRect(1, DCodeSelCol::Dcode);
   ASSERT_FALSE(cell.isEmpty());
-  QTest::mouseClick(s.sel.DCodeGrid->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseClick(Control<TGridView>(s.sel, "DCodeGrid")->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_TRUE(s.Rows().IsTicked(1));
   EXPECT_EQ(s.Rows().OrderQty(1), GetParam().proposedQty3);
   QApplication::processEvents();
-  const auto* editor = s.sel.DCodeGrid->viewport()->findChild<QLineEdit*>();
+  const auto* editor = Control<TGridView>(s.sel, "DCodeGrid")->viewport()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), GetParam().proposedQty3);
-  EXPECT_EQ(s.sel.DCodeGrid->currentIndex().column(), DCodeSelCol::OrderQty);
+  EXPECT_EQ(Control<TGridView>(s.sel, "DCodeGrid")->currentIndex().column(), DCodeSelCol::OrderQty);
   s.sel.CloseQtyEditor();
 
   // Unticking empties the quantity; ticking again proposes anew.
@@ -260,8 +289,8 @@ TEST(DCodeSelection, IllustrationGetsTheRunAndGivesBackTicksQuantitiesAndChoices
   ASSERT_EQ(s.Rows().OrderQty(1), "5");
 
   // The button of the run (rows 1 and 2) opens the illustration with both lines.
-  const QRect button = s.sel.DCodeGrid->CellRect(1, DCodeSelCol::Illust);
-  QTest::mouseClick(s.sel.DCodeGrid->viewport(), Qt::LeftButton, {}, button.center());
+  const QRect button = Control<TGridView>(s.sel, "DCodeGrid")->CellRect(1, DCodeSelCol::Illust);
+  QTest::mouseClick(Control<TGridView>(s.sel, "DCodeGrid")->viewport(), Qt::LeftButton, {}, button.center());
   ASSERT_EQ(s.illustrations.size(), 1u);
   const TDCodeIllustration& r = s.illustrations[0];
   EXPECT_EQ(r.Section, kSection);
@@ -309,18 +338,18 @@ TEST(DCodeSelection, PartsListAppendsNothingWhileATickedLineLacksAQuantity) {
   s.sel.CloseQtyEditor();
   s.Model().setData(s.Model().index(2, DCodeSelCol::OrderQty), "");
 
-  QTest::mouseClick(s.sel.ListBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(s.sel, "ListBtn"), Qt::LeftButton);
   EXPECT_THAT(s.prompts->Texts(), ElementsAre(dcodemsg::kNoQuantity));
   EXPECT_EQ(s.partsList.Count(), 0);
   EXPECT_THAT(s.router.calls, IsEmpty());
 
   // The editor waits on the line; with the quantity typed, every ticked line goes over once, in
   // grid order.
-  auto* editor = s.sel.DCodeGrid->viewport()->findChild<QLineEdit*>();
+  auto* editor = Control<TGridView>(s.sel, "DCodeGrid")->viewport()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(s.sel.DCodeGrid->currentIndex().row(), 2);
+  EXPECT_EQ(Control<TGridView>(s.sel, "DCodeGrid")->currentIndex().row(), 2);
   QTest::keyClicks(editor, "7");
-  QTest::mouseClick(s.sel.ListBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(s.sel, "ListBtn"), Qt::LeftButton);
   EXPECT_THAT(s.prompts->Texts(), ElementsAre(dcodemsg::kNoQuantity));
   EXPECT_THAT(s.router.calls, ElementsAre("parts list"));
   const std::vector<TPartsRec>& lines = s.partsList.Lines();
@@ -341,18 +370,18 @@ TEST(DCodeSelection, AicNeedsAVinAndBackReturnsToTheEntry) {
   Screens s;
   s.Search();
   s.hooks.clear();
-  QTest::mouseClick(s.sel.AICBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(s.sel, "AICBtn"), Qt::LeftButton);
   EXPECT_THAT(s.prompts->Texts(), ElementsAre("Please specify VIN"));
   s.inst.Top().Vehicle().Job().Vin = "BK5P11111A0101110";
   s.inst.Top().Vehicle().Job().Category = "0BK5P0FA1";
   s.Search();
-  EXPECT_EQ(s.sel.wVDS->text(), "BK5P11111");
-  EXPECT_EQ(s.sel.wVIS3->text(), "A0101110");
-  EXPECT_EQ(s.sel.wCategory->text(), "0BK5P-0FA1");
-  QTest::mouseClick(s.sel.AICBtn, Qt::LeftButton);
+  EXPECT_EQ(Control<QLineEdit>(s.sel, "wVDS")->text(), "BK5P11111");
+  EXPECT_EQ(Control<QLineEdit>(s.sel, "wVIS3")->text(), "A0101110");
+  EXPECT_EQ(Control<QLineEdit>(s.sel, "wCategory")->text(), "0BK5P-0FA1");
+  QTest::mouseClick(Control<QPushButton>(s.sel, "AICBtn"), Qt::LeftButton);
   EXPECT_THAT(s.hooks, ElementsAre("selection", "aic"));
 
-  QTest::mouseClick(s.sel.BackBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(s.sel, "BackBtn"), Qt::LeftButton);
   EXPECT_THAT(s.hooks, ElementsAre("selection", "aic", "entry", "closed"));
   EXPECT_TRUE(s.inst.Top().NavStack().Empty());
   EXPECT_EQ(s.Model().Rows(), 0);

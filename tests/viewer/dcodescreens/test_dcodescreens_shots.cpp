@@ -7,6 +7,7 @@
 // (with TARVO_SCREEN_SHOTS_QM=build/src/viewer/partview.JPN in Japanese).
 // Skipped when the two folders are not given.
 #include "support/demoshots.h"
+#include "viewer/controls.h"
 
 #include "cli/vehicleoptions.h"
 #include "common/appenv.h"
@@ -45,10 +46,13 @@ TEST(DCodeScreens, Screenshots) {
   ASSERT_EQ(shots.OpenDemoVehicle(), "");
 
   TDataPartsList list(top);
-  QuietRouter router;
+  struct SelectionRouter : QuietRouter {
+    TFormDCodeSel* sel = nullptr;
+    void ShowDCodeSelection(TDataDCode& d) override { sel->Fill(d); }
+  } router;
   TFormDCodeEntry entry(top, router);
   TFormDCodeSel sel(top, list, router);
-  entry.ShowSelection = [&](TDataDCode& d) { sel.Fill(d); };
+  router.sel = &sel;
   entry.resize(1280, 800);
   sel.resize(1280, 800);
   entry.show();
@@ -61,7 +65,7 @@ TEST(DCodeScreens, Screenshots) {
   }
   save(&entry, "dcodeentry");
 
-  entry.SearchBtn->click();
+  Control<QPushButton>(entry, "SearchBtn")->click();
   for (const auto& m : shots.Prompts()->Texts()) ADD_FAILURE() << m;
   entry.hide();
   sel.show();

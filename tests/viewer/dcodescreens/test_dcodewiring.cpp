@@ -3,17 +3,19 @@
 // opens the illustration screen in its D-code selection mode with the run's lines ticked, and
 // its Back that hands the lines back and returns to the selection.
 #include "support/app.h"
+#include "viewer/controls.h"
 #include "viewer/browse/fixture.h"
 
 #include "common/grid/gridmodel.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/browse/tformimagetext.h"
+#include "viewer/imagetext/imagetextcontrols.h"
 #include "viewer/core/navigation.h"
 #include "viewer/search/tformdcodeentry.h"
 #include "viewer/search/tformdcodesel.h"
 #include "viewer/startup/connections.h"
-#include "viewer/startup/screens.h"
-#include "viewer/startup/tpartviewmainform.h"
+#include "viewer/app/screens.h"
+#include "viewer/app/tpartviewmainform.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -80,7 +82,7 @@ TEST(DCodeSearchInTheViewer, IllustrationRoundTripThroughTheScreenSet) {
   EXPECT_TRUE(Shown(entry));
   entry->Box(1)->setText("EA1001");
   entry->Box(2)->setText("EA1002");
-  QTest::mouseClick(entry->SearchBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*entry, "SearchBtn"), Qt::LeftButton);
   EXPECT_TRUE(Shown(sel));
   EXPECT_EQ(inst.Top().NavStack().Top(), TScreenKind::DCodeSelect);
   ASSERT_EQ(sel->Rows().RowCount(), 3);
@@ -92,14 +94,14 @@ TEST(DCodeSearchInTheViewer, IllustrationRoundTripThroughTheScreenSet) {
   TFormImageText* image = screens.ImageText();
   EXPECT_TRUE(Shown(image));
   EXPECT_EQ(image->CurrentMode(), TFormImageText::Mode::DCodeSelection);
-  EXPECT_FALSE(image->ListBtn->isVisible());
+  EXPECT_FALSE(Ui(*image).ListBtn->isVisible());
   EXPECT_THAT(PartLines(screens), ElementsAre("BK00100201 x 5", "BK00100202 - "));
 
   // Ticked there and Back: the selection takes both lines back and shows again.
   const auto& rows = screens.ImageTextData().Rows();
   for (int r = 0; r < static_cast<int>(rows.size()); ++r)
     if (rows[static_cast<std::size_t>(r)].Key == "BK00100202") image->SetTick(r, true, false);
-  QTest::mouseClick(image->BackBtn, Qt::LeftButton);
+  QTest::mouseClick(Ui(*image).BackBtn, Qt::LeftButton);
   EXPECT_TRUE(Shown(sel));
   EXPECT_EQ(image->CurrentMode(), TFormImageText::Mode::Normal);
   EXPECT_TRUE(sel->Rows().IsTicked(1));
@@ -108,11 +110,11 @@ TEST(DCodeSearchInTheViewer, IllustrationRoundTripThroughTheScreenSet) {
   EXPECT_FALSE(sel->Rows().OrderQty(2).isEmpty());
 
   // Back, Back: the entry, then the top screen; the search is gone and the stack empty.
-  QTest::mouseClick(sel->BackBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*sel, "BackBtn"), Qt::LeftButton);
   EXPECT_TRUE(Shown(entry));
   EXPECT_FALSE(Shown(sel));
   EXPECT_TRUE(inst.Top().NavStack().Empty());
-  QTest::mouseClick(entry->BackBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*entry, "BackBtn"), Qt::LeftButton);
   EXPECT_FALSE(Shown(entry));
   EXPECT_EQ(entry->SearchData(), nullptr);
   EXPECT_TRUE(screens.ImageTextData().Entries().empty());

@@ -16,6 +16,7 @@
 #include "viewer/browse/imagetextgrid.h"
 #include "viewer/browse/imagetextpicture.h"
 #include "viewer/browse/tformimagetext.h"
+#include "viewer/imagetext/imagetextcontrols.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/partslist/tdatapartslist.h"
 
@@ -25,6 +26,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,49 @@ public:
     return hasPartsList;
   }
   bool HasPartsListScreen() const override { return hasPartsList; }
+
+  // The windows and screens of others that a test plugs in (none when not set; the Info marks
+  // are plain text without parts information).
+  std::function<void(const TPartsInfoRequest&)> partsInfo;
+  std::function<void(const TDCodeTakeBack&)> dcodeTakeBack;
+  std::function<void(const TPartsRec&)> linkageTakeBack;
+  std::function<void()> linkageScreen;
+  std::function<void()> aicWindow;
+  bool Offers(TFeature feature) const override { return feature == TFeature::PartsInfo && partsInfo; }
+  void ShowPartsInfo(const TPartsInfoRequest& r) override {
+    if (partsInfo) partsInfo(r);
+  }
+  void DCodeTakeBack(const TDCodeTakeBack& b) override {
+    if (dcodeTakeBack) dcodeTakeBack(b);
+  }
+  void LinkageTakeBack(const TPartsRec& r) override {
+    if (linkageTakeBack) linkageTakeBack(r);
+  }
+  void ShowLinkageScreen() override {
+    if (linkageScreen) linkageScreen();
+  }
+  void ShowAicWindow() override {
+    if (aicWindow) aicWindow();
+  }
+};
+
+// The screen with its print dialog and supersession history window replaced where a test says so.
+class TestImageText : public TFormImageText {
+public:
+  using TFormImageText::TFormImageText;
+  std::function<bool(QPrinter&)> printDialog;
+  std::function<void(int row)> transferHistory;
+
+protected:
+  bool RunPrintDialog(QPrinter& printer) override {
+    return printDialog ? printDialog(printer) : TFormImageText::RunPrintDialog(printer);
+  }
+  void ShowTransferHistory(int row) override {
+    if (transferHistory)
+      transferHistory(row);
+    else
+      TFormImageText::ShowTransferHistory(row);
+  }
 };
 
 inline void WritePicture(const fs::path& cd, const std::string& file) {
@@ -74,7 +119,7 @@ public:
   TDataImageText data{inst.Top()};
   TDataPartsList partsList{inst.Top()};
   RecordingRouter router;
-  TFormImageText form{inst.Top(), data, partsList, router};
+  TestImageText form{inst.Top(), data, partsList, router};
 
   // A visit over the figures of 011010 and the page of 011020, the first shown.
   void Open() {
@@ -99,18 +144,19 @@ public:
 
   // The user's clicks on the grid.
   void ClickCell(int row, int column) {
-    const QRect r = form.Grid->CellRect(row, column);
+    const QRect r = Ui(form).Grid->CellRect(row, column);
     ASSERT_FALSE(r.isEmpty()) << "row " << row << " column " << column << " is not shown";
-    QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseClick(Ui(form).Grid->viewport(), Qt::LeftButton, {}, r.center());
   }
   void ClickTick(const std::string& key) {
     QStyleOptionViewItem option;
-    option.rect = form.Grid->CellRect(Row(key), ColDcode);
+    option.rect = Ui(form).Grid->CellRect(Row(key), ColDcode);
     ASSERT_FALSE(option.rect.isEmpty()) << key << " is not shown";
     option.features = QStyleOptionViewItem::HasCheckIndicator;
-    option.widget = form.Grid;
-    const QRect box = form.Grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, form.Grid);
-    QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {}, box.center());
+    option.widget = Ui(form).Grid;
+    const QRect box =
+        Ui(form).Grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, Ui(form).Grid);
+    QTest::mouseClick(Ui(form).Grid->viewport(), Qt::LeftButton, {}, box.center());
   }
   void ClickHeader(const std::string& dcode) { ClickCell(Row(dcode), ColDcode); }
   // Types into the open order-quantity editor and presses Enter.

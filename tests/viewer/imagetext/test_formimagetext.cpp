@@ -50,7 +50,7 @@ bool Highlighted(const Screen& s, const std::string& callout) {
 // Where a callout of the picture shows in the picture's viewport: its middle, or a point with
 // the given offset from its top-left corner (picture pixels).
 QPoint OnPicture(const Screen& s, int x, int y) {
-  return s.form.SectImg->MapFromPicture(QRect(x, y, 1, 1)).center().toPoint();
+  return Ui(s.form).SectImg->MapFromPicture(QRect(x, y, 1, 1)).center().toPoint();
 }
 
 TEST(ImageTextScreen, ShowsAnEntryWithItsGroupsFolded) {
@@ -61,9 +61,9 @@ TEST(ImageTextScreen, ShowsAnEntryWithItsGroupsFolded) {
                           "P BK00100301 4", "N N00101", "H EA-1003 BOLT (1)", "S BK00100402 1"));
   EXPECT_THAT(ShownRows(s), ElementsAre("H EA-1001 CYLINDER HEAD (2)", "H EA-1002 GASKET (1)", "H EA-1003 BOLT (1)"));
   EXPECT_THAT(s.Messages(), IsEmpty());
-  EXPECT_TRUE(s.form.SectImg->PictureLoaded());
-  EXPECT_EQ(s.form.SelectCmb->count(), 3);
-  EXPECT_EQ(s.form.SelectCmb->currentText().toStdString(), "011010 00010 CYLINDER HEAD HEAD");
+  EXPECT_TRUE(Ui(s.form).SectImg->PictureLoaded());
+  EXPECT_EQ(Ui(s.form).SelectCmb->count(), 3);
+  EXPECT_EQ(Ui(s.form).SelectCmb->currentText().toStdString(), "011010 00010 CYLINDER HEAD HEAD");
   EXPECT_TRUE(s.form.windowTitle().startsWith(QStringLiteral("Catalog Image/Text ")));
   EXPECT_EQ(s.form.CurrentSection(), "011010");
   std::string header;
@@ -78,7 +78,7 @@ TEST(ImageTextScreen, TickingAPartLineSelectsItAndAsksForItsQuantity) {
   s.ClickHeader("EA1001");  // two parts: the group opens, nothing is ticked
   EXPECT_TRUE(s.Shown("BK00100101"));
   EXPECT_FALSE(s.Ticked("BK00100101"));
-  EXPECT_FALSE(s.form.ListBtn->isEnabled());
+  EXPECT_FALSE(Ui(s.form).ListBtn->isEnabled());
 
   s.ClickTick("BK00100101");
   EXPECT_TRUE(s.Ticked("BK00100101"));
@@ -92,7 +92,7 @@ TEST(ImageTextScreen, TickingAPartLineSelectsItAndAsksForItsQuantity) {
   EXPECT_EQ(sel.PartsName, "CYLINDER HEAD");
   EXPECT_EQ(sel.Qty, 2);
   EXPECT_EQ(s.Qty("BK00100101"), "1");
-  EXPECT_TRUE(s.form.ListBtn->isEnabled());
+  EXPECT_TRUE(Ui(s.form).ListBtn->isEnabled());
   EXPECT_TRUE(Highlighted(s, "EA1001"));
   s.TypeQty("3");
   EXPECT_EQ(s.Qty("BK00100101"), "3");
@@ -102,7 +102,7 @@ TEST(ImageTextScreen, TickingAPartLineSelectsItAndAsksForItsQuantity) {
   EXPECT_THAT(s.form.Selections(), IsEmpty());
   EXPECT_EQ(s.Qty("BK00100101"), "");
   EXPECT_FALSE(Highlighted(s, "EA1001"));
-  EXPECT_FALSE(s.form.ListBtn->isEnabled());
+  EXPECT_FALSE(Ui(s.form).ListBtn->isEnabled());
   EXPECT_THAT(s.Messages(), IsEmpty());
 }
 
@@ -114,21 +114,21 @@ TEST(ImageTextScreen, ClickOnColumnOneAndTheKeyboardTickToo) {
   EXPECT_TRUE(s.Ticked("BK00100201"));
   s.TypeQty("2");
 
-  s.form.Grid->setFocus();
-  s.form.Grid->SelectRow(s.Row("BK00100101"));
-  QTest::keyClick(s.form.Grid, Qt::Key_Space);
+  Ui(s.form).Grid->setFocus();
+  Ui(s.form).Grid->SelectRow(s.Row("BK00100101"));
+  QTest::keyClick(Ui(s.form).Grid, Qt::Key_Space);
   EXPECT_TRUE(s.Ticked("BK00100101"));
   QTest::keyClick(s.form.QtyDelegate()->Editor(), Qt::Key_Escape);
-  s.form.Grid->setFocus();
-  QTest::keyClick(s.form.Grid, Qt::Key_7);  // a digit opens the editor with it
+  Ui(s.form).Grid->setFocus();
+  QTest::keyClick(Ui(s.form).Grid, Qt::Key_7);  // a digit opens the editor with it
   ASSERT_NE(s.form.QtyDelegate()->Editor(), nullptr);
   QTest::keyClick(s.form.QtyDelegate()->Editor(), Qt::Key_Return);
   QCoreApplication::processEvents();
   EXPECT_EQ(s.Qty("BK00100101"), "7");
   EXPECT_EQ(s.Qty("BK00100201"), "2");
 
-  s.form.Grid->SelectRow(s.Row("EA1002"));
-  QTest::keyClick(s.form.Grid, Qt::Key_Space);  // on a header: as a click
+  Ui(s.form).Grid->SelectRow(s.Row("EA1002"));
+  QTest::keyClick(Ui(s.form).Grid, Qt::Key_Space);  // on a header: as a click
   EXPECT_TRUE(s.Ticked("BK00100301"));
 }
 
@@ -198,7 +198,7 @@ TEST(ImageTextScreen, PartNumbersButtonOpensAndFoldsEveryGroup) {
   s.Open();
   s.ClickHeader("EA1002");  // ticks its single part
   s.TypeQty("1");
-  s.form.PNoBtn->click();
+  Ui(s.form).PNoBtn->click();
   EXPECT_EQ(ShownRows(s).size(), s.data.Rows().size());
   EXPECT_TRUE(s.form.AllGroupsExpanded());
   for (const TPartsRowRec& r : s.data.Rows()) {
@@ -206,7 +206,7 @@ TEST(ImageTextScreen, PartNumbersButtonOpensAndFoldsEveryGroup) {
       EXPECT_TRUE(r.DetailsLoaded) << r.Key;
     }
   }
-  s.form.PNoBtn->click();
+  Ui(s.form).PNoBtn->click();
   EXPECT_THAT(ShownRows(s), ElementsAre("H EA-1001 CYLINDER HEAD (2)", "H EA-1002 GASKET (1)", "P BK00100301 4",
                                         "N REPLACE WITH GASKET", "H EA-1003 BOLT (1)"));
 }
@@ -241,46 +241,46 @@ TEST(ImageTextScreen, AMissingQuantityKeepsTheEntry) {
   EXPECT_EQ(s.Qty("BK00100301"), "");
 
   // The user picks another figure from the list: refused, the list goes back.
-  s.form.SelectCmb->setCurrentIndex(1);
-  emit s.form.SelectCmb->activated(1);
+  Ui(s.form).SelectCmb->setCurrentIndex(1);
+  emit Ui(s.form).SelectCmb->activated(1);
   EXPECT_THAT(s.Messages(), ElementsAre(kNoQuantity));
   EXPECT_EQ(s.form.LastIndex(), 0);
-  EXPECT_EQ(s.form.SelectCmb->currentIndex(), 0);
+  EXPECT_EQ(Ui(s.form).SelectCmb->currentIndex(), 0);
   EXPECT_TRUE(s.Ticked("BK00100301"));
   EXPECT_NE(s.form.QtyDelegate()->Editor(), nullptr);  // the focus is on the cell
 
   // Next, "Parts List", Top and Back are refused the same way.
   s.ForgetMessages();
-  s.form.NextBtn->click();
-  s.form.ListBtn->click();
-  s.form.TopBtn->click();
-  s.form.BackBtn->click();
+  Ui(s.form).NextBtn->click();
+  Ui(s.form).ListBtn->click();
+  Ui(s.form).TopBtn->click();
+  Ui(s.form).BackBtn->click();
   EXPECT_THAT(s.Messages(), ElementsAre(kNoQuantity, kNoQuantity, kNoQuantity, kNoQuantity));
   EXPECT_EQ(s.form.LastIndex(), 0);
   EXPECT_THAT(s.router.calls, IsEmpty());
   EXPECT_THAT(s.partsList.Lines(), IsEmpty());
 
   s.TypeQty("2");
-  s.form.NextBtn->click();
+  Ui(s.form).NextBtn->click();
   EXPECT_EQ(s.form.LastIndex(), 1);
 }
 
 TEST(ImageTextScreen, PrevAndNextStopAtTheEndsOfTheList) {
   Screen s;
   s.Open();
-  EXPECT_FALSE(s.form.PrevBtn->isEnabled());
-  EXPECT_TRUE(s.form.NextBtn->isEnabled());
+  EXPECT_FALSE(Ui(s.form).PrevBtn->isEnabled());
+  EXPECT_TRUE(Ui(s.form).NextBtn->isEnabled());
   s.form.Prev();
   EXPECT_EQ(s.form.LastIndex(), 0);
-  s.form.NextBtn->click();
-  s.form.NextBtn->click();
+  Ui(s.form).NextBtn->click();
+  Ui(s.form).NextBtn->click();
   EXPECT_EQ(s.form.LastIndex(), 2);
-  EXPECT_TRUE(s.form.PrevBtn->isEnabled());
-  EXPECT_FALSE(s.form.NextBtn->isEnabled());
+  EXPECT_TRUE(Ui(s.form).PrevBtn->isEnabled());
+  EXPECT_FALSE(Ui(s.form).NextBtn->isEnabled());
   s.form.Next();
   EXPECT_EQ(s.form.LastIndex(), 2);
-  EXPECT_EQ(s.form.SelectCmb->currentIndex(), 2);
-  s.form.PrevBtn->click();
+  EXPECT_EQ(Ui(s.form).SelectCmb->currentIndex(), 2);
+  Ui(s.form).PrevBtn->click();
   EXPECT_EQ(s.form.LastIndex(), 1);
 }
 
@@ -294,10 +294,10 @@ TEST(ImageTextScreen, SingleEntryModeWalksTheSectionHits) {
   s.form.OpenVisit(true);
   ASSERT_EQ(s.data.Entries().size(), 1u);
   EXPECT_TRUE(s.form.SingleEntryMode());
-  EXPECT_TRUE(s.form.PrevBtn->isEnabled());
-  EXPECT_TRUE(s.form.NextBtn->isEnabled());
+  EXPECT_TRUE(Ui(s.form).PrevBtn->isEnabled());
+  EXPECT_TRUE(Ui(s.form).NextBtn->isEnabled());
 
-  const auto shown = [&] { return s.form.SelectCmb->currentText().toStdString(); };
+  const auto shown = [&] { return Ui(s.form).SelectCmb->currentText().toStdString(); };
   s.form.Next();
   EXPECT_EQ(shown(), "011010 00020 CYLINDER HEAD COVER");
   s.form.Prev();
@@ -323,7 +323,7 @@ TEST(ImageTextScreen, SelectionsSurviveAChangeOfEntryAndGoToThePartsList) {
   EXPECT_TRUE(s.form.IsExpanded(s.Row("EA1001")));
   EXPECT_TRUE(Highlighted(s, "EA1001"));
 
-  s.form.ListBtn->click();
+  Ui(s.form).ListBtn->click();
   EXPECT_THAT(s.router.calls, ElementsAre("parts list"));
   ASSERT_EQ(s.partsList.Lines().size(), 1u);
   const TPartsRec& line = s.partsList.Lines()[0];
@@ -391,7 +391,7 @@ TEST(ImageTextScreen, TopHandsOverAndKeepsTheLinesBackDoesNot) {
   s.Open();
   s.ClickHeader("EA1002");
   s.TypeQty("2");
-  s.form.BackBtn->click();
+  Ui(s.form).BackBtn->click();
   EXPECT_THAT(s.router.calls, ElementsAre("navigation top"));
   EXPECT_TRUE(s.inst.Top().NavStack().Empty());
   EXPECT_THAT(s.partsList.Lines(), IsEmpty());
@@ -402,7 +402,7 @@ TEST(ImageTextScreen, TopHandsOverAndKeepsTheLinesBackDoesNot) {
   s.Open();  // the selection is still there
   EXPECT_TRUE(s.Ticked("BK00100301"));
   EXPECT_EQ(s.Qty("BK00100301"), "2");
-  s.form.TopBtn->click();
+  Ui(s.form).TopBtn->click();
   EXPECT_THAT(s.router.calls, ElementsAre("top"));
   ASSERT_EQ(s.partsList.Lines().size(), 1u);
   EXPECT_EQ(s.partsList.Lines()[0].Num, 2);
@@ -424,7 +424,7 @@ TEST(ImageTextScreen, HitsOfADCodeSearchOpenTheirGroups) {
     lists.Chosen.push_back(static_cast<int>(i));
   }
   s.form.OpenVisit(true);
-  EXPECT_EQ(s.form.SelectCmb->currentText().toStdString(), "011010 00010 CYLINDER HEAD HEAD");
+  EXPECT_EQ(Ui(s.form).SelectCmb->currentText().toStdString(), "011010 00010 CYLINDER HEAD HEAD");
   EXPECT_TRUE(s.form.IsExpanded(s.Row("EA1002")));
   EXPECT_TRUE(s.Ticked("BK00100301"));
   EXPECT_FALSE(s.form.IsExpanded(s.Row("EA1001")));
@@ -453,8 +453,8 @@ TEST(ImageTextScreen, PictureClicksReachTheGridAndOtherSections) {
   s.form.PrepareVisit();
   s.data.FillFromSection("011010", "", "");
   s.form.ShowEntry(0);
-  ASSERT_TRUE(s.form.SectImg->PictureLoaded());
-  QWidget* picture = s.form.SectImg->viewport();
+  ASSERT_TRUE(Ui(s.form).SectImg->PictureLoaded());
+  QWidget* picture = Ui(s.form).SectImg->viewport();
 
   // Where the EA-1001 callout lies over the link to 011020, the part wins.
   QTest::mouseClick(picture, Qt::LeftButton, {}, OnPicture(s, 45, 33));
@@ -463,7 +463,7 @@ TEST(ImageTextScreen, PictureClicksReachTheGridAndOtherSections) {
 
   // Hovering over a callout makes its group the grid's current row.
   QTest::mouseMove(picture, OnPicture(s, 125, 33));
-  EXPECT_EQ(s.form.Grid->CurrentRow(), s.Row("EA1002"));
+  EXPECT_EQ(Ui(s.form).Grid->CurrentRow(), s.Row("EA1002"));
 
   QTest::mouseClick(picture, Qt::LeftButton, {}, OnPicture(s, 325, 33));  // section 099
   EXPECT_THAT(s.Messages(), ElementsAre("No corresponding section found"));
@@ -479,11 +479,11 @@ TEST(ImageTextScreen, MatchOnListsLinesThatDoNotApply) {
   s.inst.AddLine("011010", {.dcode = "EA1001", .part = "BK00100501", .app = {.options = {"SUNRF1"}}});
   s.inst.Vehicle("20040301", {{"", "PWRWN1"}});
   s.Open();
-  EXPECT_TRUE(s.form.wMatchOn->isEnabled());
-  EXPECT_TRUE(s.form.wMatchOn->isChecked());
+  EXPECT_TRUE(Ui(s.form).wMatchOn->isEnabled());
+  EXPECT_TRUE(Ui(s.form).wMatchOn->isChecked());
   EXPECT_EQ(s.Row("BK00100501"), -1);
 
-  s.form.wMatchOn->click();  // narrowing off
+  Ui(s.form).wMatchOn->click();  // narrowing off
   EXPECT_FALSE(s.inst.Top().Vehicle().Job().Identified);
   ASSERT_GE(s.Row("BK00100501"), 0);
   s.ClickHeader("EA1001");
@@ -524,9 +524,9 @@ TEST(ImageTextScreen, GridColoursByRowKind) {
 TEST(ImageTextScreen, GridButtonsOpenTheirWindows) {
   Screen s;
   std::vector<int> history;
-  s.form.ShowTransferHistory = [&](int row) { history.push_back(row); };
+  s.form.transferHistory = [&](int row) { history.push_back(row); };
   std::vector<TPartsInfoRequest> infos;
-  s.form.ShowPartsInfo = [&](const TPartsInfoRequest& r) { infos.push_back(r); };
+  s.router.partsInfo = [&](const TPartsInfoRequest& r) { infos.push_back(r); };
   s.inst.AddRelation(kCatalogue, "011010", "BK00100402");
   s.Open();
   s.form.ExpandAllGroups();
@@ -569,37 +569,37 @@ TEST(ImageTextScreen, TheSupersessionWindowTransfersTheChosenNumber) {
 TEST(ImageTextScreen, BackInTheDCodeSelectionAndLinkageModes) {
   Screen s;
   std::vector<std::string> taken;
-  s.form.DCodeTakeBack = [&](const TDCodeTakeBack& b) {
+  s.router.dcodeTakeBack = [&](const TDCodeTakeBack& b) {
     taken.push_back(b.Number + "/" + b.SecondNumber + " " + std::to_string(b.Ticked) + " " +
                     std::to_string(b.OrderQty) + " " + std::to_string(b.Qty) + b.QtyKey);
   };
   s.form.SetMode(TFormImageText::Mode::DCodeSelection);
   s.Open();
-  EXPECT_FALSE(s.form.SelectCmb->isEnabled());
-  EXPECT_FALSE(s.form.ListBtn->isVisible());
-  EXPECT_FALSE(s.form.wMatchOn->isVisible());
-  EXPECT_FALSE(s.form.AddRefBtn->isEnabled());
-  EXPECT_FALSE(s.form.PrevBtn->isEnabled());
-  EXPECT_FALSE(s.form.NextBtn->isEnabled());
+  EXPECT_FALSE(Ui(s.form).SelectCmb->isEnabled());
+  EXPECT_FALSE(Ui(s.form).ListBtn->isVisible());
+  EXPECT_FALSE(Ui(s.form).wMatchOn->isVisible());
+  EXPECT_FALSE(Ui(s.form).AddRefBtn->isEnabled());
+  EXPECT_FALSE(Ui(s.form).PrevBtn->isEnabled());
+  EXPECT_FALSE(Ui(s.form).NextBtn->isEnabled());
   EXPECT_TRUE(s.inst.Top().NavStack().Empty());
   s.ClickHeader("EA1002");
   s.TypeQty("3");
-  s.form.BackBtn->click();
+  Ui(s.form).BackBtn->click();
   EXPECT_THAT(taken, ElementsAre("BK00100101/ 0 -1 21", "BK00100201/ 0 -1 11", "BK00100301/ 1 3 41",
                                  "BK00100401/BK00100402 0 -1 11"));
   EXPECT_THAT(s.router.calls, ElementsAre("screen " + std::to_string(int(TScreenKind::DCodeSelect))));
 
   std::vector<std::string> linked;
   int linkageScreen = 0;
-  s.form.LinkageTakeBack = [&](const TPartsRec& r) { linked.push_back(r.PartsNo + " " + std::to_string(r.Num)); };
-  s.form.ShowLinkageScreen = [&] { ++linkageScreen; };
+  s.router.linkageTakeBack = [&](const TPartsRec& r) { linked.push_back(r.PartsNo + " " + std::to_string(r.Num)); };
+  s.router.linkageScreen = [&] { ++linkageScreen; };
   s.form.SetMode(TFormImageText::Mode::Linkage);
   s.Open();
-  EXPECT_TRUE(s.form.SelectCmb->isEnabled());
-  EXPECT_FALSE(s.form.TopBtn->isVisible());
+  EXPECT_TRUE(Ui(s.form).SelectCmb->isEnabled());
+  EXPECT_FALSE(Ui(s.form).TopBtn->isVisible());
   s.form.ExpandAllGroups();
   EXPECT_TRUE(s.form.GridModel()->Cell(s.Row("BK00100402"), ColSS).button.isEmpty());  // no "*"
-  s.form.BackBtn->click();
+  Ui(s.form).BackBtn->click();
   EXPECT_THAT(linked, ElementsAre("BK00100301 3"));
   EXPECT_EQ(linkageScreen, 1);
 }
@@ -614,7 +614,7 @@ TEST(ImageTextScreen, ThePriceHeaderSwitchesToNetPricesOutsideTheHomeMarket) {
   s.ClickHeader("EA1002");
   const auto price = [&] { return s.form.GridModel()->Cell(s.Row("BK00100301"), ColPrice).text.toStdString(); };
   const std::string list = price();
-  emit s.form.Grid->horizontalHeader()->sectionClicked(ColPrice);
+  emit Ui(s.form).Grid->horizontalHeader()->sectionClicked(ColPrice);
   EXPECT_TRUE(s.form.NetPrices());
   EXPECT_NE(price(), list);
   EXPECT_EQ(s.form.GridModel()->headerData(ColPrice, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
@@ -681,38 +681,38 @@ TEST(ImageTextScreen, PreselectPartTicksWithTheGivenQuantity) {
 TEST(ImageTextScreen, OtherButtons) {
   Screen s;
   s.Open();
-  s.form.AICBtn->click();
+  Ui(s.form).AICBtn->click();
   EXPECT_THAT(s.Messages(), ElementsAre("Please specify VIN"));
   int aic = 0;
-  s.form.ShowAicWindow = [&] { ++aic; };
+  s.router.aicWindow = [&] { ++aic; };
   s.inst.Top().Vehicle().Job().Vin = "BK5P     00012345";
-  s.form.AICBtn->click();
+  Ui(s.form).AICBtn->click();
   EXPECT_EQ(aic, 1);
 
-  s.form.AllIdxItem->trigger();
+  Ui(s.form).AllIdxItem->trigger();
   EXPECT_THAT(s.router.calls, ElementsAre("hit list return"));
   EXPECT_EQ(s.inst.Top().Vehicle().Job().SearchKind, TSearchKind::AllSections);
   EXPECT_EQ(s.inst.Top().Searches().Lists().Hits.size(), 3u);
 
-  EXPECT_FALSE(s.form.PicIdxItem->isVisible());
-  EXPECT_FALSE(s.form.BookmarkSrchItem->isVisible());
-  EXPECT_TRUE(s.form.TextOnlyItem->isVisible());
-  EXPECT_TRUE(s.form.ImageTextItem->isVisible());
-  EXPECT_FALSE(s.form.MemoBtn->isVisible());
-  EXPECT_TRUE(s.form.ListBtn->isVisible());
+  EXPECT_FALSE(Ui(s.form).PicIdxItem->isVisible());
+  EXPECT_FALSE(Ui(s.form).BookmarkSrchItem->isVisible());
+  EXPECT_TRUE(Ui(s.form).TextOnlyItem->isVisible());
+  EXPECT_TRUE(Ui(s.form).ImageTextItem->isVisible());
+  EXPECT_FALSE(Ui(s.form).MemoBtn->isVisible());
+  EXPECT_TRUE(Ui(s.form).ListBtn->isVisible());
 }
 
 TEST(ImageTextScreen, PrintsThePicturePageOncePerCopy) {
   Screen s;
   s.Open();
   const fs::path pdf = s.inst.Top().Connections().RootDB().folder() / "page.pdf";
-  s.form.RunPrintDialog = [&](QPrinter& printer) {
+  s.form.printDialog = [&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf.string()));
     printer.setCopyCount(2);
     return true;
   };
-  s.form.ImageOnlyItem->trigger();
+  Ui(s.form).ImageOnlyItem->trigger();
   QFile file(QString::fromStdString(pdf.string()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().count("/Type /Page\n"), 2);
@@ -731,7 +731,7 @@ TEST(ImageTextScreen, PrintsTheTextOncePerCopyAfterThePreview) {
   s.Open();
   const fs::path pdf = s.inst.Top().Connections().RootDB().folder() / "text.pdf";
   int copies = 1;
-  s.form.RunPrintDialog = [&](QPrinter& printer) {
+  s.form.printDialog = [&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf.string()));
     printer.setCopyCount(copies);
@@ -753,7 +753,7 @@ TEST(ImageTextScreen, PrintsTheTextOncePerCopyAfterThePreview) {
     QAction* item;
     int copies;
     bool picture;
-  } cases[] = {{s.form.TextOnlyItem, 3, false}, {s.form.ImageTextItem, 2, true}};
+  } cases[] = {{Ui(s.form).TextOnlyItem, 3, false}, {Ui(s.form).ImageTextItem, 2, true}};
   for (const auto& c : cases) {
     fs::remove(pdf);
     copies = c.copies;
@@ -765,7 +765,7 @@ TEST(ImageTextScreen, PrintsTheTextOncePerCopyAfterThePreview) {
 
   fs::remove(pdf);
   print = false;  // "Close" in the preview
-  s.form.TextOnlyItem->trigger();
+  Ui(s.form).TextOnlyItem->trigger();
   EXPECT_EQ(pagesPrinted(), 0);
   ReportPreviewStep() = preview;
 }

@@ -15,6 +15,7 @@
 #include "viewer/browse/imagetextpicture.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/browse/tformimagetext.h"
+#include "viewer/imagetext/imagetextcontrols.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
@@ -76,14 +77,14 @@ TEST(ImageTextScreen, Screenshots) {
   if (!data.PartCallouts().empty()) {
     const TCalloutRec& c = data.PartCallouts().front().Rect;
     const QPoint at =
-        form.SectImg->MapFromPicture(QRect(QPoint(c.StartX, c.StartY), QPoint(c.EndX, c.EndY))).center().toPoint();
-    QTest::mouseMove(form.SectImg->viewport(), at);
+        Ui(form).SectImg->MapFromPicture(QRect(QPoint(c.StartX, c.StartY), QPoint(c.EndX, c.EndY))).center().toPoint();
+    QTest::mouseMove(Ui(form).SectImg->viewport(), at);
     QTest::qWait(50);
   }
   save(&form, "imagetext_ticked");
 
   // A rubber band over the middle of the picture.
-  QWidget* picture = form.SectImg->viewport();
+  QWidget* picture = Ui(form).SectImg->viewport();
   const QPoint from(picture->width() / 3, picture->height() / 3);
   const QPoint to(picture->width() * 2 / 3, picture->height() * 2 / 3);
   QTest::mousePress(picture, Qt::LeftButton, {}, from);

@@ -7,6 +7,7 @@
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
 #include "support/app.h"
+#include "viewer/controls.h"
 #include "viewer/core/screenrouter.h"
 #include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tformjoblist.h"
@@ -93,16 +94,16 @@ TEST_P(JobScreens, SaveJobDialogSavesExportsAndCloses) {
   list_.AppendLine(Picked("KS0001", 2));
   TFormSaveJob dialog(inst_.Top(), list_, jobs_);
   dialog.show();
-  EXPECT_EQ(dialog.wCustomerCode->isVisible(), Home());
-  EXPECT_EQ(dialog.wCustomerCode->maxLength(), 8);
-  EXPECT_EQ(dialog.wPersonCode->maxLength(), 6);
-  EXPECT_EQ(dialog.wRemarks->maxLength(), 20);
-  EXPECT_TRUE(dialog.SaveBtn->isDefault());
-  EXPECT_EQ(dialog.wJobID->text(), "");
-  dialog.wCustomerCode->setText(" CUST1 ");
-  dialog.wPersonCode->setText("PIC");
-  dialog.wRemarks->setText("  FRONT BRAKES ");
-  QTest::mouseClick(dialog.SaveBtn, Qt::LeftButton);
+  EXPECT_EQ(Control<QLineEdit>(dialog, "wCustomerCode")->isVisible(), Home());
+  EXPECT_EQ(Control<QLineEdit>(dialog, "wCustomerCode")->maxLength(), 8);
+  EXPECT_EQ(Control<QLineEdit>(dialog, "wPersonCode")->maxLength(), 6);
+  EXPECT_EQ(Control<QLineEdit>(dialog, "wRemarks")->maxLength(), 20);
+  EXPECT_TRUE(Control<QPushButton>(dialog, "SaveBtn")->isDefault());
+  EXPECT_EQ(Control<QLabel>(dialog, "wJobID")->text(), "");
+  Control<QLineEdit>(dialog, "wCustomerCode")->setText(" CUST1 ");
+  Control<QLineEdit>(dialog, "wPersonCode")->setText("PIC");
+  Control<QLineEdit>(dialog, "wRemarks")->setText("  FRONT BRAKES ");
+  QTest::mouseClick(Control<QPushButton>(dialog, "SaveBtn"), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(prompts_->shown.empty()) << prompts_->Texts().front();
   const auto h = jobs_.ReadHeader("00000001");
@@ -114,8 +115,8 @@ TEST_P(JobScreens, SaveJobDialogSavesExportsAndCloses) {
 
   // Saved again: the same job, the edits start with its values.
   TFormSaveJob again(inst_.Top(), list_, jobs_);
-  EXPECT_EQ(again.wJobID->text(), "00000001");
-  EXPECT_EQ(again.wRemarks->text(), "FRONT BRAKES");
+  EXPECT_EQ(Control<QLabel>(again, "wJobID")->text(), "00000001");
+  EXPECT_EQ(Control<QLineEdit>(again, "wRemarks")->text(), "FRONT BRAKES");
   EXPECT_TRUE(again.SaveJob());
   EXPECT_EQ(inst_.Top().Connections().LocalDB().table(tbl::BTCEJB1).count(), 1);
 }
@@ -144,10 +145,11 @@ TEST_P(JobScreens, JobListColumnsRowsAndButtons) {
   TFormJobList form(inst_.Top(), jobs_, router_);
   form.show();
   if (Home())
-    EXPECT_EQ(Headers(form.wJobList), QStringList({"Date", "Job ID", "VIN", "Customer\nCode", "Person in\ncharge code",
-                                                   "Part\nList", "Remarks"}));
+    EXPECT_EQ(
+        Headers(Control<TGridView>(form, "wJobList")),
+        QStringList({"Date", "Job ID", "VIN", "Customer\nCode", "Person in\ncharge code", "Part\nList", "Remarks"}));
   else
-    EXPECT_EQ(Headers(form.wJobList),
+    EXPECT_EQ(Headers(Control<TGridView>(form, "wJobList")),
               QStringList({"Date", "Job ID", "Customer", "Model\nYear", "VIN", "License\nPlate\nNo",
                            "Person in\ncharge code", "Part\nList", "Remarks"}));
   const int partList = Home() ? 5 : 7;
@@ -159,20 +161,21 @@ TEST_P(JobScreens, JobListColumnsRowsAndButtons) {
   } cases[] = {{"", "", {"00000001", "00000002"}}, {"2", "", {"00000002"}}, {"A1", "", {}}, {"", "BRA", {"00000001"}}};
   for (const Case& c : cases) {
     EXPECT_EQ(form.Search(c.no, c.remark), static_cast<int>(c.jobs.size()));
-    std::vector<std::string> found = Column(form.wJobList, 1);
+    std::vector<std::string> found = Column(Control<TGridView>(form, "wJobList"), 1);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, c.jobs) << c.no << "/" << c.remark;
-    for (QPushButton* b : {form.DeleteBtn, form.OpenBtn, form.PartsListBtn})
+    for (QPushButton* b : {Control<QPushButton>(form, "DeleteBtn"), Control<QPushButton>(form, "OpenBtn"),
+                           Control<QPushButton>(form, "PartsListBtn")})
       EXPECT_EQ(b->isEnabled(), !c.jobs.empty()) << c.no << "/" << c.remark;
-    EXPECT_TRUE(form.CloseBtn->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(form, "CloseBtn")->isEnabled());
   }
   form.Search("", "");
   for (int r = 0; r < form.RowCount(); ++r)
-    EXPECT_EQ(Column(form.wJobList, partList)[static_cast<std::size_t>(r)],
+    EXPECT_EQ(Column(Control<TGridView>(form, "wJobList"), partList)[static_cast<std::size_t>(r)],
               form.Rows()[static_cast<std::size_t>(r)].JobNo == "00000001" ? "Yes" : "No");
 
   // Delete asks; No keeps the job, Yes deletes it and its row.
-  form.wJobList->SelectRow(0);
+  Control<TGridView>(form, "wJobList")->SelectRow(0);
   const std::string first = form.Rows()[0].JobNo;
   prompts_->answers = {MsgResult::No};
   form.DeleteJob();
@@ -184,10 +187,10 @@ TEST_P(JobScreens, JobListColumnsRowsAndButtons) {
   EXPECT_FALSE(jobs_.ReadHeader(first));
   form.DeleteJob();
   EXPECT_EQ(form.RowCount(), 0);
-  EXPECT_FALSE(form.OpenBtn->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>(form, "OpenBtn")->isEnabled());
   EXPECT_EQ(inst_.Top().Connections().LocalDB().table(tbl::BTCEJB2).count(), 0);
 
-  QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(form, "CloseBtn"), Qt::LeftButton);
   EXPECT_THAT(router_.calls, ElementsAre("top"));
 }
 
@@ -200,8 +203,8 @@ TEST_P(JobScreens, AJobThatCannotBeReadBackStaysInTheList) {
   EXPECT_FALSE(form.OpenJob(false));
   EXPECT_FALSE(form.OpenJob(true));
   // A double click acts as "&Open".
-  const QRect cell = form.wJobList->CellRect(0, 0);
-  QTest::mouseDClick(form.wJobList->viewport(), Qt::LeftButton, {}, cell.center());
+  const QRect cell = Control<TGridView>(form, "wJobList")->CellRect(0, 0);
+  QTest::mouseDClick(Control<TGridView>(form, "wJobList")->viewport(), Qt::LeftButton, {}, cell.center());
   EXPECT_THAT(prompts_->Texts(), ElementsAre("Failed to read Job.", "Failed to read Job.", "Failed to read Job."));
   EXPECT_TRUE(router_.calls.empty());
   EXPECT_TRUE(form.isVisible());

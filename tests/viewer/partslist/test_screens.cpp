@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include "support/app.h"
+#include "viewer/controls.h"
 #include "support/env.h"
 #include "support/names.h"
 
@@ -56,6 +57,16 @@ public:
   void ShowDescription(const QString&, const QString&) override {}
   bool ShowPartsList() override { return true; }
   bool HasPartsListScreen() const override { return true; }
+
+  // The windows of the parts information window's buttons, as a test plugs them in.
+  std::function<void(const TPartsInfoItem&)> partsBulletin, serviceBulletin, memo;
+  bool Offers(TFeature feature) const override {
+    return (feature == TFeature::PartsBulletins && partsBulletin) ||
+           (feature == TFeature::ServiceBulletins && serviceBulletin) || (feature == TFeature::Memos && memo);
+  }
+  void ShowPartsBulletins(const TPartsInfoItem& item) override { partsBulletin(item); }
+  void ShowServiceBulletins(const TPartsInfoItem& item) override { serviceBulletin(item); }
+  void ShowMemo(const TPartsInfoItem& item) override { memo(item); }
 };
 
 // Plays the next modal windows: each step gets the window once it is shown and must close it.
@@ -110,7 +121,7 @@ public:
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   }
   std::string Cell(int row, int column) { return Form().Grid()->Cell(row, column).text.toStdString(); }
-  std::string Totals() { return Form().wPriceTTL->text().toStdString(); }
+  std::string Totals() { return Control<QLabel>(Form(), "wPriceTTL")->text().toStdString(); }
   std::vector<std::string> Parts() const {
     std::vector<std::string> out;
     for (const TPartsRec& l : list.Lines()) out.push_back(l.PartsNo + "x" + std::to_string(l.Num));
@@ -212,10 +223,10 @@ TEST_P(AddParts, ChecksAndAddsTheTypedPart) {
   const AddCase& c = GetParam();
   Screen s;
   TFormPartsAdd dialog(s.list, false);
-  QTest::keyClicks(dialog.wPartsNo, QString::fromUtf8(c.partNo));
-  QTest::keyClicks(dialog.wPartsName, " CLIP ");
-  QTest::keyClicks(dialog.wNum, c.num);
-  QTest::keyClicks(dialog.wPrice, c.price);
+  QTest::keyClicks(Control<QLineEdit>(dialog, "wPartsNo"), QString::fromUtf8(c.partNo));
+  QTest::keyClicks(Control<QLineEdit>(dialog, "wPartsName"), " CLIP ");
+  QTest::keyClicks(Control<QLineEdit>(dialog, "wNum"), c.num);
+  QTest::keyClicks(Control<QLineEdit>(dialog, "wPrice"), c.price);
   const bool added = dialog.AddPart();
   EXPECT_EQ(added, std::string(c.message).empty());
   if (!added) {
@@ -252,20 +263,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddParts, ::testing::ValuesIn(kAddCases), CaseNa
 TEST(PartsList, AddFieldsTakeTheirLengths) {
   Screen s;
   TFormPartsAdd other(s.list, false);
-  EXPECT_EQ(other.wPrice->maxLength(), 11);  // 9 and two currency decimals
-  EXPECT_EQ(other.wNum->maxLength(), 4);
-  EXPECT_EQ(other.wPartsNo->maxLength(), 30);
-  EXPECT_TRUE(other.wACSF->isHidden());
+  EXPECT_EQ(Control<QLineEdit>(other, "wPrice")->maxLength(), 11);  // 9 and two currency decimals
+  EXPECT_EQ(Control<QLineEdit>(other, "wNum")->maxLength(), 4);
+  EXPECT_EQ(Control<QLineEdit>(other, "wPartsNo")->maxLength(), 30);
+  EXPECT_TRUE(Control<QLineEdit>(other, "wACSF")->isHidden());
   TFormPartsAdd home(s.list, true);
-  EXPECT_FALSE(home.wACSF->isHidden());
-  QTest::keyClicks(home.wACSF, "ab");
-  EXPECT_EQ(home.wACSF->text(), "A");
+  EXPECT_FALSE(Control<QLineEdit>(home, "wACSF")->isHidden());
+  QTest::keyClicks(Control<QLineEdit>(home, "wACSF"), "ab");
+  EXPECT_EQ(Control<QLineEdit>(home, "wACSF")->text(), "A");
   // a locale without currency decimals takes 8 characters and no point
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   TFormPartsAdd yen(s.list, false);
-  EXPECT_EQ(yen.wPrice->maxLength(), 8);
-  QTest::keyClicks(yen.wPrice, "1500");
-  QTest::keyClicks(yen.wPartsNo, "KS0001");
+  EXPECT_EQ(Control<QLineEdit>(yen, "wPrice")->maxLength(), 8);
+  QTest::keyClicks(Control<QLineEdit>(yen, "wPrice"), "1500");
+  QTest::keyClicks(Control<QLineEdit>(yen, "wPartsNo"), "KS0001");
   EXPECT_TRUE(yen.AddPart());
   EXPECT_EQ(s.list.Lines()[0].Price, M("1500"));
 }
@@ -278,9 +289,9 @@ TEST(PartsList, AddedPartShowsWithTheTotals) {
   script.steps.push_back([](QDialog* d) {
     auto* add = qobject_cast<TFormPartsAdd*>(d);
     ASSERT_NE(add, nullptr);
-    QTest::keyClicks(add->wPartsNo, "D001-55-225A");
-    QTest::keyClicks(add->wPrice, "9.99");
-    QTest::mouseClick(add->AddBtn, Qt::LeftButton);
+    QTest::keyClicks(Control<QLineEdit>(*add, "wPartsNo"), "D001-55-225A");
+    QTest::keyClicks(Control<QLineEdit>(*add, "wPrice"), "9.99");
+    QTest::mouseClick(Control<QPushButton>(*add, "AddBtn"), Qt::LeftButton);
   });
   EXPECT_TRUE(f.AddParts());
   ASSERT_EQ(f.Grid()->Rows(), 1);
@@ -309,7 +320,7 @@ TEST(PartsList, QuantityAndPriceTypedIntoTheGrid) {
     s.list.AddManualLine("KS0001", "", "", "", M("2.5"), 2);
     s.Show();
     TFormPartsList& f = s.Form();
-    f.wPartsList->EditCell(0, c.column);
+    Control<TGridView>(f, "wPartsList")->EditCell(0, c.column);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << c.typed;
     editor->selectAll();
@@ -433,28 +444,28 @@ TEST(PartsInfo, ShowsThePartAndOffersWhatItsMarksAllow) {
   l.SvcBltn = true;
   s.list.AppendLine(l);
   std::vector<std::string> opened;
-  TFormPartsInfo::SetHandlers({.PartsBulletin = [&](const TPartsInfoItem& i) { opened.push_back("P " + i.PartNo); },
-                               .ServiceBulletin = [&](const TPartsInfoItem& i) { opened.push_back("S " + i.PartNo); },
-                               .Memo = {}});
+  s.router.partsBulletin = [&](const TPartsInfoItem& i) { opened.push_back("P " + i.PartNo); };
+  s.router.serviceBulletin = [&](const TPartsInfoItem& i) { opened.push_back("S " + i.PartNo); };
+  TFormPartsInfo::SetRouter(&s.router);
   s.Form().OpenPartsInfo(0);
   TFormPartsInfo* info = TFormPartsInfo::Current();
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->SectionText->text(), "011010");
-  EXPECT_EQ(info->DcodeText->text(), "EA-1001");
-  EXPECT_EQ(info->PartNoText->text(), "BK0A-10-1A01 ");
-  EXPECT_FALSE(info->PartsBltnBtn->isEnabled());
-  EXPECT_TRUE(info->SvcBltnBtn->isEnabled());
-  EXPECT_TRUE(info->MemoBtn->isHidden()) << "no memo viewer yet";
-  QTest::mouseClick(info->SvcBltnBtn, Qt::LeftButton);
+  EXPECT_EQ(Control<QLabel>(*info, "SectionText")->text(), "011010");
+  EXPECT_EQ(Control<QLabel>(*info, "DcodeText")->text(), "EA-1001");
+  EXPECT_EQ(Control<QLabel>(*info, "PartNoText")->text(), "BK0A-10-1A01 ");
+  EXPECT_FALSE(Control<QPushButton>(*info, "PartsBltnBtn")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(*info, "SvcBltnBtn")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(*info, "MemoBtn")->isHidden()) << "no memo viewer yet";
+  QTest::mouseClick(Control<QPushButton>(*info, "SvcBltnBtn"), Qt::LeftButton);
   EXPECT_EQ(opened, std::vector<std::string>{"S BK0A101A01"});
   // one window: the next part refills it
   s.list.AddManualLine("KS0001", "", "", "", M("1"), 1);
   s.Form().OpenPartsInfo(1);
   EXPECT_EQ(TFormPartsInfo::Current(), info);
-  EXPECT_EQ(info->PartNoText->text(), "KS00-01-     ");
+  EXPECT_EQ(Control<QLabel>(*info, "PartNoText")->text(), "KS00-01-     ");
   TFormPartsInfo::CloseCurrent();
   EXPECT_EQ(TFormPartsInfo::Current(), nullptr);
-  TFormPartsInfo::SetHandlers({});
+  TFormPartsInfo::SetRouter(nullptr);
 }
 
 // ---- supersession history ----------------------------------------------------------------------
@@ -474,8 +485,9 @@ protected:
   }
   // The node of the tree window with this part number.
   static QTreeWidgetItem* Node(TFormSSHistory* h, const std::string& partNo) {
-    const auto found = h->ViewSS->findItems(QString::fromStdString(PartNumberDisplay(partNo)),
-                                            Qt::MatchStartsWith | Qt::MatchRecursive);
+    const auto found =
+        Control<QTreeWidget>(*h, "ViewSS")
+            ->findItems(QString::fromStdString(PartNumberDisplay(partNo)), Qt::MatchStartsWith | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.front();
   }
   Screen s_{{.market = "EUR", .country = "US", .hiseibi = "Y"}};
@@ -494,7 +506,7 @@ TEST_F(History, TreeAndTransfer) {
     auto* h = qobject_cast<TFormSSHistory*>(d);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->Row(), 1);
-    QTreeWidgetItem* root = h->ViewSS->topLevelItem(0);
+    QTreeWidgetItem* root = Control<QTreeWidget>(*h, "ViewSS")->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->childCount(), 2);
     EXPECT_EQ(root->text(0).toStdString(), PartNumberDisplay("OLD001") + "   3  C");
@@ -516,11 +528,12 @@ TEST_F(History, TreeAndTransfer) {
     EXPECT_EQ(TFormPartsInfo::Current(), nullptr);
     h->NodeClicked(marked);
     ASSERT_NE(TFormPartsInfo::Current(), nullptr);
-    EXPECT_EQ(TFormPartsInfo::Current()->PartNoText->text().toStdString(), PartNumberDisplay("NEW001"));
-    QTest::mouseClick(h->TransferBtn, Qt::LeftButton);
+    EXPECT_EQ(Control<QLabel>(*TFormPartsInfo::Current(), "PartNoText")->text().toStdString(),
+              PartNumberDisplay("NEW001"));
+    QTest::mouseClick(Control<QPushButton>(*h, "TransferBtn"), Qt::LeftButton);
   });
-  const QRect button = f.wPartsList->CellRect(0, kColSS);
-  QTest::mouseClick(f.wPartsList->viewport(), Qt::LeftButton, {}, button.center());
+  const QRect button = Control<TGridView>(f, "wPartsList")->CellRect(0, kColSS);
+  QTest::mouseClick(Control<TGridView>(f, "wPartsList")->viewport(), Qt::LeftButton, {}, button.center());
   EXPECT_TRUE(script.steps.empty());
   EXPECT_EQ(s_.Parts(), (std::vector<std::string>{"NEW001x3", "NEW002x6"}));
   EXPECT_EQ(f.Grid()->Rows(), 2);
@@ -534,8 +547,9 @@ TEST_F(History, TreeAndTransfer) {
 TEST_F(History, CloseChangesNothingAndAnotherEndKeepsTheWindow) {
   TFormPartsList& f = s_.Form();
   ModalScript script;
-  script.steps.push_back(
-      [](QDialog* d) { QTest::mouseClick(qobject_cast<TFormSSHistory*>(d)->CloseBtn, Qt::LeftButton); });
+  script.steps.push_back([](QDialog* d) {
+    QTest::mouseClick(Control<QPushButton>(*qobject_cast<TFormSSHistory*>(d), "CloseBtn"), Qt::LeftButton);
+  });
   f.OpenSSHistory(0);
   EXPECT_EQ(f.SSHistory(), nullptr);
   script.steps.push_back([](QDialog* d) { d->reject(); });  // the close box
@@ -549,24 +563,26 @@ TEST_F(History, CloseChangesNothingAndAnotherEndKeepsTheWindow) {
 TEST_F(History, BulletinsFromTheTreeBringTheWindowBack) {
   TFormPartsList& f = s_.Form();
   std::vector<std::string> searched;
-  TFormPartsInfo::SetHandlers({.PartsBulletin = [&](const TPartsInfoItem& i) { searched.push_back(i.PartNo); }});
+  s_.router.partsBulletin = [&](const TPartsInfoItem& i) { searched.push_back(i.PartNo); };
+  TFormPartsInfo::SetRouter(&s_.router);
   ModalScript script;
   script.steps.push_back([&](QDialog* d) {
     auto* h = qobject_cast<TFormSSHistory*>(d);
     h->NodeClicked(Node(h, "NEW001"));
     ASSERT_NE(TFormPartsInfo::Current(), nullptr);
-    QTest::mouseClick(TFormPartsInfo::Current()->PartsBltnBtn, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*TFormPartsInfo::Current(), "PartsBltnBtn"), Qt::LeftButton);
   });
   f.OpenSSHistory(0);
   EXPECT_EQ(searched, std::vector<std::string>{"NEW001"});
   ASSERT_NE(f.SSHistory(), nullptr) << "stepped aside, not freed";
-  script.steps.push_back(
-      [](QDialog* d) { QTest::mouseClick(qobject_cast<TFormSSHistory*>(d)->CloseBtn, Qt::LeftButton); });
+  script.steps.push_back([](QDialog* d) {
+    QTest::mouseClick(Control<QPushButton>(*qobject_cast<TFormSSHistory*>(d), "CloseBtn"), Qt::LeftButton);
+  });
   EXPECT_TRUE(f.ReopenSSHistory());
   EXPECT_EQ(f.SSHistory(), nullptr);
   EXPECT_EQ(TFormPartsInfo::Current(), nullptr) << "\"&Close\" closes the parts information";
   EXPECT_FALSE(f.ReopenSSHistory()) << "freed: nothing to bring back";
-  TFormPartsInfo::SetHandlers({});
+  TFormPartsInfo::SetRouter(nullptr);
 }
 
 }  // namespace

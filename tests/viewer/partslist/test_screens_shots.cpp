@@ -7,6 +7,7 @@
 // (with TARVO_SCREEN_SHOTS_QM=build/src/viewer/partview.JPN in Japanese).
 // Skipped when the two folders are not given.
 #include "support/demoshots.h"
+#include "viewer/controls.h"
 
 #include "cli/vehicleoptions.h"
 #include "common/appenv.h"
@@ -116,9 +117,9 @@ TEST(PartsListScreens, Screenshots) {
   save(&form, "partslist");
 
   TFormPartsAdd add(list, home, &form);
-  QTest::keyClicks(add.wPartsNo, "d001-55-225a");
-  QTest::keyClicks(add.wNum, "2");
-  QTest::keyClicks(add.wPrice, home ? "1500" : "12.50");
+  QTest::keyClicks(Control<QLineEdit>(add, "wPartsNo"), "d001-55-225a");
+  QTest::keyClicks(Control<QLineEdit>(add, "wNum"), "2");
+  QTest::keyClicks(Control<QLineEdit>(add, "wPrice"), home ? "1500" : "12.50");
   add.show();
   save(&add, "partsadd");
   add.hide();
@@ -132,7 +133,8 @@ TEST(PartsListScreens, Screenshots) {
     history.SetLine(withTree);
     history.show();
     save(&history, "sshistory");
-    for (QTreeWidgetItem* item = history.ViewSS->topLevelItem(0); item; item = history.ViewSS->itemBelow(item))
+    for (QTreeWidgetItem* item = Control<QTreeWidget>(history, "ViewSS")->topLevelItem(0); item;
+         item = Control<QTreeWidget>(history, "ViewSS")->itemBelow(item))
       if (TFormSSHistory::ShowsMemoImage(item)) {
         history.NodeClicked(item);
         break;

@@ -45,13 +45,15 @@ public:
   void ShowDescription(const QString&, const QString&) override {}
   bool ShowPartsList() override { return false; }
   bool HasPartsListScreen() const override { return false; }
+  std::function<bool()> pageList;
+  bool ShowPictorialIndexPages() override { return pageList && pageList(); }
 };
 
 class PicIndexScreen : public ::testing::Test {
 protected:
   PicIndexScreen() {
     form = std::make_unique<TFormPicIndex>(inst.Top(), router);
-    form->ShowPageList = [this] {
+    router.pageList = [this] {
       pageListShown++;
       return pageList.exec() == QDialog::Accepted;
     };

@@ -57,9 +57,12 @@ TEST(PicIndexScreen, Screenshots) {
   save(&pageList, "picidx_list");
   pageList.accept();
 
-  QuietRouter router;
+  struct PageListRouter : QuietRouter {
+    TFormPicIdxList* pageList = nullptr;
+    bool ShowPictorialIndexPages() override { return pageList->exec() == QDialog::Accepted; }
+  } router;
+  router.pageList = &pageList;
   TFormPicIndex form(top, router);
-  form.ShowPageList = [&] { return pageList.exec() == QDialog::Accepted; };
   form.resize(1280, 800);
   form.show();
   form.PrepareIndex();

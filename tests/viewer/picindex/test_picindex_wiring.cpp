@@ -10,13 +10,14 @@
 #include "common/imageview/imageview.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/browse/tformimagetext.h"
+#include "viewer/imagetext/imagetextcontrols.h"
 #include "viewer/browse/tformpicidxlist.h"
 #include "viewer/browse/tformpicindex.h"
 #include "viewer/core/navigation.h"
 #include "viewer/startup/connections.h"
-#include "viewer/startup/screens.h"
+#include "viewer/app/screens.h"
 #include "viewer/startup/topsearches.h"
-#include "viewer/startup/tpartviewmainform.h"
+#include "viewer/app/tpartviewmainform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,7 +96,7 @@ TEST(PictorialIndexInTheViewer, FromTheTopScreenAndBackFromTheIllustrationScreen
   auto* index = main.findChild<TFormPicIndex*>();
   ASSERT_NE(index, nullptr);
   TFormImageText* image = screens.ImageText();
-  EXPECT_TRUE(image->PicIdxItem->isVisible());
+  EXPECT_TRUE(Ui(*image).PicIdxItem->isVisible());
 
   // The top screen's button: the page list, then the screen on the chosen page.
   AnswerPageList("11");
@@ -115,7 +116,7 @@ TEST(PictorialIndexInTheViewer, FromTheTopScreenAndBackFromTheIllustrationScreen
   ASSERT_EQ(screens.ImageTextData().Entries().size(), 1u);
   EXPECT_EQ(screens.ImageTextData().Entries()[0].DisplayText(), "011010 00010 CYLINDER HEAD HEAD");
   EXPECT_THAT(inst.Top().NavStack().Items(), ElementsAre(TScreenKind::PicIndex, TScreenKind::ImageText));
-  QTest::mouseClick(image->BackBtn, Qt::LeftButton);
+  QTest::mouseClick(Ui(*image).BackBtn, Qt::LeftButton);
   EXPECT_TRUE(Shown(index));
 
   // From the illustration screen: Close changes nothing; OK shows the screen in return mode,
@@ -123,11 +124,11 @@ TEST(PictorialIndexInTheViewer, FromTheTopScreenAndBackFromTheIllustrationScreen
   QTest::mouseClick(index->OkButton(), Qt::LeftButton);
   inst.Top().Searches().Lists().Hits.push_back({});
   AnswerPageList("");
-  image->PicIdxItem->trigger();
+  Ui(*image).PicIdxItem->trigger();
   EXPECT_TRUE(Shown(image));
   EXPECT_EQ(inst.Top().Searches().Lists().Hits.size(), 1u);
   AnswerPageList("11");
-  image->PicIdxItem->trigger();
+  Ui(*image).PicIdxItem->trigger();
   EXPECT_TRUE(Shown(index));
   EXPECT_TRUE(inst.Top().Searches().Lists().Hits.empty());
   EXPECT_EQ(index->BackButton()->text(), "&Cancel");

@@ -4,6 +4,7 @@
 #include "viewer/partslist/fixture.h"
 
 #include "support/app.h"
+#include "viewer/controls.h"
 #include "support/env.h"
 
 #include "common/report/reportprint.h"
@@ -355,10 +356,10 @@ TEST_P(PartsListPrint, PrintsTheChosenCopiesAfterThePreview) {
   Router router;
   TFormPartsList form(inst.Top(), list, router);
   form.Refresh();
-  EXPECT_FALSE(form.PrintBtn->isHidden());
+  EXPECT_FALSE(Control<QPushButton>(form, "PrintBtn")->isHidden());
 
   const fs::path pdf = inst.Dir() / "estimate.pdf";
-  form.RunPrintDialog = [&](QPrinter& printer) {
+  form.printDialog = [&](QPrinter& printer) {
     router.calls.push_back("print dialog");
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf.string()));
@@ -375,6 +376,16 @@ TEST_P(PartsListPrint, PrintsTheChosenCopiesAfterThePreview) {
       form.resize(1200, 500);
       form.grab().save(name + "-partslist.png");
       TReportPreview window(report);
+// The parts list screen with the print dialog a test plugs in.
+class PrintingPartsList : public TFormPartsList {
+public:
+  using TFormPartsList::TFormPartsList;
+  std::function<bool(QPrinter&)> printDialog;
+
+protected:
+  bool RunPrintDialog(QPrinter& printer) override { return printDialog(printer); }
+};
+
       window.show();
       window.grab().save(name + "-preview.png");
     }
@@ -384,7 +395,7 @@ TEST_P(PartsListPrint, PrintsTheChosenCopiesAfterThePreview) {
                                                          : "";
     return c.previewPrints;
   };
-  form.PrintBtn->click();
+  Control<QPushButton>(form, "PrintBtn")->click();
   ReportPreviewStep() = preview;
 
   std::vector<std::string> expected = {"print dialog", "preview"};
@@ -413,8 +424,8 @@ TEST(PartsListPrintButton, HiddenWhileTheViewerHasNoEstimates) {
   TDataPartsList list(inst.Top());
   Router router;
   router.estimates = false;
-  TFormPartsList form(inst.Top(), list, router);
-  EXPECT_TRUE(form.PrintBtn->isHidden());
+  PrintingPartsList form(inst.Top(), list, router);
+  EXPECT_TRUE(Control<QPushButton>(form, "PrintBtn")->isHidden());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "viewer/startup/fixture.h"
 
 #include "support/app.h"
+#include "viewer/screens/topcontrols.h"
 
 #include "common/grid/gridmodel.h"
 #include "common/grid/gridview.h"
@@ -260,8 +261,8 @@ public:
 
   // A vehicle typed in (resolved when the search runs).
   void Vehicle(const char* model, const char* serial) {
-    Type(form->wVDS, model);
-    Type(form->wVIS3, serial);
+    Type(Ui(*form).wVDS, model);
+    Type(Ui(*form).wVIS3, serial);
   }
   // "Model Name": the catalogue of that car name and number, without a vehicle.
   void ChooseByName(const char* carName, const char* catalogue) {
@@ -280,11 +281,11 @@ public:
   }
   // Fills the four search fields and presses "Search".
   void SearchFor(const char* section, const char* partName, const char* dcode, const char* partNumber) {
-    form->wSection->setText(QString::fromUtf8(section));
-    form->wPName->setText(QString::fromUtf8(partName));
-    form->wDCode->setText(QString::fromUtf8(dcode));
-    form->wPNo->setText(QString::fromUtf8(partNumber));
-    QTest::mouseClick(form->SearchBtn, Qt::LeftButton);
+    Ui(*form).wSection->setText(QString::fromUtf8(section));
+    Ui(*form).wPName->setText(QString::fromUtf8(partName));
+    Ui(*form).wDCode->setText(QString::fromUtf8(dcode));
+    Ui(*form).wPNo->setText(QString::fromUtf8(partNumber));
+    QTest::mouseClick(Ui(*form).SearchBtn, Qt::LeftButton);
   }
   // The first column of the listed rows of a hit list.
   static std::vector<std::string> Listed(const THitListScreen& list, int column = 0) {

@@ -40,6 +40,34 @@ public:
   bool ShowPartsList() override { return false; }
   bool HasPartsListScreen() const override { return false; }
   std::vector<std::string> calls;
+
+  // The top screen, the parts list and the illustration screen's list, as the test plugs them in.
+  std::function<bool()> partsListHasLines;
+  std::function<void()> clearTopScreen;
+  std::function<void(const TVehicleInput&)> putTopFields;
+  std::function<void()> refreshTopVehicle;
+  std::function<int(const std::string& section, const std::string& figure)> findImageEntry;
+  std::function<int(const THitListRec& hit)> addImageEntry;
+  std::function<void(int index)> showImageEntry;
+  bool PartsListHasLines() const override { return partsListHasLines && partsListHasLines(); }
+  bool ClearTopScreen() override {
+    if (!clearTopScreen) return false;
+    clearTopScreen();
+    return true;
+  }
+  void PutTopVehicle(const TVehicleInput& in) override {
+    if (putTopFields) putTopFields(in);
+  }
+  void AdoptTopVehicle() override {
+    if (refreshTopVehicle) refreshTopVehicle();
+  }
+  int FindImageEntry(const std::string& section, const std::string& figure) override {
+    return findImageEntry ? findImageEntry(section, figure) : -1;
+  }
+  int AddImageEntry(const THitListRec& hit) override { return addImageEntry ? addImageEntry(hit) : -1; }
+  void ShowImageEntry(int index) override {
+    if (showImageEntry) showImageEntry(index);
+  }
 };
 
 const char* const kHomeVin = "   BK3P    101110";
@@ -64,19 +92,19 @@ public:
     top().ClearVehicle();
     top().NavStack().Clear();
     form = std::make_unique<TFormPrevList>(top(), router);
-    form->PartsListHasLines = [this] { return partsLines; };
-    form->ClearTopScreen = [this] {
+    router.partsListHasLines = [this] { return partsLines; };
+    router.clearTopScreen = [this] {
       vinWhenCleared.push_back(top().Vehicle().Job().Vin);
       top().ClearVehicle();
       partsLines = false;
     };
-    form->PutTopFields = [this](const TVehicleInput& in) { fields = in; };
-    form->RefreshTopVehicle = [this] { ++refreshed; };
-    form->FindImageEntry = [this](const std::string& s, const std::string& f) { return images.FindEntry(s, f); };
-    form->AddImageEntry = [this](const THitListRec& h) {
+    router.putTopFields = [this](const TVehicleInput& in) { fields = in; };
+    router.refreshTopVehicle = [this] { ++refreshed; };
+    router.findImageEntry = [this](const std::string& s, const std::string& f) { return images.FindEntry(s, f); };
+    router.addImageEntry = [this](const THitListRec& h) {
       return images.AddListEntry(h.Applicable, h.Section, h.Figure, h.SectionName, h.FigureName, h.File, "");
     };
-    form->ShowImageEntry = [this](int index) { shownEntry = index; };
+    router.showImageEntry = [this](int index) { shownEntry = index; };
     form->resize(1000, 500);
     form->show();
     form->activateWindow();

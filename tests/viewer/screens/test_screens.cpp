@@ -67,44 +67,44 @@ TEST(TopScreenKeys, FullIdentifierFieldPassesTheNextCharacterToTheSerial) {
       {"ABCDEFGH", 8, 0, Qt::Key_X, "ABCDEFGHX", "", false},  // not full yet
   };
   for (const Case& c : cases) {
-    f.wVDS->setText(QString::fromLatin1(c.vds));
-    f.wVIS3->clear();
-    f.wVDS->setFocus();
+    Ui(f).wVDS->setText(QString::fromLatin1(c.vds));
+    Ui(f).wVIS3->clear();
+    Ui(f).wVDS->setFocus();
     if (c.selLength)
-      f.wVDS->setSelection(c.selStart, c.selLength);
+      Ui(f).wVDS->setSelection(c.selStart, c.selLength);
     else
-      f.wVDS->setCursorPosition(c.selStart);
-    QTest::keyClick(f.wVDS, c.key);
-    EXPECT_EQ(f.wVDS->text().toStdString(), c.wantVds) << c.vds << " " << c.selStart << "/" << c.selLength;
-    EXPECT_EQ(f.wVIS3->text().toStdString(), c.wantSerial) << c.vds << " " << c.selStart << "/" << c.selLength;
-    EXPECT_EQ(s.Focused() == f.wVIS3, c.jumps) << c.vds << " " << c.selStart << "/" << c.selLength;
+      Ui(f).wVDS->setCursorPosition(c.selStart);
+    QTest::keyClick(Ui(f).wVDS, c.key);
+    EXPECT_EQ(Ui(f).wVDS->text().toStdString(), c.wantVds) << c.vds << " " << c.selStart << "/" << c.selLength;
+    EXPECT_EQ(Ui(f).wVIS3->text().toStdString(), c.wantSerial) << c.vds << " " << c.selStart << "/" << c.selLength;
+    EXPECT_EQ(s.Focused() == Ui(f).wVIS3, c.jumps) << c.vds << " " << c.selStart << "/" << c.selLength;
   }
   // The serial already holding text is replaced: leaving the identifier selects it.
-  f.wVDS->setText("ABCDEFGHJ");
-  f.wVIS3->setText("OLD");
-  f.wVDS->setFocus();
-  f.wVDS->setCursorPosition(9);
-  QTest::keyClick(f.wVDS, Qt::Key_1);
-  EXPECT_EQ(f.wVIS3->text(), "1");
+  Ui(f).wVDS->setText("ABCDEFGHJ");
+  Ui(f).wVIS3->setText("OLD");
+  Ui(f).wVDS->setFocus();
+  Ui(f).wVDS->setCursorPosition(9);
+  QTest::keyClick(Ui(f).wVDS, Qt::Key_1);
+  EXPECT_EQ(Ui(f).wVIS3->text(), "1");
 }
 
 TEST(TopScreenKeys, SerialIsUpperCasedKeepingTheCaret) {
   Screen s(HomeInstallation());
   TFormTop& f = *s.form;
-  Type(f.wCategory, "0BK3P0FA1X");
-  EXPECT_EQ(f.wCategory->text(), "0BK3P0FA1");
-  f.wCategory->clear();
-  Type(f.wVIS3, "ab");
-  EXPECT_EQ(f.wVIS3->text(), "AB");
-  f.wVIS3->setCursorPosition(1);
-  QTest::keyClicks(f.wVIS3, "c");
-  EXPECT_EQ(f.wVIS3->text(), "ACB");
-  EXPECT_EQ(f.wVIS3->cursorPosition(), 2);
-  EXPECT_EQ(FieldMaxLength(f.wVIS3), 8);
-  Type(f.wCategory, "bk3p");
-  EXPECT_EQ(f.wCategory->text(), "BK3P");
-  Type(f.wVDS, "bk3p");
-  EXPECT_EQ(f.wVDS->text(), "BK3P");
+  Type(Ui(f).wCategory, "0BK3P0FA1X");
+  EXPECT_EQ(Ui(f).wCategory->text(), "0BK3P0FA1");
+  Ui(f).wCategory->clear();
+  Type(Ui(f).wVIS3, "ab");
+  EXPECT_EQ(Ui(f).wVIS3->text(), "AB");
+  Ui(f).wVIS3->setCursorPosition(1);
+  QTest::keyClicks(Ui(f).wVIS3, "c");
+  EXPECT_EQ(Ui(f).wVIS3->text(), "ACB");
+  EXPECT_EQ(Ui(f).wVIS3->cursorPosition(), 2);
+  EXPECT_EQ(FieldMaxLength(Ui(f).wVIS3), 8);
+  Type(Ui(f).wCategory, "bk3p");
+  EXPECT_EQ(Ui(f).wCategory->text(), "BK3P");
+  Type(Ui(f).wVDS, "bk3p");
+  EXPECT_EQ(Ui(f).wVDS->text(), "BK3P");
 }
 
 // An identifier pasted in its display form lands split into the model and serial fields; any
@@ -125,13 +125,13 @@ TEST(TopScreenKeys, PastedDisplayFormIsSplitIntoModelAndSerial) {
       {"ABCDEFGHJK-1", "", ""},              // model part longer than the field
   };
   for (const Case& c : cases) {
-    f.wVDS->clear();
-    f.wVIS3->clear();
+    Ui(f).wVDS->clear();
+    Ui(f).wVIS3->clear();
     QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
-    f.wVDS->setFocus();
-    QTest::keySequence(f.wVDS, QKeySequence::Paste);
-    EXPECT_EQ(f.wVDS->text().toStdString(), c.wantVds) << c.clipboard;
-    EXPECT_EQ(f.wVIS3->text().toStdString(), c.wantSerial) << c.clipboard;
+    Ui(f).wVDS->setFocus();
+    QTest::keySequence(Ui(f).wVDS, QKeySequence::Paste);
+    EXPECT_EQ(Ui(f).wVDS->text().toStdString(), c.wantVds) << c.clipboard;
+    EXPECT_EQ(Ui(f).wVIS3->text().toStdString(), c.wantSerial) << c.clipboard;
   }
 }
 
@@ -175,8 +175,8 @@ TEST(TopScreenKeys, EnterWithoutInputMovesTheFocus) {
       EXPECT_EQ(s.Focused()->objectName().toStdString(), c.want)
           << c.field << " home=" << c.home << " vin=" << c.vinMode;
       EXPECT_EQ(s.Messages(), std::vector<std::string>{});
-      EXPECT_EQ(f.wVIS3->isVisible(), !c.vinMode);
-      EXPECT_EQ(FieldMaxLength(f.wVDS), c.vinMode ? 17 : 9);
+      EXPECT_EQ(Ui(f).wVIS3->isVisible(), !c.vinMode);
+      EXPECT_EQ(FieldMaxLength(Ui(f).wVDS), c.vinMode ? 17 : 9);
     }
     top.Env().VinFieldMode = vinMode;
     if (!c.home) {
@@ -192,26 +192,26 @@ TEST(TopScreenKeys, EnterWithoutInputMovesTheFocus) {
 TEST(TopScreenKeys, EnterResolvesAndFillsTheScreen) {
   Screen s(HomeInstallation());
   TFormTop& f = *s.form;
-  Type(f.wVDS, "BK3P");
-  Enter(f.wVDS);
-  EXPECT_EQ(s.Focused(), f.wVIS3);
-  Type(f.wVIS3, "101110");
-  Enter(f.wVIS3);
+  Type(Ui(f).wVDS, "BK3P");
+  Enter(Ui(f).wVDS);
+  EXPECT_EQ(s.Focused(), Ui(f).wVIS3);
+  Type(Ui(f).wVIS3, "101110");
+  Enter(Ui(f).wVIS3);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
   EXPECT_EQ(s.top().Vehicle().Job().CatalogNo, "KS2101");
-  EXPECT_EQ(f.wCarName->text(), "ORVA SPORT/ORVA 2002- KS2101");
-  EXPECT_EQ(f.wCategory->text().toStdString(), CategoryDisplay(s.top().Vehicle().Job().Category));
+  EXPECT_EQ(Ui(f).wCarName->text(), "ORVA SPORT/ORVA 2002- KS2101");
+  EXPECT_EQ(Ui(f).wCategory->text().toStdString(), CategoryDisplay(s.top().Vehicle().Job().Category));
   EXPECT_EQ(f.RememberedCatalogue(), "KS2101");
 
   // a failure names the vehicle, empties the summary and returns to the identifier
-  f.wVIS3->setFocus();
-  f.wVIS3->selectAll();
-  QTest::keyClicks(f.wVIS3, "000001");
-  Enter(f.wVIS3);
+  Ui(f).wVIS3->setFocus();
+  Ui(f).wVIS3->selectAll();
+  QTest::keyClicks(Ui(f).wVIS3, "000001");
+  Enter(Ui(f).wVIS3);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{"Failed to obtain the catalog No for VIN : BK3P-000001"});
-  EXPECT_EQ(s.Focused(), f.wVDS);
-  EXPECT_TRUE(f.wEngine->text().isEmpty());
-  EXPECT_TRUE(f.wCarName->text().isEmpty());
+  EXPECT_EQ(s.Focused(), Ui(f).wVDS);
+  EXPECT_TRUE(Ui(f).wEngine->text().isEmpty());
+  EXPECT_TRUE(Ui(f).wCarName->text().isEmpty());
 }
 
 // ---- summary panel --------------------------------------------------------------------------
@@ -241,16 +241,16 @@ TEST(SummaryPanel, AirConditionerFromTheOptionCodes) {
 TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
   Screen s(HomeInstallation());
   TFormTop& f = *s.form;
-  f.wVDS->setText("BK3P");
-  f.wVIS3->setText("101110");
-  Enter(f.wVIS3);      // unmodified fields and no vehicle: nothing to resolve ...
-  Type(f.wVIS3, " ");  // ... until typed
-  f.wVIS3->setText("101110");
+  Ui(f).wVDS->setText("BK3P");
+  Ui(f).wVIS3->setText("101110");
+  Enter(Ui(f).wVIS3);      // unmodified fields and no vehicle: nothing to resolve ...
+  Type(Ui(f).wVIS3, " ");  // ... until typed
+  Ui(f).wVIS3->setText("101110");
   ASSERT_TRUE(f.Resolve(true));
   const TDataTop& top = s.top();
   // names of the first code of each class, in the catalogue's language
   const std::map<QLabel*, std::string> byClass = {
-      {f.wEngine, "B41"}, {f.wCC, "B42"}, {f.wMission, "B51"}, {f.wBody, "B31"}, {f.wDoor, "B33"}};
+      {Ui(f).wEngine, "B41"}, {Ui(f).wCC, "B42"}, {Ui(f).wMission, "B51"}, {Ui(f).wBody, "B31"}, {Ui(f).wDoor, "B33"}};
   const std::map<std::string, std::string> names = {{"B41ZY0", "ENGINE ZY 16V DOHC"},
                                                     {"B41LF0", "ENGINE LF 16V DOHC"},
                                                     {"B42150", "1500CC"},
@@ -266,38 +266,38 @@ TEST(SummaryPanel, FilledFromTheVehicleAfterResolution) {
     ASSERT_FALSE(code.empty()) << cls;
     EXPECT_EQ(label->text().toStdString(), names.at(code)) << cls;
   }
-  EXPECT_EQ(f.wExtCol->text().toStdString(), top.Vehicle().Job().ExtColour);
-  EXPECT_EQ(f.wIntCol->text().toStdString(), top.Vehicle().Job().IntColour);
-  EXPECT_EQ(f.wMSC->text().toStdString(), top.Vehicle().ModelCodes()[0] + top.Vehicle().MscCodes()[0]);
-  EXPECT_TRUE(f.wGrade->text() == "GT" || f.wGrade->text() == "GL") << f.wGrade->text().toStdString();
+  EXPECT_EQ(Ui(f).wExtCol->text().toStdString(), top.Vehicle().Job().ExtColour);
+  EXPECT_EQ(Ui(f).wIntCol->text().toStdString(), top.Vehicle().Job().IntColour);
+  EXPECT_EQ(Ui(f).wMSC->text().toStdString(), top.Vehicle().ModelCodes()[0] + top.Vehicle().MscCodes()[0]);
+  EXPECT_TRUE(Ui(f).wGrade->text() == "GT" || Ui(f).wGrade->text() == "GL") << Ui(f).wGrade->text().toStdString();
 
   // air conditioner texts follow the option codes
   s.top().Vehicle().OptionSets() = {{"", "472HCX"}};
   f.FillSummaryPanel();
-  EXPECT_EQ(f.wAirCon->text(), "Not Equipped");
+  EXPECT_EQ(Ui(f).wAirCon->text(), "Not Equipped");
   s.top().Vehicle().OptionSets() = {{"", "HCA020"}};
   f.FillSummaryPanel();
-  EXPECT_EQ(f.wAirCon->text(), "Equipped");
+  EXPECT_EQ(Ui(f).wAirCon->text(), "Equipped");
 
   // by model/category: no identifier, so no grade, colours or MSC
   f.ClearScreen();
-  EXPECT_TRUE(f.wEngine->text().isEmpty());
-  Type(f.wCategory, "0BK3P0FA1");
-  Enter(f.wCategory);
+  EXPECT_TRUE(Ui(f).wEngine->text().isEmpty());
+  Type(Ui(f).wCategory, "0BK3P0FA1");
+  Enter(Ui(f).wCategory);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
-  EXPECT_EQ(f.wCategory->text(), "0BK3P-0FA1");  // shown with its "-": longer than can be typed
-  EXPECT_EQ(f.wVDS->text(), "BK3P");
-  EXPECT_FALSE(f.wEngine->text().isEmpty());
-  EXPECT_TRUE(f.wGrade->text().isEmpty());
-  EXPECT_TRUE(f.wExtCol->text().isEmpty());
-  EXPECT_TRUE(f.wMSC->text().isEmpty());
-  f.wCategory->setFocus();
-  f.wCategory->setCursorPosition(10);
-  QTest::keyClick(f.wCategory, Qt::Key_2);
-  EXPECT_EQ(f.wCategory->text(), "0BK3P-0FA1");
-  QTest::keyClick(f.wCategory, Qt::Key_Backspace);  // it may shrink, but not grow past 9 again
-  QTest::keyClick(f.wCategory, Qt::Key_1);
-  EXPECT_EQ(f.wCategory->text(), "0BK3P-0FA");
+  EXPECT_EQ(Ui(f).wCategory->text(), "0BK3P-0FA1");  // shown with its "-": longer than can be typed
+  EXPECT_EQ(Ui(f).wVDS->text(), "BK3P");
+  EXPECT_FALSE(Ui(f).wEngine->text().isEmpty());
+  EXPECT_TRUE(Ui(f).wGrade->text().isEmpty());
+  EXPECT_TRUE(Ui(f).wExtCol->text().isEmpty());
+  EXPECT_TRUE(Ui(f).wMSC->text().isEmpty());
+  Ui(f).wCategory->setFocus();
+  Ui(f).wCategory->setCursorPosition(10);
+  QTest::keyClick(Ui(f).wCategory, Qt::Key_2);
+  EXPECT_EQ(Ui(f).wCategory->text(), "0BK3P-0FA1");
+  QTest::keyClick(Ui(f).wCategory, Qt::Key_Backspace);  // it may shrink, but not grow past 9 again
+  QTest::keyClick(Ui(f).wCategory, Qt::Key_1);
+  EXPECT_EQ(Ui(f).wCategory->text(), "0BK3P-0FA");
 }
 
 // ---- catalogue by name ----------------------------------------------------------------------
@@ -408,7 +408,7 @@ TEST(CatalogueByName, RowShowsTheFirstThenSecondLanguage) {
 TEST(CatalogueByName, OpensTheCatalogueWithoutApplicability) {
   Screen s(HomeInstallation());
   TFormTop& f = *s.form;
-  f.wVDS->setText("ZZ");
+  Ui(f).wVDS->setText("ZZ");
   ModalScript script;
   script.steps.push_back([&](QDialog*) {
     TDlgSelCatalog* dlg = f.DlgSelCatalog();
@@ -419,10 +419,10 @@ TEST(CatalogueByName, OpensTheCatalogueWithoutApplicability) {
   });
   f.ChooseCatalogueByName();
   EXPECT_EQ(script.shown, 1);
-  EXPECT_TRUE(f.wVDS->text().isEmpty());  // the screen was cleared first
+  EXPECT_TRUE(Ui(f).wVDS->text().isEmpty());  // the screen was cleared first
   EXPECT_FALSE(s.top().Vehicle().Job().CatalogNo.empty());
   EXPECT_FALSE(s.top().Vehicle().Job().Identified);
-  EXPECT_EQ(f.wCarName->text().toStdString(), s.top().Vehicle().Job().DisplayName);
+  EXPECT_EQ(Ui(f).wCarName->text().toStdString(), s.top().Vehicle().Job().DisplayName);
   EXPECT_TRUE(f.ChosenByName());
 
   // the AIC view needs an identifier
@@ -434,7 +434,7 @@ TEST(CatalogueByName, OpensTheCatalogueWithoutApplicability) {
   f.ClearScreen();
   EXPECT_TRUE(f.RememberedCatalogue().empty());
   EXPECT_FALSE(f.ChosenByName());
-  EXPECT_TRUE(f.wCarName->text().isEmpty());
+  EXPECT_TRUE(Ui(f).wCarName->text().isEmpty());
   EXPECT_TRUE(s.top().Vehicle().Job().CatalogNo.empty());
 }
 
@@ -456,8 +456,8 @@ TEST(VehicleSelection, ChoosesAmongCataloguesOfOneIdentifier) {
     EXPECT_EQ(Headers(dlg->VehicleList()), (QStringList{"Country", "Model Name", "MY"}));
     QTest::mouseClick(dlg->OkButton(), Qt::LeftButton);
   });
-  Type(f.wVDS, "BK5P");
-  Type(f.wVIS3, "199997");
+  Type(Ui(f).wVDS, "BK5P");
+  Type(Ui(f).wVIS3, "199997");
   ASSERT_TRUE(f.Resolve(true));
   EXPECT_EQ(script.shown, 1);
   EXPECT_EQ(s.top().Vehicle().Job().CatalogNo, "KS2102");
@@ -471,8 +471,8 @@ TEST(VehicleSelection, MissingDestinationFileEndsWithoutVehicle) {
     Screen s(inst);
     TFormTop& f = *s.form;
     ModalScript script;
-    Type(f.wVDS, "BK5P");
-    Type(f.wVIS3, "199997");
+    Type(Ui(f).wVDS, "BK5P");
+    Type(Ui(f).wVIS3, "199997");
     EXPECT_FALSE(f.Resolve(true));
     EXPECT_EQ(script.shown, 0);  // no list without country names
     ASSERT_EQ(inst.prompts->shown.size(), 2u);
@@ -480,7 +480,7 @@ TEST(VehicleSelection, MissingDestinationFileEndsWithoutVehicle) {
     EXPECT_NE(inst.prompts->shown[0].text.find("BTCEDST.DAT"), std::string::npos);
     EXPECT_EQ(inst.prompts->shown[1].text, "Failed to obtain the catalog No for VIN : BK5P-199997");
     EXPECT_TRUE(s.top().Vehicle().Job().CatalogNo.empty());
-    EXPECT_TRUE(f.wCarName->text().isEmpty());
+    EXPECT_TRUE(Ui(f).wCarName->text().isEmpty());
   }
   fs::rename(inst.install / "BTCEDST.BAK", dst);
 }
@@ -490,8 +490,8 @@ TEST(VehicleSelection, MissingDestinationFileEndsWithoutVehicle) {
 TEST(PickList, LicencePlatesAndCustomers) {
   Screen s(OtherInstallation());
   TFormTop& f = *s.form;
-  EXPECT_TRUE(f.wCustomer->isVisible());
-  EXPECT_EQ(FieldMaxLength(f.wCategory), 20);
+  EXPECT_TRUE(Ui(f).wCustomer->isVisible());
+  EXPECT_EQ(FieldMaxLength(Ui(f).wCategory), 20);
   enum class Pick { ClickAndOk, DoubleClick, Keys };  // Keys: Home, Down to the row, Enter
   struct Case {
     QLineEdit* field;
@@ -502,15 +502,15 @@ TEST(PickList, LicencePlatesAndCustomers) {
     Pick pick = Pick::ClickAndOk;
   };
   const Case cases[] = {
-      {f.wCategory, "TRV", 4, 2, 2, "License Plate No Hit List",
+      {Ui(f).wCategory, "TRV", 4, 2, 2, "License Plate No Hit List",
        [&] { EXPECT_EQ(s.top().Vehicle().Job().LicensePlate, "TRV 1003"); }},
-      {f.wCategory, "TRV", 4, 2, 1, "License Plate No Hit List",
+      {Ui(f).wCategory, "TRV", 4, 2, 1, "License Plate No Hit List",
        [&] { EXPECT_EQ(s.top().Vehicle().Job().LicensePlate, "TRV 1002"); }, Pick::Keys},
-      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
+      {Ui(f).wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
        [&] { EXPECT_EQ(s.top().Vehicle().Job().LastName, "SMITHERS"); }},
-      {f.wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
+      {Ui(f).wCustomer, "SMITH", 2, 5, 1, "Custom Name Hit List",
        [&] { EXPECT_EQ(s.top().Vehicle().Job().LastName, "SMITHERS"); }, Pick::DoubleClick},
-      {f.wCustomer, "SMITH", 2, 5, -1, "Custom Name Hit List",  // closed: no vehicle, no message
+      {Ui(f).wCustomer, "SMITH", 2, 5, -1, "Custom Name Hit List",  // closed: no vehicle, no message
        [&] { EXPECT_TRUE(s.top().Vehicle().Job().Vin.empty()); }},
   };
   for (const Case& c : cases) {
@@ -552,8 +552,8 @@ TEST(PickList, LicencePlatesAndCustomers) {
     EXPECT_EQ(s.Messages(), std::vector<std::string>{}) << c.typed;
     c.check();
     if (c.choose >= 0) {
-      EXPECT_FALSE(f.wVDS->text().isEmpty());
-      EXPECT_FALSE(f.wEngine->text().isEmpty());
+      EXPECT_FALSE(Ui(f).wVDS->text().isEmpty());
+      EXPECT_FALSE(Ui(f).wEngine->text().isEmpty());
     }
     // the pick list keeps nothing of this showing
     EXPECT_EQ(Rows(s.form->Chooser().HitList2()->HitList()), 0);
@@ -567,24 +567,32 @@ TEST(TopScreen, ActivationDisablesVehicleFieldsWhileThePartsListHasLines) {
   Screen s(OtherInstallation());
   TFormTop& f = *s.form;
   bool lines = true;
-  f.PartsListHasLines = [&] { return lines; };
+  struct LinesRouter : RecordingRouter {
+    using RecordingRouter::RecordingRouter;
+    const bool* lines = nullptr;
+    bool PartsListHasLines() const override { return *lines; }
+  } router(s.top());
+  router.lines = &lines;
+  f.SetRouter(&router);
   f.Activate();
-  for (QWidget* w : std::initializer_list<QWidget*>{f.wVDS, f.wVIS3, f.wCategory, f.wCustomer, f.CarNameBtn})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Ui(f).wVDS, Ui(f).wVIS3, Ui(f).wCategory, Ui(f).wCustomer, Ui(f).CarNameBtn})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   f.ClearScreen();  // clears the parts list (nothing plugged in here) and activates again
-  EXPECT_FALSE(f.wVDS->isEnabled());
+  EXPECT_FALSE(Ui(f).wVDS->isEnabled());
   lines = false;
   f.Activate();
-  for (QWidget* w : std::initializer_list<QWidget*>{f.wVDS, f.wVIS3, f.wCategory, f.wCustomer, f.CarNameBtn})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Ui(f).wVDS, Ui(f).wVIS3, Ui(f).wCategory, Ui(f).wCustomer, Ui(f).CarNameBtn})
     EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-  EXPECT_EQ(s.Focused(), f.wVDS);
+  EXPECT_EQ(s.Focused(), Ui(f).wVDS);
 }
 
 TEST(TopScreen, AicView) {
   Screen s(HomeInstallation());
   TFormTop& f = *s.form;
-  Type(f.wVDS, "BK3P");
-  Type(f.wVIS3, "101110");
+  Type(Ui(f).wVDS, "BK3P");
+  Type(Ui(f).wVIS3, "101110");
   ModalScript script;
   script.steps.push_back([&](QDialog* d) {
     auto* aic = qobject_cast<TFormAIC*>(d);
@@ -626,12 +634,12 @@ TEST(TopScreen, ClosingStoresTheSteeringSide) {
     env.RLKind = c.kindBefore;
     fs::remove(inst.root / "TRVEPC.INI");
     Screen s(inst);
-    EXPECT_EQ(s.form->RBTypeL->isVisible(), std::string(c.rlType) == "B");
-    EXPECT_EQ(s.form->RBTypeR->isChecked(), std::string(c.kindBefore) == "R");
+    EXPECT_EQ(Ui(*s.form).RBTypeL->isVisible(), std::string(c.rlType) == "B");
+    EXPECT_EQ(Ui(*s.form).RBTypeR->isChecked(), std::string(c.kindBefore) == "R");
     if (c.pickRight)
-      s.form->RBTypeR->setChecked(true);
+      Ui(*s.form).RBTypeR->setChecked(true);
     else
-      s.form->RBTypeL->setChecked(true);
+      Ui(*s.form).RBTypeL->setChecked(true);
     s.form->close();
     EXPECT_EQ(env.RLKind, c.kindAfter) << c.rlType;
     TAppEnv reread(AppProgram::Viewer, inst.root / "TRVEPC.INI");
@@ -650,14 +658,14 @@ TEST(TopScreen, CommandLineFillsTheVehicleFields) {
   ASSERT_EQ(top.StartMode({"2", "bk3p", "101110"}), 2);
   {
     Screen s(inst);
-    EXPECT_EQ(s.form->wVDS->text(), "BK3P");
-    EXPECT_EQ(s.form->wVIS3->text(), "101110");
+    EXPECT_EQ(Ui(*s.form).wVDS->text(), "BK3P");
+    EXPECT_EQ(Ui(*s.form).wVIS3->text(), "101110");
     ASSERT_TRUE(s.form->Resolve(true));  // modified, so resolved
     EXPECT_EQ(top.Vehicle().Job().CatalogNo, "KS2101");
   }
   ASSERT_EQ(top.StartMode({"3"}), 3);
   Screen s(inst);
-  EXPECT_TRUE(s.form->wVDS->text().isEmpty());
+  EXPECT_TRUE(Ui(*s.form).wVDS->text().isEmpty());
   top.StartMode({});
 }
 
@@ -696,9 +704,9 @@ TEST(TopScreen, CommandLineOpensTheCatalogue) {
     EXPECT_EQ(top.Vehicle().Job().Identified, c.identified);
     EXPECT_EQ(s.Messages(), c.messages);
     if (c.identified) {
-      EXPECT_EQ(s.form->wVDS->text(), "BK3P");
-      EXPECT_EQ(s.form->wVIS3->text(), "101110");
-      EXPECT_FALSE(s.form->wCarName->text().isEmpty());
+      EXPECT_EQ(Ui(*s.form).wVDS->text(), "BK3P");
+      EXPECT_EQ(Ui(*s.form).wVIS3->text(), "101110");
+      EXPECT_FALSE(Ui(*s.form).wCarName->text().isEmpty());
     }
   }
   top.StartMode({});
@@ -723,8 +731,8 @@ TEST(TopScreen, Screenshots) {
     Screen s(home ? HomeInstallation() : OtherInstallation());
     TFormTop& f = *s.form;
     f.resize(1024, 700);
-    Type(f.wVDS, "BK5P");
-    Type(f.wVIS3, home ? "105336" : "151378");
+    Type(Ui(f).wVDS, "BK5P");
+    Type(Ui(f).wVIS3, home ? "105336" : "151378");
     ASSERT_TRUE(f.Resolve(true));
     QApplication::processEvents();
     save(&f, home ? "top_home.png" : "top_other.png");
@@ -739,8 +747,8 @@ TEST(TopScreen, Screenshots) {
         save(d, "hitlist2.png");
         d->reject();
       });
-      Type(f.wCategory, "TRV");
-      Enter(f.wCategory);
+      Type(Ui(f).wCategory, "TRV");
+      Enter(Ui(f).wCategory);
       continue;
     }
     script.steps.push_back([&](QDialog* d) {

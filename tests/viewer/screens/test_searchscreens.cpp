@@ -117,7 +117,7 @@ TEST(TopScreenSearch, FirstFilledFieldDecidesAndTheCountOfApplicableHitsLeadsOn)
 TEST(TopScreenSearch, CatalogueByNameListsEveryFigure) {
   Screens s(HomeInstallation());
   s.ChooseByName("ORVA", "KS2101");
-  EXPECT_EQ(s.form->focusWidget(), s.form->wSection);
+  EXPECT_EQ(s.form->focusWidget(), Ui(*s.form).wSection);
   s.SearchFor("07", "", "", "");
   EXPECT_EQ(Screens::Listed(s.hitList), (std::vector<std::string>{"071010", "071510"}));
   EXPECT_FALSE(s.hitList.MatchOn()->isEnabled());
@@ -136,7 +136,7 @@ TEST(TopScreenSearch, CatalogueRestoredElsewhereIsSearched) {
   ASSERT_TRUE(
       s.top().ReopenVehicle(in, std::string(), std::string(), s.top().Catalogues().SteeringSide("KS2101"), "KS2101"));
   s.form->AdoptCurrentVehicle();
-  EXPECT_EQ(s.form->wCarName->text().toStdString(), s.top().Vehicle().Job().DisplayName);
+  EXPECT_EQ(Ui(*s.form).wCarName->text().toStdString(), s.top().Vehicle().Job().DisplayName);
   s.SearchFor("07", "", "", "");
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
   EXPECT_EQ(Screens::Listed(s.hitList), (std::vector<std::string>{"071010", "071510"}));
@@ -146,10 +146,12 @@ TEST(TopScreenSearch, EnterInAnEmptySearchFieldMovesOnAndInAFilledOneSearches) {
   Screens s(HomeInstallation());
   TFormTop& f = *s.form;
   s.Vehicle("BK3P", "101110");
-  Enter(f.wVIS3);
-  EXPECT_EQ(s.Focused(), f.wSection);  // a resolved vehicle leads to the search fields
-  const std::pair<QLineEdit*, QLineEdit*> cycle[] = {
-      {f.wSection, f.wDCode}, {f.wDCode, f.wPName}, {f.wPName, f.wPNo}, {f.wPNo, f.wSection}};
+  Enter(Ui(f).wVIS3);
+  EXPECT_EQ(s.Focused(), Ui(f).wSection);  // a resolved vehicle leads to the search fields
+  const std::pair<QLineEdit*, QLineEdit*> cycle[] = {{Ui(f).wSection, Ui(f).wDCode},
+                                                     {Ui(f).wDCode, Ui(f).wPName},
+                                                     {Ui(f).wPName, Ui(f).wPNo},
+                                                     {Ui(f).wPNo, Ui(f).wSection}};
   for (const auto& [from, to] : cycle) {
     from->setFocus();
     Enter(from);
@@ -158,25 +160,25 @@ TEST(TopScreenSearch, EnterInAnEmptySearchFieldMovesOnAndInAFilledOneSearches) {
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
   EXPECT_EQ(s.router.calls, std::vector<std::string>{});
 
-  Type(f.wDCode, "ea1001");  // typed in upper case
-  EXPECT_EQ(f.wDCode->text(), "EA1001");
-  Enter(f.wDCode);
+  Type(Ui(f).wDCode, "ea1001");  // typed in upper case
+  EXPECT_EQ(Ui(f).wDCode->text(), "EA1001");
+  Enter(Ui(f).wDCode);
   EXPECT_EQ(s.router.calls, std::vector<std::string>{"OpenVisit"});
-  EXPECT_EQ(FieldMaxLength(f.wSection), 6);
-  EXPECT_EQ(FieldMaxLength(f.wDCode), 6);
-  EXPECT_EQ(FieldMaxLength(f.wPNo), 10);
+  EXPECT_EQ(FieldMaxLength(Ui(f).wSection), 6);
+  EXPECT_EQ(FieldMaxLength(Ui(f).wDCode), 6);
+  EXPECT_EQ(FieldMaxLength(Ui(f).wPNo), 10);
 }
 
 TEST(TopScreenSearch, AllSectionsIndex) {
   {
     Screens s(HomeInstallation());
-    QTest::mouseClick(s.form->AllSectionBtn, Qt::LeftButton);
+    QTest::mouseClick(Ui(*s.form).AllSectionBtn, Qt::LeftButton);
     EXPECT_EQ(s.Messages(), std::vector<std::string>{kNoVehicle});
     EXPECT_EQ(s.router.calls, std::vector<std::string>{});
   }
   Screens s(HomeInstallation());
   s.Vehicle("BK3P", "101110");
-  QTest::mouseClick(s.form->AllSectionBtn, Qt::LeftButton);
+  QTest::mouseClick(Ui(*s.form).AllSectionBtn, Qt::LeftButton);
   EXPECT_EQ(s.Messages(), std::vector<std::string>{});
   EXPECT_EQ(s.router.calls, std::vector<std::string>{"ShowHitList"});
   EXPECT_EQ(s.top().Vehicle().Job().SearchKind, TSearchKind::AllSections);

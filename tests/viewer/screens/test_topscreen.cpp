@@ -178,8 +178,8 @@ TEST(TopScreenEveryCatalogue, ProgressCancelPickListAndTheSearchInTheChosenCatal
     if (c.opened) {
       EXPECT_EQ(s.top().Vehicle().Job().CatalogNo, chosenCatalogue);
       EXPECT_EQ(s.form->RememberedCatalogue(), chosenCatalogue);
-      EXPECT_EQ(s.form->wCarName->text().toStdString(), s.top().Vehicle().Job().DisplayName);
-      EXPECT_FALSE(s.form->wCarName->text().isEmpty());
+      EXPECT_EQ(Ui(*s.form).wCarName->text().toStdString(), s.top().Vehicle().Job().DisplayName);
+      EXPECT_FALSE(Ui(*s.form).wCarName->text().isEmpty());
       EXPECT_EQ(s.top().Vehicle().Job().SearchKind, TSearchKind::PartNumber);
       ASSERT_EQ(s.router.calls.size(), 1u);
       EXPECT_TRUE(s.router.calls[0] == "OpenVisit" || s.router.calls[0] == "ShowHitList") << s.router.calls[0];
@@ -221,16 +221,16 @@ TEST(TopScreenButtons, ShowOnlyWhenTheRouterOffersTheirScreen) {
     f.show();
     QApplication::processEvents();
     std::set<std::string> visible;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.JobGroup, f.wJID, f.wRemark, f.JobSrchBtn, f.PrevSrchBtn, f.BookmarkBtn,
-                                         f.PicListBtn, f.DCodeSearchBtn, f.JobBtn, f.BltnBtn})
+    for (QWidget* w : std::initializer_list<QWidget*>{Ui(f).JobGroup, Ui(f).wJID, Ui(f).wRemark, Ui(f).JobSrchBtn,
+                                                      Ui(f).PrevSrchBtn, Ui(f).BookmarkBtn, Ui(f).PicListBtn,
+                                                      Ui(f).DCodeSearchBtn, Ui(f).JobBtn, Ui(f).BltnBtn})
       if (w->isVisible()) visible.insert(w->objectName().toStdString());
     EXPECT_EQ(visible, c.visible);
     // and when the router is set
     s.router.offered.clear();
     f.SetRouter(&s.router);
-    EXPECT_FALSE(f.JobGroup->isVisible());
-    EXPECT_FALSE(f.PicListBtn->isVisible());
+    EXPECT_FALSE(Ui(f).JobGroup->isVisible());
+    EXPECT_FALSE(Ui(f).PicListBtn->isVisible());
   }
 }
 
@@ -243,13 +243,13 @@ TEST(TopScreenButtons, LayoutCentresTheGroupsAndFlanksAllSectionsIndex) {
   for (int width : {1000, 1280}) {
     f.resize(width, 760);
     QApplication::processEvents();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.VehicleGroup, f.SearchGroup, f.JobGroup, f.PanelAIC, f.AllSectionBtn})
+    for (QWidget* w : std::initializer_list<QWidget*>{Ui(f).VehicleGroup, Ui(f).SearchGroup, Ui(f).JobGroup,
+                                                      Ui(f).PanelAIC, Ui(f).AllSectionBtn})
       EXPECT_NEAR(w->geometry().center().x(), f.width() / 2, 1) << w->objectName().toStdString();
-    EXPECT_EQ(f.PicListBtn->geometry().right() + 1 + 10, f.AllSectionBtn->geometry().left());
-    EXPECT_EQ(f.AllSectionBtn->geometry().right() + 1 + 10, f.DCodeSearchBtn->geometry().left());
-    EXPECT_EQ(f.PicListBtn->y(), f.AllSectionBtn->y());
-    EXPECT_GT(f.AllSectionBtn->y(), f.JobGroup->geometry().bottom());
+    EXPECT_EQ(Ui(f).PicListBtn->geometry().right() + 1 + 10, Ui(f).AllSectionBtn->geometry().left());
+    EXPECT_EQ(Ui(f).AllSectionBtn->geometry().right() + 1 + 10, Ui(f).DCodeSearchBtn->geometry().left());
+    EXPECT_EQ(Ui(f).PicListBtn->y(), Ui(f).AllSectionBtn->y());
+    EXPECT_GT(Ui(f).AllSectionBtn->y(), Ui(f).JobGroup->geometry().bottom());
   }
 }
 
@@ -281,8 +281,8 @@ TEST(TopScreenButtons, EachPreparesAndAsksTheRouter) {
     s.form->SetRouter(&s.router);
     s.top().Connections().LocalDB().table("BTCEPRV").removeWhere({});
     if (c.vehicle == Veh::Identified) s.Vehicle("BK3P", "101110");
-    s.form->wJID->setText(" J0001 ");
-    s.form->wRemark->setText("BRAKES  ");
+    Ui(*s.form).wJID->setText(" J0001 ");
+    Ui(*s.form).wRemark->setText("BRAKES  ");
     s.top().Searches().Lists().Hits.push_back({});  // a search before: the hit lists are cleared
     s.ClearMessages();
     QTest::mouseClick(Find<QPushButton>(s.form.get(), c.button), Qt::LeftButton);
@@ -297,11 +297,11 @@ TEST(TopScreenButtons, EachPreparesAndAsksTheRouter) {
 
 TEST(TopScreenButtons, ClearScreenEmptiesTheJobFields) {
   Screens s(HomeInstallation());
-  s.form->wJID->setText("J0001");
-  s.form->wRemark->setText("BRAKES");
+  Ui(*s.form).wJID->setText("J0001");
+  Ui(*s.form).wRemark->setText("BRAKES");
   s.form->ClearScreen();
-  EXPECT_TRUE(s.form->wJID->text().isEmpty());
-  EXPECT_TRUE(s.form->wRemark->text().isEmpty());
+  EXPECT_TRUE(Ui(*s.form).wJID->text().isEmpty());
+  EXPECT_TRUE(Ui(*s.form).wRemark->text().isEmpty());
 }
 
 // ---- submenu and the programs the screen hands over to ----------------------------------------
@@ -310,12 +310,12 @@ TEST(TopScreenPrograms, SubmenuItemsByMarket) {
   for (bool home : {true, false}) {
     Screen s(home ? HomeInstallation() : OtherInstallation());
     std::vector<std::string> visible;
-    for (QAction* a : s.form->SubMenu->actions())
+    for (QAction* a : Ui(*s.form).SubMenu->actions())
       if (a->isVisible()) visible.push_back(a->text().toStdString());
     const std::vector<std::string> expected = home ? std::vector<std::string>{"CD information"}
                                                    : std::vector<std::string>{"Import local data", "CD information"};
     EXPECT_EQ(visible, expected) << home;
-    EXPECT_EQ(s.form->SubMenu->actions().size(), 5);
+    EXPECT_EQ(Ui(*s.form).SubMenu->actions().size(), 5);
   }
 }
 
@@ -345,10 +345,10 @@ TEST(TopScreenPrograms, OtherBrandsWritesTheVehicleThenStartsTheProgram) {
     ASSERT_EQ(inst.top->StartMode(c.args) >= 0, true);
     {
       Screen s(inst);
-      ASSERT_TRUE(s.form->OtherBtn->isVisible());
-      EXPECT_EQ(s.form->OtherBtn->text().toStdString(), "&Other Brands");
+      ASSERT_TRUE(Ui(*s.form).OtherBtn->isVisible());
+      EXPECT_EQ(Ui(*s.form).OtherBtn->text().toStdString(), "&Other Brands");
       QSignalSpy exit(s.form.get(), &TFormTop::ExitRequested);
-      QTest::mouseClick(s.form->OtherBtn, Qt::LeftButton);
+      QTest::mouseClick(Ui(*s.form).OtherBtn, Qt::LeftButton);
       const std::string ini = ReadAll(win / "TARVOINI.INI");
       EXPECT_NE(ini.find("[" + section + "]"), std::string::npos) << ini;
       EXPECT_NE(ini.find(key + "=" + c.written + "\r\n"), std::string::npos) << ini;
@@ -371,16 +371,16 @@ TEST(TopScreenPrograms, UoeMenuFromTheDealerSystemsFolder) {
     inst.top->Env().Renkei = "UOE";
     Screen s(inst);
     inst.top->Env().Renkei.clear();
-    ASSERT_TRUE(s.form->LinkBtn->isVisible());
-    EXPECT_EQ(s.form->LinkBtn->text().toStdString(), "&UOE Menu");
+    ASSERT_TRUE(Ui(*s.form).LinkBtn->isVisible());
+    EXPECT_EQ(Ui(*s.form).LinkBtn->text().toStdString(), "&UOE Menu");
     QSignalSpy exit(s.form.get(), &TFormTop::ExitRequested);
-    QTest::mouseClick(s.form->LinkBtn, Qt::LeftButton);
+    QTest::mouseClick(Ui(*s.form).LinkBtn, Qt::LeftButton);
     EXPECT_EQ(exit.count(), there ? 1 : 0);
     EXPECT_EQ(s.Messages(), there ? std::vector<std::string>{} : std::vector<std::string>{"Startup error"});
     if (there) EXPECT_EQ(Recorded(win / "started"), "");
   }
   Screen without(inst);
-  EXPECT_FALSE(without.form->LinkBtn->isVisible());
+  EXPECT_FALSE(Ui(*without.form).LinkBtn->isVisible());
 }
 
 TEST(TopScreenPrograms, MenuPricingItemsStartTheirProgramsWithTheVehicle) {
@@ -402,11 +402,11 @@ TEST(TopScreenPrograms, MenuPricingItemsStartTheirProgramsWithTheVehicle) {
     std::ofstream(win / "MenuPricing.ini") << "[Path]\nInstallPath=" << win.path().string() << "\n";
     WriteProgram(win / "bin" / c.program, win / "started");
     Screen s(inst);
-    ASSERT_TRUE(s.form->LinkBtn->isVisible());
-    EXPECT_TRUE(s.form->LinkBtn->isEnabled());
-    EXPECT_EQ(s.form->LinkBtn->text().toStdString(), "&Menu Pricing");
-    Type(s.form->wVDS, "BK5P");
-    Type(s.form->wVIS3, "151378");
+    ASSERT_TRUE(Ui(*s.form).LinkBtn->isVisible());
+    EXPECT_TRUE(Ui(*s.form).LinkBtn->isEnabled());
+    EXPECT_EQ(Ui(*s.form).LinkBtn->text().toStdString(), "&Menu Pricing");
+    Type(Ui(*s.form).wVDS, "BK5P");
+    Type(Ui(*s.form).wVIS3, "151378");
     QSignalSpy exit(s.form.get(), &TFormTop::ExitRequested);
     s.form->LinkMenuItem(c.item)->trigger();
     EXPECT_EQ(s.Messages(), std::vector<std::string>{});
@@ -433,8 +433,8 @@ TEST(TopScreenPrograms, MenuPricingItemsStartTheirProgramsWithTheVehicle) {
     // without MenuPricing.ini there is no button
     test::TempWinDir win;
     Screen s(inst);
-    EXPECT_FALSE(s.form->LinkBtn->isVisible());
-    EXPECT_FALSE(s.form->OtherBtn->isVisible());
+    EXPECT_FALSE(Ui(*s.form).LinkBtn->isVisible());
+    EXPECT_FALSE(Ui(*s.form).OtherBtn->isVisible());
   }
 }
 
@@ -447,8 +447,8 @@ TEST(TopScreenPrograms, MenuPricingDisabledInStartModes11And12) {
     std::ofstream(win / "MenuPricing.ini") << "[Path]\nInstallPath=" << win.path().string() << "\n";
     ASSERT_GE(inst.top->StartMode(args), 0);
     auto form = std::make_unique<TFormTop>(*inst.top);
-    EXPECT_FALSE(form->LinkBtn->isEnabled()) << args[0];
-    EXPECT_FALSE(form->LinkBtn->isHidden()) << args[0];
+    EXPECT_FALSE(Ui(*form).LinkBtn->isEnabled()) << args[0];
+    EXPECT_FALSE(Ui(*form).LinkBtn->isHidden()) << args[0];
     form.reset();
     inst.top->Resolver().SetChooser(&inst.chooser);
     inst.top->StartMode({});
@@ -479,7 +479,7 @@ TEST(TopScreenPrograms, ImportLocalDataWaitsForTheMaintenanceProgram) {
         for (const db::FieldValues& v : imported) plates.append(v);
     };
     Screen s(inst);
-    EXPECT_FALSE(s.form->wCategory->isEnabled());
+    EXPECT_FALSE(Ui(*s.form).wCategory->isEnabled());
     QAction* import = s.form->SubMenuItem(1);
     ASSERT_TRUE(import->isVisible());
     int ticks = 0;
@@ -500,7 +500,7 @@ TEST(TopScreenPrograms, ImportLocalDataWaitsForTheMaintenanceProgram) {
     EXPECT_EQ(ReadAll(record), "-D|");
     EXPECT_EQ(s.Messages(), std::vector<std::string>{});
     // the tables are read again and the screen activated: the plate field takes input now
-    EXPECT_TRUE(s.form->wCategory->isEnabled());
+    EXPECT_TRUE(Ui(*s.form).wCategory->isEnabled());
   }
   fs::remove(program);
   {

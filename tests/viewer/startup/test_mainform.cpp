@@ -1,6 +1,6 @@
 // The viewer's frame: Ctrl+Tab never switches screens, and closing closes the screens last to
 // first with the top screen at the very end.
-#include "viewer/startup/tpartviewmainform.h"
+#include "viewer/app/tpartviewmainform.h"
 
 #include "common/programstart.h"
 #include "platform/prompter_automation.h"

@@ -1,4 +1,4 @@
-#include "viewer/startup/screens.h"
+#include "viewer/app/screens.h"
 
 #include "platform/prompter.h"
 #include "viewer/browse/tdataimagetext.h"
@@ -11,7 +11,6 @@
 #include "viewer/partslist/tformpartsinfo.h"
 #include "viewer/partslist/tformpartslist.h"
 #include "viewer/partslist/tformsavejob.h"
-#include "viewer/startup/tformaic.h"
 #include "viewer/search/tformdcodeentry.h"
 #include "viewer/search/tformdcodesel.h"
 #include "viewer/search/tformdesc.h"
@@ -19,16 +18,12 @@
 #include "viewer/search/tformpartnamehit.h"
 #include "viewer/search/tformprevlist.h"
 #include "viewer/startup/tdatatop.h"
-#include "viewer/startup/connections.h"
 #include "viewer/core/navigation.h"
 #include "viewer/startup/topsearches.h"
 #include "viewer/startup/startmode.h"
-#include "viewer/startup/vehicle.h"
 #include "viewer/startup/tformtop.h"
-#include "viewer/startup/tpartviewmainform.h"
+#include "viewer/app/tpartviewmainform.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -69,7 +64,6 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   add(formPartsList_);
   formPicIndex_ = new TFormPicIndex(top_, *this);
   add(formPicIndex_);
-  formPicIndex_->ShowPageList = [this] { return PicIdxList()->exec() == QDialog::Accepted; };
   // A cleared vehicle empties the pictorial index.
   top_.OnVehicleCleared([index = QPointer<TFormPicIndex>(formPicIndex_)] {
     if (index) index->ClearIndex();
@@ -81,63 +75,9 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   add(formDCodeEntry_);
   formDCodeSel_ = new TFormDCodeSel(top_, *partsList_, *this);
   add(formDCodeSel_);
-  formDCodeEntry_->ShowSelection = [this](TDataDCode& search) {
-    if (!formDCodeSel_) return;
-    Maximise(formDCodeSel_);
-    formDCodeSel_->Fill(search);
-  };
-  formDCodeEntry_->ClearIllustrations = [this] {
-    if (formImageText_) formImageText_->ClearEntries();
-  };
-  formDCodeEntry_->CloseSelection = [this] {
-    if (formDCodeSel_) formDCodeSel_->Close();
-  };
-  formDCodeSel_->ShowIllustration = [this](const TDCodeIllustration& request) { OpenDCodeIllustration(request); };
-  formDCodeSel_->ShowAicWindow = [this] {
-    if (formTop_) formTop_->FormAIC()->exec();
-  };
-  formDCodeSel_->ShowEntryScreen = [this] {
-    if (!formDCodeEntry_) return;
-    Maximise(formDCodeEntry_);
-    formDCodeEntry_->Activate();
-  };
-  formDCodeSel_->Closed = [this] {
-    if (formImageText_) formImageText_->SetMode(TFormImageText::Mode::Normal);
-  };
-  formImageText_->DCodeTakeBack = [this](const TDCodeTakeBack& b) {
-    if (formDCodeSel_)
-      formDCodeSel_->TakeBackSelection(b.Number, b.SecondNumber, b.Ticked, b.OrderQty, b.Qty, b.QtyKey);
-  };
 
   formTop_ = new TFormTop(top_);
-  // The illustration screen's windows that belong to other screens.
-  formImageText_->ShowAicWindow = [this] {
-    if (formTop_) formTop_->FormAIC()->exec();
-  };
-  formImageText_->ShowPartsInfo = [](const TPartsInfoRequest& r) {
-    TPartsInfoItem item;
-    item.Section = r.Section;
-    item.DcodeText = r.GroupText;
-    item.PartNoText = r.ShownText;
-    item.PartNo = r.Number;
-    item.PartsBltn = r.PartsBulletin;
-    item.SvcBltn = r.ServiceBulletin;
-    item.MemoFlag = r.Memo;
-    item.SSMemo = r.SupersessionMemo;
-    item.Quantity = r.Quantity;
-    item.QtyKey = r.QtyKey;
-    TFormPartsInfo::ShowFor(item, r.At);
-  };
-  formImageText_->ClosePartsInfo = [] { TFormPartsInfo::CloseCurrent(); };
-  formImageText_->PictorialIndexSelection = [this]() -> std::vector<TPicIdxSelection>* {
-    return formPicIndex_ ? formPicIndex_->Selection() : nullptr;
-  };
   formTop_->SetRouter(this);
-  formTop_->PartsListHasLines = [this] { return partsList_->Count() > 0; };
-  formTop_->ClearPartsList = [this] {
-    partsList_->ClearLines();
-    partsList_->CurrentJob() = {};
-  };
   QMdiSubWindow* sub = mainForm.AddScreen(formTop_);
   mainForm.SetTopScreen(formTop_);
   QObject::connect(formTop_, &TFormTop::ExitRequested, &mainForm, &QWidget::close);
@@ -234,6 +174,13 @@ bool TViewerScreens::ShowPartsList() {
 
 bool TViewerScreens::HasPartsListScreen() const { return formPartsList_ != nullptr; }
 
+bool TViewerScreens::PartsListHasLines() const { return partsList_->Count() > 0; }
+
+void TViewerScreens::ClearPartsList() {
+  partsList_->ClearLines();
+  partsList_->CurrentJob() = {};
+}
+
 bool TViewerScreens::Offers(TFeature feature) const {
   switch (feature) {
     case TFeature::PictorialIndex:
@@ -241,6 +188,7 @@ bool TViewerScreens::Offers(TFeature feature) const {
     case TFeature::Bookmarks:
     case TFeature::Jobs:
     case TFeature::Estimates:
+    case TFeature::PartsInfo:
       return true;
     case TFeature::DCodeSearch:
       return formDCodeEntry_ != nullptr;
@@ -252,31 +200,6 @@ bool TViewerScreens::Offers(TFeature feature) const {
 TFormPrevList* TViewerScreens::NewPrevList() {
   if (!mainForm_ || !formTop_) return nullptr;
   auto* list = new TFormPrevList(top_, *this);
-  list->PartsListHasLines = [this] { return partsList_->Count() > 0; };
-  list->ClearTopScreen = [this] {
-    if (formTop_) formTop_->ClearScreen();
-  };
-  list->RefreshTopVehicle = [this] {
-    if (formTop_) formTop_->AdoptCurrentVehicle();
-  };
-  list->PutTopFields = [this, list](const TVehicleInput& in) {
-    if (!formTop_) return;
-    formTop_->wVDS->setText(QString::fromStdString(in.Vds));
-    formTop_->wVIS3->setText(QString::fromStdString(in.Serial));
-    formTop_->wCategory->setText(QString::fromStdString(in.Category));
-    formTop_->wCustomer->setText(QString::fromStdString(in.Customer));
-    list->RefreshTopVehicle();
-  };
-  list->FindImageEntry = [this](const std::string& section, const std::string& figure) {
-    return formImageText_ ? formImageText_->FindEntry(section, figure) : -1;
-  };
-  list->AddImageEntry = [this](const THitListRec& hit) {
-    return imageText_->AddListEntry(hit.Applicable, hit.Section, hit.Figure, hit.SectionName, hit.FigureName, hit.File,
-                                    std::string());
-  };
-  list->ShowImageEntry = [this](int index) {
-    if (formImageText_) formImageText_->ShowEntry(index);
-  };
   QMdiSubWindow* sub = mainForm_->AddScreen(list);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   return list;
@@ -379,26 +302,100 @@ void TViewerScreens::ShowSaveJob() {
 void TViewerScreens::ShowJobList(const QString& jobId, const QString& remark) {
   if (!mainForm_) return;
   auto* list = new TFormJobList(top_, *jobs_, *this);
-  // A job read back: its vehicle in the top screen's fields and display.
-  list->JobLoaded = [this] {
-    if (!formTop_) return;
-    const TVehicleInput& in = jobs_->VehicleInput();
-    const TJobRec& v = top_.Vehicle().Job();
-    formTop_->wVDS->setText(QString::fromStdString(in.Vds));
-    formTop_->wVIS3->setText(QString::fromStdString(in.Serial));
-    formTop_->wCategory->setText(
-        QString::fromStdString(top_.Connections().HomeMarket() ? in.Category : v.LicensePlate));
-    formTop_->wCustomer->setText(QString::fromStdString(top_.Connections().HomeMarket() ? std::string() : v.LastName));
-    formTop_->wCarName->setText(QString::fromStdString(v.DisplayName));
-    if (v.Identified)
-      formTop_->FillSummaryPanel();
-    else
-      formTop_->ClearSummaryPanel();
-  };
   QMdiSubWindow* sub = mainForm_->AddScreen(list);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   list->Search(jobId, remark);
   Maximise(list);
+}
+
+// ---- what the screens ask of one another --------------------------------------------------------
+
+bool TViewerScreens::ClearTopScreen() {
+  if (!formTop_) return false;
+  formTop_->ClearScreen();
+  return true;
+}
+
+void TViewerScreens::PutTopVehicle(const TVehicleInput& in) {
+  if (formTop_) formTop_->PutVehicleFields(in);
+}
+
+void TViewerScreens::AdoptTopVehicle() {
+  if (formTop_) formTop_->AdoptCurrentVehicle();
+}
+
+void TViewerScreens::ShowJobVehicle() {
+  if (formTop_) formTop_->ShowJobVehicle(jobs_->VehicleInput());
+}
+
+void TViewerScreens::ShowAicWindow() {
+  if (formTop_) formTop_->ShowAicWindow();
+}
+
+int TViewerScreens::FindImageEntry(const std::string& section, const std::string& figure) {
+  return formImageText_ ? formImageText_->FindEntry(section, figure) : -1;
+}
+
+int TViewerScreens::AddImageEntry(const THitListRec& hit) {
+  return imageText_->AddListEntry(hit.Applicable, hit.Section, hit.Figure, hit.SectionName, hit.FigureName, hit.File,
+                                  std::string());
+}
+
+void TViewerScreens::ShowImageEntry(int index) {
+  if (formImageText_) formImageText_->ShowEntry(index);
+}
+
+void TViewerScreens::ClearImageEntries() {
+  if (formImageText_) formImageText_->ClearEntries();
+}
+
+void TViewerScreens::ShowPartsInfo(const TPartsInfoRequest& r) {
+  TPartsInfoItem item;
+  item.Section = r.Section;
+  item.DcodeText = r.GroupText;
+  item.PartNoText = r.ShownText;
+  item.PartNo = r.Number;
+  item.PartsBltn = r.PartsBulletin;
+  item.SvcBltn = r.ServiceBulletin;
+  item.MemoFlag = r.Memo;
+  item.SSMemo = r.SupersessionMemo;
+  item.Quantity = r.Quantity;
+  item.QtyKey = r.QtyKey;
+  TFormPartsInfo::ShowFor(item, r.At);
+}
+
+void TViewerScreens::ClosePartsInfo() { TFormPartsInfo::CloseCurrent(); }
+
+std::vector<TPicIdxSelection>* TViewerScreens::PictorialIndexSelection() {
+  return formPicIndex_ ? formPicIndex_->Selection() : nullptr;
+}
+
+void TViewerScreens::DCodeTakeBack(const TDCodeTakeBack& b) {
+  if (formDCodeSel_) formDCodeSel_->TakeBackSelection(b.Number, b.SecondNumber, b.Ticked, b.OrderQty, b.Qty, b.QtyKey);
+}
+
+bool TViewerScreens::ShowPictorialIndexPages() { return PicIdxList()->exec() == QDialog::Accepted; }
+
+void TViewerScreens::ShowDCodeSelection(TDataDCode& search) {
+  if (!formDCodeSel_) return;
+  Maximise(formDCodeSel_);
+  formDCodeSel_->Fill(search);
+}
+
+void TViewerScreens::CloseDCodeSelection() {
+  if (formDCodeSel_) formDCodeSel_->Close();
+}
+
+void TViewerScreens::DCodeSelectionClosed() {
+  if (formImageText_) formImageText_->SetMode(TFormImageText::Mode::Normal);
+}
+
+void TViewerScreens::ShowDCodeIllustration(const TDCodeIllustration& request) { OpenDCodeIllustration(request); }
+
+void TViewerScreens::ReturnToDCodeEntry() {
+  if (!formDCodeEntry_) return;
+  Maximise(formDCodeEntry_);
+  formDCodeEntry_->Activate();
 }
 
 }  // namespace tarvo

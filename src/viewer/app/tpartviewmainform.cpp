@@ -1,4 +1,4 @@
-#include "viewer/startup/tpartviewmainform.h"
+#include "viewer/app/tpartviewmainform.h"
 
 #include <QApplication>
 #include <QCloseEvent>

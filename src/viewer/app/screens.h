@@ -20,7 +20,6 @@ class TDataTop;
 class TFormDCodeEntry;
 class TFormDCodeSel;
 class TFormDesc;
-struct TDCodeIllustration;
 class TFormHitList;
 class TFormJobList;
 class TFormImageText;
@@ -61,6 +60,8 @@ public:
   void ShowDescription(const QString& caption, const QString& text) override;
   bool ShowPartsList() override;
   bool HasPartsListScreen() const override;
+  bool PartsListHasLines() const override;
+  void ClearPartsList() override;
   void ShowPictorialIndexList() override;
   void ShowPictorialIndexFromImageText() override;
   bool Offers(TFeature feature) const override;
@@ -69,6 +70,25 @@ public:
   void ShowBookmarks() override;
   void ShowSaveJob() override;
   void ShowJobList(const QString& jobId, const QString& remark) override;
+  bool ClearTopScreen() override;
+  void PutTopVehicle(const TVehicleInput& in) override;
+  void AdoptTopVehicle() override;
+  void ShowJobVehicle() override;
+  void ShowAicWindow() override;
+  int FindImageEntry(const std::string& section, const std::string& figure) override;
+  int AddImageEntry(const THitListRec& hit) override;
+  void ShowImageEntry(int index) override;
+  void ClearImageEntries() override;
+  void ShowPartsInfo(const TPartsInfoRequest& request) override;
+  void ClosePartsInfo() override;
+  std::vector<TPicIdxSelection>* PictorialIndexSelection() override;
+  void DCodeTakeBack(const TDCodeTakeBack& line) override;
+  bool ShowPictorialIndexPages() override;
+  void ShowDCodeSelection(TDataDCode& search) override;
+  void CloseDCodeSelection() override;
+  void DCodeSelectionClosed() override;
+  void ShowDCodeIllustration(const TDCodeIllustration& request) override;
+  void ReturnToDCodeEntry() override;
 
 private:
   void Maximise(QWidget* screen);
