@@ -87,6 +87,7 @@ struct TPartsRowRec {
   Money NetPrice = Money::fromRaw(-Money::kScale);  // XC26DNPR; -1 when unknown
   std::string CatalogueNo;                          // part line: XC26APRT of the parts text behind the line
   std::array<std::string, ColumnCount> Cells;       // the texts the module writes into the row
+  std::vector<std::string> NoteLines;               // note line, once loaded: every line of the note, in order
 
   bool IsPartLine() const { return Kind == TPartsRowKind::Part || Kind == TPartsRowKind::SuperPart; }
   // The Info text: "P", "S", "M" joined by "/".

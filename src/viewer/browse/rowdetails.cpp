@@ -77,11 +77,13 @@ void TDataImageText::LoadPartDetails(int row, const std::string& dcode) {
 void TDataImageText::LoadNoteLine(int row) {
   TPartsRowRec& r = rows_.at(static_cast<std::size_t>(row));
   if (r.Kind != TPartsRowKind::Note) return;
-  db::Select s = db::Select::on(idx::PK, db::Range::equal({T().language, r.Key}));
-  s.limit = 2;
-  const std::vector<db::Record> lines = T().notes->read(s);
-  if (!lines.empty()) r.Cells[ColText] = lines.front().text(fld::XC26KJIF);
-  r.MoreNoteLines = lines.size() > 1;
+  r.NoteLines.clear();
+  T().notes->forEach(db::Select::on(idx::PK, db::Range::equal({T().language, r.Key})), [&](const db::Record& n) {
+    r.NoteLines.push_back(n.text(fld::XC26KJIF));
+    return true;
+  });
+  if (!r.NoteLines.empty()) r.Cells[ColText] = r.NoteLines.front();
+  r.MoreNoteLines = r.NoteLines.size() > 1;
   r.DetailsLoaded = true;
 }
 

@@ -74,8 +74,12 @@ TRepPrintText::TRepPrintText(const std::vector<TPartsRowRec>& rows, const QStrin
     }
     if (counter < rows.size() && IsKind(rows[counter], {TPartsRowKind::Description, TPartsRowKind::Note})) {
       const TPartsRowRec& r = rows[counter++];
-      TBand& b = AddDetail(kRow);
-      b.Text(34, w - 34, Q(r.Cells[ColText]));
+      // A loaded note prints every line, one band each (the grid shows only the first).
+      const bool note = r.Kind == TPartsRowKind::Note && !r.NoteLines.empty();
+      for (const std::string& line : note ? r.NoteLines : std::vector<std::string>{r.Cells[ColText]}) {
+        TBand& b = AddDetail(kRow);
+        b.Text(34, w - 34, Q(line));
+      }
     }
     if (counter == before) ++counter;  // a row of no known kind is skipped
   }

@@ -6,7 +6,8 @@
 //   D-code header (kind 0)      "D-Code" and "PartName" (grid columns 0 and 1)
 //   part lines (kinds 1 and 2)  "PartNo" (column 1), "QTY" (column 2), "Info." (the P/S/M marks
 //                               joined by "/"), "Super session" ("*" for kind 2), "Price" (column 6)
-//   text lines (kinds 3 and 4)  "Description" (column 1: the description, or the note's text)
+//   text lines (kinds 3 and 4)  "Description" (column 1: the description or the note; a loaded
+//                               note prints every line of its text, one band each)
 // The rows are passed as the report asks for them: each pass takes at most one header, then one
 // part line, then one text line, so every row prints once and in order.
 //

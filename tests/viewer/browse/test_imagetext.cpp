@@ -158,6 +158,26 @@ TEST_F(Figure, DetailsOfEveryRow) {
     if (r.Kind != TPartsRowKind::Header) EXPECT_TRUE(r.DetailsLoaded);
 }
 
+// A loaded note line keeps every line of its note, in order, for printing; the grid shows the
+// first, whether the group is expanded or everything is loaded for printing.
+TEST_F(Figure, NoteLineKeepsEveryLineOfTheNote) {
+  inst.AddNote("N00101", 3, "TORQUE 25 NM");
+  TDataImageText it(inst.Top());
+  it.OpenCatalogTables();
+  for (const bool all : {false, true}) {
+    it.BuildPartsText(true, "011010", "00010", {}, "K010001");
+    ASSERT_EQ(it.Rows()[2].Kind, TPartsRowKind::Note);
+    if (all)
+      it.LoadAllDetails("011010");
+    else
+      it.LoadNoteLine(2);
+    const TPartsRowRec& note = it.Rows()[2];
+    EXPECT_THAT(note.NoteLines, ElementsAre("REPLACE WITH GASKET", "APPLY SEALANT", "TORQUE 25 NM"));
+    EXPECT_EQ(note.Cells[ColText], "REPLACE WITH GASKET");
+    EXPECT_TRUE(note.MoreNoteLines);
+  }
+}
+
 TEST(RowDetails, OtherMarketsTakeDealerAndNetPrices) {
   Installation inst({.market = "EUR"});
   inst.AddCallout("K010001", "1", "EA1001");

@@ -295,6 +295,41 @@ TEST(PrintText, EachRowPrintsOnceInTheBandOfItsKind) {
   EXPECT_TRUE(device.Has("Page : 1"));
 }
 
+// A loaded note prints every line of its text, one band each, in order and under its part line;
+// a note row not loaded prints what the row shows.
+TEST(PrintText, EveryLineOfALoadedNotePrints) {
+  EnsureApp();
+  std::vector<TPartsRowRec> rows = {
+      Row(TPartsRowKind::Header, {{ColDcode, "EA-1001"}, {ColText, "CYLINDER HEAD"}}),
+      Row(TPartsRowKind::Part, {{ColText, "BK00-10-0101"}, {ColQty, "2"}}),
+      Row(TPartsRowKind::Note, {{ColText, "REPLACE WITH GASKET"}}),
+      Row(TPartsRowKind::Part, {{ColText, "BK00-10-0201"}, {ColQty, "1"}}),
+      Row(TPartsRowKind::Note, {{ColText, "N00102"}}),
+  };
+  rows[2].NoteLines = {"REPLACE WITH GASKET", "APPLY SEALANT", "TORQUE 25 NM"};
+  rows[2].MoreNoteLines = rows[2].DetailsLoaded = true;
+  const TRepPrintText r(rows, "Model/Year:ORVA 2002", "Section:011010 00010 HEAD", "");
+  std::vector<std::vector<std::string>> details;
+  for (const TBand& b : r.Details()) details.push_back(Texts(b));
+  const std::vector<std::vector<std::string>> expected = {
+      {"EA-1001", "CYLINDER HEAD"},
+      {"BK00-10-0101", "2"},
+      {"REPLACE WITH GASKET"},
+      {"APPLY SEALANT"},
+      {"TORQUE 25 NM"},
+      {"BK00-10-0201", "1"},
+      {"N00102"},
+  };
+  EXPECT_EQ(details, expected);
+
+  TextRecorder device;
+  QPainter painter(&device);
+  r.PaintPage(painter, 0);
+  painter.end();
+  for (const char* line : {"REPLACE WITH GASKET", "APPLY SEALANT", "TORQUE 25 NM"})
+    EXPECT_TRUE(device.Has(line)) << line;
+}
+
 TEST(PrintText, PriceDateOnlyWithADataMonth) {
   EnsureApp();
   const struct {
