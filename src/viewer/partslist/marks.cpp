@@ -28,7 +28,7 @@ db::Filter Current(const std::string& yearMonth) { return {std::string(fld::XC26
 
 }  // namespace
 
-TDataPartsList::MarkTables::MarkTables(TDataTop& top, const std::string& lineSection) : section(lineSection) {
+TDataPartsList::MarkTables::MarkTables(const TDataTop& top, const std::string& lineSection) : section(lineSection) {
   const bool home = top.Env().SIMUKE == db::kHomeMarket;
   country = top.Env().Country;
   language = top.Vehicle().Job().Language;

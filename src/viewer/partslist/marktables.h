@@ -14,7 +14,7 @@ namespace tarvo {
 struct TDataPartsList::MarkTables {
   // The register of the market (the CD's in the home market, else the local one) filtered to the
   // catalogue and the line's section, and the memo table; a missing table gives no marks.
-  MarkTables(TDataTop& top, const std::string& lineSection);
+  MarkTables(const TDataTop& top, const std::string& lineSection);
 
   TBulletinMarks Bulletins(const std::string& section, const std::string& partNo) const;
   bool RelationExists(const std::string& section, const std::string& partNo) const;

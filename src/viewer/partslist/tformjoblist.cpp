@@ -42,7 +42,7 @@ std::vector<Col> Columns(bool home) {
 
 }  // namespace
 
-TFormJobList::TFormJobList(TDataTop& top, TDataJobs& jobs, TScreenRouter& router, QWidget* parent)
+TFormJobList::TFormJobList(const TDataTop& top, TDataJobs& jobs, TScreenRouter& router, QWidget* parent)
     : Retranslating<QWidget>(parent), top_(top), jobs_(jobs), router_(router), home_(top.Connections().HomeMarket()) {
   setObjectName(QStringLiteral("FormJobList"));
   model_ = new TGridModel(this);
@@ -151,7 +151,7 @@ int TFormJobList::Search(const QString& jobId, const QString& remark) {
 void TFormJobList::Fill(int select) {
   const std::vector<Col> columns = Columns(home_);
   const QString yes = tr("Yes"), no = tr("No");
-  TDataTop& top = top_;
+  const TDataTop& top = top_;
   model_->SetRows(rows_, [columns, yes, no, &top](const TJobListRow& r, int column) -> TGridCell {
     if (column < 0 || column >= static_cast<int>(columns.size())) return {};
     switch (columns[static_cast<std::size_t>(column)]) {

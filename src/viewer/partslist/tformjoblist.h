@@ -25,7 +25,7 @@ class TScreenRouter;
 class TFormJobList : public Retranslating<QWidget> {
   Q_OBJECT
 public:
-  TFormJobList(TDataTop& top, TDataJobs& jobs, TScreenRouter& router, QWidget* parent = nullptr);
+  TFormJobList(const TDataTop& top, TDataJobs& jobs, TScreenRouter& router, QWidget* parent = nullptr);
 
   // Fills the list from a job search by job ID and remark (trimmed); the number of rows.
   int Search(const QString& jobId, const QString& remark);
@@ -54,7 +54,7 @@ private:
   std::string SelectedJob() const;
   void CloseWindow();
 
-  TDataTop& top_;
+  const TDataTop& top_;
   TDataJobs& jobs_;
   TScreenRouter& router_;
   bool home_;

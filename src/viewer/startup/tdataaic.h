@@ -11,7 +11,7 @@ class TDataTop;
 
 class TDataAIC {
 public:
-  explicit TDataAIC(TDataTop& top) : top_(top) {}
+  explicit TDataAIC(const TDataTop& top) : top_(top) {}
 
   // Reads seat type, door trim and grade of the first model code and MSC for the line-off date.
   void Load();
@@ -28,7 +28,7 @@ public:
   std::vector<std::string> DetailedInformation() const;
 
 private:
-  TDataTop& top_;
+  const TDataTop& top_;
   std::string seat_, doorTrim_, grade_;
 };
 

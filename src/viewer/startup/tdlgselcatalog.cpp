@@ -20,7 +20,7 @@ namespace tarvo {
 
 namespace {}  // namespace
 
-TDlgSelCatalog::TDlgSelCatalog(TDataTop& top, QWidget* parent) : Retranslating<QDialog>(parent), top_(top) {
+TDlgSelCatalog::TDlgSelCatalog(const TDataTop& top, QWidget* parent) : Retranslating<QDialog>(parent), top_(top) {
   setObjectName(QStringLiteral("DlgSelCatalog"));
   carNamesLabel_ = new QLabel(this);
   catalogsLabel_ = new QLabel(this);

@@ -21,7 +21,7 @@ class TGridView;
 class TDlgSelCatalog : public Retranslating<QDialog> {
   Q_OBJECT
 public:
-  explicit TDlgSelCatalog(TDataTop& top, QWidget* parent = nullptr);
+  explicit TDlgSelCatalog(const TDataTop& top, QWidget* parent = nullptr);
 
   // Fills the car names for a steering side (empty = every side) and remembers the side.
   void LoadCarNames(const std::string& side);
@@ -47,7 +47,7 @@ protected:
 private:
   void Confirm();
 
-  TDataTop& top_;
+  const TDataTop& top_;
   std::string side_;
   std::vector<std::string> names_;
   std::vector<TCatalogRow> rows_;

@@ -37,7 +37,7 @@ constexpr int kRows = static_cast<int>(std::size(kRowCaptions));
 constexpr int kCaptionWidth = 200;
 }  // namespace
 
-TFormAIC::TFormAIC(TDataTop& top, QWidget* parent) : Retranslating<QDialog>(parent), data_(top) {
+TFormAIC::TFormAIC(const TDataTop& top, QWidget* parent) : Retranslating<QDialog>(parent), data_(top) {
   setObjectName(QStringLiteral("FormAIC"));
   basicBox_ = new QGroupBox(this);
   basic_ = new QTableWidget(kRows, 2, basicBox_);

@@ -18,7 +18,7 @@ class TDataTop;
 class TFormAIC : public Retranslating<QDialog> {
   Q_OBJECT
 public:
-  explicit TFormAIC(TDataTop& top, QWidget* parent = nullptr);
+  explicit TFormAIC(const TDataTop& top, QWidget* parent = nullptr);
 
   // Rebuilds both parts from the current vehicle (every showing does this).
   void Rebuild();

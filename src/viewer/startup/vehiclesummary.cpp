@@ -29,7 +29,7 @@ std::string FirstCodeOfClass(const std::vector<CodeSet>& modelVariationSets, std
   return {};
 }
 
-TVehicleSummary BuildVehicleSummary(TDataTop& top) {
+TVehicleSummary BuildVehicleSummary(const TDataTop& top) {
   TVehicleSummary p;
   const bool haveNames =
       top.Connections().CatalogDB().isOpen() && top.Connections().CatalogDB().tableExists(tbl::BTCEAI2);

@@ -30,6 +30,6 @@ struct TVehicleSummary {
 
 // Reads the names of the current vehicle's codes (BTCEAI2 of the open catalogue) and its grade
 // (BTCEAI1 of the open CD). Database errors are thrown to the caller.
-TVehicleSummary BuildVehicleSummary(TDataTop& top);
+TVehicleSummary BuildVehicleSummary(const TDataTop& top);
 
 }  // namespace tarvo
