@@ -82,7 +82,8 @@ void TDataImageText::LoadNoteLine(int row) {
     r.NoteLines.push_back(n.text(fld::XC26KJIF));
     return true;
   });
-  if (!r.NoteLines.empty()) r.Cells[ColText] = r.NoteLines.front();
+  // A code without note rows shows no text (never the code it held until loaded).
+  r.Cells[ColText] = r.NoteLines.empty() ? std::string() : r.NoteLines.front();
   r.MoreNoteLines = r.NoteLines.size() > 1;
   r.DetailsLoaded = true;
 }

@@ -124,7 +124,8 @@ public:
   // Price, bulletin marks and memo mark of a part line (index into Rows()); `dcode` is the
   // D-code of its group. Marks the row loaded.
   void LoadPartDetails(int row, const std::string& dcode);
-  // First line of the note of a note line (index into Rows()) and whether more follow.
+  // The note of a note line (index into Rows()): every line into NoteLines, the first into the
+  // text column (empty when the code has no note rows), and whether more follow.
   void LoadNoteLine(int row);
   // Loads every row not yet loaded (as printing needs them), memo tables open around it.
   void LoadAllDetails(const std::string& section);

@@ -178,6 +178,24 @@ TEST_F(Figure, NoteLineKeepsEveryLineOfTheNote) {
   }
 }
 
+// A note code without note rows in the language shows no text once loaded (until then the row
+// holds the code).
+TEST_F(Figure, NoteCodeWithoutNoteRowsShowsNoText) {
+  inst.AddLine("011010", {.dcode = "EA1002", .part = "9928010613", .note = "N00999"});
+  TDataImageText it(inst.Top());
+  it.OpenCatalogTables();
+  it.BuildPartsText(true, "011010", "00010", {}, "K010001");
+  ASSERT_EQ(Describe(it.Rows()).back(), "N N00999");
+  const int row = static_cast<int>(it.Rows().size()) - 1;
+  it.LoadNoteLine(row);
+  const TPartsRowRec& note = it.Rows().back();
+  EXPECT_EQ(note.Cells[ColText], "");
+  EXPECT_TRUE(note.NoteLines.empty());
+  EXPECT_FALSE(note.MoreNoteLines);
+  EXPECT_TRUE(note.DetailsLoaded);
+  EXPECT_EQ(it.GetNoteText(row), "");
+}
+
 TEST(RowDetails, OtherMarketsTakeDealerAndNetPrices) {
   Installation inst({.market = "EUR"});
   inst.AddCallout("K010001", "1", "EA1001");
