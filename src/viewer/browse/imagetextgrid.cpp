@@ -135,8 +135,8 @@ TGridCell TImageTextGrid::Cell(int row, int column) const {
 }
 
 bool TImageTextGrid::SetTicked(int row, bool ticked) {
-  if (!rows_[static_cast<std::size_t>(row)].IsPartLine() || !OnTick) return false;
-  return OnTick(row, ticked);
+  if (!rows_[static_cast<std::size_t>(row)].IsPartLine() || !onTick_) return false;
+  return onTick_(row, ticked);
 }
 
 bool TImageTextGrid::SetText(int row, int column, const QString& text) {
@@ -156,7 +156,7 @@ bool TImageTextGrid::KeptWhenFolded(int row) const {
 }
 
 void TImageTextGrid::Unfolding(int groupRow) {
-  if (OnUnfolding) OnUnfolding(groupRow);
+  if (onUnfolding_) onUnfolding_(groupRow);
 }
 
 // ---------------------------------------------------------------------------------------------

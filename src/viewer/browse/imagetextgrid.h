@@ -58,7 +58,12 @@ TGridRgb PartRowColour(const TPartsRowRec& row);
 
 class TImageTextGrid : public TGridSource {
 public:
-  explicit TImageTextGrid(std::vector<TPartsRowRec>& rows) : rows_(rows) {}
+  // What the screen does when the user ticks a part line (false: the tick is refused) or unfolds
+  // a group.
+  using TickFn = std::function<bool(int row, bool ticked)>;
+  using UnfoldingFn = std::function<void(int headerRow)>;
+  TImageTextGrid(std::vector<TPartsRowRec>& rows, TickFn onTick, UnfoldingFn onUnfolding)
+      : rows_(rows), onTick_(std::move(onTick)), onUnfolding_(std::move(onUnfolding)) {}
 
   // The rows were built anew: every order quantity empty.
   void Reset();
@@ -75,10 +80,6 @@ public:
   bool InfoButtons = false;
   bool SupersessionActs = false;
 
-  // ---- what the screen does when the user ticks or unfolds ------------------------------------
-  std::function<bool(int row, bool ticked)> OnTick;
-  std::function<void(int headerRow)> OnUnfolding;
-
   // ---- TGridSource ----------------------------------------------------------------------------
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   TGridCell Cell(int row, int column) const override;
@@ -91,6 +92,8 @@ public:
 private:
   std::vector<TPartsRowRec>& rows_;
   std::vector<QString> orderQty_;
+  TickFn onTick_;
+  UnfoldingFn onUnfolding_;
 };
 
 // The grid model of the screen: the price header turns red while net prices show.

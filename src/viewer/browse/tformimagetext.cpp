@@ -73,11 +73,11 @@ TFormImageText::TFormImageText(TDataTop& top, TDataImageText& data, TDataPartsLi
       data_(data),
       partsList_(partsList),
       router_(router),
-      source_(std::make_unique<TImageTextGrid>(data.Rows())) {
+      source_(std::make_unique<TImageTextGrid>(
+          data.Rows(), [this](int row, bool ticked) { return SetTick(row, ticked); },
+          [this](int header) { Unfolding(header); })) {
   setObjectName(QStringLiteral("FormImageText"));
   data_.SetSelections(&selections_);
-  source_->OnTick = [this](int row, bool ticked) { return SetTick(row, ticked); };
-  source_->OnUnfolding = [this](int header) { Unfolding(header); };
   BuildControls();
   RetranslateUi();
 }

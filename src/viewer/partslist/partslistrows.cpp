@@ -123,7 +123,7 @@ bool TPartsListRows::SetText(int row, int column, const QString& text) {
   } else {
     return false;
   }
-  if (Edited) Edited();
+  if (edited_) edited_();
   return true;
 }
 

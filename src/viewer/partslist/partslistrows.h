@@ -38,12 +38,12 @@ std::vector<TGridColumn> PartsListColumns(bool homeMarket, int currencyDecimals)
 
 class TPartsListRows : public TGridSource {
 public:
-  explicit TPartsListRows(TDataPartsList& data) : data_(data) {}
+  // `edited` is called after a typed quantity or price changed a line (the totals change).
+  explicit TPartsListRows(TDataPartsList& data, std::function<void()> edited = {})
+      : data_(data), edited_(std::move(edited)) {}
 
   // The caption that names the unit price in its out-of-range message.
   void SetPriceCaption(const QString& caption) { priceCaption_ = caption; }
-  // Called after a typed quantity or price changed a line (the totals change).
-  std::function<void()> Edited;
 
   int RowCount() const override;
   TGridCell Cell(int row, int column) const override;
@@ -69,6 +69,7 @@ private:
   TDataPartsList& data_;
   std::vector<char> ticked_;
   QString priceCaption_;
+  std::function<void()> edited_;
 };
 
 }  // namespace tarvo

@@ -56,9 +56,8 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
       top_(top),
       data_(data),
       router_(router),
-      rows_(std::make_unique<TPartsListRows>(data)) {
+      rows_(std::make_unique<TPartsListRows>(data, [this] { ShowTotals(); })) {
   setObjectName(QStringLiteral("FormPartsList"));
-  rows_->Edited = [this] { ShowTotals(); };
 
   // Header: job, date, VIN, remark.
   const auto label = [this](const char* name) {

@@ -7,9 +7,6 @@
 
 namespace tarvo {
 
-namespace {
-}  // namespace
-
 int TDCodeSelRows::ShownQty(const TSrchListRec& line) { return TDataPartsList::ScaledQuantity(line.Qty, line.Ratio); }
 
 unsigned TDCodeSelRows::RowColour(const TSrchListRec& line) {
@@ -165,7 +162,7 @@ bool TDCodeSelRows::SetTicked(int row, bool ticked) {
   State& s = state_[static_cast<std::size_t>(row)];
   s.ticked = ticked;
   s.orderQty = ticked ? ProposedQty(row) : QString();
-  if (Ticked) Ticked(row, ticked);
+  if (ticked_) ticked_(row, ticked);
   return true;
 }
 

@@ -36,6 +36,9 @@ inline constexpr unsigned kDCodeNotApplicable = 0xFF00FF;
 
 class TDCodeSelRows final : public TGridSource {
 public:
+  // `ticked` is told after the user's tick changed a row (the screen opens the quantity editor).
+  explicit TDCodeSelRows(std::function<void(int row, bool ticked)> ticked = {}) : ticked_(std::move(ticked)) {}
+
   // The quantity a line shows: its quantity scaled by its ratio.
   static int ShownQty(const TSrchListRec& line);
   // The row colour of a line by its marker.
@@ -50,8 +53,6 @@ public:
   // Texts the data does not carry, in the interface language.
   QString IllustCaption = QStringLiteral("Illust.");
   QString NotFoundText;
-  // Told after the user's tick changed a row (the screen opens the quantity editor).
-  std::function<void(int row, bool ticked)> Ticked;
 
   const TSrchListRec& Line(int row) const { return (*lines_)[static_cast<std::size_t>(row)]; }
   bool IsTicked(int row) const { return state_[static_cast<std::size_t>(row)].ticked; }
@@ -95,6 +96,7 @@ private:
   std::vector<TSrchListRec>* lines_ = nullptr;
   std::vector<State> state_;
   bool homeMarket_ = true;
+  std::function<void(int row, bool ticked)> ticked_;
 };
 
 }  // namespace tarvo

@@ -94,7 +94,11 @@ void HideScreen(QWidget* screen) {
 }  // namespace
 
 TFormDCodeSel::TFormDCodeSel(TDataTop& top, TDataPartsList& partsList, TScreenRouter& router, QWidget* parent)
-    : Retranslating<QWidget>(parent), top_(top), partsList_(partsList), router_(router) {
+    : Retranslating<QWidget>(parent),
+      top_(top),
+      partsList_(partsList),
+      router_(router),
+      rows_([this](int row, bool ticked) { RowTicked(row, ticked); }) {
   setObjectName(QStringLiteral("FormDCodeSel"));
   header_ = BuildDCodeHeader(this, top_.Env().VinFieldMode);
   wVDS = header_.Vds;
@@ -110,7 +114,6 @@ TFormDCodeSel::TFormDCodeSel(TDataTop& top, TDataPartsList& partsList, TScreenRo
   DCodeGrid->horizontalHeader()->setFixedHeight(40);
   qtyDelegate_ = new TDCodeQtyDelegate(DCodeGrid);
   DCodeGrid->setItemDelegateForColumn(DCodeSelCol::OrderQty, qtyDelegate_);
-  rows_.Ticked = [this](int row, bool ticked) { RowTicked(row, ticked); };
 
   AICBtn = new QPushButton(this);
   AICBtn->setObjectName(QStringLiteral("AICBtn"));
