@@ -234,6 +234,11 @@ TEST_F(PicIndexData, PicturePathsAndClearing) {
   EXPECT_TRUE(data.PicturePath("p110001").has_value()) << "names matched without case";
   EXPECT_FALSE(data.PicturePath("P130001").has_value());
   EXPECT_FALSE(data.PicturePath("").has_value());
+  // A name from the tables never leads out of the CD's picture folder: "../x" would be
+  // <cd>/image/../../x.TIF, a file beside the CD.
+  std::filesystem::copy_file(inst.Cd() / "image" / "P11" / "P110001.TIF", inst.Dir() / "x.TIF");
+  EXPECT_FALSE(data.PicturePath("../x").has_value());
+  EXPECT_FALSE(data.PicturePath((inst.Dir() / "x").string()).has_value());
   Choose({2});
   data.AddChosenPages();
   data.ShowPage(0);
