@@ -23,7 +23,8 @@ bool IsFollowedType(const std::string& type) {
   return type == "A" || type == "AN" || type == "L" || type == "I" || type == "J";
 }
 
-TDataImageText::TDataImageText(TDataTop& top) : top_(top), clock_([] { return QDateTime::currentDateTime(); }) {
+TDataImageText::TDataImageText(TDataTop& top)
+    : top_(top), connections_(top.Connections()), clock_([] { return QDateTime::currentDateTime(); }) {
   const TAppEnv& env = Env();
   home_ = env.SIMUKE == db::kHomeMarket;
   // The local supersession data: "Y", and the source is there.
@@ -59,11 +60,11 @@ bool TDataImageText::ApplicabilityTest(const std::string& base, const std::strin
                                        int options) const {
   return top_.Vehicle().IsApplicable(base, table, variations, options);
 }
-db::Database& TDataImageText::CatalogDB() const { return top_.Connections().CatalogDB(); }
-db::Database& TDataImageText::RootDB() const { return top_.Connections().RootDB(); }
-db::Database& TDataImageText::LocalDB() const { return top_.Connections().LocalDB(); }
-TExtDB& TDataImageText::ExtDB() const { return top_.Connections().ExtDB(); }
-std::string TDataImageText::ChrIndex() const { return top_.Connections().ChrIndex(); }
+db::Database& TDataImageText::CatalogDB() const { return connections_.CatalogDB(); }
+db::Database& TDataImageText::RootDB() const { return connections_.RootDB(); }
+db::Database& TDataImageText::LocalDB() const { return connections_.LocalDB(); }
+TExtDB& TDataImageText::ExtDB() const { return connections_.ExtDB(); }
+std::string TDataImageText::ChrIndex() const { return connections_.ChrIndex(); }
 bool TDataImageText::FullMemoRights() const { return top_.HasFullMemoRights(); }
 
 bool TDataImageText::RowApplies(const db::Record& r) const {

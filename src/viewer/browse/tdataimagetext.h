@@ -39,6 +39,7 @@
 namespace tarvo {
 
 class TAppEnv;
+class TConnections;
 class TDataTop;
 class TExtDB;
 
@@ -259,7 +260,8 @@ private:
   bool IsCurrent(const db::Record& memo) const;
   bool MemoPartFits(const std::string& partNo);
 
-  TDataTop& top_;
+  const TDataTop& top_;  // the vehicle and the settings: read, never changed here
+  TConnections& connections_;
   bool home_ = true;
   bool supersessionOn_ = false;
   bool memoRights_ = true;

@@ -30,7 +30,7 @@ TSSStep Row(const db::Record& r) {
 
 }  // namespace
 
-THistorySource::THistorySource(TDataTop& top) : top_(top) {
+THistorySource::THistorySource(TDataTop& top) : top_(top), connections_(top.Connections()) {
   const TAppEnv& env = top.Env();
   external_ = env.External == "1" && env.SuperSession == "1";
   if (external_) return;
@@ -44,7 +44,7 @@ std::vector<TSSStep> THistorySource::RowsOf(const std::string& partNo) const {
   if (external_) {
     // Columns: XC26HPNO, XC26ESQ2, XC26DPNO, XC26QTY2, PRTCMBID, XC26ZKKB, XC20DCOD.
     std::vector<std::vector<std::string>> rows;
-    TExtDB& ext = top_.Connections().ExtDB();
+    TExtDB& ext = connections_.ExtDB();
     if (!ext.Query(kExternalSupersessionQuery, {number}, rows)) throw db::DbError(ext.LastError());
     for (const auto& r : rows)
       if (r.size() >= 7) out.push_back({r[2], ToInt(r[3], 1), r[4], r[5], r[6]});

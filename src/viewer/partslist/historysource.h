@@ -11,6 +11,7 @@
 
 namespace tarvo {
 
+class TConnections;
 class TDataTop;
 
 struct TSSStep {
@@ -35,7 +36,8 @@ public:
   std::optional<TSSStep> FirstOf(const std::string& partNo) const;
 
 private:
-  TDataTop& top_;
+  const TDataTop& top_;  // the vehicle and the settings: read, never changed here
+  TConnections& connections_;
   bool external_ = false;
   std::optional<db::Table> table_;
 };

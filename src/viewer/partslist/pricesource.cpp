@@ -12,7 +12,7 @@ namespace fld = db::fld;
 namespace idx = db::idx;
 namespace tbl = db::tbl;
 
-TPriceSource::TPriceSource(TDataTop& top, bool supersessionData) : top_(top) {
+TPriceSource::TPriceSource(TDataTop& top, bool supersessionData) : top_(top), connections_(top.Connections()) {
   const TAppEnv& env = top.Env();
   home_ = env.SIMUKE == db::kHomeMarket;
   if (env.External == "1" && env.Price == "1") {
@@ -43,7 +43,7 @@ std::string TPriceSource::Description() const {
 std::optional<TPriceRow> TPriceSource::Find(const std::string& partNo) const {
   if (kind_ == Kind::External) {
     std::vector<std::vector<std::string>> rows;
-    TExtDB& ext = top_.Connections().ExtDB();
+    TExtDB& ext = connections_.ExtDB();
     if (!ext.Query(kExternalPriceQuery, {partNo}, rows)) throw db::DbError(ext.LastError());
     if (rows.empty() || rows.front().size() < 4) return std::nullopt;
     const auto& r = rows.front();

@@ -11,6 +11,7 @@
 
 namespace tarvo {
 
+class TConnections;
 class TDataTop;
 
 struct TPriceRow {
@@ -36,7 +37,8 @@ public:
   std::optional<TPriceRow> Find(const std::string& partNo) const;
 
 private:
-  TDataTop& top_;
+  const TDataTop& top_;  // the vehicle and the settings: read, never changed here
+  TConnections& connections_;
   Kind kind_ = Kind::None;
   bool home_ = true;
   std::optional<db::Table> table_;

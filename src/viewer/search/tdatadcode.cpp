@@ -42,7 +42,10 @@ struct NtxRow {
 }  // namespace
 
 TDataDCode::TDataDCode(TDataTop& top)
-    : top_(top), rules_(std::make_unique<TDataImageText>(top)), home_(top.Env().SIMUKE == db::kHomeMarket) {}
+    : top_(top),
+      connections_(top.Connections()),
+      rules_(std::make_unique<TDataImageText>(top)),
+      home_(top.Env().SIMUKE == db::kHomeMarket) {}
 
 TDataDCode::~TDataDCode() = default;
 
@@ -65,27 +68,26 @@ void TDataDCode::Prepare() {
   results_.clear();
   const TAppEnv& env = top_.Env();
   supersessionOn_ = env.Hiseibi == "Y" && !env.LocalPath.empty() && db::findTableFile(env.LocalPath, tbl::BTCEHIS);
-  db::Database& catalog = top_.Connections().CatalogDB();
-  db::Database& root = top_.Connections().RootDB();
-  tables_.reset(
-      new Tables{top_.Vehicle().Job().Language,
-                 env.Country,
-                 home_ && !top_.Connections().ChrIndex().empty() ? top_.Connections().ChrIndex() : std::string(idx::PK),
-                 catalog.table(tbl::BTCENTX),
-                 catalog.table(tbl::BTCESES),
-                 catalog.table(tbl::BTCEILB),
-                 catalog.table(tbl::BTCESNM),
-                 catalog.table(tbl::BTCECLR),
-                 root.table(tbl::BTCECHR),
-                 root.table(tbl::BTCEPNM),
-                 IfExists(home_ ? root : top_.Connections().LocalDB(), tbl::BTCEPCR),
-                 !home_,
-                 {},
-                 {},
-                 {},
-                 {},
-                 {},
-                 {}});
+  db::Database& catalog = connections_.CatalogDB();
+  db::Database& root = connections_.RootDB();
+  tables_.reset(new Tables{top_.Vehicle().Job().Language,
+                           env.Country,
+                           home_ && !connections_.ChrIndex().empty() ? connections_.ChrIndex() : std::string(idx::PK),
+                           catalog.table(tbl::BTCENTX),
+                           catalog.table(tbl::BTCESES),
+                           catalog.table(tbl::BTCEILB),
+                           catalog.table(tbl::BTCESNM),
+                           catalog.table(tbl::BTCECLR),
+                           root.table(tbl::BTCECHR),
+                           root.table(tbl::BTCEPNM),
+                           IfExists(home_ ? root : connections_.LocalDB(), tbl::BTCEPCR),
+                           !home_,
+                           {},
+                           {},
+                           {},
+                           {},
+                           {},
+                           {}});
 }
 
 void TDataDCode::RunDCodeSearch(const std::vector<std::string>& boxes) {
@@ -203,7 +205,7 @@ const std::string& TDataDCode::PartName(const std::string& dcode) {
 bool TDataDCode::HasBulletinRelation(const std::string& section, const std::string& partNo) {
   if (!relationsOpened_) {
     relationsOpened_ = true;
-    if (auto t = IfExists(home_ ? top_.Connections().RootDB() : top_.Connections().LocalDB(), tbl::BTCEBRT))
+    if (auto t = IfExists(home_ ? connections_.RootDB() : connections_.LocalDB(), tbl::BTCEBRT))
       relations_ = std::make_unique<db::Table>(std::move(*t));
   }
   if (!relations_) return false;

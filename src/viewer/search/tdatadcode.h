@@ -31,6 +31,7 @@
 
 namespace tarvo {
 
+class TConnections;
 class TDataTop;
 class TDataImageText;
 
@@ -99,7 +100,8 @@ private:
   const std::string& PartName(const std::string& dcode);
   const std::vector<ColourRow>& ColourRows(const Group& group);
 
-  TDataTop& top_;
+  const TDataTop& top_;  // the vehicle and the settings: read, never changed here
+  TConnections& connections_;
   std::unique_ptr<TDataImageText> rules_;  // supersession chain and memo tests
   bool home_ = true;
   bool supersessionOn_ = false;
