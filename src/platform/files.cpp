@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -291,12 +292,42 @@ bool EmptyFolder(const fs::path& folderIn, std::string* error) {
   return true;
 }
 
+namespace {
+
+constexpr std::size_t kTempSuffixLength = 6;  // the XXXXXX of mkstemp
+
+std::string ReplacementPrefix(const fs::path& file) { return "." + file.filename().string() + ".tmp."; }
+
+}  // namespace
+
+std::size_t RemoveStaleReplacements(const fs::path& file, std::chrono::seconds age) {
+  const std::string prefix = ReplacementPrefix(file);
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const auto now = fs::file_time_type::clock::now();
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0 ||
+        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c); }))
+      continue;
+    std::error_code fileEc;
+    if (!fs::is_regular_file(it->symlink_status(fileEc))) continue;
+    const auto written = fs::last_write_time(it->path(), fileEc);
+    if (fileEc || now - written < age) continue;
+    if (fs::remove(it->path(), fileEc)) ++removed;
+  }
+  return removed;
+}
+
 bool WriteFileReplacing(const fs::path& file, std::string_view bytes, std::string* error) {
+  RemoveStaleReplacements(file);
   const auto fail = [&](const std::string& what, int err) {
     if (error) *error = what + ": " + file.string() + ": " + std::strerror(err);
     return false;
   };
-  std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".tmp.XXXXXX")).string();
+  std::string tmpl = (file.parent_path() / (ReplacementPrefix(file) + std::string(kTempSuffixLength, 'X'))).string();
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return fail("cannot create a file", errno);
   const mode_t mask = ::umask(0);

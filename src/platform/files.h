@@ -1,6 +1,7 @@
 // File and folder services: copies, Windows wildcards, case-insensitive look-up, removal.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -70,11 +71,20 @@ bool RemoveTree(const std::filesystem::path& path, std::string* error = nullptr)
 // Removes everything inside folder but keeps the folder itself (same refusals).
 bool EmptyFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 
-// Writes the bytes to a temporary file beside `file` and renames it over `file`, so that a
-// reader (or a crash, or a full disk) never meets a partly written file: either the old file
-// stays or the whole new one is there. The new file gets the usual permissions (0644 less the
-// umask). False, with the system's reason in error, when anything fails (the temporary file is
-// removed then).
+// Writes the bytes to a temporary file beside `file` (".<name>.tmp.XXXXXX") and renames it over
+// `file`, so that a reader (or a crash, or a full disk) never meets a partly written file: either
+// the old file stays or the whole new one is there. The new file gets the usual permissions (0644
+// less the umask). False, with the system's reason in error, when anything fails (the temporary
+// file is removed then). First it removes the stale temporary files of `file`
+// (RemoveStaleReplacements): a writer that was killed leaves its temporary file behind.
 bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+
+// A temporary file of WriteFileReplacing that was last written this long ago belongs to no writer
+// at work any more (one takes moments even on a network folder).
+inline constexpr std::chrono::minutes kStaleReplacementAge{10};
+// Removes the temporary files WriteFileReplacing made for `file` (exactly its naming) that were
+// last written at least `age` ago; younger ones may belong to a writer at work, on this or another
+// workstation, and stay. Other files are never touched. The number removed.
+std::size_t RemoveStaleReplacements(const std::filesystem::path& file, std::chrono::seconds age = kStaleReplacementAge);
 
 }  // namespace tarvo::platform

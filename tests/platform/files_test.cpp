@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -220,6 +221,42 @@ TEST(IsPlainName, OnlyASingleNameOfAFolder) {
       {"/etc/passwd", false}, {"..\\x", false},      {std::string("a\0b", 3), false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsPlainName(c.name), c.plain) << c.name;
+}
+
+// A writer killed between writing its temporary file and renaming it leaves the file behind; the
+// next write of the same file removes it, once it is clearly no writer's at work any more.
+TEST(WriteFileReplacing, RemovesTheStaleTemporaryFilesOfAKilledWriter) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    bool old;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".JOBLST.MT1.tmp.a1B2c3", true, true},    // a killed writer's
+      {".JOBLST.MT1.tmp.Zz9yY8", false, false},  // a writer at work, maybe on another workstation
+      {".JOBCTL.MST.tmp.a1B2c3", true, false},   // another file's: that file's next write removes it
+      {".JOBLST.MT1.tmp.a1B2c", true, false},    // not of our naming
+      {".JOBLST.MT1.tmp.a1B2c3d", true, false}, {".JOBLST.MT1.tmp.a1-2c3", true, false},
+      {"JOBLST.MT1.tmp.a1B2c3", true, false},
+  };
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Case& c : cases) {
+    WriteFile(dir / c.name, "half written");
+    if (c.old) fs::last_write_time(dir / c.name, longAgo);
+  }
+  WriteFile(dir / "keep" / "precious", "p");
+  fs::create_symlink(dir / "keep" / "precious", dir / ".JOBLST.MT1.tmp.Link01");
+  fs::create_directory(dir / ".JOBLST.MT1.tmp.Dir001");
+
+  std::string error;
+  ASSERT_TRUE(WriteFileReplacing(dir / "JOBLST.MT1", "new", &error)) << error;
+  EXPECT_EQ(ReadFile(dir / "JOBLST.MT1"), "new");
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_EQ(ReadFile(dir / "keep" / "precious"), "p");
+  EXPECT_TRUE(fs::is_symlink(dir / ".JOBLST.MT1.tmp.Link01"));
+  EXPECT_TRUE(fs::is_directory(dir / ".JOBLST.MT1.tmp.Dir001"));
+  EXPECT_EQ(RemoveStaleReplacements(dir / "JOBLST.MT1", std::chrono::seconds(0)), 1u) << "the young one";
 }
 
 TEST(RemoveTree, RemovesReadOnlyTreesWithoutFollowingLinks) {

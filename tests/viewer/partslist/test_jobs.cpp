@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -260,6 +261,21 @@ TEST_F(OtherMarket, ACharacterOutsideTheCodePageFailsTheExportAndKeepsTheOldFile
   ScopedEnv cp("TARVO_CODEPAGE", "CP932");
   EXPECT_TRUE(jobs_.ExportJobs(inst_.Dir()).ok);
   EXPECT_THAT(ReadBytes(inst_.Dir() / "JOBCTL.MST"), HasSubstr("\x83\x75\x83\x8C"));
+}
+
+// An export killed before it renamed its files leaves hidden temporary files in the export
+// folder; the next export removes them (once they are clearly no export's at work).
+TEST_F(OtherMarket, TheNextExportRemovesTheTemporaryFilesOfAKilledOne) {
+  SaveThree("DISC", "PLAIN");
+  for (const char* name : {".JOBLST.MT1.tmp.k1LLed", ".JOBCTL.MST.tmp.k1LLed"}) {
+    std::ofstream(inst_.Dir() / name) << "half written";
+    fs::last_write_time(inst_.Dir() / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  ASSERT_TRUE(jobs_.ExportJobs(inst_.Dir()).ok);
+  for (const auto& e : fs::directory_iterator(inst_.Dir()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  EXPECT_TRUE(fs::exists(inst_.Dir() / "JOBLST.MT1"));
+  EXPECT_TRUE(fs::exists(inst_.Dir() / "JOBCTL.MST"));
 }
 
 TEST_F(OtherMarket, ExportIntoAMissingFolderSaysWhy) {
