@@ -2,7 +2,7 @@
 // part lines), warm, each beside the raw SQLite queries that the same search needs, on the same
 // files in the same run.
 //
-//   BM_AllCatalogues_Tarvo/<cds>   TDataTop::SearchAllCatalogues for a 10-character number: the
+//   BM_AllCatalogues_Tarvo/<cds>   TTopSearches::SearchAllCatalogues for a 10-character number: the
 //                                  catalogue folders of the first <cds> CDs, BTCENTX by index
 //                                  "XC26APRT" in each, the catalogue register read once
 //   BM_AllCatalogues_RawSQLite/<cds>  the same: the folders listed, each BTCENTX.DB opened, one
