@@ -1,14 +1,14 @@
 // A small installation for the illustration data module, written table by table: one CD folder
 // (RootDB), one catalogue folder in it (CatalogDB) and a local folder (LocalDB), each holding
-// only the rows a test adds. The start-up data module is bound to them directly.
+// only the rows a test adds, in a test::ViewerInstallation. The start-up data module is bound to
+// them directly (ViewerInstallation::Bind).
 #pragma once
 
 #include "common/appenv.h"
 #include "db/names.h"
 #include "db/schema.h"
 #include "db/table.h"
-#include "support/prompts.h"
-#include "support/scratch.h"
+#include "support/installation.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/startup/tdatatop.h"
 
@@ -54,10 +54,15 @@ struct Settings {
 
 class Installation {
 public:
-  explicit Installation(const Settings& s = {}) : market_(db::marketFromSetting(s.market)) {
-    cd_ = dir_ / "cd";
+  explicit Installation(const Settings& s = {})
+      : inst_({.market = s.market,
+               .settings = {{"Option", {{"Hiseibi", s.hiseibi}, {"Group", s.group}}},
+                            {"Locale", {{"Country", s.market == "TJB" ? "JP" : "GB"}}}},
+               .label = "browse"}),
+        market_(inst_.Market()) {
+    cd_ = inst_.Cd();
     cat_ = cd_ / kCatalogue;
-    local_ = dir_ / "local";
+    local_ = inst_.Local();
     fs::create_directories(cat_);
     catW_.setPath(cat_);
     rootW_.setPath(cd_);
@@ -69,20 +74,7 @@ public:
     db::bootstrapLocalDatabase(local_, market_);
     if (!s.supersessionTable) db::deleteTableFile(local_, tbl::BTCEHIS);
     localW_.setPath(local_);
-
-    auto env = std::make_unique<TAppEnv>(AppProgram::Viewer, dir_ / "TRVEPC.INI");
-    env->SIMUKE = s.market;
-    env->Hiseibi = s.hiseibi;
-    env->LocalPath = local_.string();
-    env->Country = s.market == "TJB" ? "JP" : "GB";
-    env->Group = s.group;
-    env->Language1 = "1";
-    top_ = std::make_unique<TDataTop>(std::move(env));
-    db::SetDatabasePath(top_->Connections().RootDB(), cd_);
-    db::SetDatabasePath(top_->Connections().CatalogDB(), cat_);
-    db::SetDatabasePath(top_->Connections().LocalDB(), local_);
-    top_->Vehicle().Job().CatalogNo = kCatalogue;
-    top_->Vehicle().Job().Language = "1";
+    top_ = &inst_.Bind(kCatalogue);
   }
 
   TDataTop& Top() { return *top_; }
@@ -249,14 +241,13 @@ private:
                        {fld::XC26TKT1, table}});
   }
 
-  ScopedScript prompts_;
-  ScratchDir dir_{"browse"};
+  ViewerInstallation inst_;
   db::Market market_;
   fs::path cd_, cat_, local_;
   db::Database catW_{"CatW", db::Access::ReadWrite};
   db::Database rootW_{"RootW", db::Access::ReadWrite};
   db::Database localW_{"LocalW", db::Access::ReadWrite};
-  std::unique_ptr<TDataTop> top_;
+  TDataTop* top_ = nullptr;  // inst_'s session
   int sequence_ = 0;
 };
 
