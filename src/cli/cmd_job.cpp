@@ -133,6 +133,9 @@ int Show(TDataTop& top, TDataJobs& jobs, const std::string& number, const Call& 
   return kOk;
 }
 
+// A search field as the job list takes it from its box: blanks around dropped.
+std::string AsTyped(const std::string& text) { return Q(text).trimmed().toStdString(); }
+
 // Runs work on the job register of the local database, opened as the job screens open it.
 template <typename Work>
 int WithJobs(const Call& call, Work work) {
@@ -152,7 +155,7 @@ int WithJobs(const Call& call, Work work) {
 
 int RunJobList(Call& call) {
   return WithJobs(call, [&](TDataTop& top, TDataJobs& jobs) {
-    return List(top, jobs, call.Value("--number"), call.Value("--remark"), call);
+    return List(top, jobs, AsTyped(call.Value("--number")), AsTyped(call.Value("--remark")), call);
   });
 }
 

@@ -68,6 +68,9 @@ TEST_F(CliJob, ListBySearch) {
       {{"--number", "A1"}, {}},
       {{"--remark", "OI"}, {"00000002", "00000004", "00000006", "00000008", "00000010", "00000012"}},
       {{"--number", "3", "--remark", "BRA"}, {"00000003"}},
+      // as the job list's boxes take them: blanks around dropped
+      {{"--number", " 12 "}, {"00000012"}},
+      {{"--number", "\t3\n", "--remark", " BRA "}, {"00000003"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"job", "list", "--json"};
