@@ -12,6 +12,7 @@
 #include "viewer/core/displayforms.h"
 #include "viewer/partslist/pricesource.h"
 #include "viewer/partslist/tdatapartslist.h"
+#include "viewer/partslist/typedprice.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/connections.h"
 #include "platform/qtext.h"
@@ -22,12 +23,12 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -50,15 +51,24 @@ struct InputError {
   std::string message;
 };
 
-std::string Invalid(const char* field, std::string_view text) {
-  return TranslatedText("TFormPartsAdd", QT_TRANSLATE_NOOP("TFormPartsAdd", "Invalid numeric input %s"), field) +
-         " (\"" + std::string(text) + "\")";
-}
-
 const char* QuantityCaption() { return QT_TRANSLATE_NOOP("TFormPartsAdd", "Ord Qty"); }
 const char* PriceCaption() { return QT_TRANSLATE_NOOP("TFormPartsAdd", "Price"); }
 
-std::string Caption(const char* source) { return TranslatedText("TFormPartsAdd", source); }
+// The "Add parts" dialog's messages for a field (its caption's source text), with the text read.
+std::string Invalid(const char* caption, std::string_view text) {
+  return TranslatedText("TFormPartsAdd", QT_TRANSLATE_NOOP("TFormPartsAdd", "Invalid numeric input %s"),
+                        TranslatedText("TFormPartsAdd", caption)) +
+         " (\"" + std::string(text) + "\")";
+}
+std::string OutOfRange(const char* caption, std::string_view text) {
+  return TranslatedText("TFormPartsAdd", QT_TRANSLATE_NOOP("TFormPartsAdd", "Value of field \"%s\" is out of range"),
+                        TranslatedText("TFormPartsAdd", caption)) +
+         " (\"" + std::string(text) + "\")";
+}
+
+// The order quantity as the "Add parts" dialog takes it: digits only, at most four of them.
+constexpr std::size_t kQuantityDigits = 4;
+constexpr double kMaxQuantity = 9999;
 
 std::optional<std::string> PartNumber(std::string_view text, std::string& number) {
   number = FromDisplay(std::string(platform::Trim(text, platform::kWhitespace)));
@@ -70,26 +80,28 @@ std::optional<std::string> PartNumber(std::string_view text, std::string& number
 
 std::optional<std::string> Quantity(std::string_view text, int& quantity) {
   const std::string_view t = platform::Trim(text, platform::kWhitespace);
-  std::int16_t v = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
-    return Invalid(Caption(QuantityCaption()).c_str(), t);
-  quantity = v;
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return Invalid(QuantityCaption(), t);
+  if (t.size() > kQuantityDigits) return OutOfRange(QuantityCaption(), t);
+  std::from_chars(t.data(), t.data() + t.size(), quantity);
   return std::nullopt;
 }
 
+// A price as the "Add parts" dialog reads it (digits and the point, no sign), with "." as the
+// point and as many decimals as amounts keep. Empty: no price given.
 std::optional<std::string> Price(std::string_view text, std::optional<Money>& price) {
-  const std::string_view t = platform::Trim(text, platform::kWhitespace);
+  const std::string t(platform::Trim(text, platform::kWhitespace));
   if (t.empty()) return std::nullopt;
-  if (const auto m = Money::parse(t)) {
-    price = *m;
-    return std::nullopt;
+  const TTypedPrice typed = ReadTypedPrice(Q(t), Money::kDecimals, QStringLiteral("."));
+  switch (typed.Status) {
+    case TPriceInput::Ok:
+      price = typed.Value;
+      return std::nullopt;
+    case TPriceInput::OutOfRange:
+      return OutOfRange(PriceCaption(), t);
+    case TPriceInput::Invalid:
+      break;
   }
-  if (Money::parseRounded(t, Rounding::HalfUp))  // a number, but more decimals than money keeps
-    return TranslatedText("TFormPartsAdd", QT_TRANSLATE_NOOP("TFormPartsAdd", "Value of field \"%s\" is out of range"),
-                          Caption(PriceCaption())) +
-           " (\"" + std::string(t) + "\")";
-  return Invalid(Caption(PriceCaption()).c_str(), t);
+  return Invalid(PriceCaption(), t);
 }
 
 std::vector<std::string> Split(std::string_view line, char sep) {
@@ -150,16 +162,19 @@ std::optional<InputError> ParseJson(const std::string& text, std::vector<InputLi
     l.line = i + 1;
     const std::optional<std::string> part = TextOf(o["partNumber"]);
     if (auto e = PartNumber(part.value_or(""), l.partNo)) return InputError{where, *e};
-    const std::optional<std::string> qty =
-        o["quantity"].isDouble() && o["quantity"].toDouble() == static_cast<int>(o["quantity"].toDouble())
-            ? std::optional(std::to_string(static_cast<int>(o["quantity"].toDouble())))
-            : TextOf(o["quantity"]);
+    // A number beyond what the quantity takes is refused before it is converted.
+    const QJsonValue q = o["quantity"];
+    if (q.isDouble() && !(q.toDouble() >= 0 && q.toDouble() <= kMaxQuantity))
+      return InputError{where, OutOfRange(QuantityCaption(), TextOf(q).value_or(""))};
+    const std::optional<std::string> qty = q.isDouble() && q.toDouble() == std::trunc(q.toDouble())
+                                               ? std::optional(std::to_string(static_cast<int>(q.toDouble())))
+                                               : TextOf(q);
     if (auto e = Quantity(qty.value_or(""), l.quantity)) return InputError{where, *e};
     if (o.contains("price") && !o["price"].isNull()) {
       const std::optional<std::string> price = TextOf(o["price"]);
-      if (!price) return InputError{where, Invalid(Caption(PriceCaption()).c_str(), "")};
+      if (!price) return InputError{where, Invalid(PriceCaption(), "")};
       if (auto e = Price(*price, l.price)) return InputError{where, *e};
-      if (!l.price) return InputError{where, Invalid(Caption(PriceCaption()).c_str(), *price)};
+      if (!l.price) return InputError{where, Invalid(PriceCaption(), *price)};
     }
     lines.push_back(std::move(l));
   }
@@ -171,24 +186,35 @@ std::string Pad(const std::string& s, std::size_t width, bool right) {
   return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
 }
 
+// The whole input: FILE, or standard input when it is missing or "-". nullopt, with the system's
+// message on err, when it cannot be read (no such file, a folder, no permission, a read error).
+std::optional<std::string> ReadInput(const Call& call) {
+  const bool standard = call.operands.empty() || call.operands.front() == "-";
+  const std::string name = standard ? "standard input" : call.operands.front();
+  errno = 0;
+  std::FILE* f = standard ? stdin : std::fopen(name.c_str(), "rb");
+  int error = f ? 0 : errno;
+  std::string text;
+  if (f) {
+    char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    if (std::ferror(f)) error = errno ? errno : EIO;
+    if (!standard) std::fclose(f);
+  }
+  if (!error) return text;
+  call.err << call.Prefix() << "cannot read " << name << ": " << std::strerror(error) << '\n';
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunPrice(Call& call) {
   const bool json = call.json;
   std::ostream& out = call.out;
   std::ostream& err = call.err;
-  std::string text;
-  if (call.operands.empty() || call.operands.front() == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    const std::string& file = call.operands.front();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      err << call.Prefix() << "cannot read " << file << '\n';
-      return kFailed;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  const std::optional<std::string> read = ReadInput(call);
+  if (!read) return kFailed;
+  const std::string& text = *read;
   std::vector<InputLine> input;
   const std::string_view start = platform::Trim(text, platform::kWhitespace);
   const std::optional<InputError> bad =

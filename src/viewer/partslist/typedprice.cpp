@@ -7,9 +7,12 @@
 namespace tarvo {
 
 TTypedPrice ReadTypedPrice(const QString& text, int decimals) {
+  return ReadTypedPrice(text, decimals, QLocale().decimalPoint());
+}
+
+TTypedPrice ReadTypedPrice(const QString& text, int decimals, const QString& point) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return {};
-  const QString point = QLocale().decimalPoint();
   const qsizetype at = t.indexOf(point);
   const QString whole = at < 0 ? t : t.left(at);
   const QString fraction = at < 0 ? QString() : t.mid(at + point.size());

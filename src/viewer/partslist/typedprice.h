@@ -23,6 +23,8 @@ struct TTypedPrice {
 // Reads `text` (blanks around are ignored) with the default locale's decimal point; `decimals`
 // is the number of currency decimals of the locale.
 TTypedPrice ReadTypedPrice(const QString& text, int decimals);
+// The same with the decimal point given (the command line reads "." whatever the locale).
+TTypedPrice ReadTypedPrice(const QString& text, int decimals, const QString& point);
 
 // The most characters a price field takes: 9 and the currency decimals, or 8 without decimals.
 int PriceInputMaxLength(int decimals);

@@ -102,8 +102,27 @@ constexpr BadInput kBadInputs[] = {
     {"JsonItem", R"([{"partNumber": "KS0001", "quantity": 1}, {"partNumber": "KS0002"}])",
      "item 2: Invalid numeric input Ord Qty"},
     {"JsonSyntax", "[\n{\"partNumber\": \"KS0001\",\n \"quantity\": }]", "line 3: "},
+    // the "Add parts" dialog's rules: digits only, at most four for the quantity, no sign
+    {"NegativeQuantity", "KS0001,-1\n", "line 1: Invalid numeric input Ord Qty"},
+    {"LongQuantity", "KS0001,12345\n", "line 1: Value of field \"Ord Qty\" is out of range"},
+    {"NegativePrice", "KS0001,1,-2.50\n", "line 1: Invalid numeric input Price"},
+    {"ExponentPrice", "KS0001,1,1e2\n", "line 1: Invalid numeric input Price"},
+    {"JsonHugeQuantity", R"([{"partNumber": "KS0001", "quantity": 1e300}])",
+     "item 1: Value of field \"Ord Qty\" is out of range"},
+    {"JsonNegativeQuantity", R"([{"partNumber": "KS0001", "quantity": -3}])",
+     "item 1: Value of field \"Ord Qty\" is out of range"},
+    {"JsonNegativePrice", R"([{"partNumber": "KS0001", "quantity": 1, "price": -1}])",
+     "item 1: Invalid numeric input Price"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CliPriceBadInput, ::testing::ValuesIn(kBadInputs), CaseName);
+
+// Input that cannot be read is a failure with the system's message, not an abort.
+TEST_F(CliPrice, AFolderIsNoInput) {
+  const Result r = Run({"price", win_.path().string()});
+  EXPECT_EQ(r.code, cli::kFailed);
+  EXPECT_THAT(r.err, HasSubstr("cannot read " + win_.path().string() + ": Is a directory"));
+  EXPECT_EQ(r.out, "");
+}
 
 TEST_F(CliPrice, JapanHasNoTaxes) {
   inst_.Env().Country = "JP";

@@ -127,6 +127,7 @@ TEST_P(CliReports, EstimateFailures) {
       {{"estimate", "--job", "1"}, 2, "--pdf"},
       {{"estimate", "--job", "1", "--lines", "x", "--pdf", pdf.string()}, 2, "either --job or --lines"},
       {{"estimate", "--lines", (m.inst.root / "none.txt").string(), "--pdf", pdf.string()}, 1, "cannot read"},
+      {{"estimate", "--lines", m.inst.root.string(), "--pdf", pdf.string()}, 1, "Is a directory"},
       {{"estimate", "--job", "1", "--copies", "0", "--pdf", pdf.string()}, 2, "--copies"},
   };
   for (const auto& c : cases) {
