@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QString>
 #include <QTranslator>
@@ -115,6 +116,36 @@ std::unique_ptr<QTranslator>& CurrentModule() {
   return module;
 }
 
+// Qt's own texts (print and file dialogs, standard buttons) in the module's language, installed
+// beside it; none when Qt has no translation for the language.
+std::unique_ptr<QTranslator>& CurrentQtModule() {
+  static std::unique_ptr<QTranslator> module;
+  return module;
+}
+
+void Replace(std::unique_ptr<QTranslator>& current, std::unique_ptr<QTranslator> next) {
+  if (current) QCoreApplication::removeTranslator(current.get());
+  current = std::move(next);
+  if (current) QCoreApplication::installTranslator(current.get());
+}
+
+// The Qt locale of a locale identifier (the first of the table that has it); English when unknown.
+QLocale QtLocaleOf(std::uint32_t localeId) {
+  for (const QtLocaleId& q : kQtLocales)
+    if (q.id == localeId) return QLocale(q.language, q.territory);
+  return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// Qt's translation of its own texts for the locale from Qt's translations folder; nullptr when
+// there is none (English, or the translations are not installed).
+std::unique_ptr<QTranslator> QtModuleFor(std::uint32_t localeId) {
+  auto module = std::make_unique<QTranslator>();
+  if (!module->load(QtLocaleOf(localeId), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return nullptr;
+  return module;
+}
+
 }  // namespace
 
 LanguageListParse ParseLanguageList(std::string_view text) {
@@ -214,18 +245,14 @@ bool LoadResourceModule(const std::filesystem::path& program, std::uint32_t loca
   if (!file) return false;
   auto module = std::make_unique<QTranslator>();
   if (!module->load(QString::fromStdString(file->string()))) return false;
-  auto& current = CurrentModule();
-  if (current) QCoreApplication::removeTranslator(current.get());
-  current = std::move(module);
-  QCoreApplication::installTranslator(current.get());
+  Replace(CurrentQtModule(), QtModuleFor(localeId));
+  Replace(CurrentModule(), std::move(module));
   return true;
 }
 
 void UnloadResourceModule() {
-  auto& current = CurrentModule();
-  if (!current) return;
-  QCoreApplication::removeTranslator(current.get());
-  current.reset();
+  Replace(CurrentModule(), nullptr);
+  Replace(CurrentQtModule(), nullptr);
 }
 
 void ReloadAllForms() {

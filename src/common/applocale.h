@@ -63,11 +63,14 @@ std::optional<std::filesystem::path> FindResourceModule(const std::filesystem::p
                                                         std::uint32_t localeId);
 
 // The resource switch for the running program (needs a QCoreApplication).
-// Loads and installs the module for the locale in place of the one loaded before.
+// Loads and installs the module for the locale in place of the one loaded before, together with
+// Qt's translation of its own texts for the locale ("qtbase_<language>" in Qt's translations
+// folder, QLibraryInfo::TranslationsPath), so that print and file dialogs and standard buttons
+// speak the interface language too; without that translation they stay English.
 bool LoadResourceModule(std::uint32_t localeId);
 // The same for the modules beside programFile.
 bool LoadResourceModule(const std::filesystem::path& programFile, std::uint32_t localeId);
-// Unloads the module: the built-in (English) texts again.
+// Unloads the module and Qt's translation: the built-in (English) texts again.
 void UnloadResourceModule();
 // Makes every open window rebuild its texts from the current module now.
 void ReloadAllForms();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPushButton>
 
 #include "common/retranslate.h"
 #include "support/app.h"
@@ -223,6 +226,31 @@ TEST(ResourceSwitch, RebuildsOpenWindowsAndFallsBack) {
   UnloadResourceModule();
   ReloadAllForms();
   EXPECT_EQ(window.text(), "Close");
+}
+
+// Qt's own texts (standard buttons, the print and file dialogs) follow the interface language with
+// the program's module, and go back to English with it. Qt's translations come with the Debian
+// package qt6-translations-l10n (scripts/setup-debian.sh).
+TEST(ResourceSwitch, QtsOwnTextsFollowTheLanguage) {
+  test::EnsureApp();
+  const std::filesystem::path modules = TARVO_TEST_MODULE_DIR;
+  const auto qt = [](const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
+  };
+  QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons.show();
+  ASSERT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Cancel");
+
+  ASSERT_TRUE(SwitchLanguage(modules / "probe", 1041));
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "キャンセル")
+      << "no qtbase_ja in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+  EXPECT_EQ(qt("QPrintDialog", "Print"), "印刷");
+  EXPECT_EQ(qt("QFileDialog", "&Open"), "開く(&O)");
+
+  UnloadResourceModule();
+  ReloadAllForms();
+  EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Cancel");
+  EXPECT_EQ(qt("QPrintDialog", "Print"), "Print");
 }
 
 }  // namespace
