@@ -95,11 +95,11 @@ quantity N, default 1; section S for the bulletin marks) and the lines "S/S" wou
      .help = R"(Prices a parts list and prints every line and the totals with the taxes of the settings (and
 of the menu-pricing program outside Japan). The lines come from FILE, or standard input when
 FILE is missing or "-": one PARTNO,QTY[,PRICE] per line (part numbers may carry hyphens,
-prices are decimals with "."), or a JSON array of objects with "partNumber", "quantity"
-and "price" when the input starts with "[". A line without a price takes the price of the
-installation's price table (or the external price query). The vehicle or catalogue options
-choose the CD whose price table is used in market TJB without supersession data (default: the
-first CD of the settings).
+quantities are up to four digits, prices are decimals with "."), or a JSON array of objects
+with "partNumber", "quantity" and "price" when the input starts with "[". A line without a
+price takes the price of the installation's price table (or the external price query). The
+vehicle or catalogue options choose the CD whose price table is used in market TJB without
+supersession data (default: the first CD of the settings).
 --json prints one object with "lines", "subtotal", "tax1", "tax2", "total" and "note";
 amounts are decimal strings.)",
      .vehicles = Vehicles::Optional,
