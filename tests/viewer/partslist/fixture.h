@@ -1,7 +1,7 @@
 // A small installation for the parts-list data module: a CD folder (RootDB) and a local folder
-// (LocalDB), holding only the rows a test adds, and the start-up data module bound to them with a
-// catalogue open. The settings are in the object; WriteSettings also writes them to a settings
-// file for the command line.
+// (LocalDB), holding only the rows a test adds, in a test::ViewerInstallation, and the start-up data
+// module bound to them with a catalogue open. Tests change the settings in Env(); WriteSettings
+// writes them as they are to a settings file for the command line.
 #pragma once
 
 #include "common/appenv.h"
@@ -9,8 +9,7 @@
 #include "db/schema.h"
 #include "db/table.h"
 #include "support/files.h"
-#include "support/prompts.h"
-#include "support/scratch.h"
+#include "support/installation.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/tdatatop.h"
 
@@ -36,32 +35,25 @@ struct Settings {
 
 class Installation {
 public:
-  explicit Installation(const Settings& s = {}) : settings_(s), market_(db::marketFromSetting(s.market)) {
-    cd_ = dir_ / "cd";
-    local_ = dir_ / "local";
-    fs::create_directories(cd_);
+  explicit Installation(const Settings& s = {})
+      : inst_({.market = s.market,
+               .settings = {{"Option", {{"Hiseibi", s.hiseibi}}}, {"Locale", {{"Country", s.country}}}},
+               .label = "partslist"}),
+        settings_(s),
+        market_(inst_.Market()) {
+    cd_ = inst_.Cd();
+    local_ = inst_.Local();
     rootW_.setPath(cd_);
     rootW_.createTable(db::tableDef(tbl::BTCEPNM, market_));
     for (const char* t : {tbl::BTCEPPC, tbl::BTCEBRT}) rootW_.createTable(db::tableDef(t, market_, db::Edition::Cd));
     db::bootstrapLocalDatabase(local_, market_);
     localW_.setPath(local_);
-
-    auto env = std::make_unique<TAppEnv>(AppProgram::Viewer, dir_ / "TRVEPC.INI");
-    env->SIMUKE = s.market;
-    env->Hiseibi = s.hiseibi;
-    env->LocalPath = local_.string();
-    env->Country = s.country;
-    env->Language1 = "1";
-    top_ = std::make_unique<TDataTop>(std::move(env));
-    db::SetDatabasePath(top_->Connections().RootDB(), cd_);
-    db::SetDatabasePath(top_->Connections().LocalDB(), local_);
-    top_->Vehicle().Job().CatalogNo = kCatalogue;
-    top_->Vehicle().Job().Language = "1";
+    top_ = &inst_.Bind(kCatalogue);
   }
 
   TDataTop& Top() { return *top_; }
   TAppEnv& Env() { return top_->Env(); }
-  const fs::path& Dir() const { return dir_.path(); }
+  const fs::path& Dir() const { return inst_.Dir(); }
   const fs::path& Local() const { return local_; }
   const fs::path& Cd() const { return cd_; }
   bool Home() const { return market_ == db::Market::Home; }
@@ -79,15 +71,21 @@ public:
     e.SignificantFigure = figures;
   }
 
-  // The settings as a settings file "TRVEPC.INI" in `windowsDir` (for the command line).
+  // The settings as they are now (Env()), the CD folder as "A1", as a settings file "TRVEPC.INI"
+  // in `windowsDir` (for the command line).
   void WriteSettings(const fs::path& windowsDir) {
     const TAppEnv& e = Env();
-    WriteFile(windowsDir / "TRVEPC.INI",
-              "[ExecEnv]\nLocalPath=" + local_.string() + "\nDataPath1=A1," + cd_.string() + "\n[Option]\nHiseibi=" +
-                  e.Hiseibi + "\n[Locale]\nCountry=" + e.Country + "\nLanguage1=1\nSIMUKE=" + e.SIMUKE +
-                  "\n[Tax]\nTax1Flag=" + e.Tax1Flag + "\nTax2Flag=" + e.Tax2Flag + "\nTax2onTax1=" + e.Tax2onTax1 +
-                  "\nRounding=" + e.Rounding + "\nSignificantFigure=" + std::to_string(e.SignificantFigure) +
-                  "\nTax1Rate=" + FormatRate(e.Tax1Rate) + "\nTax2Rate=" + FormatRate(e.Tax2Rate) + "\n");
+    inst_.WriteSettings(windowsDir / "TRVEPC.INI", {{"ExecEnv", {{"DataPath1", "A1," + cd_.string()}}},
+                                                    {"Option", {{"Hiseibi", e.Hiseibi}}},
+                                                    {"Locale", {{"Country", e.Country}, {"SIMUKE", e.SIMUKE}}},
+                                                    {"Tax",
+                                                     {{"Tax1Flag", e.Tax1Flag},
+                                                      {"Tax2Flag", e.Tax2Flag},
+                                                      {"Tax2onTax1", e.Tax2onTax1},
+                                                      {"Rounding", e.Rounding},
+                                                      {"SignificantFigure", std::to_string(e.SignificantFigure)},
+                                                      {"Tax1Rate", FormatRate(e.Tax1Rate)},
+                                                      {"Tax2Rate", FormatRate(e.Tax2Rate)}}}});
   }
 
   // ---- CD rows ---------------------------------------------------------------------------------
@@ -150,14 +148,13 @@ public:
   }
 
 private:
-  ScopedScript prompts_;
-  ScratchDir dir_{"partslist"};
+  ViewerInstallation inst_;
   Settings settings_;
   db::Market market_;
   fs::path cd_, local_;
   db::Database rootW_{"RootW", db::Access::ReadWrite};
   db::Database localW_{"LocalW", db::Access::ReadWrite};
-  std::unique_ptr<TDataTop> top_;
+  TDataTop* top_ = nullptr;  // inst_'s session
   int memoCode_ = 0;
 };
 
