@@ -1,4 +1,5 @@
-// A small catalogue with a pictorial index, for the pictorial index's data and screens.
+// A small catalogue with a pictorial index, for the pictorial index's data and screens, in a
+// test::ViewerInstallation whose session is bound to it (ViewerInstallation::Bind).
 //
 // Pages (BTCEPII, written out of order):
 //   "11" ENGINE         "00" overview P110000, "01" P110001, "02" P110002
@@ -20,8 +21,7 @@
 #include "db/schema.h"
 #include "db/table.h"
 #include "support/app.h"
-#include "support/prompts.h"
-#include "support/scratch.h"
+#include "support/installation.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/topsearches.h"
 
@@ -44,11 +44,13 @@ struct PicApp {  // applicability of a row
 
 class PicIndexInstallation {
 public:
-  explicit PicIndexInstallation(const std::string& market = "TJB") : market_(db::marketFromSetting(market)) {
+  explicit PicIndexInstallation(const std::string& market = "TJB")
+      : inst_({.market = market, .label = "picindex"}), market_(inst_.Market()) {
     namespace tbl = db::tbl;
-    cd_ = dir_ / "cd";
+    prompts = inst_.Prompts();
+    cd_ = inst_.Cd();
     cat_ = cd_ / "KS2101";
-    local_ = dir_ / "local";
+    local_ = inst_.Local();
     fs::create_directories(cat_);
     catW_.setPath(cat_);
     rootW_.setPath(cd_);
@@ -56,25 +58,15 @@ public:
       catW_.createTable(db::tableDef(t, market_));
     rootW_.createTable(db::tableDef(tbl::BTCECHR, market_));
     db::bootstrapLocalDatabase(local_, market_);
-
-    auto env = std::make_unique<TAppEnv>(AppProgram::Viewer, dir_ / "TRVEPC.INI");
-    env->SIMUKE = market;
-    env->LocalPath = local_.string();
-    env->Language1 = "1";
-    top_ = std::make_unique<TDataTop>(std::move(env));
-    db::SetDatabasePath(top_->Connections().RootDB(), cd_);
-    db::SetDatabasePath(top_->Connections().CatalogDB(), cat_);
-    db::SetDatabasePath(top_->Connections().LocalDB(), local_);
-    top_->Vehicle().Job().CatalogNo = "KS2101";
-    top_->Vehicle().Job().Language = "1";
+    top_ = &inst_.Bind("KS2101");
     Catalogue();
     PicList();
   }
 
-  ScopedScript prompts;  // every message shown
+  std::shared_ptr<PromptScript> prompts;  // every message shown
 
   TDataTop& Top() { return *top_; }
-  const fs::path& Dir() const { return dir_.path(); }
+  const fs::path& Dir() const { return inst_.Dir(); }
   const fs::path& Cd() const { return cd_; }
 
   // An identified vehicle with the options "" and PWRWN1 (so SUNRF1 rows do not apply).
@@ -179,12 +171,12 @@ private:
   }
 
   QApplication* app_ = EnsureApp();  // QImage's TIFF writer needs the application
-  ScratchDir dir_{"picindex"};
+  ViewerInstallation inst_;
   db::Market market_;
   fs::path cd_, cat_, local_;
   db::Database catW_{"CatW", db::Access::ReadWrite};
   db::Database rootW_{"RootW", db::Access::ReadWrite};
-  std::unique_ptr<TDataTop> top_;
+  TDataTop* top_ = nullptr;  // inst_'s session
   int sequence_ = 0;
 };
 
