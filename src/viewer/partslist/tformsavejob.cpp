@@ -26,7 +26,7 @@ std::string Trimmed(const QLineEdit* e) { return e->text().trimmed().toStdString
 }  // namespace
 
 TFormSaveJob::TFormSaveJob(TDataTop& top, TDataPartsList& list, TDataJobs& jobs, QWidget* parent)
-    : Retranslating<QDialog>(parent), top_(top), list_(list), jobs_(jobs) {
+    : Retranslating<QDialog>(parent), top_(top), history_(top.History()), list_(list), jobs_(jobs) {
   setObjectName(QStringLiteral("FormSaveJob"));
   const TCurrentJob& job = list_.CurrentJob();
   wJobID = new QLabel(Q(job.JobNo), this);
@@ -106,7 +106,7 @@ bool TFormSaveJob::SaveJob() {
   }
   wJobID->setText(Q(list_.CurrentJob().JobNo));
   try {
-    top_.History().Record(top_.Vehicle().Job());
+    history_.Record(top_.Vehicle().Job());
   } catch (const std::exception& e) {
     ShowMessage(MsgKind::Error, "", e.what());
   }

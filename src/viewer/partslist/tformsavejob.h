@@ -17,6 +17,7 @@ namespace tarvo {
 class TDataJobs;
 class TDataPartsList;
 class TDataTop;
+class THistory;
 
 class TFormSaveJob : public Retranslating<QDialog> {
   Q_OBJECT
@@ -40,7 +41,8 @@ private:
   QPushButton* SaveBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
 
-  TDataTop& top_;
+  const TDataTop& top_;
+  THistory& history_;  // the visit history: the one part this dialog changes
   TDataPartsList& list_;
   TDataJobs& jobs_;
   QLabel* jobIdLabel_ = nullptr;
