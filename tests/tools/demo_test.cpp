@@ -2,6 +2,8 @@
 // overwrites what it did not write.
 #include "demo/demoinstall.h"
 
+#include "db/names.h"
+#include "db/table.h"
 #include "platform/profile.h"
 #include "support/files.h"
 #include "support/scratch.h"
@@ -10,6 +12,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -84,6 +87,32 @@ TEST(DemoInstaller, WritesANewDemoAndOnlyItsOwnAnew) {
   ASSERT_EQ(Refusal(Options(dir.path(), true)), "");  // its own demo, written anew
   EXPECT_EQ(ReadFile(dir / "EPC" / "BIN" / "partview"), "program");
   EXPECT_EQ(ReadFile(dir / "notes.txt"), "mine");
+}
+
+// The home-market demo shows every feature in both languages: the price date of the printed
+// illustration text (the supersession data's version file in the local folder), and a name and a
+// message for every supersession kind of its history, in English and in Japanese.
+TEST(DemoInstaller, HomeMarketDemoShowsEveryFeatureInBothLanguages) {
+  namespace db = tarvo::db;
+  ScratchDir dir;
+  DemoOptions o = Options(dir.path(), false);
+  o.market = "TJB";
+  ASSERT_EQ(Refusal(o), "");
+  const fs::path localPath = dir / "EPC" / "Local";
+  EXPECT_NE(ReadFile(localPath / "BTCEVER.DAT").find("MKMONTH="), std::string::npos);
+
+  db::Database local("LocalDB", db::Access::ReadOnly);
+  ASSERT_TRUE(local.setPath(localPath));
+  std::set<std::string> kinds;
+  for (const db::Record& r : local.table(db::tbl::BTCEHIS).read()) kinds.insert(r.text(db::fld::PRTCMBID));
+  for (const char* kind : {"A", "AN", "L", "I", "J", "C"}) EXPECT_TRUE(kinds.count(kind)) << kind;
+  for (const std::string& kind : kinds)
+    for (const char* language : {"1", "2"}) {
+      const auto names = local.table(db::tbl::BTCEU04).findKey(db::idx::PK, {language, kind});
+      ASSERT_TRUE(names) << kind << " in language " << language;
+      EXPECT_NE(names->text(db::fld::XC26EUGN), "") << kind << " in language " << language;
+      EXPECT_NE(names->text(db::fld::XC26EUGM), "") << kind << " in language " << language;
+    }
 }
 
 TEST(DemoInstaller, NothingCanAddLinesToTheSettings) {

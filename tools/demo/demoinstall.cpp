@@ -258,6 +258,9 @@ DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
       if (cd.kind != "H") continue;
       say("Importing the supersession CD " + cd.id);
       db::copyTableFile(cd.folder, db::tbl::BTCEPPC, r.localPath);
+      // Its version file dates the prices (the price date of the printed illustration text).
+      if (const auto version = platform::FindNoCase(cd.folder, "BTCEVER.DAT"))
+        CopyOne(*version, r.localPath / "BTCEVER.DAT");
       if (!m.companies.empty() && db::findTableFile(fs::path(cd.folder) / m.companies.front(), db::tbl::BTCEHIS))
         db::copyTableFile(fs::path(cd.folder) / m.companies.front(), db::tbl::BTCEHIS, r.localPath);
       RegisterCd(local, "R", cd, cd.folder);

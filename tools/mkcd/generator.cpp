@@ -945,13 +945,26 @@ LocalData LocalDataFor(const Model& model) {
     d.picGroups.push_back({"1", g.code, g.code, g.en});
     d.picGroups.push_back({"2", g.code, g.code, g.ja});
   }
-  const CodeName kinds[] = {{"A", "REPLACED", "REPLACED BY THE NEW PART NUMBER"},
-                            {"AN", "REPLACED (NEW)", "REPLACED; OLD PART NO LONGER SUPPLIED"},
-                            {"L", "ALTERNATIVE", "USE THE ALTERNATIVE PART"},
-                            {"I", "INFORMATION", "SEE THE SERVICE BULLETIN BEFORE ORDERING"},
-                            {"J", "INFORMATION (KIT)", "ORDER AS A KIT"},
-                            {"C", "CHANGED", "PART CHANGED WITHOUT INTERCHANGEABILITY"}};
-  for (const CodeName& k : kinds) d.supersessionKinds.push_back({"1", k.code, k.en, k.ja});
+  // Every supersession kind with its name and message in both languages of the demo.
+  struct KindNames {
+    const char* code;
+    const char* en;
+    const char* enMessage;
+    const char* ja;
+    const char* jaMessage;
+  };
+  const KindNames kinds[] = {
+      {"A", "REPLACED", "REPLACED BY THE NEW PART NUMBER", "置換", "新しい部品番号に置き換えられました"},
+      {"AN", "REPLACED (NEW)", "REPLACED; OLD PART NO LONGER SUPPLIED", "置換（新）", "置換済み。旧部品は供給終了です"},
+      {"L", "ALTERNATIVE", "USE THE ALTERNATIVE PART", "代替", "代替部品を使用してください"},
+      {"I", "INFORMATION", "SEE THE SERVICE BULLETIN BEFORE ORDERING", "情報",
+       "注文前にサービス情報を確認してください"},
+      {"J", "INFORMATION (KIT)", "ORDER AS A KIT", "情報（キット）", "キットで注文してください"},
+      {"C", "CHANGED", "PART CHANGED WITHOUT INTERCHANGEABILITY", "変更", "互換性のない部品変更です"}};
+  for (const KindNames& k : kinds) {
+    d.supersessionKinds.push_back({"1", k.code, k.en, k.enMessage});
+    d.supersessionKinds.push_back({"2", k.code, k.ja, k.jaMessage});
+  }
   d.companies = {{"01", "TARVO PARTS EAST"}, {"02", "TARVO PARTS WEST"}};
   d.languageLines = {"1=English;1033;DejaVu Sans;0;9;", "2=Japanese;1041;Noto Sans CJK JP;128;9;"};
   d.destinationLines = {"JP=JAPAN", "EU=EUROPE", "GB=UNITED KINGDOM", "AU=AUSTRALIA"};
