@@ -306,7 +306,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return *rc;
     try {
       return c->run(call);
-    } catch (const std::exception& e) {  // a failure the command did not catch is a failure all the same
+    } catch (const std::exception& e) {  // a failure of the data modules: their message, exit 1
       err << e.what() << '\n';
       return kFailed;
     }

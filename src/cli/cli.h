@@ -37,13 +37,13 @@ struct Command {
   const char* usage;    // "settings [--json]"; "vehicle options" stands for the vehicle options
   const char* summary;  // one line for the overview
   const char* help;     // what --help says below the usage ("{settings file}": the file's path)
-  std::span<const Option> options;
+  std::span<const Option> options = {};
   Vehicles vehicles = Vehicles::None;
   bool json = true;               // takes --json
   const char* operand = nullptr;  // the name of its operands ("PARTNO"), if it takes any
   int minOperands = 0;
   int maxOperands = 0;  // -1: any number
-  // Returns the process exit code.
+  // Returns the process exit code; an exception it lets through is its message and kFailed.
   int (*run)(Call& call) = nullptr;
 };
 

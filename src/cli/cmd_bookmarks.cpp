@@ -28,25 +28,20 @@ int RunBookmarks(Call& call) {
   if (const int rc = session.Open(); rc != kOk) return rc;
   TDataTop& top = session.top;
   std::vector<TBookmarkRow> rows;
-  try {
-    rows = top.Searches().ListBookmarks();
-    if (remove) {
-      if (static_cast<std::size_t>(remove) > rows.size()) {
-        err << "tarvo bookmarks: there is no bookmark " << remove << " (the list has " << rows.size() << ")\n";
-        return kUsage;
-      }
-      const TBookmarkRow& r = rows[static_cast<std::size_t>(remove - 1)];
-      if (!top.Searches().DeleteBookmark(r.CatalogNo, r.Section, r.Figure)) {
-        err << "tarvo bookmarks: bookmark " << remove << " was deleted meanwhile\n";
-        return kFailed;
-      }
-      out << "Deleted bookmark " << remove << ": " << r.CatalogNo << ' ' << r.Section << ' ' << r.Figure << ' '
-          << r.Note << '\n';
-      return kOk;
+  rows = top.Searches().ListBookmarks();
+  if (remove) {
+    if (static_cast<std::size_t>(remove) > rows.size()) {
+      err << "tarvo bookmarks: there is no bookmark " << remove << " (the list has " << rows.size() << ")\n";
+      return kUsage;
     }
-  } catch (const std::exception& e) {
-    err << e.what() << '\n';
-    return kFailed;
+    const TBookmarkRow& r = rows[static_cast<std::size_t>(remove - 1)];
+    if (!top.Searches().DeleteBookmark(r.CatalogNo, r.Section, r.Figure)) {
+      err << "tarvo bookmarks: bookmark " << remove << " was deleted meanwhile\n";
+      return kFailed;
+    }
+    out << "Deleted bookmark " << remove << ": " << r.CatalogNo << ' ' << r.Section << ' ' << r.Figure << ' ' << r.Note
+        << '\n';
+    return kOk;
   }
   if (call.json) {
     QJsonArray a;

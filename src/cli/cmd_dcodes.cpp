@@ -149,17 +149,12 @@ int RunDCodes(Call& call) {
   TDataTop& top = session.top;
   // Narrowing is on exactly when a vehicle is known, as the entry screen sets it.
   top.Vehicle().Job().Identified = !top.Vehicle().ModelCodes().empty() && !all;
-  try {
-    TDataDCode d(top);
-    d.RunDCodeSearch(codes);
-    if (call.json)
-      call.PrintJson(Json(d));
-    else
-      PrintText(d, all, call.out);
-  } catch (const std::exception& ex) {
-    err << ex.what() << '\n';
-    return kFailed;
-  }
+  TDataDCode d(top);
+  d.RunDCodeSearch(codes);
+  if (call.json)
+    call.PrintJson(Json(d));
+  else
+    PrintText(d, all, call.out);
   return kOk;
 }
 

@@ -36,57 +36,52 @@ int Estimate(const Call& call, const std::string& jobNo, std::vector<TPartsRec> 
   TopSession session(call);
   if (const int rc = session.Open(); rc != kOk) return rc;
   TDataTop& top = session.top;
-  try {
-    TDataPartsList list(top);
-    if (!jobNo.empty()) {
-      TDataJobs jobs(top, list);
-      if (!jobs.LoadJob(jobNo)) {
-        err << TranslatedText("TFormJobList", QT_TRANSLATE_NOOP("TFormJobList", "Failed to read Job."))
-            << (jobs.LastError().empty() ? "" : " " + jobs.LastError()) << '\n';
-        return kFailed;
-      }
-      lines = list.Lines();
-    }
-    const TEstimateHeader header = EstimateHeaderOf(top, list);
-    std::unique_ptr<TEstimateReport> report;
-    TTotals totals;
-    if (list.HomeMarket()) {
-      report = std::make_unique<TRepEstimate>(header, lines, list.PriceDateNote());
-    } else {
-      if (!list.Japan()) list.LoadTaxSettings();
-      auto rep = std::make_unique<TRepEstimate2>(header, lines, list.TaxSettings());
-      totals = rep->Totals();
-      report = std::move(rep);
-    }
-    UseReportPaper(*report, top.Env());
-    QPdfWriter writer(Q(pdf));
-    writer.setCreator(QStringLiteral("tarvo"));
-    writer.setResolution(300);
-    if (!report->Print(writer, copies)) {
-      err << call.Prefix() << "cannot write " << pdf << '\n';
+  TDataPartsList list(top);
+  if (!jobNo.empty()) {
+    TDataJobs jobs(top, list);
+    if (!jobs.LoadJob(jobNo)) {
+      err << TranslatedText("TFormJobList", QT_TRANSLATE_NOOP("TFormJobList", "Failed to read Job."))
+          << (jobs.LastError().empty() ? "" : " " + jobs.LastError()) << '\n';
       return kFailed;
     }
-    const int pages = report->PageCount();
-    if (call.json) {
-      QJsonObject o{{"pdf", Q(pdf)},
-                    {"pages", pages},
-                    {"copies", copies},
-                    {"lines", static_cast<int>(lines.size())},
-                    {"total", Q(DecimalText(report->Total()))}};
-      if (!list.HomeMarket()) {
-        o["tax1"] = Q(DecimalText(totals.Tax1));
-        o["tax2"] = Q(DecimalText(totals.Tax2));
-        o["totalIncludingTax"] = Q(DecimalText(totals.Total));
-      }
-      call.PrintJson(o);
-    } else {
-      out << "Estimate of " << lines.size() << (lines.size() == 1 ? " line" : " lines") << ", total "
-          << DecimalText(report->Total()) << ": " << pages << (pages == 1 ? " page" : " pages")
-          << (copies > 1 ? " x " + std::to_string(copies) + " copies" : "") << " written to " << pdf << '\n';
-    }
-  } catch (const std::exception& ex) {
-    err << ex.what() << '\n';
+    lines = list.Lines();
+  }
+  const TEstimateHeader header = EstimateHeaderOf(top, list);
+  std::unique_ptr<TEstimateReport> report;
+  TTotals totals;
+  if (list.HomeMarket()) {
+    report = std::make_unique<TRepEstimate>(header, lines, list.PriceDateNote());
+  } else {
+    if (!list.Japan()) list.LoadTaxSettings();
+    auto rep = std::make_unique<TRepEstimate2>(header, lines, list.TaxSettings());
+    totals = rep->Totals();
+    report = std::move(rep);
+  }
+  UseReportPaper(*report, top.Env());
+  QPdfWriter writer(Q(pdf));
+  writer.setCreator(QStringLiteral("tarvo"));
+  writer.setResolution(300);
+  if (!report->Print(writer, copies)) {
+    err << call.Prefix() << "cannot write " << pdf << '\n';
     return kFailed;
+  }
+  const int pages = report->PageCount();
+  if (call.json) {
+    QJsonObject o{{"pdf", Q(pdf)},
+                  {"pages", pages},
+                  {"copies", copies},
+                  {"lines", static_cast<int>(lines.size())},
+                  {"total", Q(DecimalText(report->Total()))}};
+    if (!list.HomeMarket()) {
+      o["tax1"] = Q(DecimalText(totals.Tax1));
+      o["tax2"] = Q(DecimalText(totals.Tax2));
+      o["totalIncludingTax"] = Q(DecimalText(totals.Total));
+    }
+    call.PrintJson(o);
+  } else {
+    out << "Estimate of " << lines.size() << (lines.size() == 1 ? " line" : " lines") << ", total "
+        << DecimalText(report->Total()) << ": " << pages << (pages == 1 ? " page" : " pages")
+        << (copies > 1 ? " x " + std::to_string(copies) + " copies" : "") << " written to " << pdf << '\n';
   }
   return kOk;
 }

@@ -234,44 +234,39 @@ int RunFigure(Call& call) {
   TopSession session(call);
   if (const int rc = session.Open(); rc != kOk) return rc;
   TDataTop& top = session.top;
-  try {
-    TDataImageText it(top);
-    it.OpenCatalogTables();
-    const int shown = it.FillFromSection(section, figure, dcode);
-    if (shown < 0) {
-      err << TranslatedText("TFormTop", QT_TRANSLATE_NOOP("TFormTop", "No corresponding section exists")) << '\n';
-      return kFailed;
-    }
-    const TImgTxtListItem e = it.Entries()[static_cast<std::size_t>(shown)];
-    it.BuildPartsText(e.Applicable, e.SectionNo, e.IllustNo, e.DcodeFilter, e.FileName);
-    it.LoadAllDetails(e.SectionNo);
-    const bool special = it.IsSpecialColourVehicle();
-    if (!pdf.empty()) {
-      const int pages = WritePdf(top, it, e, withPicture, pdf);
-      it.CloseCatalogTables();
-      if (pages < 0) {
-        err << "tarvo figure: cannot write " << pdf << '\n';
-        return kFailed;
-      }
-      if (json)
-        call.PrintJson(QJsonObject{{"pdf", Q(pdf)}, {"pages", pages}});
-      else
-        out << pages << (pages == 1 ? " page" : " pages") << " written to " << pdf << '\n';
-      return kOk;
-    }
-    if (json)
-      call.PrintJson(Json(it, shown, special));
-    else
-      PrintText(it, shown, special, out);
-    if (it.Rows().empty())
-      err << TranslatedText("TFormImageText",
-                            QT_TRANSLATE_NOOP("TFormImageText", "No corresponding appropriate part exists"))
-          << '\n';
-    it.CloseCatalogTables();
-  } catch (const std::exception& ex) {
-    err << ex.what() << '\n';
+  TDataImageText it(top);
+  it.OpenCatalogTables();
+  const int shown = it.FillFromSection(section, figure, dcode);
+  if (shown < 0) {
+    err << TranslatedText("TFormTop", QT_TRANSLATE_NOOP("TFormTop", "No corresponding section exists")) << '\n';
     return kFailed;
   }
+  const TImgTxtListItem e = it.Entries()[static_cast<std::size_t>(shown)];
+  it.BuildPartsText(e.Applicable, e.SectionNo, e.IllustNo, e.DcodeFilter, e.FileName);
+  it.LoadAllDetails(e.SectionNo);
+  const bool special = it.IsSpecialColourVehicle();
+  if (!pdf.empty()) {
+    const int pages = WritePdf(top, it, e, withPicture, pdf);
+    it.CloseCatalogTables();
+    if (pages < 0) {
+      err << "tarvo figure: cannot write " << pdf << '\n';
+      return kFailed;
+    }
+    if (json)
+      call.PrintJson(QJsonObject{{"pdf", Q(pdf)}, {"pages", pages}});
+    else
+      out << pages << (pages == 1 ? " page" : " pages") << " written to " << pdf << '\n';
+    return kOk;
+  }
+  if (json)
+    call.PrintJson(Json(it, shown, special));
+  else
+    PrintText(it, shown, special, out);
+  if (it.Rows().empty())
+    err << TranslatedText("TFormImageText",
+                          QT_TRANSLATE_NOOP("TFormImageText", "No corresponding appropriate part exists"))
+        << '\n';
+  it.CloseCatalogTables();
   return kOk;
 }
 

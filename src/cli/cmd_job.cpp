@@ -143,12 +143,7 @@ int WithJobs(const Call& call, Work work) {
   if (const int rc = session.Open(); rc != kOk) return rc;
   TDataPartsList list(session.top);
   TDataJobs jobs(session.top, list);
-  try {
-    return work(session.top, jobs);
-  } catch (const std::exception& e) {
-    call.err << e.what() << '\n';
-    return kFailed;
-  }
+  return work(session.top, jobs);
 }
 
 }  // namespace

@@ -23,14 +23,9 @@ int RunPictorialIndex(Call& call) {
   TopSession session(call);
   if (const int rc = session.Open(); rc != kOk) return rc;
   TDataTop& top = session.top;
-  try {
-    if (top.Searches().BuildPictorialIndex() == 0) {
-      err << "tarvo pictorial-index: catalogue " << top.Vehicle().Job().CatalogNo
-          << " has no pictorial index in language " << top.Vehicle().Job().Language << '\n';
-      return kFailed;
-    }
-  } catch (const std::exception& e) {
-    err << e.what() << '\n';
+  if (top.Searches().BuildPictorialIndex() == 0) {
+    err << "tarvo pictorial-index: catalogue " << top.Vehicle().Job().CatalogNo
+        << " has no pictorial index in language " << top.Vehicle().Job().Language << '\n';
     return kFailed;
   }
   const std::vector<TPicListRec>& list = top.Searches().Lists().PicList;

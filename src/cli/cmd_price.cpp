@@ -227,70 +227,65 @@ int RunPrice(Call& call) {
   TopSession session(call);
   if (const int rc = session.Open(); rc != kOk) return rc;
   TDataTop& top = session.top;
-  try {
-    TDataPartsList list(top);
-    const TAppEnv& env = top.Env();
-    // The CD's price table without a vehicle or catalogue: the first catalogue CD of the settings.
-    if (!top.Connections().RootDB().isOpen() && list.HomeMarket() && !list.SupersessionDataOn())
-      for (const DataPathEntry& d : env.DataPaths)
-        if (d.Id.size() >= 2 && d.Id[d.Id.size() - 2] != 'H') {  // not the supersession CD
-          top.Connections().OpenCD(d.Id);
-          break;
-        }
-    std::vector<int> unpriced;
-    for (const InputLine& l : input) {
-      const int at = list.AddManualLine(l.partNo, "", "", "", l.price.value_or(Money()), l.quantity);
-      if (!l.price) unpriced.push_back(at);
-    }
-    std::vector<std::string> from(input.size(), "input");
-    for (const int p : unpriced) from[static_cast<std::size_t>(p)] = "table";
-    for (const int p : list.PriceLines(unpriced)) from[static_cast<std::size_t>(p)] = "none";
-    if (!list.Japan()) list.LoadTaxSettings();
-    const TTotals totals = list.ComputeTotals();
-    const std::string note = list.PriceDateNote();
-    const std::string source = TPriceSource(top, list.SupersessionDataOn()).Description();
-
-    if (json) {
-      QJsonArray lines;
-      for (std::size_t i = 0; i < input.size(); ++i) {
-        const TPartsRec& l = list.Lines()[i];
-        lines.append(QJsonObject{{"line", input[i].line},
-                                 {"partNumber", Q(l.PartsNo)},
-                                 {"quantity", l.Num},
-                                 {"price", Q(DecimalText(l.Price))},
-                                 {"amount", Q(DecimalText(l.Price * static_cast<std::int64_t>(l.Num)))},
-                                 {"priceFrom", Q(from[i])},
-                                 {"priceCategory", Q(l.ACSF)},
-                                 {"directShipment", Q(l.ACHF)},
-                                 {"partsKind", Q(l.PartsKind)}});
+  TDataPartsList list(top);
+  const TAppEnv& env = top.Env();
+  // The CD's price table without a vehicle or catalogue: the first catalogue CD of the settings.
+  if (!top.Connections().RootDB().isOpen() && list.HomeMarket() && !list.SupersessionDataOn())
+    for (const DataPathEntry& d : env.DataPaths)
+      if (d.Id.size() >= 2 && d.Id[d.Id.size() - 2] != 'H') {  // not the supersession CD
+        top.Connections().OpenCD(d.Id);
+        break;
       }
-      const QJsonObject o{{"lines", lines},
-                          {"taxed", totals.Taxed},
-                          {"subtotal", Q(DecimalText(totals.Subtotal))},
-                          {"tax1", Q(DecimalText(totals.Tax1))},
-                          {"tax2", Q(DecimalText(totals.Tax2))},
-                          {"total", Q(DecimalText(totals.Total))},
-                          {"note", Q(note)},
-                          {"priceSource", Q(source)}};
-      return call.PrintJson(o);
-    }
-    out << "Line  Part number          Qty        Price         Amount  Price from\n";
+  std::vector<int> unpriced;
+  for (const InputLine& l : input) {
+    const int at = list.AddManualLine(l.partNo, "", "", "", l.price.value_or(Money()), l.quantity);
+    if (!l.price) unpriced.push_back(at);
+  }
+  std::vector<std::string> from(input.size(), "input");
+  for (const int p : unpriced) from[static_cast<std::size_t>(p)] = "table";
+  for (const int p : list.PriceLines(unpriced)) from[static_cast<std::size_t>(p)] = "none";
+  if (!list.Japan()) list.LoadTaxSettings();
+  const TTotals totals = list.ComputeTotals();
+  const std::string note = list.PriceDateNote();
+  const std::string source = TPriceSource(top, list.SupersessionDataOn()).Description();
+
+  if (json) {
+    QJsonArray lines;
     for (std::size_t i = 0; i < input.size(); ++i) {
       const TPartsRec& l = list.Lines()[i];
-      out << Pad(std::to_string(input[i].line), 4, true) << "  " << Pad(PartNumberDisplay(l.PartsNo), 17, false)
-          << Pad(std::to_string(l.Num), 6, true) << Pad(DecimalText(l.Price), 13, true)
-          << Pad(DecimalText(l.Price * static_cast<std::int64_t>(l.Num)), 15, true) << "  " << from[i] << '\n';
+      lines.append(QJsonObject{{"line", input[i].line},
+                               {"partNumber", Q(l.PartsNo)},
+                               {"quantity", l.Num},
+                               {"price", Q(DecimalText(l.Price))},
+                               {"amount", Q(DecimalText(l.Price * static_cast<std::int64_t>(l.Num)))},
+                               {"priceFrom", Q(from[i])},
+                               {"priceCategory", Q(l.ACSF)},
+                               {"directShipment", Q(l.ACHF)},
+                               {"partsKind", Q(l.PartsKind)}});
     }
-    out << "\nPrices from: " << source << '\n' << "Subtotal : " << DecimalText(totals.Subtotal) << '\n';
-    if (totals.Taxed)
-      out << "Tax1 : " << DecimalText(totals.Tax1) << "  Tax2 : " << DecimalText(totals.Tax2)
-          << "  Total : " << DecimalText(totals.Total) << '\n';
-    else
-      out << note << (note.empty() ? "" : "    ") << "Total : " << DecimalText(totals.Total) << '\n';
-  } catch (const std::exception& ex) {
-    err << ex.what() << '\n';
-    return kFailed;
+    const QJsonObject o{{"lines", lines},
+                        {"taxed", totals.Taxed},
+                        {"subtotal", Q(DecimalText(totals.Subtotal))},
+                        {"tax1", Q(DecimalText(totals.Tax1))},
+                        {"tax2", Q(DecimalText(totals.Tax2))},
+                        {"total", Q(DecimalText(totals.Total))},
+                        {"note", Q(note)},
+                        {"priceSource", Q(source)}};
+    return call.PrintJson(o);
   }
+  out << "Line  Part number          Qty        Price         Amount  Price from\n";
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const TPartsRec& l = list.Lines()[i];
+    out << Pad(std::to_string(input[i].line), 4, true) << "  " << Pad(PartNumberDisplay(l.PartsNo), 17, false)
+        << Pad(std::to_string(l.Num), 6, true) << Pad(DecimalText(l.Price), 13, true)
+        << Pad(DecimalText(l.Price * static_cast<std::int64_t>(l.Num)), 15, true) << "  " << from[i] << '\n';
+  }
+  out << "\nPrices from: " << source << '\n' << "Subtotal : " << DecimalText(totals.Subtotal) << '\n';
+  if (totals.Taxed)
+    out << "Tax1 : " << DecimalText(totals.Tax1) << "  Tax2 : " << DecimalText(totals.Tax2)
+        << "  Total : " << DecimalText(totals.Total) << '\n';
+  else
+    out << note << (note.empty() ? "" : "    ") << "Total : " << DecimalText(totals.Total) << '\n';
   return kOk;
 }
 

@@ -109,49 +109,44 @@ int RunSearch(Call& call) {
     kind = Kind::Section;  // every section
 
   const bool open = !top.Vehicle().Job().CatalogNo.empty();
-  try {
-    if (!open && kind != Kind::PartNumber) {
-      err << TranslatedText("TDataTop", QT_TRANSLATE_NOOP(
-                                            "TDataTop", "Please input the specific vehicle identification information"))
-          << '\n';
-      return kFailed;
-    }
-    switch (kind) {
-      case Kind::None:
-        Fail(searchmsg::kNoCondition, err);
-        return kFailed;
-      case Kind::Section:
-        top.Searches().SearchSections(trimmed(section), trimmed(figure));
-        break;
-      case Kind::PartName:
-        top.Searches().SearchPartName(top.Connections().HomeMarket() ? FullToHalfWidth(trimmed(partName))
-                                                                     : trimmed(partName));
-        break;
-      case Kind::DCode:
-        top.Searches().SearchDCode(trimmed(dcode));
-        break;
-      case Kind::PartNumber:
-        if (open) {
-          top.Searches().SearchPartNumber(trimmed(partNumber));
-          break;
-        } else {
-          const std::string number = trimmed(partNumber);
-          if (number.size() < searchmsg::kMinAllCataloguesNumber) {
-            Fail(searchmsg::kPartNumberTooShort, err);
-            return kFailed;
-          }
-          std::string searched;
-          if (top.Searches().SearchAllCatalogues(number, &searched) == 0) {
-            Fail(searchmsg::kNoPartNumberAnywhere, err);
-            return kFailed;
-          }
-          PrintCatalogueHits(top, searched, call);
-          return kOk;
-        }
-    }
-  } catch (const std::exception& e) {
-    err << e.what() << '\n';
+  if (!open && kind != Kind::PartNumber) {
+    err << TranslatedText("TDataTop",
+                          QT_TRANSLATE_NOOP("TDataTop", "Please input the specific vehicle identification information"))
+        << '\n';
     return kFailed;
+  }
+  switch (kind) {
+    case Kind::None:
+      Fail(searchmsg::kNoCondition, err);
+      return kFailed;
+    case Kind::Section:
+      top.Searches().SearchSections(trimmed(section), trimmed(figure));
+      break;
+    case Kind::PartName:
+      top.Searches().SearchPartName(top.Connections().HomeMarket() ? FullToHalfWidth(trimmed(partName))
+                                                                   : trimmed(partName));
+      break;
+    case Kind::DCode:
+      top.Searches().SearchDCode(trimmed(dcode));
+      break;
+    case Kind::PartNumber:
+      if (open) {
+        top.Searches().SearchPartNumber(trimmed(partNumber));
+        break;
+      } else {
+        const std::string number = trimmed(partNumber);
+        if (number.size() < searchmsg::kMinAllCataloguesNumber) {
+          Fail(searchmsg::kPartNumberTooShort, err);
+          return kFailed;
+        }
+        std::string searched;
+        if (top.Searches().SearchAllCatalogues(number, &searched) == 0) {
+          Fail(searchmsg::kNoPartNumberAnywhere, err);
+          return kFailed;
+        }
+        PrintCatalogueHits(top, searched, call);
+        return kOk;
+      }
   }
 
   const std::vector<THitListRec>& hits = top.Searches().Lists().Hits;

@@ -50,46 +50,41 @@ QJsonObject NodeJson(const TSSTree& tree, int index) {
 int PrintSupersessionTree(TDataTop& top, const std::string& number, int quantity, const std::string& section,
                           const Call& call) {
   std::ostream& out = call.out;
-  try {
-    TDataPartsList list(top);
-    TPartsRec line;
-    line.PartsNo = number;
-    line.Num = static_cast<std::int16_t>(quantity);
-    line.SecNo = section;
-    list.AppendLine(line);
-    list.RefreshSSTypes();
-    const std::string type = list.Lines().front().SSType;
-    const TSSTree tree = list.BuildSSTree(0);
-    list.TransferSS(0);
-    if (call.json) {
-      QJsonArray after;
-      for (const TPartsRec& l : list.Lines())
-        after.append(QJsonObject{{"partNumber", Q(l.PartsNo)}, {"quantity", l.Num}, {"type", Q(l.SSType)}});
-      const QJsonObject o{{"partNumber", Q(number)},
-                          {"quantity", quantity},
-                          {"type", Q(type)},
-                          {"tree", NodeJson(tree, 0)},
-                          {"afterTransfer", after}};
-      return call.PrintJson(o);
-    }
-    out << "Supersession tree of " << PartNumberDisplay(number) << " (quantity " << quantity << "):\n";
-    for (const int i : tree.TreeOrder()) {
-      const TSSNode& n = tree.Nodes[static_cast<std::size_t>(i)];
-      std::string text = std::string(4 * static_cast<std::size_t>(n.Level) + 2, ' ') + n.Caption;
-      const std::string marks = Marks(n.Rec);
-      if (!marks.empty()) text += "  [" + marks + "]";
-      if (n.Rec.NoSSText == "1") text += "  (not to be superseded)";
-      if (!n.HasChildren() && i != 0) text += "  <- newest, order " + std::to_string(n.Rec.Num);
-      out << text << '\n';
-    }
-    out << "\"S/S\" would order:";
-    if (list.Lines().empty()) out << " nothing new (the part itself is the newest)";
-    for (const TPartsRec& l : list.Lines()) out << "  " << PartNumberDisplay(l.PartsNo) << " x " << l.Num;
-    out << '\n';
-  } catch (const std::exception& ex) {
-    call.err << ex.what() << '\n';
-    return kFailed;
+  TDataPartsList list(top);
+  TPartsRec line;
+  line.PartsNo = number;
+  line.Num = static_cast<std::int16_t>(quantity);
+  line.SecNo = section;
+  list.AppendLine(line);
+  list.RefreshSSTypes();
+  const std::string type = list.Lines().front().SSType;
+  const TSSTree tree = list.BuildSSTree(0);
+  list.TransferSS(0);
+  if (call.json) {
+    QJsonArray after;
+    for (const TPartsRec& l : list.Lines())
+      after.append(QJsonObject{{"partNumber", Q(l.PartsNo)}, {"quantity", l.Num}, {"type", Q(l.SSType)}});
+    const QJsonObject o{{"partNumber", Q(number)},
+                        {"quantity", quantity},
+                        {"type", Q(type)},
+                        {"tree", NodeJson(tree, 0)},
+                        {"afterTransfer", after}};
+    return call.PrintJson(o);
   }
+  out << "Supersession tree of " << PartNumberDisplay(number) << " (quantity " << quantity << "):\n";
+  for (const int i : tree.TreeOrder()) {
+    const TSSNode& n = tree.Nodes[static_cast<std::size_t>(i)];
+    std::string text = std::string(4 * static_cast<std::size_t>(n.Level) + 2, ' ') + n.Caption;
+    const std::string marks = Marks(n.Rec);
+    if (!marks.empty()) text += "  [" + marks + "]";
+    if (n.Rec.NoSSText == "1") text += "  (not to be superseded)";
+    if (!n.HasChildren() && i != 0) text += "  <- newest, order " + std::to_string(n.Rec.Num);
+    out << text << '\n';
+  }
+  out << "\"S/S\" would order:";
+  if (list.Lines().empty()) out << " nothing new (the part itself is the newest)";
+  for (const TPartsRec& l : list.Lines()) out << "  " << PartNumberDisplay(l.PartsNo) << " x " << l.Num;
+  out << '\n';
   return kOk;
 }
 
