@@ -39,7 +39,8 @@ bool Listed(const std::string& commaSeparated, const std::string& id) {
 }
 }  // namespace
 
-TFormHitList2::TFormHitList2(TDataTop& top, QWidget* parent) : Retranslating<QDialog>(parent), top_(top) {
+TFormHitList2::TFormHitList2(TDataTop& top, QWidget* parent)
+    : Retranslating<QDialog>(parent), top_(top), hits_(top.HitLists()) {
   setObjectName(QStringLiteral("FormHitList2"));
   panel_ = new QWidget(this);
   panel_->setFixedHeight(36);
@@ -126,7 +127,7 @@ void TFormHitList2::showEvent(QShowEvent* e) {
 void TFormHitList2::Fill() {
   Clear();
   chosen_ = -1;
-  kind_ = top_.HitLists().Kind();
+  kind_ = hits_.Kind();
   if (kind_ == HitKind::Catalogue) {
     // The CDs of the installation, those searched on an aqua ground.
     const auto& paths = top_.Env().DataPaths;
@@ -162,11 +163,11 @@ void TFormHitList2::Fill() {
   rows_->SetColumns(std::move(columns));
   RetranslateUi();
   if (kind_ == HitKind::LicensePlate) {
-    rows_->SetRows(top_.HitLists().LicenseHits(), [](const TLicenseHitRec& h, int column) {
+    rows_->SetRows(hits_.LicenseHits(), [](const TLicenseHitRec& h, int column) {
       return TGridCell{.text = Q(column == 0 ? h.LicensePlate : h.Vin)};
     });
   } else if (kind_ == HitKind::Customer) {
-    rows_->SetRows(top_.HitLists().CustomerHits(), [](const TCustomerHitRec& h, int column) {
+    rows_->SetRows(hits_.CustomerHits(), [](const TCustomerHitRec& h, int column) {
       const std::string texts[] = {h.LastName + " " + h.FirstName, h.Vin, h.PostCode, h.Address, h.Tel1};
       return TGridCell{.text = Q(texts[column])};
     });
@@ -176,8 +177,7 @@ void TFormHitList2::Fill() {
       QString period;
     };
     std::vector<Row> rows;
-    for (const TModelHitRec& h : top_.HitLists().ModelHits())
-      rows.push_back({h, Q(top_.Display().YearMonth(h.ProdPeriod))});
+    for (const TModelHitRec& h : hits_.ModelHits()) rows.push_back({h, Q(top_.Display().YearMonth(h.ProdPeriod))});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return ListedBefore(a.hit, b.hit, a.period, b.period); });
     catalogueRows_.clear();
@@ -202,8 +202,8 @@ void TFormHitList2::Confirm() {
   vin_ = text(1);
   if (kind_ == HitKind::LicensePlate) {
     plate_ = text(0);
-  } else if (kind_ == HitKind::Customer && chosen_ < static_cast<int>(top_.HitLists().CustomerHits().size())) {
-    customer_ = top_.HitLists().CustomerHits()[chosen_];
+  } else if (kind_ == HitKind::Customer && chosen_ < static_cast<int>(hits_.CustomerHits().size())) {
+    customer_ = hits_.CustomerHits()[chosen_];
   } else if (kind_ == HitKind::Catalogue && chosen_ < static_cast<int>(catalogueRows_.size())) {
     catalogue_ = catalogueRows_[chosen_];
   }
@@ -227,7 +227,7 @@ void TFormHitList2::done(int r) {
   Clear();
   // The catalogue hits are the dialog's alone; plates and customers are emptied by the
   // resolution once it has taken the chosen record.
-  if (kind_ == HitKind::Catalogue) top_.HitLists().ModelHits().clear();
+  if (kind_ == HitKind::Catalogue) hits_.ModelHits().clear();
   Retranslating<QDialog>::done(r);
 }
 

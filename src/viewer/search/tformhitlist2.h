@@ -56,7 +56,8 @@ private:
   void Clear();
   void Confirm();
   QStringList Headers() const;  // of the current kind
-  TDataTop& top_;
+  const TDataTop& top_;
+  THitLists& hits_;  // the one part this dialog changes: it empties the catalogue hits
   HitKind kind_ = HitKind::None;
   QString keyTextValue_;
   int keyWidth_ = 200;
