@@ -118,6 +118,11 @@ bool TPicture::Load(const QString& path, QString* error) {
   }
   QByteArray bytes = file.readAll();
   file.close();
+  return Decode(std::move(bytes), path, error);
+}
+
+bool TPicture::Decode(QByteArray bytes, const QString& path, QString* error) {
+  *this = TPicture();
   const int tiffBits = TiffBitsPerPixel(bytes);
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);

@@ -14,6 +14,7 @@
 // without locking).
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -30,6 +31,8 @@ public:
   // in *error when given, when the file cannot be read or is no picture Qt can decode; the
   // picture is then empty.
   bool Load(const QString& path, QString* error = nullptr);
+  // Decodes the bytes of a picture file as Load does; `path` only names it in the message.
+  bool Decode(QByteArray bytes, const QString& path, QString* error = nullptr);
   // A picture from an image in memory. bitsPerPixel 0: the depth of the image's format.
   static TPicture FromImage(const QImage& image, int bitsPerPixel = 0);
 
