@@ -50,15 +50,11 @@ protected:
       m = new Market;
       Install(m->inst, DemoCds(GetParam()), "cli_reports_" + GetParam());
       m->win = m->inst.root / "windows";
-      fs::create_directories(m->win);
-      std::string ini =
-          "[ExecEnv]\nInstallPath=" + m->inst.install.string() + "\nLocalPath=" + m->inst.local.string() + "\n";
-      int n = 1;
-      for (const auto& cd : m->inst.manifest.cds)
-        ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
-      ini += "[Option]\nHiseibi=N\n[Locale]\nLanguage1=1\nCountry=" + std::string(GetParam() == "TJB" ? "JP" : "GB") +
-             "\nSIMUKE=" + GetParam() + "\n[Tax]\nTax1Flag=1\nTax1Rate=10\nRounding=2\nSignificantFigure=2\n";
-      test::WriteFile(m->win / "TRVEPC.INI", ini);
+      m->inst.base->WriteSettings(
+          m->win / "TRVEPC.INI",
+          {{"Option", {{"Hiseibi", "N"}}},
+           {"Locale", {{"Country", GetParam() == "TJB" ? "JP" : "GB"}}},
+           {"Tax", {{"Tax1Flag", "1"}, {"Tax1Rate", "10"}, {"Rounding", "2"}, {"SignificantFigure", "2"}}}});
       TDataTop& top = *m->inst.top;
       TVehicleInput in;
       EXPECT_TRUE(top.ReopenVehicle(in, kVin, "", "", "KS2102"));

@@ -26,14 +26,7 @@ protected:
     inst_ = new Installation;
     Install(*inst_, DemoCds(), "cli_dcodes");
     const fs::path win = inst_->root / "windows";
-    fs::create_directories(win);
-    std::string ini =
-        "[ExecEnv]\nInstallPath=" + inst_->install.string() + "\nLocalPath=" + inst_->local.string() + "\n";
-    int n = 1;
-    for (const auto& cd : inst_->manifest.cds)
-      ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
-    ini += "[Option]\nHiseibi=Y\n[Locale]\nLanguage1=1\nCountry=JP\nSIMUKE=TJB\n";
-    WriteFile(win / "TRVEPC.INI", ini);
+    inst_->base->WriteSettings(win / "TRVEPC.INI", {{"Option", {{"Hiseibi", "Y"}}}, {"Locale", {{"Country", "JP"}}}});
     setenv("TARVO_WINDIR", win.c_str(), 1);
     // The supersession data of the first parts company, as the CD import copies it.
     for (const auto& cd : inst_->manifest.cds)

@@ -7,8 +7,7 @@
 #include "mkcd/cdbuilder.h"
 #include "support/catalogue.h"
 #include "support/files.h"
-#include "support/prompts.h"
-#include "support/scratch.h"
+#include "support/installation.h"
 #include "viewer/startup/chooser.h"
 #include "viewer/startup/resolver.h"
 #include "viewer/startup/tdatatop.h"
@@ -17,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,24 +58,34 @@ struct ScriptedChooser : TChooser {
   }
 };
 
+// An installation of a CD set (Install): a test::ViewerInstallation with a program folder, the
+// CDs in its settings, the registers of the CDs' "HDDATA" and the CD register in its local
+// folder, prepared as the viewer starts. The members name its parts for the tests.
 struct Installation {
-  fs::path root, local, install;
+  std::optional<test::ViewerInstallation> base;  // the folders, the settings file and the session
+  fs::path root, local, install;                 // base's folder, local folder and program folder
   cdbuilder::Manifest manifest;
-  std::shared_ptr<PromptScript> prompts;
+  std::shared_ptr<PromptScript> prompts;  // base's prompter until a test installs another
   ScriptedChooser chooser;
-  std::unique_ptr<TDataTop> top;
+  TDataTop* top = nullptr;  // base's session
 };
 
-// Installs a CD set in the folder <name> of the process (all CDs imported, registers from
-// HDDATA); the CD folders stay where they are.
+// Installs a CD set in a scratch folder named after <name> (all CDs imported, registers from
+// HDDATA); the CD folders stay where they are. Messages nobody answers are declined.
 inline void Install(Installation& inst, const cdbuilder::Manifest& manifest, const std::string& market, bool bothSides,
                     const std::string& name) {
-  inst.root = FreshDir(name);
+  test::SettingsFile cds{{"ExecEnv", {{"RLType", bothSides ? "B" : "O"}}}};
+  int n = 1;
+  for (const auto& cd : manifest.cds) cds.Set("ExecEnv", "DataPath" + std::to_string(n++), cd.id + "," + cd.folder);
+  test::ViewerInstallation& base = inst.base.emplace(test::InstallationSetup{.market = market,
+                                                                             .settings = cds,
+                                                                             .label = name,
+                                                                             .programFolder = true,
+                                                                             .unanswered = test::Unanswered::Decline});
+  inst.root = base.Dir();
+  inst.local = base.Local();
+  inst.install = base.ProgramDir();
   inst.manifest = manifest;
-  inst.local = inst.root / "local";
-  inst.install = inst.root / "install";
-  fs::create_directories(inst.local);
-  fs::create_directories(inst.install / "BIN");
   auto copy = [](const fs::path& from, const fs::path& to) {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
     fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write,
@@ -100,20 +110,10 @@ inline void Install(Installation& inst, const cdbuilder::Manifest& manifest, con
                   {"XC26CVER", cd.version},
                   {"XC26CDDT", cd.month}});
   }
-  auto env = std::make_unique<TAppEnv>(AppProgram::Viewer, inst.root / "TRVEPC.INI");
-  env->InstallPath = inst.install.string();
-  env->LocalPath = inst.local.string();
-  env->SIMUKE = market;
-  env->Language1 = "1";
-  env->RLType = bothSides ? "B" : "O";
-  for (const auto& cd : inst.manifest.cds) env->DataPaths.push_back({cd.id, cd.folder});
-  inst.prompts = InstallScript();
-  inst.top = std::make_unique<TDataTop>(std::move(env));
+  inst.prompts = base.Prompts();
+  inst.top = &base.Top();
   inst.top->Resolver().SetChooser(&inst.chooser);
-  const fs::path cwd = fs::current_path();
-  inst.top->PrepareDatabase();
-  fs::current_path(cwd);
-  inst.prompts->shown.clear();
+  base.Prepare();
 }
 
 // Installs a shared CD set (test::SharedCds): the CDs are written once per test binary.

@@ -20,14 +20,7 @@ protected:
     inst_ = new Installation;
     Install(*inst_, DemoCds(), "cli");
     const fs::path win = inst_->root / "windows";
-    fs::create_directories(win);
-    std::string ini =
-        "[ExecEnv]\nInstallPath=" + inst_->install.string() + "\nLocalPath=" + inst_->local.string() + "\n";
-    int n = 1;
-    for (const auto& cd : inst_->manifest.cds)
-      ini += "DataPath" + std::to_string(n++) + "=" + cd.id + "," + cd.folder + "\n";
-    ini += "[Locale]\nLanguage1=1\nSIMUKE=TJB\n";
-    WriteFile(win / "TRVEPC.INI", ini);
+    inst_->base->WriteSettings(win / "TRVEPC.INI");
     setenv("TARVO_WINDIR", win.c_str(), 1);
   }
   struct Result {
