@@ -13,6 +13,7 @@
 #include "db/table.h"
 #include "support/files.h"
 #include "support/scratch.h"
+#include "support/settingsfile.h"
 
 namespace tarvo {
 namespace {
@@ -40,10 +41,13 @@ protected:
     test::WriteFile(dir_ / "BTCEALA.DAT", "1=English;1033\r\n2=Japanese;1041;MS UI Gothic;128;9;\r\n");
     db::bootstrapLocalDatabase(dir_ / "local", db::Market::Home);
   }
-  void Settings(const std::string& language, const std::string& dataPaths = {}) {
-    test::WriteFile(dir_ / "TRVEPC.INI", "[ExecEnv]\nInstallPath=" + dir_.path().string() +
-                                             "\nLocalPath=" + (dir_ / "local").string() + "\n" + dataPaths +
-                                             "[Locale]\nLanguage1=" + language + "\n");
+  // The settings file: this folder, its local folder, the language and, if given, "DataPath1".
+  void Settings(const std::string& language, const std::string& dataPath1 = {}) {
+    test::SettingsFile ini{
+        {"ExecEnv", {{"InstallPath", dir_.path().string()}, {"LocalPath", (dir_ / "local").string()}}},
+        {"Locale", {{"Language1", language}}}};
+    if (!dataPath1.empty()) ini.Set("ExecEnv", "DataPath1", dataPath1);
+    ini.Write(dir_ / "TRVEPC.INI");
   }
   // Registers CD `number` of kind A and, with `vds`, the VDS BK3P (serials 100000 to 999999) on
   // CD A1.
@@ -134,21 +138,19 @@ TEST_F(Language, TarvoVehiclePrintsTheMessagesInTheSettingsLanguage) {
   fs::create_directories(cd);  // a CD folder without its identification file
   const struct {
     const char* language;
-    std::string dataPaths;
+    std::string dataPath1;
     bool vds;
     std::string err;
   } cases[] = {
       {"2", "", false, "VIN : BK3P-999999 のカタログ番号を取得できませんでした\n"},
       {"2", "", true, "A1 のパスが見つかりません\nVIN : BK3P-999999 のカタログ番号を取得できませんでした\n"},
-      {"2", "DataPath1=A1," + cd + "\n", true,
-       "A1 CD を挿入してください\nVIN : BK3P-999999 のカタログ番号を取得できませんでした\n"},
-      {"1", "DataPath1=A1," + cd + "\n", true,
-       "Please insert A1 CD\nFailed to obtain the catalog No for VIN : BK3P-999999\n"},
+      {"2", "A1," + cd, true, "A1 CD を挿入してください\nVIN : BK3P-999999 のカタログ番号を取得できませんでした\n"},
+      {"1", "A1," + cd, true, "Please insert A1 CD\nFailed to obtain the catalog No for VIN : BK3P-999999\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.language) + " " + c.dataPaths + (c.vds ? " vds" : ""));
+    SCOPED_TRACE(std::string(c.language) + " " + c.dataPath1 + (c.vds ? " vds" : ""));
     Fresh();
-    Settings(c.language, c.dataPaths);
+    Settings(c.language, c.dataPath1);
     Register("1", c.vds);
     const Ran r = Start(TARVO_PROGRAM_tarvo, {"vehicle", "--vin", "BK3P-999999"});
     EXPECT_EQ(r.code, 1);

@@ -13,6 +13,7 @@
 #include "support/files.h"
 #include "support/names.h"
 #include "support/scratch.h"
+#include "support/settingsfile.h"
 
 namespace tarvo {
 namespace {
@@ -96,7 +97,7 @@ protected:
 };
 
 TEST_P(ProgramStart, MissingLanguageListIsShownAndTheProgramGoesOn) {
-  Write("TRVEPC.INI", "[ExecEnv]\r\nInstallPath=" + Dir() + "/inst\\\r\n");
+  test::SettingsFile{{"ExecEnv", {{"InstallPath", Dir() + "/inst\\"}}}}.Write(dir_ / "TRVEPC.INI", "\r\n");
   QDir().mkpath(Q(dir_ / "inst"));
   const StartResult r = Start();
   ASSERT_TRUE(r.finished);
@@ -112,7 +113,8 @@ TEST_P(ProgramStart, MissingLanguageListIsShownAndTheProgramGoesOn) {
 }
 
 TEST_P(ProgramStart, JapaneseModule) {
-  Write("TRVEPC.INI", "[ExecEnv]\nInstallPath=" + Dir() + "\n[Locale]\nLanguage1=2\n");
+  const test::SettingsFile ini{{"ExecEnv", {{"InstallPath", Dir()}}}, {"Locale", {{"Language1", "2"}}}};
+  ini.Write(dir_ / "TRVEPC.INI");
   Write("BTCEALA.DAT", "1=English;1033\r\n2=Japanese;1041;MS UI Gothic;128;9;\r\n");
   const StartResult r = Start({"LC_ALL=ja_JP.UTF-8", "LANG=ja_JP.UTF-8"}, true);
   ASSERT_TRUE(r.finished);
@@ -122,7 +124,8 @@ TEST_P(ProgramStart, JapaneseModule) {
 }
 
 TEST_P(ProgramStart, LanguageWithoutModuleKeepsEnglish) {
-  Write("TRVEPC.INI", "[ExecEnv]\nInstallPath=" + Dir() + "\n[Locale]\nLanguage2=3\n");
+  const test::SettingsFile ini{{"ExecEnv", {{"InstallPath", Dir()}}}, {"Locale", {{"Language2", "3"}}}};
+  ini.Write(dir_ / "TRVEPC.INI");
   Write("BTCEALA.DAT", "1=English;1033\n3=French;1036\n");
   const StartResult r = Start({"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"});
   ASSERT_TRUE(r.finished);
@@ -145,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramStart, ::testing::ValuesIn(kPrograms),
 
 TEST(ProgramStartViewer, NonNumericLocaleIsReportedOnce) {
   test::ScratchDir dir{"programs"};
-  test::WriteFile(dir / "TRVEPC.INI", "[ExecEnv]\nInstallPath=" + dir.path().string() + "\n[Locale]\nLanguage1=2\n");
+  test::SettingsFile{{"ExecEnv", {{"InstallPath", dir.path().string()}}}, {"Locale", {{"Language1", "2"}}}}.Write(
+      dir / "TRVEPC.INI");
   test::WriteFile(dir / "BTCEALA.DAT", "1=English;ENU\n2=Japanese;JPN\n");
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -12,6 +12,7 @@
 
 #include "support/files.h"
 #include "support/scratch.h"
+#include "support/settingsfile.h"
 
 namespace tarvo {
 namespace {
@@ -22,8 +23,8 @@ class ViewerStart : public ::testing::Test {
 protected:
   void SetUp() override {
     std::filesystem::create_directories(dir_ / "local");
-    test::WriteFile(dir_ / "TRVEPC.INI", "[ExecEnv]\nInstallPath=" + dir_.path().string() +
-                                             "\nLocalPath=" + (dir_ / "local").string() + "\n");
+    test::SettingsFile{{"ExecEnv", {{"InstallPath", dir_.path().string()}, {"LocalPath", (dir_ / "local").string()}}}}
+        .Write(dir_ / "TRVEPC.INI");
     test::WriteFile(dir_ / "BTCEALA.DAT", "1=English;1033\n");
   }
   QProcessEnvironment Env() const {

@@ -9,6 +9,7 @@
 #include "support/files.h"
 #include "support/prompts.h"
 #include "support/scratch.h"
+#include "support/settingsfile.h"
 #include "viewer/startup/connections.h"
 #include "viewer/startup/hitlists.h"
 #include "viewer/startup/tdatatop.h"
@@ -54,22 +55,22 @@ public:
     local.setPath(local_);
     db::Table ver = local.table(tbl::BTCEVER);
     ver.removeWhere({});
-    std::string ini = "[ExecEnv]\nInstallPath=" + install.string() + "\nLocalPath=" + local_.string() + "\n";
+    test::SettingsFile ini{{"ExecEnv", {{"InstallPath", install.string()}, {"LocalPath", local_.string()}}}};
     int n = 0;
     for (const auto& cd : manifest_.cds) {
       ver.append({{fld::XC26GHKB, cd.kind}, {fld::XC26ECDV, cd.number}, {fld::XC26CVER, cd.version}});
       if (cd.kind == "H") continue;
-      ini += "DataPath" + std::to_string(++n) + "=" + cd.id + "," + cd.folder + "\n";
+      ini.Set("ExecEnv", "DataPath" + std::to_string(++n), cd.id + "," + cd.folder);
       searched_ += cd.id + ",";
     }
     // A CD whose only catalogue folder cannot be read.
     broken_ = test::FreshDir("topsearches-broken");
     test::WriteFile(broken_ / "BTCEVER.DAT", "XC26GHKB=A\r\nXC26ECDV=9\r\nXC26CVER=01\r\n");
     test::WriteFile(broken_ / "ZZ9999" / "BTCENTX.DB", "no table file");
-    ini += "DataPath" + std::to_string(++n) + "=A9," + broken_.string() + "\n";
+    ini.Set("ExecEnv", "DataPath" + std::to_string(++n), "A9," + broken_.string());
     searched_ += "A9";
-    ini += "[Locale]\nLanguage1=1\nLanguage2=2\nSIMUKE=TJB\n";
-    test::WriteFile(win_.Ini(), ini);
+    ini.Set("Locale", "Language1", "1").Set("Locale", "Language2", "2").Set("Locale", "SIMUKE", "TJB");
+    ini.Write(win_.Ini());
 
     const QJsonObject m =
         QJsonDocument::fromJson(QByteArray::fromStdString(test::ReadFile(cds.root / "manifest.json"))).object();
