@@ -64,10 +64,6 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   add(formPartsList_);
   formPicIndex_ = new TFormPicIndex(top_, *this);
   add(formPicIndex_);
-  // A cleared vehicle empties the pictorial index.
-  top_.OnVehicleCleared([index = QPointer<TFormPicIndex>(formPicIndex_)] {
-    if (index) index->ClearIndex();
-  });
 
   // The multiple D-code search: the entry screen owns the search; the selection screen shows its
   // lines and opens their illustrations on the illustration screen, which hands them back.
@@ -75,6 +71,17 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   add(formDCodeEntry_);
   formDCodeSel_ = new TFormDCodeSel(top_, *partsList_, *this);
   add(formDCodeSel_);
+
+  // A cleared vehicle (by "Clear Screen" or before a new one is resolved) takes along everything
+  // chosen for it: the pictorial index's pages, the illustration screen's figures and ticks, the
+  // D-code selection's lines. Otherwise the next customer's visit would find them ticked again.
+  top_.OnVehicleCleared([index = QPointer<TFormPicIndex>(formPicIndex_),
+                         image = QPointer<TFormImageText>(formImageText_),
+                         dcodes = QPointer<TFormDCodeSel>(formDCodeSel_)] {
+    if (index) index->ClearIndex();
+    if (dcodes) dcodes->Close();
+    if (image) image->ClearEntries();
+  });
 
   formTop_ = new TFormTop(top_);
   formTop_->SetRouter(this);

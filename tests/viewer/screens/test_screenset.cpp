@@ -1,0 +1,101 @@
+// The viewer's real screen set on the demo installation: what one vehicle's visit leaves behind
+// for the next vehicle.
+#include "screenfixture.h"
+
+#include "viewer/imagetext/imagetextcontrols.h"
+
+#include "viewer/app/screens.h"
+#include "viewer/app/tpartviewmainform.h"
+#include "viewer/browse/imagetextgrid.h"
+#include "viewer/browse/tdataimagetext.h"
+#include "viewer/browse/tformimagetext.h"
+#include "viewer/core/navigation.h"
+#include "viewer/partslist/tdatapartslist.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace tarvo {
+namespace {
+
+using namespace tarvo::testing;
+
+bool Shown(QWidget* screen) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+  return sub && sub->isVisible();
+}
+
+// The main window with the screen set, on a fresh vehicle state of the installation.
+struct Viewer {
+  explicit Viewer(Installation& inst) : screens(*inst.top) {
+    inst.prompts = InstallScript();
+    inst.top->ClearVehicle();
+    inst.top->NavStack().Clear();
+    main.resize(1200, 800);
+    main.show();
+    screens.Create(main);
+  }
+  TFormTop& Top() { return *screens.Top(); }
+  TFormImageText& Image() { return *screens.ImageText(); }
+  QWidget* Active() const {
+    QMdiSubWindow* sub = main.Workspace()->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+  }
+  // Types a vehicle into the top screen and searches a section in it.
+  void SearchSection(const char* model, const char* serial, const char* section) {
+    TFormTop& top = Top();
+    Type(Ui(top).wVDS, model);
+    Type(Ui(top).wVIS3, serial);
+    Ui(top).wSection->setText(QString::fromLatin1(section));
+    QTest::mouseClick(Ui(top).SearchBtn, Qt::LeftButton);
+  }
+  // The part lines of the illustration screen that are ticked, with their order quantities.
+  std::vector<std::string> Ticked() {
+    std::vector<std::string> out;
+    const auto& rows = screens.ImageTextData().Rows();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      if (rows[static_cast<std::size_t>(r)].IsPartLine() && rows[static_cast<std::size_t>(r)].Selected)
+        out.push_back(rows[static_cast<std::size_t>(r)].Key + " " + Image().OrderQty(r).toStdString());
+    return out;
+  }
+  // The first part line of the illustration screen, -1 when there is none.
+  int FirstPartLine() {
+    const auto& rows = screens.ImageTextData().Rows();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      if (rows[static_cast<std::size_t>(r)].IsPartLine()) return r;
+    return -1;
+  }
+
+  const bool app = (EnsureApp(), true);
+  TViewerScreens screens;
+  TPartviewMainForm main;
+};
+
+// A part ticked with a quantity for one vehicle, Back, "Clear Screen", another vehicle and the
+// same section: nothing is ticked, and "Parts List" hands nothing to the new customer's list.
+TEST(ScreenSet, ClearedVehicleLeavesNoTicksForTheNext) {
+  Viewer v(HomeInstallation());
+  v.SearchSection("BK3P", "101110", "071510");
+  ASSERT_TRUE(Shown(&v.Image()));
+  const int row = v.FirstPartLine();
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(v.Image().SetTick(row, true, false));
+  v.Image().GridModel()->setData(v.Image().GridModel()->index(row, ColOrderQty), "5");
+  const std::string key = v.screens.ImageTextData().Rows()[static_cast<std::size_t>(row)].Key;
+  EXPECT_EQ(v.Ticked(), std::vector<std::string>{key + " 5"});
+
+  QTest::mouseClick(test::Ui(v.Image()).BackBtn, Qt::LeftButton);
+  ASSERT_EQ(v.Active(), &v.Top());
+  QTest::mouseClick(Ui(v.Top()).ClearBtn, Qt::LeftButton);
+  v.SearchSection("BK5P", "105336", "071510");
+  ASSERT_TRUE(Shown(&v.Image()));
+  ASSERT_GE(v.FirstPartLine(), 0);
+  EXPECT_EQ(v.Ticked(), std::vector<std::string>{});
+  EXPECT_TRUE(v.Image().Selections().empty());
+
+  QTest::mouseClick(test::Ui(v.Image()).ListBtn, Qt::LeftButton);
+  EXPECT_EQ(v.screens.PartsListData().Count(), 0);
+}
+
+}  // namespace
+}  // namespace tarvo
