@@ -154,6 +154,7 @@ fs::path TConnections::CatalogueFolder(const std::string& catalogNo) const {
 }
 
 bool TConnections::BindCatalogue(const std::string& catalogNo) {
+  if (!platform::IsPlainName(CatalogueFolderName(catalogNo))) return db::SetDatabasePath(catalogDB_, {});
   return db::SetDatabasePath(catalogDB_, CatalogueFolder(catalogNo));
 }
 

@@ -69,7 +69,9 @@ public:
   // file: the caller names the CD (the command line). The version comes from the register.
   // false when DataPaths has no folder for it or the folder is missing.
   bool BindCD(const std::string& id);
-  // Binds CatalogDB to the folder of a catalogue of the current CD.
+  // Binds CatalogDB to the folder of a catalogue of the current CD. A catalogue number comes from
+  // the tables: one whose folder name is not a single plain name ("..", a separator) binds
+  // nothing (CatalogDB is closed) and gives false, as a missing folder does.
   bool BindCatalogue(const std::string& catalogNo);
   // The folder of a catalogue of the current CD (an existing folder is matched without regard
   // to case).

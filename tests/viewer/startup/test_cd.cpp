@@ -141,6 +141,36 @@ TEST(OpenCD, RetrySucceedsOnceTheRightCdIsInserted) {
   EXPECT_EQ(top->Connections().CdId(), "A1");
 }
 
+// A catalogue number from the tables names a folder of the current CD and never one beside it.
+TEST(BindCatalogue, OnlyAFolderOfTheCd) {
+  const fs::path root = FreshDir("bindcatalogue");
+  const fs::path cd = root / "cd";
+  fs::create_directories(cd / "KS2101");
+  fs::create_directories(cd / "AB_123");
+  fs::create_directories(root / "out");
+  WriteFile(cd / "BTCEVER.DAT", kFileR);
+  auto top = MakeTop(root, "TJB", "O");
+  top->Env().DataPaths = {{"A1", cd.string()}};
+  auto script = InstallScript();
+  top->PrepareDatabase();
+  top->Connections().LocalDB().table("BTCEVER").append(
+      {{"XC26RLKB", "R"}, {"XC26GHKB", "A"}, {"XC26ECDV", "1"}, {"XC26CVER", "03"}});
+  ASSERT_TRUE(top->Connections().OpenCD("A1"));
+  struct Case {
+    const char* catalogNo;
+    std::optional<fs::path> folder;  // nullopt: nothing bound
+  };
+  const Case cases[] = {
+      {"KS2101", cd / "KS2101"}, {"ks2101", cd / "KS2101"}, {"AB 123", cd / "AB_123"}, {"../out", std::nullopt},
+      {"..", std::nullopt},      {"/tmp", std::nullopt},    {"KS/../", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(top->Connections().BindCatalogue("KS2101"));
+    EXPECT_EQ(top->Connections().BindCatalogue(c.catalogNo), c.folder.has_value()) << c.catalogNo;
+    EXPECT_EQ(top->Connections().CatalogDB().folder(), c.folder.value_or(fs::path())) << c.catalogNo;
+  }
+}
+
 TEST(PrepareDatabase, RegisterMessages) {
   struct Case {
     const char* what;
