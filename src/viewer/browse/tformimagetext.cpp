@@ -623,7 +623,8 @@ void TFormImageText::PartCalloutClicked(const QString& name) {
   const int row = FindRowByKey(name.toStdString());
   if (row < 0) return;
   ToggleRow(row);
-  Grid->SelectRow(IsRowVisible(row) ? row : data_.GroupHeaderOf(row));
+  // A ticked line has its quantity editor open on it, which a new current row would close.
+  if (!qtyDelegate_->Editor()) Grid->SelectRow(IsRowVisible(row) ? row : data_.GroupHeaderOf(row));
 }
 
 void TFormImageText::SectionCalloutClicked(const QString& sectionText) {

@@ -220,6 +220,9 @@ private:
   int GroupEnd(int header) const;    // the row after the group's last row
   int SinglePart(int header) const;  // the part line of a one-part group, else -1
   void HighlightTicked(int row);
+  // The order-quantity editor on a ticked line, with the keyboard and the proposed quantity
+  // selected: the clerk's digits replace it and Enter commits it.
+  void OpenQtyEditor(int row);
   void ClearCallouts();
   void StepHits(int direction);
   void ShowCurrentKeys(int row);

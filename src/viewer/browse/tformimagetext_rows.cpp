@@ -13,6 +13,9 @@
 #include "viewer/partslist/tdatapartslist.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -117,11 +120,23 @@ bool TFormImageText::SetTick(int row, bool ticked, bool openEditor) {
   }
   Refresh(row);
   EnableListButton();
-  if (ticked && openEditor && !restoring_ && IsRowVisible(row)) {
-    Grid->SelectRow(row);
-    Grid->EditCell(row, ColOrderQty);
-  }
+  if (ticked && openEditor && !restoring_ && IsRowVisible(row)) OpenQtyEditor(row);
   return true;
+}
+
+// The click or key that ticked the line is still being handled and may move the focus (and with
+// it the editor's selection) afterwards; the editor takes both again once it is over.
+void TFormImageText::OpenQtyEditor(int row) {
+  Grid->SelectRow(row);
+  Grid->EditCell(row, ColOrderQty);
+  const auto focus = [delegate = QPointer<TImageTextQtyDelegate>(qtyDelegate_)] {
+    QLineEdit* editor = delegate ? delegate->Editor() : nullptr;
+    if (!editor) return;
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->selectAll();
+  };
+  focus();
+  QTimer::singleShot(0, this, focus);
 }
 
 bool TFormImageText::CommitSelections() {

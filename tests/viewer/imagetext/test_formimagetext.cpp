@@ -448,6 +448,61 @@ TEST(ImageTextScreen, CalloutHighlightsFollowTheTicks) {
   EXPECT_FALSE(Highlighted(s, "EA1001"));
 }
 
+// However a line is ticked, the clerk types its quantity at once: the editor has the keyboard,
+// with the proposed quantity selected, so the digits replace it and Enter keeps it.
+TEST(ImageTextScreen, EveryWayOfTickingHandsTheKeyboardToTheQuantity) {
+  struct Case {
+    const char* name;
+    std::string part;
+    std::function<void(Screen&)> tick;
+  };
+  const Case cases[] = {
+      {"callout", "BK00100301",
+       [](Screen& s) { QTest::mouseClick(Ui(s.form).SectImg->viewport(), Qt::LeftButton, {}, OnPicture(s, 125, 33)); }},
+      {"tick box", "BK00100101",
+       [](Screen& s) {
+         s.ClickHeader("EA1001");
+         s.ClickTick("BK00100101");
+       }},
+      {"cell", "BK00100201",
+       [](Screen& s) {
+         s.ClickHeader("EA1001");
+         s.ClickCell(s.Row("BK00100201"), ColText);
+       }},
+      {"space", "BK00100101",
+       [](Screen& s) {
+         s.ClickHeader("EA1001");
+         Ui(s.form).Grid->SelectRow(s.Row("BK00100101"));
+         QTest::keyClick(Ui(s.form).Grid, Qt::Key_Space);
+       }},
+  };
+  for (const Case& c : cases)
+    [&] {
+      SCOPED_TRACE(c.name);
+      Screen s;
+      s.form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&s.form));
+      s.Open();
+      Ui(s.form).Grid->setFocus();
+      c.tick(s);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(s.Ticked(c.part));
+      QLineEdit* editor = s.form.QtyDelegate()->Editor();
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(QApplication::focusWidget(), editor);
+      EXPECT_EQ(editor->selectedText(), editor->text());
+      EXPECT_EQ(editor->text(), "1");
+      QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : &s.form;
+      QTest::keyClicks(keys, "3");
+      QTest::keyClick(keys, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(s.Qty(c.part), "3");
+      EXPECT_TRUE(s.Ticked(c.part));
+      EXPECT_TRUE(s.Shown(c.part));
+      EXPECT_THAT(s.Messages(), IsEmpty());
+    }();
+}
+
 TEST(ImageTextScreen, PictureClicksReachTheGridAndOtherSections) {
   Screen s;
   s.form.PrepareVisit();
