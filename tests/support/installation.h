@@ -19,7 +19,8 @@
 // settings from the file, so the file and the session agree; a test may change Env() afterwards.
 // A command line run by the test reads a settings file of its own: WriteSettings writes the
 // installation's keys with further ones over them, e.g. into a test::TempWinDir.
-// Messages go to a scripted prompter installed with the object (Prompts()).
+// Messages go to a scripted prompter installed with the object (Prompts()); it stays the
+// process's prompter until a test or a later installation installs another.
 //
 // Header only: a test that uses it links the viewer's start-up data (tarvo_viewer_startup).
 #pragma once
