@@ -128,6 +128,9 @@ void TViewerScreens::ShowScreen(TScreenKind screen) {
   // until the next "Illust.".
   if (screen == TScreenKind::DCodeSelect && formImageText_) formImageText_->SetMode(TFormImageText::Mode::Normal);
   Maximise(ScreenOf(screen));
+  // Back to a hit list: the keyboard on its first hit, not on whatever had it before.
+  if (screen == TScreenKind::HitList && formHitList_) formHitList_->FocusFirstHit();
+  if (screen == TScreenKind::PartNameHit && formPartNameHit_) formPartNameHit_->FocusFirstHit();
 }
 
 void TViewerScreens::ShowNavigationTop() {
@@ -158,6 +161,7 @@ void TViewerScreens::ShowHitList(bool returnMode) {
   formHitList_->SetReturnMode(returnMode);
   formHitList_->SetUpColumns();
   Maximise(formHitList_);
+  formHitList_->FocusFirstHit();
 }
 
 void TViewerScreens::ShowPartNameHits(const QString& primaryKey) {
@@ -165,6 +169,7 @@ void TViewerScreens::ShowPartNameHits(const QString& primaryKey) {
   formPartNameHit_->SetPrimaryKey(primaryKey);
   formPartNameHit_->OpenPartNameHits();
   Maximise(formPartNameHit_);
+  formPartNameHit_->FocusFirstHit();
 }
 
 void TViewerScreens::ShowDescription(const QString& caption, const QString& text) {

@@ -98,6 +98,11 @@ void THitListScreen::ShowHits() {
   UpdateOk();
 }
 
+void THitListScreen::FocusFirstHit() {
+  if (model_->rowCount() > 0) list_->SelectRow(0);
+  list_->setFocus(Qt::OtherFocusReason);
+}
+
 void THitListScreen::UpdateOk() { okBtn_->setEnabled(!top_.Searches().Lists().Chosen.empty()); }
 
 void THitListScreen::SetUpMatchOn() {

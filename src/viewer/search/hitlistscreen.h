@@ -34,6 +34,9 @@ public:
   // marks, the illustration screen opens a visit from the chosen hits, and the marks 1 become 2.
   void OpenTicked();
 
+  // The first listed hit becomes the current row and takes the keyboard, as the screen shows.
+  void FocusFirstHit();
+
   TGridView* HitList() const { return list_; }
   QPushButton* OkButton() const { return okBtn_; }
   QPushButton* BackButton() const { return backBtn_; }

@@ -97,5 +97,40 @@ TEST(ScreenSet, ClearedVehicleLeavesNoTicksForTheNext) {
   EXPECT_EQ(v.screens.PartsListData().Count(), 0);
 }
 
+// A hit list takes the keyboard on its first hit however it shows: after the search and again
+// after Back from the figure it opened, where Space ticks the first hit (and never switches
+// narrowing off).
+TEST(ScreenSet, HitListOpensWithTheFocusOnItsFirstHit) {
+  Viewer v(HomeInstallation());
+  v.main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&v.main));
+  auto* hits = v.main.findChild<TFormHitList*>();
+  ASSERT_NE(hits, nullptr);
+  TGridView* list = hits->HitList();
+  const auto expectFocusOnFirstHit = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(v.Active(), hits);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->CurrentRow(), 0);
+  };
+  v.SearchSection("BK3P", "101110", "0110");
+  QCoreApplication::processEvents();
+  expectFocusOnFirstHit("search");
+  ASSERT_GE(Rows(list), 2);
+
+  QTest::keyClick(list, Qt::Key_Space);
+  ASSERT_TRUE(Screens::Ticked(*hits, 0));
+  QTest::mouseClick(hits->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(v.Active(), &v.Image());
+  QTest::mouseClick(test::Ui(v.Image()).BackBtn, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  expectFocusOnFirstHit("back");
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_TRUE(hits->MatchOn()->isChecked());
+  EXPECT_TRUE(v.screens.Top()->isVisible());
+  EXPECT_EQ(v.Active(), hits);
+}
+
 }  // namespace
 }  // namespace tarvo
