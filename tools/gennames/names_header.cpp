@@ -20,8 +20,8 @@ void CheckIdentifier(const std::string& name) {
 std::string Constant(const std::string& name, std::string_view comment = {}) {
   CheckIdentifier(name);
   std::string line = "inline constexpr char " + name + "[] = \"" + name + "\";";
-  if (!comment.empty())
-    line += std::string(line.size() < 48 ? 48 - line.size() : 1, ' ') + "// " + std::string(comment);
+  // Two blanks before a comment, as the code style writes it (the header stays as clang-format leaves it).
+  if (!comment.empty()) line += "  // " + std::string(comment);
   return line + "\n";
 }
 
