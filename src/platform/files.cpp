@@ -321,15 +321,16 @@ std::size_t RemoveStaleReplacements(const fs::path& file, std::chrono::seconds a
   return removed;
 }
 
-bool WriteFileReplacing(const fs::path& file, std::string_view bytes, std::string* error) {
-  RemoveStaleReplacements(file);
-  const auto fail = [&](const std::string& what, int err) {
-    if (error) *error = what + ": " + file.string() + ": " + std::strerror(err);
-    return false;
-  };
-  std::string tmpl = (file.parent_path() / (ReplacementPrefix(file) + std::string(kTempSuffixLength, 'X'))).string();
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return fail("cannot create a file", errno);
+namespace {
+
+// Writes the bytes to a new temporary file beside `file` (its path into `temp`), synced, with the
+// usual permissions. 0, or the errno of the failure (the temporary file is removed then); `created`
+// tells whether the temporary file could be made at all.
+int WriteTemporary(const fs::path& file, std::string_view bytes, std::string& temp, bool& created) {
+  temp = (file.parent_path() / (ReplacementPrefix(file) + std::string(kTempSuffixLength, 'X'))).string();
+  const int fd = ::mkstemp(temp.data());
+  created = fd >= 0;
+  if (fd < 0) return errno;
   const mode_t mask = ::umask(0);
   ::umask(mask);
   int err = 0;
@@ -347,12 +348,34 @@ bool WriteFileReplacing(const fs::path& file, std::string_view bytes, std::strin
   if (err == 0 && ::fchmod(fd, 0644 & ~mask) != 0) err = errno;
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tmpl.c_str(), file.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(tmpl.c_str());
-    return fail("cannot write", err);
+  if (err != 0) ::unlink(temp.c_str());
+  return err;
+}
+
+}  // namespace
+
+bool WriteFilesReplacing(const std::vector<std::pair<fs::path, std::string_view>>& files, std::string* error) {
+  std::vector<std::string> temps;
+  const auto fail = [&](const std::string& what, const fs::path& file, int err, std::size_t keepFrom) {
+    for (std::size_t i = keepFrom; i < temps.size(); ++i) ::unlink(temps[i].c_str());
+    if (error) *error = what + ": " + file.string() + ": " + std::strerror(err);
+    return false;
+  };
+  for (const auto& [file, bytes] : files) {
+    RemoveStaleReplacements(file);
+    std::string temp;
+    bool created = false;
+    if (const int err = WriteTemporary(file, bytes, temp, created))
+      return fail(created ? "cannot write" : "cannot create a file", file, err, 0);
+    temps.push_back(temp);
   }
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (::rename(temps[i].c_str(), files[i].first.c_str()) != 0) return fail("cannot write", files[i].first, errno, i);
   return true;
+}
+
+bool WriteFileReplacing(const fs::path& file, std::string_view bytes, std::string* error) {
+  return WriteFilesReplacing({{file, bytes}}, error);
 }
 
 }  // namespace tarvo::platform

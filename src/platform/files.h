@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvo::platform {
@@ -78,6 +79,12 @@ bool EmptyFolder(const std::filesystem::path& folder, std::string* error = nullp
 // file is removed then). First it removes the stale temporary files of `file`
 // (RemoveStaleReplacements): a writer that was killed leaves its temporary file behind.
 bool WriteFileReplacing(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+
+// Writes several files as one, each as WriteFileReplacing does: every file's temporary file is
+// written first, and only when all of them are complete are they renamed over their files. So a
+// failure while writing (a full disk, a missing folder) leaves every old file as it was.
+bool WriteFilesReplacing(const std::vector<std::pair<std::filesystem::path, std::string_view>>& files,
+                         std::string* error = nullptr);
 
 // A temporary file of WriteFileReplacing that was last written this long ago belongs to no writer
 // at work any more (one takes moments even on a network folder).

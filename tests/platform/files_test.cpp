@@ -259,6 +259,26 @@ TEST(WriteFileReplacing, RemovesTheStaleTemporaryFilesOfAKilledWriter) {
   EXPECT_EQ(RemoveStaleReplacements(dir / "JOBLST.MT1", std::chrono::seconds(0)), 1u) << "the young one";
 }
 
+// Files that belong together (the job export's list and control file) are replaced together: when
+// one cannot be written, none is, and no temporary file stays behind.
+TEST(WriteFilesReplacing, AllOrNothing) {
+  ScratchDir dir;
+  WriteFile(dir / "JOBLST.MT1", "old list");
+  WriteFile(dir / "JOBCTL.MST", "old control");
+  std::string error;
+  EXPECT_FALSE(
+      WriteFilesReplacing({{dir / "JOBLST.MT1", "new list"}, {dir / "missing" / "JOBCTL.MST", "new control"}}, &error));
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(dir / "JOBLST.MT1"), "old list");
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+  ASSERT_TRUE(WriteFilesReplacing({{dir / "JOBLST.MT1", "new list"}, {dir / "JOBCTL.MST", "new control"}}, &error))
+      << error;
+  EXPECT_EQ(ReadFile(dir / "JOBLST.MT1"), "new list");
+  EXPECT_EQ(ReadFile(dir / "JOBCTL.MST"), "new control");
+}
+
 TEST(RemoveTree, RemovesReadOnlyTreesWithoutFollowingLinks) {
   ScratchDir dir;
   WriteFile(dir / "keep" / "precious", "p");

@@ -224,8 +224,8 @@ TJobExportResult TDataJobs::ExportJobs(const std::filesystem::path& folder) cons
   TJobExportResult r = BuildExport(joblst, jobctl);
   if (!r.ok) return r;
   std::string error;
-  if (!platform::WriteFileReplacing(folder / "JOBLST.MT1", joblst, &error) ||
-      !platform::WriteFileReplacing(folder / "JOBCTL.MST", jobctl, &error)) {
+  // Both files or neither: the dealer's system reads them as a pair.
+  if (!platform::WriteFilesReplacing({{folder / "JOBLST.MT1", joblst}, {folder / "JOBCTL.MST", jobctl}}, &error)) {
     r.ok = false;
     r.error = error;
   }
