@@ -296,7 +296,7 @@ void TFormTop::BuildControls() {
   BuildProgramControls();
 
   connect(CarNameBtn, &QPushButton::clicked, this, &TFormTop::ChooseCatalogueByName);
-  connect(ClearBtn, &QPushButton::clicked, this, &TFormTop::ClearScreen);
+  connect(ClearBtn, &QPushButton::clicked, this, &TFormTop::ClearScreenAsked);
   connect(AICBtn, &QPushButton::clicked, this, &TFormTop::ShowAIC);
   connect(SubMenuBtn, &QPushButton::clicked, this, [this] { SubMenu->popup(SubMenuBtn->mapToGlobal(QPoint(0, -70))); });
   connect(cdInfoAction_, &QAction::triggered, this, &TFormTop::ShowCdInformation);
@@ -382,8 +382,8 @@ void TFormTop::BuildSearchControls() {
   wDCode = makeEdit("wDCode", kIdWidth, 6);
   wPName = makeEdit("wPName", kCategoryWidth + 60, 0);
   wPNo = makeEdit("wPNo", kCategoryWidth - 60, 10);
-  // D-codes and part numbers are stored in upper case.
-  for (QLineEdit* e : {wDCode, wPNo}) connect(e, &QLineEdit::textEdited, this, [e] { UpperCaseInPlace(e); });
+  // D-codes, part names and part numbers are stored in upper case.
+  for (QLineEdit* e : {wDCode, wPName, wPNo}) connect(e, &QLineEdit::textEdited, this, [e] { UpperCaseInPlace(e); });
   SearchBtn = new QPushButton(SearchGroup);
   SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
   SearchBtn->setAutoDefault(false);
@@ -813,6 +813,12 @@ bool TFormTop::eventFilter(QObject* watched, QEvent* event) {
         ResolveAndGoOn();
       return true;
     }
+    // The "-" of the printed form (model part "-" serial) leads on to the serial, as a paste does.
+    if (!vinMode_ && key->text() == QLatin1String("-") &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      wVIS3->setFocus();
+      return true;
+    }
     if (!vinMode_ && !key->text().isEmpty() && key->text().at(0).isPrint() && key->key() != Qt::Key_Backspace &&
         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       const int length = static_cast<int>(wVDS->text().size());
@@ -914,6 +920,17 @@ void TFormTop::ClearScreen() {
   top_.ClearVehicle();
   if (router_) router_->ClearPartsList();
   Activate();
+}
+
+void TFormTop::ClearScreenAsked() {
+  // The parts list's own question (its context, so that it reads the same in every language).
+  if (router_ && router_->PartsListHasLines() &&
+      ShowTranslated(
+          MsgKind::Question, MsgButtons::YesNo, "TFormPartsList",
+          QT_TRANSLATE_NOOP("TFormPartsList", "All contents since saving the last Job will be discarded.\nOK?")) !=
+          MsgResult::Yes)
+    return;
+  ClearScreen();
 }
 
 TDlgSelCatalog* TFormTop::DlgSelCatalog() {

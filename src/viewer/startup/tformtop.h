@@ -48,8 +48,11 @@ public:
   void FillFromCommandLine();
   // What happens every time the screen becomes active (also called on show and MDI activation).
   void Activate();
-  // "Clear Screen".
+  // Empties the vehicle fields, the vehicle and the parts list.
   void ClearScreen();
+  // The "Clear Screen" button: ClearScreen, but while the parts list has lines only when the clerk
+  // answers Yes to the question that closing the parts list asks.
+  void ClearScreenAsked();
   // Resolves the vehicle fields (messages: whether failures are shown). Fills the summary panel
   // and the catalogue name on success.
   bool Resolve(bool messages);

@@ -64,7 +64,9 @@ TEST(TopScreenKeys, FullIdentifierFieldPassesTheNextCharacterToTheSerial) {
       {"ABCDEFGHJ", 0, 8, Qt::Key_X, "XJ", "", false},         // all but one selected from the start
       {"ABCDEFGHJ", 1, 8, Qt::Key_X, "ABCDEFGHJ", "X", true},  // selection not from the start
       {"ABCDEFGHJ", 9, 0, Qt::Key_Backspace, "ABCDEFGH", "", false},
-      {"ABCDEFGH", 8, 0, Qt::Key_X, "ABCDEFGHX", "", false},  // not full yet
+      {"ABCDEFGH", 8, 0, Qt::Key_X, "ABCDEFGHX", "", false},      // not full yet
+      {"ABCDEFGHJ", 9, 0, Qt::Key_Minus, "ABCDEFGHJ", "", true},  // the printed form's "-", full
+      {"BK3P", 4, 0, Qt::Key_Minus, "BK3P", "", true},            // and before the field is full
   };
   for (const Case& c : cases) {
     Ui(f).wVDS->setText(QString::fromLatin1(c.vds));
@@ -86,6 +88,41 @@ TEST(TopScreenKeys, FullIdentifierFieldPassesTheNextCharacterToTheSerial) {
   Ui(f).wVDS->setCursorPosition(9);
   QTest::keyClick(Ui(f).wVDS, Qt::Key_1);
   EXPECT_EQ(Ui(f).wVIS3->text(), "1");
+}
+
+// An identifier typed as it is printed lands split as a pasted one does: the "-" moves on to the
+// serial and is not part of it.
+TEST(TopScreenKeys, TypedDisplayFormIsSplitIntoModelAndSerial) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  struct Case {
+    const char* typed;
+    const char* wantVds;
+    const char* wantSerial;
+  };
+  const Case cases[] = {
+      {"TRVBK3PZS-CA107836", "TRVBK3PZS", "CA107836"},  // a full model part and a full serial
+      {"bk3p-101110", "BK3P", "101110"},
+  };
+  for (const Case& c : cases) {
+    Ui(f).wVDS->clear();
+    Ui(f).wVIS3->setText("OLD");
+    Ui(f).wVDS->setFocus();
+    for (const char ch : std::string(c.typed)) QTest::keyClick(s.Focused(), ch);  // where the keyboard is
+    EXPECT_EQ(Ui(f).wVDS->text().toStdString(), c.wantVds) << c.typed;
+    EXPECT_EQ(Ui(f).wVIS3->text().toStdString(), c.wantSerial) << c.typed;
+  }
+}
+
+// The search fields hold what is stored in upper case: letters are upper-cased as typed.
+TEST(TopScreenKeys, SearchFieldsAreUpperCasedAsTyped) {
+  Screen s(HomeInstallation());
+  TFormTop& f = *s.form;
+  for (QLineEdit* field : {Ui(f).wDCode, Ui(f).wPName, Ui(f).wPNo}) {
+    field->clear();
+    Type(field, "ea10");
+    EXPECT_EQ(field->text(), "EA10") << field->objectName().toStdString();
+  }
 }
 
 TEST(TopScreenKeys, SerialIsUpperCasedKeepingTheCaret) {

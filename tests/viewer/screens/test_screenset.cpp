@@ -11,6 +11,8 @@
 #include "viewer/browse/tformimagetext.h"
 #include "viewer/core/navigation.h"
 #include "viewer/partslist/tdatapartslist.h"
+#include "viewer/startup/resolver.h"
+#include "viewer/startup/vehicle.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,7 +29,7 @@ bool Shown(QWidget* screen) {
 
 // The main window with the screen set, on a fresh vehicle state of the installation.
 struct Viewer {
-  explicit Viewer(Installation& inst) : screens(*inst.top) {
+  explicit Viewer(Installation& installation) : inst(installation), screens(*inst.top) {
     inst.prompts = InstallScript();
     inst.top->ClearVehicle();
     inst.top->NavStack().Clear();
@@ -66,6 +68,9 @@ struct Viewer {
     return -1;
   }
 
+  ~Viewer() { inst.top->Resolver().SetChooser(&inst.chooser); }
+
+  Installation& inst;
   const bool app = (EnsureApp(), true);
   TViewerScreens screens;
   TPartviewMainForm main;
@@ -130,6 +135,43 @@ TEST(ScreenSet, HitListOpensWithTheFocusOnItsFirstHit) {
   EXPECT_TRUE(hits->MatchOn()->isChecked());
   EXPECT_TRUE(v.screens.Top()->isVisible());
   EXPECT_EQ(v.Active(), hits);
+}
+
+// "Clear Screen" drops the parts list with the vehicle: while the list has lines, only after the
+// question that closing the list asks; No keeps the vehicle and the lines.
+TEST(ScreenSet, ClearScreenAsksBeforeDroppingThePartsList) {
+  const std::string question = "All contents since saving the last Job will be discarded.\nOK?";
+  struct Case {
+    bool lines;
+    MsgResult answer;
+    bool cleared;
+    std::vector<std::string> asked;
+  };
+  const Case cases[] = {
+      {true, MsgResult::No, false, {question}},
+      {true, MsgResult::Yes, true, {question}},
+      {false, MsgResult::No, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines ? "lines" : "no lines");
+    Viewer v(HomeInstallation());
+    Type(Ui(v.Top()).wVDS, "BK3P");
+    Type(Ui(v.Top()).wVIS3, "101110");
+    Enter(Ui(v.Top()).wVIS3);
+    ASSERT_FALSE(v.inst.top->Vehicle().Job().Vin.empty());
+    if (c.lines) {
+      TPartsRec line;
+      line.PartsNo = "BK0RR00001";
+      line.Num = 1;
+      v.screens.PartsListData().AppendLine(line);
+    }
+    v.inst.prompts->answers = {c.answer};
+    QTest::mouseClick(Ui(v.Top()).ClearBtn, Qt::LeftButton);
+    EXPECT_EQ(v.inst.prompts->Texts(), c.asked);
+    EXPECT_EQ(Ui(v.Top()).wVDS->text().isEmpty(), c.cleared);
+    EXPECT_EQ(v.inst.top->Vehicle().Job().Vin.empty(), c.cleared);
+    EXPECT_EQ(v.screens.PartsListData().Count(), c.lines && !c.cleared ? 1 : 0);
+  }
 }
 
 }  // namespace
