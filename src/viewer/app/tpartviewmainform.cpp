@@ -27,16 +27,35 @@ TPartviewMainForm::TPartviewMainForm(QWidget* parent) : Retranslating<QMainWindo
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint);
   qApp->installEventFilter(new CtrlTabFilter(this));
+  // The screens are frameless: the frame's title names the active one, as a multiple-document
+  // window does with a maximised child.
+  connect(mdi_, &QMdiArea::subWindowActivated, this, &TPartviewMainForm::UpdateTitle);
   RetranslateUi();
 }
 
-TPartviewMainForm::~TPartviewMainForm() = default;
+TPartviewMainForm::~TPartviewMainForm() {
+  // The children go after this destructor: their last signals must not reach the title.
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (sub->widget()) QObject::disconnect(sub->widget(), nullptr, this, nullptr);
+  QObject::disconnect(mdi_, nullptr, this, nullptr);
+}
 
-void TPartviewMainForm::RetranslateUi() { setWindowTitle(tr(kCaption)); }
+void TPartviewMainForm::RetranslateUi() { UpdateTitle(); }
+
+void TPartviewMainForm::UpdateTitle() {
+  // The current child rather than the active one: while the frame itself is inactive no child is
+  // active, but the title still names the screen in front.
+  const QMdiSubWindow* sub = mdi_->currentSubWindow();
+  const QString screen = sub && sub->widget() ? sub->widget()->windowTitle().trimmed() : QString();
+  setWindowTitle(screen.isEmpty() ? tr(kCaption) : tr(kCaption) + QStringLiteral(" - [") + screen + u']');
+}
 
 QMdiSubWindow* TPartviewMainForm::AddScreen(QWidget* screen) {
   QMdiSubWindow* sub = mdi_->addSubWindow(screen);
   sub->setWindowFlag(Qt::FramelessWindowHint, true);
+  connect(screen, &QWidget::windowTitleChanged, this, [this, sub] {
+    if (mdi_->currentSubWindow() == sub) UpdateTitle();
+  });
   return sub;
 }
 

@@ -32,6 +32,9 @@ protected:
   void RetranslateUi() override;
 
 private:
+  // The program's caption followed by the caption of the screen in front, "<caption> - [<screen>]".
+  void UpdateTitle();
+
   QMdiArea* mdi_;
   QWidget* topScreen_ = nullptr;
 };

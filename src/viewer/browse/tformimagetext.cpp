@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -182,6 +183,11 @@ void TFormImageText::BuildControls() {
   ServiceBltnBtn->hide();
   button(MemoBtn, "MemoBtn");
   MemoBtn->hide();
+  // Which vehicle the screen works on: the first title line of the printed picture page.
+  VehicleTitle = new QLabel(this);
+  VehicleTitle->setObjectName(QStringLiteral("VehicleTitle"));
+  VehicleTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  VehicleTitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
   wMatchOn = new QCheckBox(this);
   wMatchOn->setObjectName(QStringLiteral("wMatchOn"));
   connect(wMatchOn, &QCheckBox::clicked, this, &TFormImageText::MatchOn);
@@ -251,7 +257,8 @@ void TFormImageText::BuildControls() {
   for (QWidget* w : std::initializer_list<QWidget*>{PrevBtn, NextBtn, HelpBtn, PrintBtn, AICBtn, OriginalBtn, PNoBtn,
                                                     BookmarkBtn, PartBltnBtn, ServiceBltnBtn, MemoBtn})
     bottomRow->addWidget(w);
-  bottomRow->addStretch(1);
+  bottomRow->addSpacing(12);
+  bottomRow->addWidget(VehicleTitle, 1);
   bottomRow->addWidget(wMatchOn);
   bottomRow->addSpacing(12);
   bottomRow->addWidget(ListBtn);
@@ -295,7 +302,11 @@ void TFormImageText::RetranslateUi() {
   UpdateCaption();
 }
 
-void TFormImageText::UpdateCaption() { setWindowTitle(tr("Catalog Image/Text") + u' ' + Q(top_.Display().Caption())); }
+void TFormImageText::UpdateCaption() {
+  setWindowTitle(tr("Catalog Image/Text") + u' ' + Q(top_.Display().Caption()));
+  VehicleTitle->setText(VehicleTitleLine());
+  VehicleTitle->setToolTip(VehicleTitle->text());
+}
 
 void TFormImageText::showEvent(QShowEvent* event) {
   Retranslating<QWidget>::showEvent(event);
@@ -399,6 +410,7 @@ void TFormImageText::ClearEntries() {
   data_.ClearEntries();
   selections_.clear();
   lastIndex_ = -1;
+  UpdateCaption();
   {
     const QSignalBlocker block(SelectCmb);
     SelectCmb->clear();

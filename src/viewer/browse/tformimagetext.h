@@ -32,6 +32,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QMenu;
 class QPrinter;
 class QPushButton;
@@ -251,6 +252,7 @@ private:
   QPushButton* PartBltnBtn = nullptr;
   QPushButton* ServiceBltnBtn = nullptr;
   QPushButton* MemoBtn = nullptr;
+  QLabel* VehicleTitle = nullptr;
   QCheckBox* wMatchOn = nullptr;
   QPushButton* ListBtn = nullptr;
   QPushButton* TopBtn = nullptr;

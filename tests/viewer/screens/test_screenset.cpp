@@ -14,6 +14,7 @@
 #include "viewer/startup/resolver.h"
 #include "viewer/startup/vehicle.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -135,6 +136,27 @@ TEST(ScreenSet, HitListOpensWithTheFocusOnItsFirstHit) {
   EXPECT_TRUE(hits->MatchOn()->isChecked());
   EXPECT_TRUE(v.screens.Top()->isVisible());
   EXPECT_EQ(v.Active(), hits);
+}
+
+// The screens have no frame of their own: the main window's title names the one in front, and the
+// illustration screen shows which vehicle it works on.
+TEST(ScreenSet, TheFrameNamesTheScreenInFront) {
+  Viewer v(HomeInstallation());
+  const QString program = "Tarvo Electronic Parts Catalog";
+  v.SearchSection("BK3P", "101110", "071510");
+  ASSERT_EQ(v.Active(), &v.Image());
+  EXPECT_TRUE(v.Image().windowTitle().startsWith("Catalog Image/Text "));
+  EXPECT_EQ(v.main.windowTitle(), program + " - [" + v.Image().windowTitle() + "]");
+  const QLabel* vehicle = test::Control<QLabel>(v.Image(), "VehicleTitle");
+  ASSERT_NE(vehicle, nullptr);
+  EXPECT_TRUE(vehicle->isVisible());
+  EXPECT_EQ(vehicle->text(), v.Image().VehicleTitleLine());
+  EXPECT_TRUE(vehicle->text().contains("101110")) << vehicle->text().toStdString();
+
+  QTest::mouseClick(test::Ui(v.Image()).BackBtn, Qt::LeftButton);
+  ASSERT_EQ(v.Active(), &v.Top());
+  const QString top = v.Top().windowTitle().trimmed();
+  EXPECT_EQ(v.main.windowTitle(), top.isEmpty() ? program : program + " - [" + top + "]");
 }
 
 // "Clear Screen" drops the parts list with the vehicle: while the list has lines, only after the
