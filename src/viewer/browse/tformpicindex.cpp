@@ -104,7 +104,7 @@ void TFormPicIndex::BuildControls() {
   // Tool bar: page selector, Prev/Next, the picture buttons, the page list.
   SelectCmb = new QComboBox(this);
   SelectCmb->setObjectName(QStringLiteral("SelectCmb"));
-  SelectCmb->setMinimumWidth(200);
+  SelectCmb->setMinimumWidth(120);
   SelectCmb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(SelectCmb, &QComboBox::activated, this, [this] { ShowPage(); });
   PrevBtn = new QPushButton(this);

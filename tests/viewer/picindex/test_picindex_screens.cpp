@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -132,6 +133,25 @@ TEST_F(PicIndexScreen, PageButtonsAndFirstPicture) {
   EXPECT_TRUE(form->PrevButton()->isEnabled());
   EXPECT_FALSE(form->NextButton()->isEnabled());
   EXPECT_TRUE(Messages().empty());
+}
+
+// Every button of the tool bar is whole inside the screen, at least as wide as its text needs,
+// down to the narrowest main window.
+TEST_F(PicIndexScreen, ToolBarButtonsAreWhole) {
+  Open({"11", "12"});
+  form->resize(780, 540);
+  QCoreApplication::processEvents();
+  EXPECT_LE(form->minimumSizeHint().width(), 780);
+  EXPECT_EQ(form->width(), 780);
+  const QRect screen = form->rect();
+  const auto buttons = form->findChildren<QAbstractButton*>();
+  ASSERT_FALSE(buttons.empty());
+  for (const QAbstractButton* b : buttons) {
+    if (!b->isVisible()) continue;
+    const QRect at(b->mapTo(form.get(), QPoint(0, 0)), b->size());
+    EXPECT_TRUE(screen.contains(at)) << b->objectName().toStdString();
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+  }
 }
 
 TEST_F(PicIndexScreen, MissingPictureKeepsThePreviousOne) {
