@@ -80,8 +80,13 @@ QString VehicleTitleLine(const TDataTop& top) {
 
 QString SectionTitleLine(const TImgTxtListItem* e) {
   if (!e) return QCoreApplication::translate("tarvo::TFormImageText", "Section") + u':';
+  // The two names apart, as the screen's list of figures shows them.
+  QString names = Q(e->SectionName);
+  const QString figure = Q(e->IllustName);
+  if (!names.isEmpty() && !figure.isEmpty()) names += u' ';
+  names += figure;
   return QCoreApplication::translate("tarvo::TFormImageText", "Section") + u':' + Q(e->SectionNo) + u' ' +
-         Q(e->IllustNo) + u' ' + Q(e->SectionName) + Q(e->IllustName);
+         Q(e->IllustNo) + u' ' + names;
 }
 
 }  // namespace tarvo

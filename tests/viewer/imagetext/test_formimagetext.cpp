@@ -771,7 +771,7 @@ TEST(ImageTextScreen, PrintsThePicturePageOncePerCopy) {
   QFile file(QString::fromStdString(pdf.string()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().count("/Type /Page\n"), 2);
-  EXPECT_EQ(s.form.SectionTitleLine().toStdString(), "Section:011010 00010 CYLINDER HEADHEAD");
+  EXPECT_EQ(s.form.SectionTitleLine().toStdString(), "Section:011010 00010 CYLINDER HEAD HEAD");
   s.inst.Top().Vehicle().Job().CarNames = "SOLARA";
   s.inst.Top().Vehicle().Job().ModelYear = "2004";
   s.inst.Top().Vehicle().Job().LicensePlate = " AB12 CDE ";
