@@ -374,6 +374,25 @@ bool WriteFilesReplacing(const std::vector<std::pair<fs::path, std::string_view>
   return true;
 }
 
+namespace {
+
+bool Sync(const fs::path& path, int flags, std::string* error) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  int err = fd < 0 ? errno : 0;
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (fd >= 0) ::close(fd);
+  if (err != 0) SetError(error, path.string() + ": " + std::strerror(err));
+  return err == 0;
+}
+
+}  // namespace
+
+bool SyncFile(const fs::path& file, std::string* error) { return Sync(file, O_RDONLY, error); }
+
+bool SyncFolder(const fs::path& folder, std::string* error) {
+  return Sync(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY, error);
+}
+
 bool WriteFileReplacing(const fs::path& file, std::string_view bytes, std::string* error) {
   return WriteFilesReplacing({{file, bytes}}, error);
 }

@@ -86,6 +86,11 @@ bool WriteFileReplacing(const std::filesystem::path& file, std::string_view byte
 bool WriteFilesReplacing(const std::vector<std::pair<std::filesystem::path, std::string_view>>& files,
                          std::string* error = nullptr);
 
+// Writes what the system still holds of a file, or of a folder's entries (a rename in it), to the
+// disk. False, with the system's reason in error, when it cannot.
+bool SyncFile(const std::filesystem::path& file, std::string* error = nullptr);
+bool SyncFolder(const std::filesystem::path& folder, std::string* error = nullptr);
+
 // A temporary file of WriteFileReplacing that was last written this long ago belongs to no writer
 // at work any more (one takes moments even on a network folder).
 inline constexpr std::chrono::minutes kStaleReplacementAge{10};
