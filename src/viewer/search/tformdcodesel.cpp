@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -129,6 +130,8 @@ TFormDCodeSel::TFormDCodeSel(TDataTop& top, TDataPartsList& partsList, TScreenRo
   connect(AICBtn, &QPushButton::clicked, this, &TFormDCodeSel::AIC);
   connect(ListBtn, &QPushButton::clicked, this, &TFormDCodeSel::PartsList);
   connect(BackBtn, &QPushButton::clicked, this, &TFormDCodeSel::Back);
+  // After the grid applied its column widths on a new fill.
+  connect(model_, &QAbstractItemModel::modelReset, this, &TFormDCodeSel::FitSectionNames);
   connect(DCodeGrid, &TGridView::CellButtonClicked, this, [this](int row, int column) {
     if (column == DCodeSelCol::Illust) OpenIllustration(row);
   });
@@ -186,9 +189,13 @@ void TFormDCodeSel::RetranslateUi() {
   constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
   constexpr Qt::Alignment kCentre = Qt::AlignCenter;
   const int widths[DCodeSelCol::Count] = {76, 24, 30, 72, 226, 148, 48, 44, 72, 56, 226};
+  // No header is clipped: a column is at least as wide as its header's text in this language.
+  const QHeaderView* header = DCodeGrid->horizontalHeader();
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
   std::vector<TGridColumn> columns;
   for (int c = 0; c < DCodeSelCol::Count; ++c) {
-    TGridColumn col{.header = headers[c], .width = widths[c], .headerAlign = kCentre};
+    const int width = std::max(widths[c], header->fontMetrics().horizontalAdvance(headers[c]) + margins);
+    TGridColumn col{.header = headers[c], .width = width, .headerAlign = kCentre};
     col.align = c <= DCodeSelCol::Tick                                                                ? kCentre
                 : (c == DCodeSelCol::Position || c == DCodeSelCol::Qty || c == DCodeSelCol::OrderQty) ? kRight
                                                                                                       : kLeft;
@@ -199,6 +206,21 @@ void TFormDCodeSel::RetranslateUi() {
     columns.push_back(col);
   }
   model_->SetColumns(std::move(columns));
+}
+
+void TFormDCodeSel::resizeEvent(QResizeEvent* event) {
+  Retranslating<QWidget>::resizeEvent(event);
+  FitSectionNames();
+}
+
+void TFormDCodeSel::FitSectionNames() {
+  const int last = DCodeSelCol::Count - 1;
+  if (model_->columnCount() != DCodeSelCol::Count) return;
+  int others = 0;
+  for (int c = 0; c < last; ++c)
+    if (!DCodeGrid->isColumnHidden(c)) others += DCodeGrid->columnWidth(c);
+  const int room = DCodeGrid->viewport()->width() - others;
+  DCodeGrid->setColumnWidth(last, std::max(model_->Columns()[static_cast<std::size_t>(last)].width, room));
 }
 
 void TFormDCodeSel::FillHeader() { FillDCodeHeader(header_, top_); }

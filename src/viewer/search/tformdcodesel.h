@@ -88,8 +88,12 @@ public:
 
 protected:
   void RetranslateUi() override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // The section names take the room the grid has beside its other columns (never less than their
+  // own width), so that they are not cut while the grid has room.
+  void FitSectionNames();
   void FillHeader();
   void RowTicked(int row, bool ticked);
   void Redraw(int row);

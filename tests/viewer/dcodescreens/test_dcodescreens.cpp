@@ -25,6 +25,7 @@
 #include "viewer/search/tformdcodesel.h"
 #include "viewer/startup/vehicle.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -233,6 +234,30 @@ TEST(DCodeSelection, SingleResultsComeTickedAndTheNotFoundLineHasNoTick) {
   EXPECT_EQ(s.Model().Cell(3, DCodeSelCol::Qty).text, "2");
   EXPECT_EQ(s.Model().Cell(3, DCodeSelCol::Section).background, kDCodeRowPink);
   EXPECT_EQ(s.Model().Cell(1, DCodeSelCol::Section).background, kDCodeRowWhite);
+}
+
+// Every header reads whole, and the section names take the room the grid has beside the other
+// columns.
+TEST(DCodeSelection, HeadersReadWholeAndSectionNamesTakeTheRoom) {
+  Screens s;
+  s.Search();
+  QCoreApplication::processEvents();
+  auto* grid = Control<TGridView>(s.sel, "DCodeGrid");
+  ASSERT_NE(grid, nullptr);
+  const QHeaderView* header = grid->horizontalHeader();
+  for (int c = 0; c < DCodeSelCol::Count; ++c) {
+    const QString text = s.Model().headerData(c, Qt::Horizontal).toString();
+    EXPECT_GE(grid->columnWidth(c), header->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+  }
+  int columns = 0;
+  for (int c = 0; c < DCodeSelCol::Count; ++c) columns += grid->columnWidth(c);
+  EXPECT_EQ(columns, grid->viewport()->width());
+
+  s.sel.resize(1500, 600);
+  QCoreApplication::processEvents();
+  columns = 0;
+  for (int c = 0; c < DCodeSelCol::Count; ++c) columns += grid->columnWidth(c);
+  EXPECT_EQ(columns, grid->viewport()->width());
 }
 
 struct MarketCase {
