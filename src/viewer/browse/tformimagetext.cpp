@@ -136,7 +136,13 @@ void TFormImageText::BuildControls() {
   connect(PrevBtn, &QToolButton::clicked, this, &TFormImageText::Prev);
   connect(NextBtn, &QToolButton::clicked, this, &TFormImageText::Next);
   picture(HelpBtn, "HelpBtn");
-  HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  // A question mark in every style: the styles' help icon may read as "close".
+  HelpBtn->setText(QStringLiteral("?"));
+  {
+    QFont bold = HelpBtn->font();
+    bold.setBold(true);
+    HelpBtn->setFont(bold);
+  }
   connect(HelpBtn, &QToolButton::clicked, this, &TFormImageText::Help);
   picture(PrintBtn, "PrintBtn");
   PrintBtn->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));

@@ -755,6 +755,9 @@ TEST(ImageTextScreen, OtherButtons) {
   EXPECT_TRUE(Ui(s.form).ImageTextItem->isVisible());
   EXPECT_FALSE(Ui(s.form).MemoBtn->isVisible());
   EXPECT_TRUE(Ui(s.form).ListBtn->isVisible());
+  // Help reads as help in every style, never as a style's icon that may look like "close".
+  EXPECT_EQ(Ui(s.form).HelpBtn->text(), "?");
+  EXPECT_TRUE(Ui(s.form).HelpBtn->icon().isNull());
 }
 
 TEST(ImageTextScreen, PrintsThePicturePageOncePerCopy) {
