@@ -336,7 +336,12 @@ std::optional<std::filesystem::path> findTableFile(const std::filesystem::path& 
 TableDef readStructure(const std::filesystem::path& file);
 // Creates a table file in folder from a layout; DbError if it exists.
 std::filesystem::path createTableFile(const std::filesystem::path& folder, const TableDef& def);
-// Copies a table file (overwriting the target table file). The copy keeps the name.
+// Copies a table file (replacing the target table file). The copy keeps the name. The copy is
+// written to a temporary file in toFolder, synced and renamed over the old file, so that a failure
+// (or a crash) leaves either the old file whole or the new one; a journal of the old file is
+// rolled back into it first (or removed when the old file is beyond repair). The caller has the
+// tables of toFolder alone (a program writing the old file meanwhile is refused only while it is
+// within a transaction). DbError when anything fails; the old file is then as it was.
 std::filesystem::path copyTableFile(const std::filesystem::path& fromFolder, std::string_view table,
                                     const std::filesystem::path& toFolder);
 // Renames a table: the file and the table inside it.

@@ -6,6 +6,7 @@
 #include "db/internal/structure.h"
 #include "db/internal/table_files.h"
 
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -52,6 +53,30 @@ TableDef readStructure(const fs::path& file) {
 }
 
 namespace {
+
+// Deals with the rollback journal of a table file that is about to be replaced, so that it never
+// meets the new file (SQLite would play the old file's pages into it). A hot journal is rolled back
+// into the old file first (so that a failure before the new file is in place leaves the old file
+// whole); a journal that remains then belongs to a file beyond repair, or to no file, and is
+// removed. The failure, or nullopt; "in use" when another program is writing the old file.
+std::optional<std::string> settleJournal(const fs::path& file) {
+  const fs::path journal = file.string() + "-journal";
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(journal, ec))) return std::nullopt;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, Database::kDefaultBusyTimeoutMs);
+    // the first read of the file rolls a hot journal back; the write lock shows that no other
+    // program is within a transaction on it
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE; SELECT count(*) FROM sqlite_schema; ROLLBACK;", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(db);
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return "the table is in use by another program";
+  fs::remove(journal, ec);
+  if (ec) return journal.string() + ": " + ec.message();
+  return std::nullopt;
+}
 
 std::string tempSuffix() {
   static std::atomic<unsigned> counter{0};
@@ -130,8 +155,12 @@ fs::path copyTableFile(const fs::path& fromFolder, std::string_view table, const
   sqlite3_close_v2(from);
   sqlite3_close_v2(to);
   from = to = nullptr;
+  std::string why;
+  if (!platform::SyncFile(temp, &why)) fail(why);
+  if (auto journalError = settleJournal(target)) fail(*journalError);
   fs::rename(temp, target, ec);
   if (ec) fail(ec.message());
+  platform::SyncFolder(target.parent_path());
   return target;
 }
 
