@@ -332,6 +332,13 @@ bool TAppEnv::SaveSettings() const {
   return ok;
 }
 
+bool TAppEnv::SaveKey(std::string_view key) const {
+  if (!CanSaveSettings(program_)) return false;
+  for (const SettingKey& k : kKeys)
+    if (k.key == key && k.type != SettingType::DataPaths && k.type != SettingType::Derived) return WriteKey(key);
+  return false;
+}
+
 bool TAppEnv::SaveSteeringSide() const { return program_ == AppProgram::Viewer && WriteKey("RLKind"); }
 
 bool TAppEnv::SavePicIdxRatio(int ratio) {

@@ -148,8 +148,12 @@ std::unique_ptr<QTranslator> QtModuleFor(std::uint32_t localeId) {
 
 }  // namespace
 
-LanguageListParse ParseLanguageList(std::string_view text) {
-  LanguageListParse result;
+namespace {
+
+// Calls fn(lineNo, line, entry, bad) for every used line of a language list, up to its first
+// empty line.
+template <typename Fn>
+void ForEachUsedLine(std::string_view text, Fn fn) {
   if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
   int lineNo = 0;
   while (!text.empty()) {
@@ -162,12 +166,34 @@ LanguageListParse ParseLanguageList(std::string_view text) {
     LanguageEntry entry;
     bool bad = false;
     if (!ParseLine(line, &entry, &bad)) continue;
+    fn(lineNo, line, std::move(entry), bad);
+  }
+}
+
+}  // namespace
+
+LanguageListParse ParseLanguageList(std::string_view text) {
+  LanguageListParse result;
+  ForEachUsedLine(text, [&](int lineNo, std::string_view, LanguageEntry entry, bool bad) {
     if (bad)
       result.BadLocaleLines.push_back(lineNo);
     else
       result.Entries.push_back(std::move(entry));
-  }
+  });
   return result;
+}
+
+std::vector<LanguageName> ParseLanguageNames(std::string_view text) {
+  std::vector<LanguageName> names;
+  ForEachUsedLine(text, [&](int, std::string_view line, LanguageEntry entry, bool bad) {
+    if (bad) return;
+    const auto eq = line.find('=');
+    const auto semi = line.find(';');
+    // A ";" before the "=" leaves the language without a name.
+    const std::string_view name = semi > eq ? line.substr(eq + 1, semi - eq - 1) : std::string_view();
+    names.push_back({std::move(entry.Number), std::string(name)});
+  });
+  return names;
 }
 
 bool TAppLocale::LoadLanguageFile(const std::filesystem::path& folder) {

@@ -36,6 +36,16 @@ struct LanguageListParse {
 // order mark at the start is skipped.
 LanguageListParse ParseLanguageList(std::string_view text);
 
+// The names of the languages of a language list, for choosing one: for every entry that
+// ParseLanguageList gives, in file order, its number and the text between its "=" and its first
+// ";" (the language's name).
+struct LanguageName {
+  std::string Number;
+  std::string Name;
+  bool operator==(const LanguageName&) const = default;
+};
+std::vector<LanguageName> ParseLanguageNames(std::string_view text);
+
 class TAppLocale {
 public:
   TAppLocale() = default;
