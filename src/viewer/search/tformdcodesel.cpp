@@ -130,6 +130,7 @@ TFormDCodeSel::TFormDCodeSel(TDataTop& top, TDataPartsList& partsList, TScreenRo
   connect(AICBtn, &QPushButton::clicked, this, &TFormDCodeSel::AIC);
   connect(ListBtn, &QPushButton::clicked, this, &TFormDCodeSel::PartsList);
   connect(BackBtn, &QPushButton::clicked, this, &TFormDCodeSel::Back);
+  DCodeGrid->viewport()->installEventFilter(this);
   // After the grid applied its column widths on a new fill.
   connect(model_, &QAbstractItemModel::modelReset, this, &TFormDCodeSel::FitSectionNames);
   connect(DCodeGrid, &TGridView::CellButtonClicked, this, [this](int row, int column) {
@@ -208,9 +209,10 @@ void TFormDCodeSel::RetranslateUi() {
   model_->SetColumns(std::move(columns));
 }
 
-void TFormDCodeSel::resizeEvent(QResizeEvent* event) {
-  Retranslating<QWidget>::resizeEvent(event);
-  FitSectionNames();
+// The grid's visible width changes with the screen and with its scroll bar.
+bool TFormDCodeSel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DCodeGrid->viewport() && event->type() == QEvent::Resize) FitSectionNames();
+  return Retranslating<QWidget>::eventFilter(watched, event);
 }
 
 void TFormDCodeSel::FitSectionNames() {

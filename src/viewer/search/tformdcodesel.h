@@ -88,7 +88,7 @@ public:
 
 protected:
   void RetranslateUi() override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   // The section names take the room the grid has beside its other columns (never less than their
