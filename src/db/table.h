@@ -344,6 +344,27 @@ std::filesystem::path createTableFile(const std::filesystem::path& folder, const
 // within a transaction). DbError when anything fails; the old file is then as it was.
 std::filesystem::path copyTableFile(const std::filesystem::path& fromFolder, std::string_view table,
                                     const std::filesystem::path& toFolder);
+// Copies of several tables of one folder, as they stood at one moment, written beside their
+// targets in another folder and not yet in place. stageTableCopies reads every source file under
+// one read transaction (SQLite's online backup: other programs go on reading them, and a writer's
+// commit waits until the copies are read), writes each copy to a temporary file in toFolder and
+// syncs it; a journal is never copied.
+// The target of a table is its file in toFolder (found without regard to case), else the source's
+// file name. DbError (naming the table, the path and the system's text) when a source is missing
+// or unreadable or a copy cannot be written; the temporaries written so far are removed then.
+struct StagedTableFile {
+  std::string table;
+  std::filesystem::path temporary;
+  std::filesystem::path target;
+};
+std::vector<StagedTableFile> stageTableCopies(const std::filesystem::path& fromFolder,
+                                              const std::vector<std::string>& tables,
+                                              const std::filesystem::path& toFolder);
+// Renames each temporary over its target, in order, after dealing with a journal of the old
+// target as copyTableFile does (a target another program is writing is refused). DbError naming the paths at the first failure; the files placed before it stay placed.
+void placeStagedTableFiles(const std::vector<StagedTableFile>& staged);
+// Removes the temporaries still present (after a failure, or instead of placing them).
+void discardStagedTableFiles(const std::vector<StagedTableFile>& staged);
 // Renames a table: the file and the table inside it.
 std::filesystem::path renameTableFile(const std::filesystem::path& folder, std::string_view table,
                                       std::string_view newName);

@@ -164,6 +164,113 @@ fs::path copyTableFile(const fs::path& fromFolder, std::string_view table, const
   return target;
 }
 
+std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const std::vector<std::string>& tables,
+                                              const fs::path& toFolder) {
+  std::vector<StagedTableFile> staged;
+  std::vector<fs::path> sources;
+  for (const std::string& t : tables) {
+    auto src = findTableFile(fromFolder, t);
+    if (!src) throw DbError("Table " + t + " not found in " + fromFolder.string());
+    sources.push_back(*src);
+  }
+  if (sources.empty()) return staged;
+  std::error_code ec;
+  fs::create_directories(toFolder, ec);
+  if (ec) throw DbError("Folder " + toFolder.string() + " cannot be created: " + ec.message());
+
+  // one connection reads every source: the first file as main, the others attached; a read
+  // transaction over all of them holds their shared locks. Opened for writing where the folder
+  // allows it, so that the first read rolls back a hot journal a crashed writer left.
+  sqlite3* from = nullptr;
+  sqlite3* to = nullptr;
+  auto fail = [&](std::size_t i, const std::string& what, const std::string& msg) {
+    sqlite3_close_v2(to);
+    sqlite3_close_v2(from);
+    discardStagedTableFiles(staged);
+    throw DbError("Table " + tables[i] + " cannot be copied (" + what + "): " + msg);
+  };
+  if (sqlite3_open_v2(sources[0].c_str(), &from, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    fail(0, "open " + sources[0].string(), from ? sqlite3_errmsg(from) : "out of memory");
+  sqlite3_busy_timeout(from, Database::kDefaultBusyTimeoutMs);
+  auto exec = [&](std::size_t i, const std::string& what, const std::string& sql,
+                  const std::vector<std::string>& params = {}) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(from, sql.c_str(), -1, &st, nullptr);
+    for (std::size_t p = 0; rc == SQLITE_OK && p < params.size(); ++p)
+      rc = sqlite3_bind_text(st, static_cast<int>(p + 1), params[p].c_str(), -1, SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      }
+    const std::string msg = sqlite3_errmsg(from);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) fail(i, what, msg);
+  };
+  std::vector<std::string> schemas{"main"};
+  for (std::size_t i = 1; i < sources.size(); ++i) {
+    schemas.push_back("s" + std::to_string(i));
+    exec(i, "open " + sources[i].string(), "ATTACH DATABASE ? AS " + schemas[i], {sources[i].string()});
+  }
+  exec(0, "read " + fromFolder.string(), "BEGIN");
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    exec(i, "read " + sources[i].string(), "SELECT count(*) FROM " + schemas[i] + ".sqlite_master");
+
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    auto existing = findTableFile(toFolder, tables[i]);
+    StagedTableFile f{tables[i], toFolder / (sources[i].filename().string() + tempSuffix()),
+                      existing ? *existing : toFolder / sources[i].filename()};
+    staged.push_back(f);
+    if (sqlite3_open_v2(f.temporary.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+      fail(i, "create " + f.temporary.string(), to ? sqlite3_errmsg(to) : "out of memory");
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, schemas[i].c_str());
+    if (!b) fail(i, "write " + f.temporary.string(), sqlite3_errmsg(to));
+    int rc;
+    while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+      // a read error of the source shows on the source connection, a write error on the copy's
+      const std::string src = sqlite3_errcode(from) != SQLITE_OK ? sqlite3_errmsg(from) : "";
+      fail(i, (src.empty() ? "write " + f.temporary.string() : "read " + sources[i].string()),
+           src.empty() ? sqlite3_errmsg(to) : src);
+    }
+    char* err = nullptr;
+    const int jm = sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err);
+    const std::string jmMsg = err ? err : "";
+    sqlite3_free(err);
+    if (jm != SQLITE_OK) fail(i, "write " + f.temporary.string(), jmMsg);
+    if (sqlite3_close_v2(to) != SQLITE_OK) {
+      to = nullptr;
+      fail(i, "close " + f.temporary.string(), "cannot be closed");
+    }
+    to = nullptr;
+    std::string syncError;
+    if (!platform::SyncFile(f.temporary, &syncError)) fail(i, "sync " + f.temporary.string(), syncError);
+  }
+  sqlite3_exec(from, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(from);
+  return staged;
+}
+
+void placeStagedTableFiles(const std::vector<StagedTableFile>& staged) {
+  for (const StagedTableFile& f : staged) {
+    if (auto journalError = settleJournal(f.target))
+      throw DbError("Table " + f.table + " cannot be put in place: " + f.target.string() + ": " + *journalError);
+    std::error_code ec;
+    fs::rename(f.temporary, f.target, ec);
+    if (ec)
+      throw DbError("Table " + f.table + " cannot be put in place: rename " + f.temporary.string() + " to " +
+                    f.target.string() + ": " + ec.message());
+  }
+  if (!staged.empty()) platform::SyncFolder(staged.front().target.parent_path());
+}
+
+void discardStagedTableFiles(const std::vector<StagedTableFile>& staged) {
+  std::error_code ec;
+  for (const StagedTableFile& f : staged) {
+    fs::remove(f.temporary, ec);
+    fs::remove(fs::path(f.temporary.string() + "-journal"), ec);
+  }
+}
+
 fs::path renameTableFile(const fs::path& folder, std::string_view table, std::string_view newName) {
   auto src = findTableFile(folder, table);
   if (!src) throw DbError("Table " + std::string(table) + " not found in " + folder.string());
