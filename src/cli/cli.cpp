@@ -27,6 +27,7 @@ int RunEstimate(Call& call);
 int RunJobList(Call& call);
 int RunJobShow(Call& call);
 int RunJobExport(Call& call);
+int RunDrives(Call& call);
 
 namespace {
 
@@ -42,6 +43,7 @@ constexpr Option kBookmarksOptions[] = {{"--delete", "N"}};
 constexpr Option kDCodesOptions[] = {{"--all"}};
 constexpr Option kJobListOptions[] = {{"--number", "N"}, {"--remark", "TEXT"}};
 constexpr Option kJobExportOptions[] = {{"--dir", "DIR"}};
+constexpr Option kDrivesOptions[] = {{"--mountinfo", "FILE"}};
 
 constexpr const char* kChoicesHelp =
     R"(When several vehicles, plates or customers fit, the choices are listed (with --json as one
@@ -53,6 +55,17 @@ constexpr Command kCommands[] = {
      .summary = "print the settings (TRVEPC.INI in the Windows directory) as the viewer loads them",
      .help = "Prints the settings of {settings file} as the viewer loads them.",
      .run = &RunSettings},
+    {.name = "drives",
+     .usage = "drives [--mountinfo FILE] [--json]",
+     .summary = "list the mounted file systems that stand for drives, with their kind",
+     .help = R"(Lists the mounted file systems in mount-point order with their kind: optical (a CD drive),
+network, removable (the backup drive) or fixed; kernel and memory file systems are left out.
+TARVO_CD_DRIVES (a colon list of folders) and TARVO_BACKUP_DRIVE (a folder) name the CD drives and
+the backup drive instead of the mounted ones. --mountinfo reads the mounts from FILE instead of
+/proc/self/mountinfo. --json prints an array of objects with "mountPoint", "kind", "type" and
+"source".)",
+     .options = kDrivesOptions,
+     .run = &RunDrives},
     {.name = "vehicle",
      .usage = "vehicle (vehicle options) [--json]",
      .summary = "identify a vehicle as the viewer does and print its catalogue and vehicle codes",
