@@ -220,6 +220,53 @@ OK?</source>
     </message>
 </context>
 <context>
+    <name>TFormSetting</name>
+    <message>
+        <source>Please input %s.</source>
+        <translation>%sを入力してください。</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>国</translation>
+    </message>
+    <message>
+        <source>First Language</source>
+        <translation>第1言語</translation>
+    </message>
+    <message>
+        <source>Secondary Language</source>
+        <translation>第2言語</translation>
+    </message>
+    <message>
+        <source>Tax1</source>
+        <translation>税1</translation>
+    </message>
+    <message>
+        <source>Tax2</source>
+        <translation>税2</translation>
+    </message>
+    <message>
+        <source>Significant Figure</source>
+        <translation>有効桁数</translation>
+    </message>
+    <message>
+        <source>Please set up Supersession CD.</source>
+        <translation>部品番号変更 CD をセットアップしてください。</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%s&quot;.</source>
+        <translation>ファイル &quot;%s&quot; を開けません。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%s&quot; is neither UTF-8 nor in the code page of the market.</source>
+        <translation>ファイル &quot;%s&quot; は UTF-8 でも市場のコードページでもありません。</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%s&quot;.</source>
+        <translation>ファイル &quot;%s&quot; に書き込めません。</translation>
+    </message>
+</context>
+<context>
     <name>TFormTop</name>
     <message>
         <source>No corresponding section exists</source>

@@ -27,6 +27,8 @@ int RunEstimate(Call& call);
 int RunJobList(Call& call);
 int RunJobShow(Call& call);
 int RunJobExport(Call& call);
+int RunSettingsSet(Call& call);
+int RunSettingsLists(Call& call);
 int RunDrives(Call& call);
 
 namespace {
@@ -43,6 +45,7 @@ constexpr Option kBookmarksOptions[] = {{"--delete", "N"}};
 constexpr Option kDCodesOptions[] = {{"--all"}};
 constexpr Option kJobListOptions[] = {{"--number", "N"}, {"--remark", "TEXT"}};
 constexpr Option kJobExportOptions[] = {{"--dir", "DIR"}};
+constexpr Option kSettingsSetOptions[] = {{"--check-only"}};
 constexpr Option kDrivesOptions[] = {{"--mountinfo", "FILE"}};
 
 constexpr const char* kChoicesHelp =
@@ -55,6 +58,31 @@ constexpr Command kCommands[] = {
      .summary = "print the settings (TRVEPC.INI in the Windows directory) as the viewer loads them",
      .help = "Prints the settings of {settings file} as the viewer loads them.",
      .run = &RunSettings},
+    {.name = "settings set",
+     .usage = "settings set KEY=VALUE... [--check-only] [--json]",
+     .summary = "change keys of the viewer's settings dialog through its checks, writing only those keys",
+     .help = R"(set: gives the settings dialog's controls the values and presses OK: the dialog's checks in its
+order with its messages (exit code 1 when one fails), then each key of the dialog is written on
+its own into {settings file}; the other keys of the file stay as they are. The keys:
+Country and Language1, Language2 (codes of tarvo settings lists), Tax1Flag, Tax2Flag and
+Tax2onTax1 (1 or 0), Tax1Rate and Tax2Rate (0 to 100, "." or the locale's decimal comma; a rate
+is kept only with its flag 1), Rounding (0 up, 1 down, 2 off), SignificantFigure (one digit),
+Renkei (a linkage kind of tarvo settings lists, or SGL for none) and Hiseibi (Y or N). For the
+country JP the taxes are stored off. --check-only stops after the checks. Prints the dialog's
+keys as written (--json: one object).)",
+     .options = kSettingsSetOptions,
+     .operand = "KEY=VALUE",
+     .minOperands = 1,
+     .maxOperands = -1,
+     .run = &RunSettingsSet},
+    {.name = "settings lists",
+     .usage = "settings lists [--json]",
+     .summary = "print the lists of the settings dialog: countries, languages, linkage kinds",
+     .help = R"(lists: the countries (BTCEDST.DAT) and languages (BTCEALA.DAT) of the installation folder and
+the linkage kinds of the market, as the settings dialog offers them. --json prints one object
+with "countries", "languages", "linkageKinds" and "linkageListShown". A list file that cannot
+be read: its message on standard error, exit code 1.)",
+     .run = &RunSettingsLists},
     {.name = "drives",
      .usage = "drives [--mountinfo FILE] [--json]",
      .summary = "list the mounted file systems that stand for drives, with their kind",
@@ -231,16 +259,19 @@ int RunSettings(Call& call) {
   return kOk;
 }
 
-// The command that args name (a command of a group by its first two words); null when none.
+// The command that args name (a command of a group by its first two words, before a command of
+// one word of the same name: "settings set" before "settings"); null when none.
 const Command* Find(const std::vector<std::string>& args) {
-  for (const Command& c : kCommands) {
-    const std::string_view name = c.name;
-    const std::size_t blank = name.find(' ');
-    if (blank == std::string_view::npos
-            ? args[0] == name
-            : args.size() > 1 && args[0] == name.substr(0, blank) && args[1] == name.substr(blank + 1))
-      return &c;
-  }
+  for (const bool grouped : {true, false})
+    for (const Command& c : kCommands) {
+      const std::string_view name = c.name;
+      const std::size_t blank = name.find(' ');
+      if ((blank != std::string_view::npos) != grouped) continue;
+      if (blank == std::string_view::npos
+              ? args[0] == name
+              : args.size() > 1 && args[0] == name.substr(0, blank) && args[1] == name.substr(blank + 1))
+        return &c;
+    }
   return nullptr;
 }
 
