@@ -1,5 +1,6 @@
 #include "viewer/datasetup/tdatabackup.h"
 
+#include "common/localdata.h"
 #include "common/messages.h"
 #include "db/names.h"
 #include "db/table.h"
@@ -141,6 +142,8 @@ std::string_view OutcomeName(TBackupResult::Outcome outcome) {
       return "driveError";
     case TBackupResult::Outcome::NoBackupData:
       return "noBackupData";
+    case TBackupResult::Outcome::InUse:
+      return "inUse";
     case TBackupResult::Outcome::Failed:
       return "failed";
   }
@@ -148,6 +151,7 @@ std::string_view OutcomeName(TBackupResult::Outcome outcome) {
 }
 
 void ShowBackupResult(const TBackupResult& result) {
+  if (result.message.empty()) return;
   ShowMessage(result.ok() ? MsgKind::Info : MsgKind::Error, std::string(), result.message, MsgButtons::Ok);
 }
 
@@ -201,6 +205,10 @@ TBackupResult TDataBackup::Reload(BackupData data, const std::optional<fs::path>
     }
     if (!problem.empty()) return Result(O::NoBackupData, from, DriveText(backupmsg::kNoBackupData, from, problem));
   }
+
+  // the local tables alone while they are replaced
+  const TLocalDataExclusive alone(local_);
+  if (!alone.taken()) return Result(O::InUse, from, {});
 
   // the copies beside the local tables, read from the drive at one moment
   std::vector<db::StagedTableFile> staged;

@@ -62,17 +62,19 @@ struct TBackupResult {
     NoDisc,        // the drive's folder is missing; nothing touched
     DriveError,    // the drive's folder cannot be read; nothing touched
     NoBackupData,  // reload: the pair is not on the drive whole, readable and of the local layout
+    InUse,         // reload: another program holds the local data; the prompter has said so
     Failed,        // a step failed: the local tables are as before (a backup may leave copies)
   };
   Outcome outcome = Outcome::Failed;
   std::filesystem::path drive;  // the backup drive's folder (empty for NoDrive)
-  std::string message;          // the text to show, in the interface language
+  std::string message;          // the text to show, in the interface language (empty for InUse)
   bool ok() const { return outcome == Outcome::Done; }
 };
-// "done", "noDrive", "noDisc", "driveError", "noBackupData", "failed".
+// "done", "noDrive", "noDisc", "driveError", "noBackupData", "inUse", "failed".
 std::string_view OutcomeName(TBackupResult::Outcome outcome);
 
-// Shows the result's message through the prompter: information on success, an error otherwise.
+// Shows the result's message through the prompter: information on success, an error otherwise;
+// nothing when it has none.
 void ShowBackupResult(const TBackupResult& result);
 
 class TDataBackup {
@@ -95,7 +97,8 @@ public:
 
   // Brings the pair back from the drive's folder. First checks that both tables are there,
   // readable and of the local layout of the market, else NoBackupData and nothing changes. Then
-  // copies both into temporary files of the local folder, deletes old safety copies, renames the
+  // takes the local data exclusively without waiting (TLocalDataExclusive: InUse when another
+  // program holds them, nothing changed), copies both into temporary files of the local folder, deletes old safety copies, renames the
   // local pair to its safety names (undoing the renames done when one fails), puts the copies in
   // place and deletes the safety copies. A failure after the renames removes what was put in
   // place and renames the safety copies back; every failure reports the call's text and path.

@@ -3,10 +3,13 @@
 // is complete.
 #include "viewer/datasetup/tdatabackup.h"
 
+#include "common/localdata.h"
 #include "db/names.h"
+#include "platform/filelock.h"
 #include "db/table.h"
 #include "support/files.h"
 #include "support/names.h"
+#include "support/prompts.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +24,13 @@ namespace {
 
 using Outcome = TBackupResult::Outcome;
 
-// Every regular file of a folder with its bytes (what "unchanged" means for the local tables).
+// Every regular file of a folder with its bytes (what "unchanged" means for the local tables),
+// but the lock file of the local data that a reload takes.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) out[e.path().filename().string()] = test::ReadFile(e.path());
+    if (e.is_regular_file() && e.path().filename() != kLocalLockFileName)
+      out[e.path().filename().string()] = test::ReadFile(e.path());
   return out;
 }
 
@@ -206,6 +211,23 @@ const RefusedReload kRefusedReloads[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReloadRefused, ::testing::ValuesIn(kRefusedReloads), test::CaseName);
+
+TEST(DataBackup, ReloadWhileAnotherProgramHoldsTheLocalDataChangesNothing) {
+  BackupFolders f;
+  WritePair(f.local.path(), BackupData::Memos, "LOCAL");
+  WritePair(f.drive.path(), BackupData::Memos, "SAVED");
+  platform::FileLock other;
+  ASSERT_EQ(other.Take(LocalLockFile(f.local.path()), platform::LockMode::Shared), platform::LockResult::Taken);
+  const auto before = Snapshot(f.local.path());
+  test::ScopedScript prompts;
+
+  const TBackupResult r = TDataBackup(f.local.path(), db::Market::Home).Reload(BackupData::Memos, f.drive.path());
+  ShowBackupResult(r);
+
+  EXPECT_EQ(r.outcome, Outcome::InUse);
+  EXPECT_EQ(prompts->Texts(), std::vector<std::string>{"The local data are in use by another program."});
+  EXPECT_EQ(Snapshot(f.local.path()), before);
+}
 
 TEST(DataBackup, BackupWithoutADriveTouchesNothing) {
   BackupFolders f;
