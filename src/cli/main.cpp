@@ -12,6 +12,7 @@
 #include "cli/cli.h"
 #include "common/appenv.h"
 #include "common/languagechoice.h"
+#include "common/localdata.h"
 #include "platform/files.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
       tarvo::TAppLocale locale;
       tarvo::ChooseLanguage(locale, env);
     }
+    // The local database is in use while a command runs (steps that need it alone see that).
+    tarvo::HoldLocalData(env.LocalPath);
   }
   std::vector<std::string> args(argv + 1, argv + argc);
   return tarvo::cli::Run(args, std::cout, std::cerr);

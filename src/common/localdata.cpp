@@ -33,6 +33,10 @@ constexpr const char* kContext = "LocalData";
 fs::path LocalLockFile(const fs::path& localPath) { return localPath / kLocalLockFileName; }
 
 bool HoldLocalData(const fs::path& localPath, std::string* error) {
+  if (localPath.empty()) {
+    if (error) *error = "no local folder";
+    return false;
+  }
   Hold& hold = ProcessHold();
   const fs::path file = Normal(LocalLockFile(localPath));
   if (hold.lock.held() && hold.file == file) return true;

@@ -20,7 +20,7 @@ std::filesystem::path LocalLockFile(const std::filesystem::path& localPath);
 
 // Takes this process's shared lock on the local database in localPath and holds it until the
 // process ends (or until HoldLocalData names another folder: the old hold ends then). Silent;
-// false when it cannot be taken (a missing or read-only LocalPath, a program holding it
+// false when it cannot be taken (an empty, missing or read-only LocalPath, a program holding it
 // exclusively): the program runs on without it.
 bool HoldLocalData(const std::filesystem::path& localPath, std::string* error = nullptr);
 // Whether this process holds the local database in localPath (shared or exclusively).

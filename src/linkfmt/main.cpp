@@ -3,6 +3,7 @@
 
 #include "common/appenv.h"
 #include "common/applocale.h"
+#include "common/localdata.h"
 #include "common/programstart.h"
 #include "linkfmt/edittypeform.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   // The format data module's creation: settings, then the language.
   tarvo::TAppEnv env(tarvo::AppProgram::LinkFmt);
   tarvo::SetAppEnv(&env);
+  // The local database is in use while the program runs (steps that need it alone see that).
+  tarvo::HoldLocalData(env.LocalPath);
   tarvo::TAppLocale locale;
   tarvo::ChooseLanguage(locale, env);
 

@@ -3,6 +3,7 @@
 
 #include "common/appenv.h"
 #include "common/applocale.h"
+#include "common/localdata.h"
 #include "common/programstart.h"
 #include "platform/profile.h"
 #include "setup/setupform.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   tarvo::SetAppEnv(&env);
   // Temporary settings copies that interrupted writes of an earlier run left.
   tarvo::platform::RemoveProfileLeftovers(env.File().parent_path());
+  // The local database is in use while the program runs (steps that need it alone see that).
+  tarvo::HoldLocalData(env.LocalPath);
   tarvo::TAppLocale locale;
   tarvo::ChooseLanguage(locale, env);
 

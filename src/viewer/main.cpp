@@ -9,6 +9,7 @@
 #include "common/help.h"
 #include "common/appenv.h"
 #include "common/applocale.h"
+#include "common/localdata.h"
 #include "common/programstart.h"
 #include "db/leftovers.h"
 #include "platform/profile.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
   {
     auto splash = std::make_unique<TFormSplash>();
     splash->ShowLogo();
+    // The local database is in use while the viewer runs (steps that need it alone see that).
+    HoldLocalData(top.Env().LocalPath);
     top.PrepareDatabase();
     if (!top.ProgramFolder().empty()) SetHelpFolder(top.ProgramFolder());
 

@@ -54,6 +54,7 @@ TEST_F(LocalData, ProgramHoldsItSharedWhileItRuns) {
   EXPECT_FALSE(HoldLocalData(local_ / "missing", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(HoldsLocalData(local_ / "missing"));
+  EXPECT_FALSE(HoldLocalData(""));       // never a lock file in the working folder
   EXPECT_TRUE(prompts_->shown.empty());  // holding is silent
 }
 
