@@ -1,12 +1,16 @@
 #include "platform/mounts.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <span>
 #include <sstream>
 #include <system_error>
+
+#include <sys/statvfs.h>
 
 namespace fs = std::filesystem;
 
@@ -209,6 +213,21 @@ std::optional<Mount> MountOf(const fs::path& path, const MountSources& sources) 
     if (holds && (!best || m.mountPoint.string().size() > best->mountPoint.string().size())) best = m;
   }
   return best;
+}
+
+DriveState CheckDrive(const fs::path& folder, std::string* error) {
+  if (folder.empty()) return DriveState::NotReady;
+  struct statvfs info {};
+  int err = 0;
+  while (::statvfs(folder.c_str(), &info) != 0 && (err = errno) == EINTR) err = 0;
+  if (err == 0) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return DriveState::Ready;
+    err = ENOTDIR;
+  }
+  if (err == ENOENT || err == ENOMEDIUM || err == ENXIO || err == ENODEV) return DriveState::NotReady;
+  if (error) *error = folder.string() + ": " + std::strerror(err);
+  return DriveState::Error;
 }
 
 }  // namespace tarvo::platform

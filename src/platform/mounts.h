@@ -60,4 +60,14 @@ std::optional<std::filesystem::path> BackupDriveFolder(const MountSources& sourc
 // absolute, not resolved); nullopt when none does.
 std::optional<Mount> MountOf(const std::filesystem::path& path, const MountSources& sources = {});
 
+enum class DriveState {
+  Ready,     // its file system answers
+  NotReady,  // no medium: the folder is gone (the disc or stick was taken out and unmounted) or
+             // the device reports no medium
+  Error,     // anything else (the reason in error)
+};
+// Whether the folder of a drive can be used now (as a drive check before a backup or a reload).
+// An empty folder (no drive found) is NotReady.
+DriveState CheckDrive(const std::filesystem::path& folder, std::string* error = nullptr);
+
 }  // namespace tarvo::platform

@@ -193,5 +193,27 @@ TEST_F(MountOverrides, MountOfAPathIsTheDeepestMountHoldingIt) {
   EXPECT_TRUE(ListMounts(sources_).empty());
 }
 
+TEST(CheckDrive, ReadyNotReadyOrWhy) {
+  test::ScratchDir dir;
+  test::WriteFile(dir / "file", "x");
+  const struct {
+    fs::path folder;
+    DriveState state;
+    const char* errorHas;  // "" = no error
+  } cases[] = {
+      {dir.path(), DriveState::Ready, ""},
+      {dir / "gone", DriveState::NotReady, ""},
+      {fs::path(), DriveState::NotReady, ""},
+      {dir / "file", DriveState::Error, "Not a directory"},
+      {dir / "file" / "below", DriveState::Error, "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(CheckDrive(c.folder, &error), c.state) << c.folder;
+    EXPECT_NE(error.find(c.errorHas), std::string::npos) << c.folder << ": " << error;
+    if (!*c.errorHas) EXPECT_EQ(error, "") << c.folder;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::platform
