@@ -30,6 +30,8 @@ int RunJobExport(Call& call);
 int RunSettingsSet(Call& call);
 int RunSettingsLists(Call& call);
 int RunDrives(Call& call);
+int RunBackup(Call& call);
+int RunReload(Call& call);
 
 namespace {
 
@@ -47,6 +49,8 @@ constexpr Option kJobListOptions[] = {{"--number", "N"}, {"--remark", "TEXT"}};
 constexpr Option kJobExportOptions[] = {{"--dir", "DIR"}};
 constexpr Option kSettingsSetOptions[] = {{"--check-only"}};
 constexpr Option kDrivesOptions[] = {{"--mountinfo", "FILE"}};
+constexpr Option kBackupOptions[] = {{"--to", "DIR"}};
+constexpr Option kReloadOptions[] = {{"--from", "DIR"}};
 
 constexpr const char* kChoicesHelp =
     R"(When several vehicles, plates or customers fit, the choices are listed (with --json as one
@@ -94,6 +98,34 @@ the backup drive instead of the mounted ones. --mountinfo reads the mounts from 
 "source".)",
      .options = kDrivesOptions,
      .run = &RunDrives},
+    {.name = "backup",
+     .usage = "backup (jobs|memos) [--to DIR] [--json]",
+     .summary = "copy the saved jobs or the memos of the local folder to the backup drive",
+     .help = R"(Copies the pair of local tables (jobs: BTCEJB1 and BTCEJB2; memos: BTCEMEM and BTCEMEC), both
+read at one moment, to the backup drive (the first removable mount, or TARVO_BACKUP_DRIVE), or to
+DIR with --to. The new copies are written beside a previous backup and replace it only when both
+are complete. --json prints an object with "outcome" (done, noDrive, noDisc, driveError, failed),
+"drive" and "message". Exit code 1 when the backup is not done.)",
+     .options = kBackupOptions,
+     .operand = "jobs|memos",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunBackup},
+    {.name = "reload",
+     .usage = "reload (jobs|memos) [--from DIR] [--json]",
+     .summary = "bring the saved jobs or the memos back from the backup drive into the local folder",
+     .help = R"(Replaces the pair of local tables (jobs: BTCEJB1 and BTCEJB2; memos: BTCEMEM and BTCEMEC) with
+the backup on the backup drive (the first removable mount, or TARVO_BACKUP_DRIVE), or in DIR with
+--from. Nothing changes unless both tables are there, readable and of the local layout of the
+market (outcome noBackupData), or while another program uses the local data (inUse); on any
+failure the local tables are as before. --json prints an object with "outcome" (done, noDrive,
+noDisc, driveError, noBackupData, inUse, failed), "drive" and "message". Exit code 1 when the
+reload is not done.)",
+     .options = kReloadOptions,
+     .operand = "jobs|memos",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunReload},
     {.name = "vehicle",
      .usage = "vehicle (vehicle options) [--json]",
      .summary = "identify a vehicle as the viewer does and print its catalogue and vehicle codes",
