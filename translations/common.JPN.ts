@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>LocalData</name>
+    <message>
+        <source>The local data are in use by another program.</source>
+        <translation>ローカルデータは他のプログラムで使用中です。</translation>
+    </message>
+    <message>
+        <source>The local data cannot be locked: %s</source>
+        <translation>ローカルデータをロックできません: %s</translation>
+    </message>
+</context>
+<context>
     <name>TReportPreview</name>
     <message>
         <source>Cannot write %s</source>
