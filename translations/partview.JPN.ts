@@ -125,6 +125,41 @@
     </message>
 </context>
 <context>
+    <name>TFormBackupReload</name>
+    <message>
+        <source>There is no disc in Drive %s</source>
+        <translation>ドライブ %s にディスクがありません</translation>
+    </message>
+    <message>
+        <source>An error has occurred in Drive %s</source>
+        <translation>ドライブ %s でエラーが発生しました</translation>
+    </message>
+    <message>
+        <source>(no removable drive)</source>
+        <translation>(リムーバブルドライブなし)</translation>
+    </message>
+    <message>
+        <source>There is no backup data in Drive %s</source>
+        <translation>ドライブ %s にバックアップデータがありません</translation>
+    </message>
+    <message>
+        <source>Job data backed up</source>
+        <translation>ジョブデータをバックアップしました</translation>
+    </message>
+    <message>
+        <source>Memo data backed up</source>
+        <translation>メモデータをバックアップしました</translation>
+    </message>
+    <message>
+        <source>Job data reloaded</source>
+        <translation>ジョブデータをリロードしました</translation>
+    </message>
+    <message>
+        <source>Memo data reloaded</source>
+        <translation>メモデータをリロードしました</translation>
+    </message>
+</context>
+<context>
     <name>TFormDCodeEntry</name>
     <message>
         <source>D-Code has not been entered.<byte value="xd"/>Please enter a D-Code and perform the search again.</source>
