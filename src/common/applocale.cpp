@@ -116,6 +116,12 @@ std::unique_ptr<QTranslator>& CurrentModule() {
   return module;
 }
 
+// The locale of the installed module; 0 when none.
+std::uint32_t& CurrentModuleLocale() {
+  static std::uint32_t locale = 0;
+  return locale;
+}
+
 // Qt's own texts (print and file dialogs, standard buttons) in the module's language, installed
 // beside it; none when Qt has no translation for the language.
 std::unique_ptr<QTranslator>& CurrentQtModule() {
@@ -271,15 +277,19 @@ bool LoadResourceModule(const std::filesystem::path& program, std::uint32_t loca
   if (!file) return false;
   auto module = std::make_unique<QTranslator>();
   if (!module->load(QString::fromStdString(file->string()))) return false;
+  CurrentModuleLocale() = localeId;
   Replace(CurrentQtModule(), QtModuleFor(localeId));
   Replace(CurrentModule(), std::move(module));
   return true;
 }
 
 void UnloadResourceModule() {
+  CurrentModuleLocale() = 0;
   Replace(CurrentModule(), nullptr);
   Replace(CurrentQtModule(), nullptr);
 }
+
+std::uint32_t LoadedModuleLocale() { return CurrentModuleLocale(); }
 
 void ReloadAllForms() {
   // Installing a module queues a language-change event for every top-level window, which

@@ -82,6 +82,8 @@ bool LoadResourceModule(std::uint32_t localeId);
 bool LoadResourceModule(const std::filesystem::path& programFile, std::uint32_t localeId);
 // Unloads the module and Qt's translation: the built-in (English) texts again.
 void UnloadResourceModule();
+// The locale of the loaded module; 0 when none is loaded (the built-in English texts).
+std::uint32_t LoadedModuleLocale();
 // Makes every open window rebuild its texts from the current module now.
 void ReloadAllForms();
 // LoadResourceModule + ReloadAllForms; false when no module was loaded.

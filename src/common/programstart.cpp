@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "common/interfacefont.h"
 #include "platform/prompter_qt.h"
 #include "platform/system.h"
 
@@ -28,6 +29,8 @@ void StartProgram(AppProgram program, const QString& title) {
   // window system would append that to every dialog's caption.
   SetApplicationTitle(title.toStdString());
   InstallQtPrompter();
+  // The interface font follows the language chosen next (and any later switch).
+  FollowInterfaceLanguageWithFont();
 }
 
 void ShowMainWindow(QWidget* window) {

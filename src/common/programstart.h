@@ -21,7 +21,8 @@ QWidget* MainWindow();
 void SetMainWindow(QWidget* window);
 
 // After the QApplication exists: application name, the application title (the caption of
-// messages; window captions stay as each window sets them) and the Qt message prompter.
+// messages; window captions stay as each window sets them), the Qt message prompter, and the
+// interface font that follows the interface language (common/interfacefont.h).
 void StartProgram(AppProgram program, const QString& title);
 
 // Makes window the main window and shows it (honouring TARVO_EXIT_AFTER_START).

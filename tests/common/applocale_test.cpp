@@ -1,8 +1,12 @@
 #include "common/applocale.h"
+#include "common/interfacefont.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -251,6 +255,35 @@ TEST(ResourceSwitch, QtsOwnTextsFollowTheLanguage) {
   ReloadAllForms();
   EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Cancel");
   EXPECT_EQ(qt("QPrintDialog", "Print"), "Print");
+}
+
+// With the Japanese module loaded, a label is drawn in one face that covers Japanese and Latin
+// letters (before, the default Latin face with the ideographs from a bold fallback); with the
+// module unloaded, the default font again. Noto Sans CJK comes with fonts-noto-cjk
+// (scripts/setup-debian.sh).
+TEST(ResourceSwitch, InterfaceFontFollowsTheLanguage) {
+  test::EnsureApp();
+  const QString japanese = InterfaceFamilyOf(1041);
+  if (!QFontDatabase::hasFamily(japanese)) GTEST_SKIP() << japanese.toStdString() << " is not installed";
+  const std::filesystem::path modules = TARVO_TEST_MODULE_DIR;
+  const QString before = QFontInfo(QApplication::font()).family();
+  ASSERT_NE(before, japanese);
+  FollowInterfaceLanguageWithFont();
+  // The windows are made after the language is chosen, as the programs make theirs.
+  const auto faceOfNewLabel = [] {
+    QLabel label(QString::fromUtf8("閉じる Close"));
+    return QFontInfo(label.font()).family();
+  };
+
+  ASSERT_TRUE(SwitchLanguage(modules / "probe", 1041));
+  EXPECT_EQ(faceOfNewLabel(), japanese);
+
+  // A language the default font serves: nothing changes but the texts.
+  EXPECT_TRUE(InterfaceFamilyOf(1033).isEmpty());
+
+  UnloadResourceModule();
+  ReloadAllForms();
+  EXPECT_EQ(faceOfNewLabel(), before);
 }
 
 }  // namespace
