@@ -376,6 +376,16 @@ struct PrintCase {
 
 class PartsListPrint : public ::testing::TestWithParam<PrintCase> {};
 
+// The parts list screen with the print dialog a test plugs in.
+class PrintingPartsList : public TFormPartsList {
+public:
+  using TFormPartsList::TFormPartsList;
+  std::function<bool(QPrinter&)> printDialog;
+
+protected:
+  bool RunPrintDialog(QPrinter& printer) override { return printDialog(printer); }
+};
+
 TEST_P(PartsListPrint, PrintsTheChosenCopiesAfterThePreview) {
   const PrintCase& c = GetParam();
   QApplication* app = EnsureApp();
@@ -389,7 +399,7 @@ TEST_P(PartsListPrint, PrintsTheChosenCopiesAfterThePreview) {
   TDataPartsList list(inst.Top());
   for (int i = 0; i < 60; ++i) list.AppendLine(Line("BK0A101A" + std::to_string(10 + i), 1, "10.00"));
   Router router;
-  TFormPartsList form(inst.Top(), list, router);
+  PrintingPartsList form(inst.Top(), list, router);
   form.Refresh();
   EXPECT_FALSE(Control<QPushButton>(form, "PrintBtn")->isHidden());
 
@@ -411,16 +421,6 @@ TEST_P(PartsListPrint, PrintsTheChosenCopiesAfterThePreview) {
       form.resize(1200, 500);
       form.grab().save(name + "-partslist.png");
       TReportPreview window(report);
-// The parts list screen with the print dialog a test plugs in.
-class PrintingPartsList : public TFormPartsList {
-public:
-  using TFormPartsList::TFormPartsList;
-  std::function<bool(QPrinter&)> printDialog;
-
-protected:
-  bool RunPrintDialog(QPrinter& printer) override { return printDialog(printer); }
-};
-
       window.show();
       window.grab().save(name + "-preview.png");
     }
@@ -459,7 +459,7 @@ TEST(PartsListPrintButton, HiddenWhileTheViewerHasNoEstimates) {
   TDataPartsList list(inst.Top());
   Router router;
   router.estimates = false;
-  PrintingPartsList form(inst.Top(), list, router);
+  TFormPartsList form(inst.Top(), list, router);
   EXPECT_TRUE(Control<QPushButton>(form, "PrintBtn")->isHidden());
 }
 
