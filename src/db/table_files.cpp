@@ -237,6 +237,19 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
     const std::string jmMsg = err ? err : "";
     sqlite3_free(err);
     if (jm != SQLITE_OK) fail(i, "write " + f.temporary.string(), jmMsg);
+    // the pages copied make a sound table (a damaged or cut-short source copies without an error)
+    std::string verdict;
+    const int qc = sqlite3_exec(
+        to, "PRAGMA quick_check(1)",
+        [](void* out, int, char** values, char**) {
+          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+          return 0;
+        },
+        &verdict, &err);
+    if (qc != SQLITE_OK) verdict = err ? err : sqlite3_errmsg(to);
+    sqlite3_free(err);
+    err = nullptr;
+    if (verdict != "ok") fail(i, "read " + sources[i].string(), verdict);
     if (sqlite3_close_v2(to) != SQLITE_OK) {
       to = nullptr;
       fail(i, "close " + f.temporary.string(), "cannot be closed");

@@ -189,6 +189,38 @@ const RefusedReload kRefusedReloads[] = {
          },
      .outcome = Outcome::NoBackupData,
      .says = {"There is no backup data in Drive {drive}", "{drive}/BTCEJB2.DB", "not a database"}},
+    {.name = "CutShortFile",
+     .prepare =
+         [](const fs::path&, const fs::path& drive) {
+           WritePair(drive, BackupData::Jobs, "SAVED");
+           // the layout is on the first page and reads; the rows are gone
+           fs::resize_file(drive / "BTCEJB2.DB", 4096);
+           return std::optional<fs::path>(drive);
+         },
+     .outcome = Outcome::NoBackupData,
+     .says = {"There is no backup data in Drive {drive}", "{drive}/BTCEJB2.DB", "malformed"}},
+    {.name = "DamagedRows",
+     .prepare =
+         [](const fs::path&, const fs::path& drive) {
+           WritePair(drive, BackupData::Jobs, "SAVED");
+           {
+             db::Database d("DriveDB");
+             d.setPath(drive);
+             db::Transaction tx(d, {db::tbl::BTCEJB2});
+             for (int i = 2; i < 400; ++i)
+               tx.table(db::tbl::BTCEJB2)
+                   .append({{db::fld::XC26JBNO, "00000001"}, {db::fld::XC26ESQ4, i}, {db::fld::XC26PRNM, "SAVED"}});
+             tx.commit();
+           }
+           // the layout reads, a page of rows does not
+           const fs::path file = drive / "BTCEJB2.DB";
+           std::string bytes = test::ReadFile(file);
+           bytes.replace(bytes.size() - 4096, 4096, std::string(4096, 'x'));
+           test::WriteFile(file, bytes);
+           return std::optional<fs::path>(drive);
+         },
+     .outcome = Outcome::Failed,
+     .says = {"Table BTCEJB2 cannot be copied (read {drive}/BTCEJB2.DB)"}},
     {.name = "OtherMarketLayout",
      .data = BackupData::Memos,
      .prepare =
