@@ -192,8 +192,8 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
   if (sqlite3_open_v2(sources[0].c_str(), &from, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
     fail(0, "open " + sources[0].string(), from ? sqlite3_errmsg(from) : "out of memory");
   sqlite3_busy_timeout(from, Database::kDefaultBusyTimeoutMs);
-  auto exec = [&](std::size_t i, const std::string& what, const std::string& sql,
-                  const std::vector<std::string>& params = {}) {
+  // runs a statement to its end; the result code (SQLITE_DONE on success)
+  auto run = [&](const std::string& sql, const std::vector<std::string>& params = {}) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(from, sql.c_str(), -1, &st, nullptr);
     for (std::size_t p = 0; rc == SQLITE_OK && p < params.size(); ++p)
@@ -201,18 +201,37 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
     if (rc == SQLITE_OK)
       while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       }
-    const std::string msg = sqlite3_errmsg(from);
     sqlite3_finalize(st);
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) fail(i, what, msg);
+    return rc == SQLITE_OK ? SQLITE_DONE : rc;
+  };
+  auto exec = [&](std::size_t i, const std::string& what, const std::string& sql,
+                  const std::vector<std::string>& params = {}) {
+    if (run(sql, params) != SQLITE_DONE) fail(i, what, sqlite3_errmsg(from));
   };
   std::vector<std::string> schemas{"main"};
   for (std::size_t i = 1; i < sources.size(); ++i) {
     schemas.push_back("s" + std::to_string(i));
     exec(i, "open " + sources[i].string(), "ATTACH DATABASE ? AS " + schemas[i], {sources[i].string()});
   }
-  exec(0, "read " + fromFolder.string(), "BEGIN");
-  for (std::size_t i = 0; i < sources.size(); ++i)
-    exec(i, "read " + sources[i].string(), "SELECT count(*) FROM " + schemas[i] + ".sqlite_master");
+  // The shared locks are taken file by file. A writer committing to several of the files takes
+  // their exclusive locks file by file too, so each side can hold what the other waits for: on a
+  // busy file the locks taken are let go and taken again after a pause, so that the writer's
+  // commit goes through, until the usual wait of a read has passed.
+  sqlite3_busy_timeout(from, 50);
+  for (int waited = 0;; waited += 100) {
+    exec(0, "read " + fromFolder.string(), "BEGIN");
+    int rc = SQLITE_DONE;
+    std::size_t i = 0;
+    for (; i < sources.size() && rc == SQLITE_DONE; ++i)
+      rc = run("SELECT count(*) FROM " + schemas[i] + ".sqlite_master");
+    if (rc == SQLITE_DONE) break;
+    const std::string msg = sqlite3_errmsg(from);
+    run("ROLLBACK");
+    if ((rc & 0xff) != SQLITE_BUSY || waited >= Database::kDefaultBusyTimeoutMs)
+      fail(i - 1, "read " + sources[i - 1].string(), msg);
+    sqlite3_sleep(50);
+  }
+  sqlite3_busy_timeout(from, Database::kDefaultBusyTimeoutMs);
 
   for (std::size_t i = 0; i < sources.size(); ++i) {
     auto existing = findTableFile(toFolder, tables[i]);

@@ -14,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -271,6 +275,43 @@ TEST(DataBackup, BackupWithoutADriveTouchesNothing) {
   EXPECT_EQ(backup.Backup(BackupData::Jobs, f.drive / "gone").outcome, Outcome::NoDisc);
   EXPECT_FALSE(fs::exists(f.drive / "gone"));
   EXPECT_EQ(Snapshot(f.local.path()), before);
+}
+
+// Another program saves jobs (a header and a line in one transaction) all the while: every copy
+// of the pair holds the same jobs in both tables.
+TEST(DataBackup, CopiesThePairAsItStoodAtOneMoment) {
+  BackupFolders f;
+  WritePair(f.local.path(), BackupData::Jobs, "FIRST");
+  std::atomic<bool> stop{false};
+  std::atomic<int> saved{0};
+  std::thread writer([&] {
+    db::Database d("WriterDB");
+    d.setPath(f.local.path());
+    for (int n = 2; !stop; ++n) {
+      char no[16];
+      std::snprintf(no, sizeof no, "%08d", n);
+      db::Transaction tx(d, {db::tbl::BTCEJB1, db::tbl::BTCEJB2});
+      tx.table(db::tbl::BTCEJB1).append({{db::fld::XC26JBNO, no}});
+      tx.table(db::tbl::BTCEJB2).append({{db::fld::XC26JBNO, no}, {db::fld::XC26ESQ4, 1}});
+      tx.commit();
+      ++saved;
+    }
+  });
+  const BackupPair pair = TablesOf(BackupData::Jobs);
+  std::set<std::int64_t> seen;
+  for (int i = 0; i < 20 || (seen.size() < 3 && i < 2000); ++i) {
+    const fs::path to = f.drive / std::to_string(i);
+    const TGroupResult r = CopyGroups(f.local.path(), {pair.second, pair.first}, to);
+    ASSERT_TRUE(r.ok) << r.error;
+    db::Database copy("CopyDB", db::Access::ReadOnly);
+    ASSERT_TRUE(copy.setPath(to));
+    const std::int64_t headers = copy.table(pair.first).count();
+    EXPECT_EQ(copy.table(pair.second).count(), headers) << "copy " << i;
+    seen.insert(headers);
+  }
+  stop = true;
+  writer.join();
+  EXPECT_GE(seen.size(), 3u) << "the writer saved " << saved << " jobs";
 }
 
 TEST(DataBackup, GroupsAreTheTableNameWithOneExtension) {
