@@ -10,7 +10,6 @@
 #include "platform/text.h"
 #include "viewer/datasetup/backupmessages.h"
 
-#include <cerrno>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -165,13 +164,20 @@ TBackupResult TDataBackup::CheckDrive(const std::optional<fs::path>& drive) {
     const std::string none = TranslatedText(backupmsg::kContext, backupmsg::kNoDrive);
     return Result(O::NoDrive, {}, TranslatedText(backupmsg::kContext, backupmsg::kNoDisc, none));
   }
-  std::error_code ec;
-  fs::directory_iterator it(*drive, ec);
-  if (!ec) return Result(O::Done, *drive, {});
-  const std::string detail = CallText("read " + drive->string(), ec);
-  if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory || ec.value() == ENOMEDIUM)
-    return Result(O::NoDisc, *drive, DriveText(backupmsg::kNoDisc, *drive, detail));
-  return Result(O::DriveError, *drive, DriveText(backupmsg::kDriveError, *drive, detail));
+  std::string error;
+  switch (platform::CheckDrive(*drive, &error)) {
+    case platform::DriveState::Ready:
+      return Result(O::Done, *drive, {});
+    case platform::DriveState::NotReady: {
+      std::error_code ec;
+      (void)fs::status(*drive, ec);
+      return Result(O::NoDisc, *drive,
+                    DriveText(backupmsg::kNoDisc, *drive, ec ? CallText("stat " + drive->string(), ec) : ""));
+    }
+    case platform::DriveState::Error:
+      break;
+  }
+  return Result(O::DriveError, *drive, DriveText(backupmsg::kDriveError, *drive, "statvfs " + error));
 }
 
 TBackupResult TDataBackup::Backup(BackupData data, const std::optional<fs::path>& drive) const {

@@ -86,8 +86,9 @@ public:
   // nullopt when there is none.
   static std::optional<std::filesystem::path> FindBackupDrive();
 
-  // The drive check: Done when the folder can be listed, else NoDrive (no folder given), NoDisc
-  // (missing, not a folder) or DriveError, with the message to show.
+  // The drive check (platform::CheckDrive): Done when the drive's file system answers, else
+  // NoDrive (no folder given), NoDisc (no medium, the folder gone) or DriveError (the system's
+  // reason follows), with the message to show.
   static TBackupResult CheckDrive(const std::optional<std::filesystem::path>& drive);
 
   // Copies the pair from the local folder to the drive's folder (the second table, then the

@@ -171,6 +171,14 @@ const RefusedReload kRefusedReloads[] = {
      .prepare = [](const fs::path&, const fs::path& drive) { return std::optional<fs::path>(drive / "gone"); },
      .outcome = Outcome::NoDisc,
      .says = {"There is no disc in Drive {drive}/gone", "No such file or directory"}},
+    {.name = "DriveIsAFile",
+     .prepare =
+         [](const fs::path&, const fs::path& drive) {
+           test::WriteFile(drive / "stick", "");
+           return std::optional<fs::path>(drive / "stick");
+         },
+     .outcome = Outcome::DriveError,
+     .says = {"An error has occurred in Drive {drive}/stick", "Not a directory"}},
     {.name = "EmptyDrive",
      .prepare = [](const fs::path&, const fs::path& drive) { return std::optional<fs::path>(drive); },
      .outcome = Outcome::NoBackupData,
