@@ -2,6 +2,7 @@
 
 #include "common/localdata.h"
 #include "common/messages.h"
+#include "db/leftovers.h"
 #include "db/names.h"
 #include "db/table.h"
 #include "platform/mounts.h"
@@ -183,6 +184,8 @@ TBackupResult TDataBackup::CheckDrive(const std::optional<fs::path>& drive) {
 TBackupResult TDataBackup::Backup(BackupData data, const std::optional<fs::path>& drive) const {
   TBackupResult check = CheckDrive(drive);
   if (!check.ok()) return check;
+  // temporary copies of an earlier backup that was killed
+  db::removeTableLeftovers(*drive);
   const BackupPair pair = TablesOf(data);
   if (TGroupResult r = CopyGroups(local_, {pair.second, pair.first}, *drive); !r.ok)
     return Result(TBackupResult::Outcome::Failed, *drive, r.error);

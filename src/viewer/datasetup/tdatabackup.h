@@ -93,7 +93,8 @@ public:
 
   // Copies the pair from the local folder to the drive's folder (the second table, then the
   // first, both read at one moment), replacing a previous backup only when both copies are
-  // complete. Failure: the call's own text and path; the previous backup is then kept.
+  // complete. Failure: the call's own text and path; the previous backup is then kept. Temporary
+  // copies that a killed backup left on the drive are removed first.
   TBackupResult Backup(BackupData data, const std::optional<std::filesystem::path>& drive) const;
 
   // Brings the pair back from the drive's folder. First checks that both tables are there,

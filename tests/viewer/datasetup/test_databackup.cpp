@@ -82,6 +82,8 @@ TEST(DataBackup, BackupReplacesAStaleBackupWhole) {
   WritePair(f.drive.path(), BackupData::Jobs, "STALE");
   // a journal left on the drive beside the stale backup must not be rolled into the new copy
   test::WriteFile(f.drive / "BTCEJB1.DB-journal", "not a journal");
+  // and the temporary copy of a backup that was killed goes
+  test::WriteFile(f.drive / "BTCEJB2.DB.tmp2147483646-0", "half a copy");
   test::WriteFile(f.local / "BTCEJB2.DB-journal", "");  // a local journal is never copied
   const auto before = Snapshot(f.local.path());
 
