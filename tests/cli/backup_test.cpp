@@ -13,6 +13,7 @@
 
 #include "db/names.h"
 #include "db/table.h"
+#include "support/runcli.h"
 #include "support/env.h"
 #include "support/settingsfile.h"
 
@@ -21,17 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-Output RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = cli::Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using Output = test::CliOutput;
+using test::RunCli;
 
 QJsonObject Json(const Output& o) { return QJsonDocument::fromJson(QByteArray::fromStdString(o.out)).object(); }
 

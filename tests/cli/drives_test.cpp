@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/runcli.h"
 #include "support/env.h"
 #include "support/files.h"
 #include "support/scratch.h"
@@ -16,17 +17,7 @@
 namespace tarvo {
 namespace {
 
-struct Output {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-Output Tarvo(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = cli::Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using Output = test::CliOutput;
 
 class TarvoDrives : public ::testing::Test {
 protected:
@@ -44,7 +35,7 @@ protected:
 };
 
 TEST_F(TarvoDrives, JsonListsEachMountWithItsKind) {
-  const Output o = Tarvo({"drives", "--json", "--mountinfo", mountInfo_.string()});
+  const Output o = test::RunCli({"drives", "--json", "--mountinfo", mountInfo_.string()});
   ASSERT_EQ(o.code, 0) << o.err;
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(o.out), &error);
@@ -60,7 +51,7 @@ TEST_F(TarvoDrives, JsonListsEachMountWithItsKind) {
 }
 
 TEST_F(TarvoDrives, TableAndUsage) {
-  const Output text = Tarvo({"drives", "--mountinfo", mountInfo_.string()});
+  const Output text = test::RunCli({"drives", "--mountinfo", mountInfo_.string()});
   ASSERT_EQ(text.code, 0) << text.err;
   EXPECT_EQ(text.out,
             "Mount point          Kind       Type     Source\n"
@@ -68,10 +59,10 @@ TEST_F(TarvoDrives, TableAndUsage) {
             "/media/clerk/CAT CD  optical    iso9660  /dev/sr0\n"
             "/srv/cat             network    nfs4     server:/cat\n"
             "/tmp/tarvo backup    removable\n");
-  const Output wrong = Tarvo({"drives", "--all"});
+  const Output wrong = test::RunCli({"drives", "--all"});
   EXPECT_EQ(wrong.code, cli::kUsage);
   EXPECT_NE(wrong.err.find("--all"), std::string::npos) << wrong.err;
-  const Output unreadable = Tarvo({"drives", "--json", "--mountinfo", (dir_ / "missing").string()});
+  const Output unreadable = test::RunCli({"drives", "--json", "--mountinfo", (dir_ / "missing").string()});
   EXPECT_EQ(unreadable.code, cli::kFailed);
   EXPECT_NE(unreadable.err.find("missing"), std::string::npos) << unreadable.err;
   EXPECT_TRUE(unreadable.out.empty()) << unreadable.out;

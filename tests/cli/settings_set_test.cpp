@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "support/runcli.h"
 #include "support/env.h"
 #include "support/files.h"
 #include "support/names.h"
@@ -21,17 +22,8 @@
 namespace tarvo {
 namespace {
 
-struct Output {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-Output RunCli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = cli::Run(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using Output = test::CliOutput;
+using test::RunCli;
 
 class SettingsCommand : public ::testing::Test {
 protected:
