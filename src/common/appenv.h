@@ -92,6 +92,12 @@ public:
   std::string VIN_FIELD;
   std::int32_t SleepTime = 0;
   std::int32_t PaperSize = 0;
+  // The maker's web ordering service of the hand-over kinds "WEB" and "EXT": their root addresses,
+  // and the two pages (full addresses; empty: the service's own pages below the root).
+  std::string WEBUOE_ROOT;
+  std::string EXTUOE_ROOT;
+  std::string WEBUOE_URL1;
+  std::string WEBUOE_URL2;
   // --- "Locale"
   std::string Country;
   bool VinFieldMode = false;  // derived: Country is one of the VIN_FIELD entries

@@ -18,10 +18,9 @@
 #include "db/table.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "viewer/core/recordwriter.h"
 #include "viewer/startup/connections.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <map>
 
 namespace tarvo {
@@ -33,91 +32,6 @@ namespace tbl = db::tbl;
 namespace {
 
 constexpr const char* kContext = "TDataJobs";
-
-// A character the code page cannot hold.
-struct Unwritable {
-  std::string jobNo;
-  std::string character;
-};
-
-class RecordWriter {
-public:
-  RecordWriter(std::string codePage, std::string& out) : codePage_(std::move(codePage)), out_(out) {
-    // Printable ASCII stays as it is in the usual code pages: such texts need no conversion.
-    std::string ascii;
-    for (char c = 0x20; c < 0x7F; ++c) ascii += c;
-    const platform::ConvertResult r = platform::TryFromUtf8(ascii, codePage_);
-    asciiAsIs_ = r.ok && r.text == ascii;
-  }
-
-  void SetJob(const std::string& jobNo) { jobNo_ = jobNo; }
-  void Raw(std::string_view ascii) { out_ += ascii; }
-  void End() { out_ += "\r\n"; }
-
-  // The text in the code page, cut to `width` bytes at a character boundary, padded with blanks
-  // on the right (left-aligned) or the left.
-  void Text(const std::string& utf8, std::size_t width, bool left = true) {
-    std::string bytes = Encode(utf8);
-    if (bytes.size() > width) bytes = Cut(utf8, width);
-    const std::string pad(width - bytes.size(), ' ');
-    out_ += left ? bytes + pad : pad + bytes;
-  }
-
-  void Number(long long n, int digits) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*lld", digits, n);
-    out_ += buf;
-  }
-
-  // "%6.0f": whole units, half away from zero, right-aligned in 6.
-  void Amount(Money m) {
-    const std::string s = m.toString(0, Rounding::HalfUp);
-    out_ += std::string(s.size() < 6 ? 6 - s.size() : 0, ' ') + s;
-  }
-
-private:
-  std::string Encode(const std::string& utf8) const {
-    if (asciiAsIs_ && std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return utf8;
-    platform::ConvertResult r = platform::TryFromUtf8(utf8, codePage_);
-    if (r.ok) return std::move(r.text);
-    // Name the character at the offending offset (the whole remainder when it is no character).
-    std::size_t len = 1;
-    const auto c = static_cast<unsigned char>(r.errorOffset < utf8.size() ? utf8[r.errorOffset] : 0);
-    if (c >= 0xF0)
-      len = 4;
-    else if (c >= 0xE0)
-      len = 3;
-    else if (c >= 0xC0)
-      len = 2;
-    throw Unwritable{jobNo_, utf8.substr(r.errorOffset, len)};
-  }
-
-  // The longest run of whole characters whose bytes fit the width.
-  std::string Cut(const std::string& utf8, std::size_t width) const {
-    std::string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-      std::size_t len = 1;
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      if (c >= 0xF0)
-        len = 4;
-      else if (c >= 0xE0)
-        len = 3;
-      else if (c >= 0xC0)
-        len = 2;
-      const std::string bytes = Encode(utf8.substr(i, len));
-      if (out.size() + bytes.size() > width) break;
-      out += bytes;
-      i += len;
-    }
-    return out;
-  }
-
-  std::string codePage_;
-  bool asciiAsIs_ = false;
-  std::string& out_;
-  std::string jobNo_;
-};
 
 // "yymmdd" of "YYYY-MM-DD".
 std::string ShortDate(const std::string& iso) {
@@ -136,7 +50,8 @@ TJobExportResult TDataJobs::BuildExport(std::string& joblst, std::string& jobctl
   joblst.clear();
   jobctl.clear();
   const std::string codePage = platform::SystemCodePage(top_.Env().SIMUKE);
-  RecordWriter list(codePage, joblst), control(codePage, jobctl);
+  TRecordWriter list(codePage, joblst), control(codePage, jobctl);
+  std::string jobNo;  // the job being written, for the message
   try {
     const db::Database& local = top_.Connections().LocalDB();
     const db::Table headers = local.table(tbl::BTCEJB1);
@@ -160,11 +75,9 @@ TJobExportResult TDataJobs::BuildExport(std::string& joblst, std::string& jobctl
       return true;
     });
     headers.forEach(db::Select::on(idx::PK), [&](const db::Record& r) {
-      const std::string jobNo = r.text(fld::XC26JBNO);
+      jobNo = r.text(fld::XC26JBNO);
       const auto it = lines.find(jobNo);
       if (it == lines.end()) return true;
-      list.SetJob(jobNo);
-      control.SetJob(jobNo);
       const std::string vin = r.text(fld::VIN);
       list.Raw("1");
       list.Text(Substr(vin, 3, 6), 6, false);
@@ -198,9 +111,8 @@ TJobExportResult TDataJobs::BuildExport(std::string& joblst, std::string& jobctl
       control.End();
       return true;
     });
-  } catch (const Unwritable& u) {
-    result.error = TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataJobs", "Job %s cannot be exported:"), u.jobNo) +
-                   " " +
+  } catch (const TUnwritableCharacter& u) {
+    result.error = TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataJobs", "Job %s cannot be exported:"), jobNo) + " " +
                    TranslatedText(kContext,
                                   QT_TRANSLATE_NOOP("TDataJobs",
                                                     "the character \"%s\" cannot be written in the "

@@ -23,9 +23,21 @@ std::optional<fs::path> FindProgram(const fs::path& folder, std::string_view nam
   return found;
 }
 
-std::string DealerProgramFolder() {
-  return Trim(platform::GetProfileString(platform::ProfileFile(kDealerIni), "TARVO", "APLBIN", ""));
+std::string DealerIniFolder(std::string_view section, std::string_view key) {
+  constexpr const char* kIniCodePage = "CP932";
+  const platform::ConvertResult s = platform::TryFromUtf8(section, kIniCodePage);
+  const platform::ConvertResult k = platform::TryFromUtf8(key, kIniCodePage);
+  if (!s.ok || !k.ok) return {};
+  const platform::ConvertResult value = platform::TryToUtf8(
+      platform::GetProfileString(platform::ProfileFile(kDealerIni), s.text, k.text, ""), kIniCodePage);
+  if (!value.ok) return {};
+  std::string folder = Trim(value.text);
+  const bool driveLetter = folder.size() >= 2 && folder[1] == ':' &&
+                           ((folder[0] >= 'A' && folder[0] <= 'Z') || (folder[0] >= 'a' && folder[0] <= 'z'));
+  return driveLetter ? std::string() : folder;
 }
+
+std::string DealerProgramFolder() { return DealerIniFolder("TARVO", "APLBIN"); }
 
 std::string OtherBrandsVehicle(const std::vector<std::string>& args, const std::string& startMode, bool vinFieldMode) {
   if (args.size() > 2) {

@@ -20,6 +20,12 @@ inline constexpr char kDealerProgram_OtherBrands[] = "OBCT00.EXE";
 // folder is empty or holds no such file.
 std::optional<std::filesystem::path> FindProgram(const std::filesystem::path& folder, std::string_view name);
 
+// A folder named in "TARVOINI.INI" (Windows directory): the value of the key in the section,
+// both names given in UTF-8 and looked up in the file's code page (Shift-JIS), the value read in
+// it and trimmed. Empty when the key is missing or empty, when its value is not text of that code
+// page, and when it names a drive letter ("C:\\...": no such folder here).
+std::string DealerIniFolder(std::string_view section, std::string_view key);
+
 // The dealer system's program folder: "APLBIN" of section "TARVO" of "TARVOINI.INI" in the
 // Windows directory, trimmed; empty when it is not set.
 std::string DealerProgramFolder();
