@@ -1,6 +1,14 @@
 #include "viewer/app/screens.h"
 
+#include "common/appenv.h"
+#include "common/applocale.h"
+#include "common/languagechoice.h"
+#include "db/schema.h"
 #include "platform/prompter.h"
+#include "viewer/datasetup/tdatabackup.h"
+#include "viewer/datasetup/tdatasetting.h"
+#include "viewer/datasetup/tformbackupreload.h"
+#include "viewer/datasetup/tformsetting.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/browse/tformimagetext.h"
 #include "viewer/browse/tformpicidxlist.h"
@@ -201,6 +209,8 @@ bool TViewerScreens::Offers(TFeature feature) const {
     case TFeature::Jobs:
     case TFeature::Estimates:
     case TFeature::PartsInfo:
+    case TFeature::Settings:
+    case TFeature::BackupReload:
       return true;
     case TFeature::DCodeSearch:
       return formDCodeEntry_ != nullptr;
@@ -308,6 +318,24 @@ void TViewerScreens::OpenDCodeIllustration(const TDCodeIllustration& request) {
 
 void TViewerScreens::ShowSaveJob() {
   TFormSaveJob dialog(top_, *partsList_, *jobs_, mainForm_);
+  dialog.exec();
+}
+
+void TViewerScreens::ShowSettings() {
+  TAppEnv& env = top_.Env();
+  const std::string language1 = env.Language1;
+  TDataSetting data(env);
+  TFormSetting dialog(data, mainForm_);
+  if (dialog.exec() != QDialog::Accepted || env.Language1 == language1) return;
+  // The new first language at once: every open window takes its texts again.
+  TAppLocale locale;
+  ChooseLanguage(locale, env);
+}
+
+void TViewerScreens::ShowBackupReload() {
+  const TAppEnv& env = top_.Env();
+  const TDataBackup data(env.LocalPath, db::marketFromSetting(env.SIMUKE));
+  TFormBackupReload dialog(data, mainForm_);
   dialog.exec();
 }
 

@@ -70,6 +70,8 @@ public:
   void ShowBookmarks() override;
   void ShowSaveJob() override;
   void ShowJobList(const QString& jobId, const QString& remark) override;
+  void ShowSettings() override;
+  void ShowBackupReload() override;
   bool ClearTopScreen() override;
   void PutTopVehicle(const TVehicleInput& in) override;
   void AdoptTopVehicle() override;

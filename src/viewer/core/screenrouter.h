@@ -64,7 +64,8 @@ public:
   // Which of them the viewer has: a screen shows a button or menu item that leads to one only
   // when the router offers it.
   // PartsInfo: the parts information window of the illustration screen's Info marks;
-  // PartsBulletins, ServiceBulletins, Memos: the windows of the parts information window's buttons.
+  // PartsBulletins, ServiceBulletins, Memos: the windows of the parts information window's buttons;
+  // Settings, BackupReload: the dialogs of the top screen's submenu.
   enum class TFeature {
     History,
     Bookmarks,
@@ -75,7 +76,9 @@ public:
     PartsInfo,
     PartsBulletins,
     ServiceBulletins,
-    Memos
+    Memos,
+    Settings,
+    BackupReload
   };
   virtual bool Offers(TFeature feature) const { return false; }
   // The history list (TFormPrevList in history mode), created for this showing and filled.
@@ -97,6 +100,11 @@ public:
   virtual void ShowSaveJob() {}
   // The job list of a job search by job ID and remark (both trimmed, either may be empty).
   virtual void ShowJobList(const QString& jobId, const QString& remark) {}
+  // The settings dialog, modal (offered: TFeature::Settings); a changed language is switched to
+  // when it closes with OK.
+  virtual void ShowSettings() {}
+  // The backup and reload dialog, modal (offered: TFeature::BackupReload).
+  virtual void ShowBackupReload() {}
 
   // The parts list screen: refilled from the parts list data and maximised. False while the
   // viewer has no parts list screen.

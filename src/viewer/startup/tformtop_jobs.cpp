@@ -82,6 +82,8 @@ void TFormTop::UpdateRouterControls() {
   JobBtn->setVisible(jobs);
   PicListBtn->setVisible(Offers(Feature::PictorialIndex));
   DCodeSearchBtn->setVisible(Offers(Feature::DCodeSearch));
+  subMenuItems_[2]->setVisible(Offers(Feature::BackupReload));
+  subMenuItems_[3]->setVisible(Offers(Feature::Settings));
   LayOut();
 }
 

@@ -229,6 +229,8 @@ public:
   void ShowJobList(const QString& jobId, const QString& remark) override {
     calls.push_back("ShowJobList " + jobId.toStdString() + "|" + remark.toStdString());
   }
+  void ShowSettings() override { calls.push_back("ShowSettings"); }
+  void ShowBackupReload() override { calls.push_back("ShowBackupReload"); }
 
   std::set<TFeature> offered;
 

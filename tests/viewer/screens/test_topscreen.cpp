@@ -319,6 +319,19 @@ TEST(TopScreenPrograms, SubmenuItemsByMarket) {
   }
 }
 
+TEST(TopScreenPrograms, SetupAndBackupShowWhenOfferedAndAskTheRouter) {
+  Screens s(OtherInstallation());
+  s.router.offered = {Feature::Settings, Feature::BackupReload};
+  s.form->SetRouter(&s.router);
+  std::vector<std::string> visible;
+  for (QAction* a : Ui(*s.form).SubMenu->actions())
+    if (a->isVisible()) visible.push_back(a->text().toStdString());
+  EXPECT_EQ(visible, (std::vector<std::string>{"Import local data", "Backup && Reload", "Setup", "CD information"}));
+  s.form->SubMenuItem(2)->trigger();
+  s.form->SubMenuItem(3)->trigger();
+  EXPECT_EQ(s.router.calls, (std::vector<std::string>{"ShowBackupReload", "ShowSettings"}));
+}
+
 // Other Brands: the vehicle of the command line written to TARVOINI.INI (section and key in
 // Shift-JIS) before OBCT00.EXE of APLBIN starts; then the viewer closes.
 TEST(TopScreenPrograms, OtherBrandsWritesTheVehicleThenStartsTheProgram) {
