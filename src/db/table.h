@@ -371,6 +371,9 @@ std::filesystem::path renameTableFile(const std::filesystem::path& folder, std::
                                       std::string_view newName);
 // Deletes a table file (and a left-over journal). False if there was none.
 bool deleteTableFile(const std::filesystem::path& folder, std::string_view table);
+// Compacts a table file (SQLite VACUUM: the file is rewritten without its free pages, in one
+// transaction, so that a failure leaves it as it was). DbError when the table is missing or in use.
+void compactTableFile(const std::filesystem::path& folder, std::string_view table);
 
 // The local database bootstrap: creates every missing local table of the market (registry
 // local editions, including the transfer format tables) in localPath. Existing table files
