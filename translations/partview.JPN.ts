@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>TDataHandover</name>
+    <message>
+        <source>The address of the web ordering service is not set (%s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The character &quot;%s&quot; cannot be written in the code page of the hand-over files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The comment &quot;%s&quot; is longer than the hand-over file takes (10 bytes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The quantity of part %s does not fit the hand-over file (0 to 99999).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TDataImageText</name>
     <message>
         <source>Interior Color </source>
@@ -160,6 +179,17 @@
     </message>
 </context>
 <context>
+    <name>TFormBulletinHit</name>
+    <message>
+        <source>Startup error</source>
+        <translation type="unfinished">起動エラー</translation>
+    </message>
+    <message>
+        <source>Please select bulletin</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TFormDCodeEntry</name>
     <message>
         <source>D-Code has not been entered.<byte value="xd"/>Please enter a D-Code and perform the search again.</source>
@@ -179,6 +209,37 @@
     <message>
         <source>A quantity has not been entered</source>
         <translation>数量が入力されていません</translation>
+    </message>
+</context>
+<context>
+    <name>TFormEditMemo</name>
+    <message>
+        <source>Please select relevant Memo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input Memo description</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter within 100 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please specify a display end date after this month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to add Memo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to save Memo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to delete Memo</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -608,6 +669,33 @@ OK?</source>
     <message>
         <source>Detailed Information</source>
         <translation>詳細情報</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormBackupReload</name>
+    <message>
+        <source>Data Backup</source>
+        <translation>データバックアップ</translation>
+    </message>
+    <message>
+        <source>Backup (Disk to Floppy)</source>
+        <translation>バックアップ (ディスクからメディアへ)</translation>
+    </message>
+    <message>
+        <source>Reload (Floppy to Disk)</source>
+        <translation>リロード (メディアからディスクへ)</translation>
+    </message>
+    <message>
+        <source>Saved Job Data</source>
+        <translation>保存ジョブデータ</translation>
+    </message>
+    <message>
+        <source>Memo Data</source>
+        <translation>メモデータ</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -1666,6 +1754,21 @@ Price</source>
     </message>
 </context>
 <context>
+    <name>tarvo::TFormSetting</name>
+    <message>
+        <source>Setup</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::TFormTop</name>
     <message>
         <source>Engine</source>
@@ -1917,6 +2020,65 @@ Price</source>
     <message>
         <source>&amp;Close</source>
         <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFrameEPCSetting</name>
+    <message>
+        <source>Country</source>
+        <translation>国</translation>
+    </message>
+    <message>
+        <source>First Language</source>
+        <translation>第1言語</translation>
+    </message>
+    <message>
+        <source>Secondary Language</source>
+        <translation>第2言語</translation>
+    </message>
+    <message>
+        <source>Tax1</source>
+        <translation>税1</translation>
+    </message>
+    <message>
+        <source>Tax2</source>
+        <translation>税2</translation>
+    </message>
+    <message>
+        <source>Tax2 on Tax1</source>
+        <translation>税1に税2を課税</translation>
+    </message>
+    <message>
+        <source>Rounding</source>
+        <translation>端数処理</translation>
+    </message>
+    <message>
+        <source>Round Up</source>
+        <translation>切り上げ</translation>
+    </message>
+    <message>
+        <source>Round Down</source>
+        <translation>切り捨て</translation>
+    </message>
+    <message>
+        <source>Round Off</source>
+        <translation>四捨五入</translation>
+    </message>
+    <message>
+        <source>Significant Figure</source>
+        <translation>有効桁数</translation>
+    </message>
+    <message>
+        <source>Decimal places</source>
+        <translation>小数点以下の桁数</translation>
+    </message>
+    <message>
+        <source>Enable Parts List Export to DMS System</source>
+        <translation>部品リストのDMS連携を有効にする</translation>
+    </message>
+    <message>
+        <source>Enable Part Supersession Search</source>
+        <translation>部品代替検索を有効にする</translation>
     </message>
 </context>
 <context>
