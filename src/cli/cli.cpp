@@ -32,6 +32,11 @@ int RunSettingsLists(Call& call);
 int RunDrives(Call& call);
 int RunBackup(Call& call);
 int RunReload(Call& call);
+int RunBulletins(Call& call);
+int RunMemosList(Call& call);
+int RunMemosAdd(Call& call);
+int RunMemosEdit(Call& call);
+int RunMemosDelete(Call& call);
 
 namespace {
 
@@ -51,6 +56,11 @@ constexpr Option kSettingsSetOptions[] = {{"--check-only"}};
 constexpr Option kDrivesOptions[] = {{"--mountinfo", "FILE"}};
 constexpr Option kBackupOptions[] = {{"--to", "DIR"}};
 constexpr Option kReloadOptions[] = {{"--from", "DIR"}};
+constexpr Option kBulletinsOptions[] = {{"--section", "S"}, {"--part", "P"}};
+constexpr Option kMemosListOptions[] = {{"--section", "S"}, {"--dcode", "D"}, {"--part", "P"}};
+constexpr Option kMemosAddOptions[] = {
+    {"--section", "S"}, {"--dcode", "D"}, {"--part", "P"}, {"--text", "TEXT"}, {"--until", "YYYYMM"}};
+constexpr Option kMemosEditOptions[] = {{"--text", "TEXT"}, {"--until", "YYYYMM"}};
 
 constexpr const char* kChoicesHelp =
     R"(When several vehicles, plates or customers fit, the choices are listed (with --json as one
@@ -126,6 +136,61 @@ reload is not done.)",
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunReload},
+    {.name = "bulletins",
+     .usage = "bulletins (vehicle options | --catalogue NO --cd ID) [--section S] [--part P] [--json]",
+     .summary = "list the bulletins the viewer finds for a catalogue, with each document's file",
+     .help = R"(Searches the bulletin register as the viewer does: without options as the top screen's
+"Bulletin" (every bulletin of the catalogue), --section S --part ALL as the illustration
+screen's "P/B", --section SVCBLT --part ALL as its "S/B", --section S --part P as the parts
+information window's "Parts Bulletin" (--section SVCBLT: "Service Bulletin"). Prints each
+bulletin's number, section, title, the document's file in the bulletin folder and whether it is
+there. --json prints an array of objects with "number", "section", "title", "file", "pdf" and
+"exists".)",
+     .options = kBulletinsOptions,
+     .vehicles = Vehicles::VehicleOrCatalogue,
+     .run = &RunBulletins},
+    {.name = "memos list",
+     .usage = "memos list (vehicle options | --catalogue NO --cd ID) --section S [--dcode D --part P] [--json]",
+     .summary = "list the memos of a section or of one part line",
+     .help = R"(list: the memos of your group (the setting Group) on the section (--section alone) or on the
+part line of D-code D and part number P in the section, as the memo registration window lists
+them, and the current memos the memo window shows there by group. --json prints one object with
+"position", "own" (objects with "code", "text", "endMonth") and "current" ("maker",
+"distributor", "dealer").)",
+     .options = kMemosListOptions,
+     .vehicles = Vehicles::VehicleOrCatalogue,
+     .run = &RunMemosList},
+    {.name = "memos add",
+     .usage = "memos add (vehicle options | --catalogue NO --cd ID) --section S [--dcode D --part P] --text TEXT "
+              "[--until YYYYMM] [--json]",
+     .summary = "add a memo of your group to a section or a part line",
+     .help = R"(add: adds a memo with the checks and messages of the memo registration window: a text of 1 to
+100 characters, an end month YYYYMM not before this month (none: 999999, shown to the end).
+Prints the new memo code (--json: "code", "text", "endMonth", "marked"). Exit code 1 with the
+window's message when refused or failed.)",
+     .options = kMemosAddOptions,
+     .vehicles = Vehicles::VehicleOrCatalogue,
+     .run = &RunMemosAdd},
+    {.name = "memos edit",
+     .usage = "memos edit CODE (vehicle options | --catalogue NO --cd ID) --text TEXT [--until YYYYMM] [--json]",
+     .summary = "change the text and end month of a memo of your group",
+     .help = R"(edit: changes the memo CODE of your group in the catalogue, with the checks and messages of
+the memo registration window.)",
+     .options = kMemosEditOptions,
+     .vehicles = Vehicles::VehicleOrCatalogue,
+     .operand = "CODE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunMemosEdit},
+    {.name = "memos delete",
+     .usage = "memos delete CODE (vehicle options | --catalogue NO --cd ID) [--json]",
+     .summary = "delete a memo of your group",
+     .help = R"(delete: deletes the memo CODE of your group in the catalogue (no question asked).)",
+     .vehicles = Vehicles::VehicleOrCatalogue,
+     .operand = "CODE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunMemosDelete},
     {.name = "vehicle",
      .usage = "vehicle (vehicle options) [--json]",
      .summary = "identify a vehicle as the viewer does and print its catalogue and vehicle codes",
