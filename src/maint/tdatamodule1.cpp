@@ -12,6 +12,7 @@
 
 #include "common/appenv.h"
 #include "maint/maintmessages.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -101,6 +102,34 @@ constexpr MenuButton kRightsButtons[] = {
 
 const char* MenuButtonCaption(MenuButton button) { return kButtons[static_cast<int>(button)].caption; }
 const char* MenuButtonName(MenuButton button) { return kButtons[static_cast<int>(button)].name; }
+
+bool MenuButtonOffered(MenuButton button) {
+  return button == MenuButton::LayoutSettings || button == MenuButton::Help || button == MenuButton::Close;
+}
+
+std::optional<std::filesystem::path> LayoutProgram(const TAppEnv& env, const std::filesystem::path& besideFolder) {
+  const char* name = ProgramFileName(AppProgram::LinkFmt);
+  if (!env.InstallPath.empty())
+    if (auto p = platform::FindNoCase(std::filesystem::path(env.InstallPath) / "BIN", name);
+        p && platform::IsRegularFile(*p))
+      return p;
+  if (!besideFolder.empty())
+    if (auto p = platform::FindNoCase(besideFolder, name); p && platform::IsRegularFile(*p)) return p;
+  return std::nullopt;
+}
+
+const std::vector<SetupRow>& SetupRows() {
+  static const std::vector<SetupRow> rows = {
+      {QT_TRANSLATE_NOOP("tarvo::TFormSetup", "Supersession"), "BTCEHIS", &TAppEnv::SupersessionPath, true},
+      {QT_TRANSLATE_NOOP("tarvo::TFormSetup", "Local Parts"), "BTCEPCR", &TAppEnv::LocalPartsPath, false},
+      {QT_TRANSLATE_NOOP("tarvo::TFormSetup", "Price"), "BTCEPPC", &TAppEnv::PricePath, true},
+      {QT_TRANSLATE_NOOP("tarvo::TFormSetup", "Bulletin"), "BTCEBRT", &TAppEnv::BulletinPath, false},
+      {QT_TRANSLATE_NOOP("tarvo::TFormSetup", "Memo"), "BTCEMEM", &TAppEnv::MemoPath, false},
+      {QT_TRANSLATE_NOOP("tarvo::TFormSetup", "License Plate"), "BTCENLI", &TAppEnv::LicencePlatePath, true},
+      {QT_TRANSLATE_NOOP("tarvo::TFormSetup", "Customer name"), "BTCECST", &TAppEnv::CustomerNamePath, true},
+  };
+  return rows;
+}
 
 std::optional<std::string> ReadRightsLine(const std::filesystem::path& localPath) {
   if (localPath.empty()) return std::nullopt;
@@ -229,7 +258,7 @@ void TDataModule1::ReportError(std::string_view text) {
 }
 
 MsgResult TDataModule1::Ask(std::string_view text, MsgButtons buttons, MsgResult unattendedAnswer) {
-  if (Unattended) return unattendedAnswer;
+  if (Unattended && !UserPresent) return unattendedAnswer;
   return ShowMessage(MsgKind::Question, "", std::string(text), buttons);
 }
 

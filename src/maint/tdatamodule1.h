@@ -72,6 +72,10 @@ const char* MenuButtonCaption(MenuButton button);
 // Its object name in the menu window ("Button1" ... "Button12", as the screen definition names them).
 const char* MenuButtonName(MenuButton button);
 
+// Whether the button leads somewhere yet: the layout program, Help and Close. The maintenance
+// screens come later; their buttons stay hidden until then.
+bool MenuButtonOffered(MenuButton button);
+
 inline constexpr char kRightsFileName[] = "USUFRUCT.EPF";
 inline constexpr char kDefaultRights[] = "uX0X0X0X0X0X0X0X0X0";
 inline constexpr int kMenuButtonHeight = 25;
@@ -96,6 +100,23 @@ std::optional<std::string> ReadRightsLine(const std::filesystem::path& localPath
 MenuLayout LayoutMenu(DbMode mode, std::string_view destination,
                       const std::function<std::optional<std::string>()>& readRights,
                       const std::function<bool(MenuButton)>& offered = {});
+
+// The layout program: "linkfmt" in the folder BIN of InstallPath, else in besideFolder (the running
+// program's folder); nullopt when neither holds it.
+std::optional<std::filesystem::path> LayoutProgram(const TAppEnv& env, const std::filesystem::path& besideFolder);
+
+// ---- the local data set-up -------------------------------------------------------------------
+
+// One row of the set-up screen: its caption (context "tarvo::TFormSetup"), the table it imports,
+// the "Local" setting that keeps its last file, and whether its base name keeps the "_" suffix.
+struct SetupRow {
+  const char* caption;
+  const char* table;
+  std::string TAppEnv::*setting;
+  bool keepSuffix;
+};
+// The seven rows in screen and processing order.
+const std::vector<SetupRow>& SetupRows();
 
 // ---- the log --------------------------------------------------------------------------------
 
@@ -130,6 +151,8 @@ public:
 
   // ---- the job state
   bool Unattended = false;
+  // A user watches the unattended-style run (the set-up screen): the per-line question is shown.
+  bool UserPresent = false;
   std::atomic<bool> CancelRequested = false;
   bool AllData = false;
   bool ReplaceMode = false;
@@ -159,7 +182,7 @@ public:
   void LogError(std::string_view text);
   // An error: to the log in unattended mode, else to the prompter.
   void ReportError(std::string_view text);
-  // A question: in unattended mode it is answered `unattendedAnswer` and never shown.
+  // A question: in unattended mode (without UserPresent) it is answered `unattendedAnswer` and never shown.
   MsgResult Ask(std::string_view text, MsgButtons buttons, MsgResult unattendedAnswer);
   // Lets a screen's events run (Pump) and says whether Cancel was pressed.
   bool Cancelled();

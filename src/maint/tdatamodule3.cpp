@@ -960,6 +960,18 @@ int TDataModule3::RestoreTable(MaintTable t) {
   return 1;
 }
 
+int TDataModule3::RestoreEarlierBackup(MaintTable t) {
+  const fs::path folder = common_.BackupFolder;
+  for (const std::string& name : MaintTableFiles(t)) {
+    if (folder.empty() || !db::findTableFile(folder, name)) {
+      common_.LogLine(MaintText(msg::kLocal, msg::kFileNotFound, {LogTime()}));
+      return 0;
+    }
+    backedUp_[name] = Backup{true};
+  }
+  return RestoreTable(t);
+}
+
 void TDataModule3::PackTable(MaintTable t) {
   for (const std::string& name : MaintTableFiles(t)) {
     if (!db_.tableExists(name)) continue;
@@ -1128,10 +1140,9 @@ std::vector<TWorkItem> TDataModule3::DropFolderItems(const fs::path& folder) con
   return items;
 }
 
-int TDataModule3::UnattendedImport(const std::string& group) {
+int TDataModule3::RunLogged(const std::string& group, const std::vector<TWorkItem>& items, const RunHooks& hooks) {
   common_.Env().Group = group;
   common_.CurrentGroup = group;
-  const std::vector<TWorkItem> items = DropFolderItems(common_.ImportFolder);
   common_.Unattended = true;
   common_.ReplaceMode = true;
   common_.CancelRequested = false;
@@ -1139,9 +1150,13 @@ int TDataModule3::UnattendedImport(const std::string& group) {
   common_.LogFileName = common_.LogFolder / ("BTCE_" + group + ".log");
   if (common_.PrepareLogFolder() < 0) return -1;
   if (!common_.OpenLog()) return -1;
-  const int result = RunImports(items, {});
+  const int result = RunImports(items, hooks);
   common_.CloseLog();
   return result;
+}
+
+int TDataModule3::UnattendedImport(const std::string& group) {
+  return RunLogged(group, DropFolderItems(common_.ImportFolder), {});
 }
 
 }  // namespace tarvo::maint

@@ -86,6 +86,9 @@ public:
   int BackupTable(MaintTable table);
   // 1 restored, 0 nothing backed up in this run, -1 failed.
   int RestoreTable(MaintTable table);
+  // A backup made earlier (by another run) put back from BackupFolder: 0 ("file not found.") unless
+  // every table file of the item is there; -1 failed.
+  int RestoreEarlierBackup(MaintTable table);
   // Compacts the table files (SQLite VACUUM); DbError on failure.
   void PackTable(MaintTable table);
   // The folder "Bulletin" beside TargetFile into BulletinDir (BulletinFlg "Y") or LocalPath/Bulletin.
@@ -105,6 +108,10 @@ public:
   // supersession, conversions, prices, bulletins, memos, licence plates, customers; tables the
   // market does not keep are left out.
   std::vector<TWorkItem> DropFolderItems(const std::filesystem::path& folder) const;
+  // A run over the items as the group (the setting Group and CurrentGroup for the run), logged anew to
+  // LOG/BTCE_<group>.log: what the set-up screen and the unattended import run. -1 when the log
+  // cannot be made.
+  int RunLogged(const std::string& group, const std::vector<TWorkItem>& items, const RunHooks& hooks);
   // "-A" / "-B": the drop folder ImportFolder imported as the group, logged to LOG/BTCE_<group>.log.
   // 1 every item done (or none found), 0 one cancelled, -1 one failed or the log could not be made.
   int UnattendedImport(const std::string& group);
