@@ -7,6 +7,14 @@ bool ChooseLanguage(TAppLocale& locale, const TAppEnv& env) {
   return locale.SelectLanguage(env.StartLanguage());
 }
 
+bool FollowLanguageSetting(const TAppEnv& env) {
+  TAppLocale locale;
+  if (ChooseLanguage(locale, env)) return true;
+  UnloadResourceModule();
+  ReloadAllForms();
+  return false;
+}
+
 bool ChooseUpdaterLanguage() { return SwitchLanguage(UpdaterLocaleId(UserLocaleId())); }
 
 }  // namespace tarvo

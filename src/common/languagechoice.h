@@ -12,6 +12,11 @@ namespace tarvo {
 // the prompter and the built-in language stays.
 bool ChooseLanguage(TAppLocale& locale, const TAppEnv& env);
 
+// The same while the program runs, after the language settings changed: every open window takes
+// the texts of the chosen language, or the built-in texts when that language has no resource
+// module (as a start would show it). false when the built-in texts were taken.
+bool FollowLanguageSetting(const TAppEnv& env);
+
 // The updater's choice: from the user's locale, without the language list.
 bool ChooseUpdaterLanguage();
 

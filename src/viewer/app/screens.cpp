@@ -1,7 +1,6 @@
 #include "viewer/app/screens.h"
 
 #include "common/appenv.h"
-#include "common/applocale.h"
 #include "common/languagechoice.h"
 #include "db/schema.h"
 #include "platform/prompter.h"
@@ -328,8 +327,7 @@ void TViewerScreens::ShowSettings() {
   TFormSetting dialog(data, mainForm_);
   if (dialog.exec() != QDialog::Accepted || env.Language1 == language1) return;
   // The new first language at once: every open window takes its texts again.
-  TAppLocale locale;
-  ChooseLanguage(locale, env);
+  FollowLanguageSetting(env);
 }
 
 void TViewerScreens::ShowBackupReload() {
@@ -354,6 +352,10 @@ bool TViewerScreens::ClearTopScreen() {
   if (!formTop_) return false;
   formTop_->ClearScreen();
   return true;
+}
+
+void TViewerScreens::ExitViewer() {
+  if (formTop_) emit formTop_->ExitRequested();
 }
 
 void TViewerScreens::PutTopVehicle(const TVehicleInput& in) {
