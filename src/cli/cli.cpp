@@ -32,6 +32,15 @@ int RunSettingsLists(Call& call);
 int RunDrives(Call& call);
 int RunBackup(Call& call);
 int RunReload(Call& call);
+int RunMaintInfo(Call& call);
+int RunMaintMenu(Call& call);
+int RunMaintSetup(Call& call);
+int RunMaintUnattended(Call& call);
+int RunMaintExport(Call& call);
+int RunMaintImport(Call& call);
+int RunMaintBackup(Call& call);
+int RunMaintRestore(Call& call);
+int RunMaintPack(Call& call);
 int RunBulletins(Call& call);
 int RunMemosList(Call& call);
 int RunMemosAdd(Call& call);
@@ -56,6 +65,9 @@ constexpr Option kSettingsSetOptions[] = {{"--check-only"}};
 constexpr Option kDrivesOptions[] = {{"--mountinfo", "FILE"}};
 constexpr Option kBackupOptions[] = {{"--to", "DIR"}};
 constexpr Option kReloadOptions[] = {{"--from", "DIR"}};
+constexpr Option kMaintImportOptions[] = {{"--update"}, {"--no-backup"}, {"--backup", "DIR"}};
+constexpr Option kMaintBackupOptions[] = {{"--to", "DIR"}};
+constexpr Option kMaintRestoreOptions[] = {{"--from", "DIR"}};
 constexpr Option kBulletinsOptions[] = {{"--section", "S"}, {"--part", "P"}};
 constexpr Option kMemosListOptions[] = {{"--section", "S"}, {"--dcode", "D"}, {"--part", "P"}};
 constexpr Option kMemosAddOptions[] = {
@@ -136,6 +148,92 @@ reload is not done.)",
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunReload},
+    {.name = "maint info",
+     .usage = "maint info [--json]",
+     .summary = "print the maintenance tool's settings: database mode, folders, group, start errors",
+     .help = R"(info: the values catmaint starts with: the database mode of CATMAINT.INI ("REMOTE" in any case
+is central, anything else local), the import and export folders, the separator of the data
+files, country, language, destination, group, the backup setting and the log folder, and the
+start errors (a missing country, language or destination).)",
+     .run = &RunMaintInfo},
+    {.name = "maint menu",
+     .usage = "maint menu [--json]",
+     .summary = "print the maintenance menu as catmaint shows it: buttons, positions, window height",
+     .help = R"(menu: the buttons of the menu for the mode, the market and the rights file USUFRUCT.EPF, each
+with its top position, and the window's height; "notAuthorized" when the rights file is missing.
+Buttons whose screens do not exist yet are left out, as in the program.)",
+     .run = &RunMaintMenu},
+    {.name = "maint setup",
+     .usage = "maint setup TABLE=FILE... [--json]",
+     .summary = "run the local data set-up as distributor (\"D\") over the files given",
+     .help = R"(setup: imports each file set in replace mode as the set-up screen does, in its order
+(BTCEHIS, BTCEPCR, BTCEPPC, BTCEBRT, BTCEMEM, BTCENLI, BTCECST), with backups when BkupFlg is
+"Y", the bulletin documents and the rights file of the files' folder; logged to LOG/BTCE_D.log.
+No question is asked: a bad line ends its table's import and the table stays as it was.
+Exit code 1 when an item failed.)",
+     .operand = "TABLE=FILE",
+     .minOperands = 1,
+     .maxOperands = -1,
+     .run = &RunMaintSetup},
+    {.name = "maint unattended",
+     .usage = "maint unattended (A|B) [--json]",
+     .summary = "run the unattended import of the drop folder as catmaint -A or -B does",
+     .help = R"(unattended: the files of the drop folder (CATMAINT.INI "COMMON"/"IMPORT_PATH") imported as
+dealer (A) or distributor (B: group "D"), logged to LOG/BTCE_A.log or BTCE_D.log. Exit code 0
+when every item succeeded, 1 otherwise (also when country, language or destination are missing:
+then nothing is touched).)",
+     .operand = "A|B",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunMaintUnattended},
+    {.name = "maint export",
+     .usage = "maint export CODE FILE [SLOT=VALUE...] [--json]",
+     .summary = "export a local master table to a file set (all data, or selected by condition slots)",
+     .help = R"(export: CODE is PCR, BRT_S, BRT_P, MEM, NLI, PPC, CST or HIS; FILE names the set (PCR.CSV writes
+PCR_<language>.CSV per language; prices PRICE.CSV). Without SLOT=VALUE all data of your group
+are exported; with them the selection of the condition slots (1 country, 2 language, 3 and 8 part
+number, ...) and the conditions file FILE.CND. Exit code 1 when nothing was found or it failed.)",
+     .operand = "CODE FILE",
+     .minOperands = 2,
+     .maxOperands = -1,
+     .run = &RunMaintExport},
+    {.name = "maint import",
+     .usage = "maint import CODE FILE [--update] [--no-backup | --backup DIR] [--json]",
+     .summary = "import a file set into a local master table (replace mode, or --update)",
+     .help = R"(import: reads the set of FILE (per-language tables: every FILE-base*.CSV) into the table of CODE,
+in replace mode (the rows the conditions file FILE.CND names, else your group's, are replaced)
+or with --update. The table is backed up first into BkupDir (or DIR) and put back after a
+failure; every header is checked and every line read before anything changes, and the change
+is one transaction. Logged to LOG/BTCE<code>.log; prints the counts.)",
+     .options = kMaintImportOptions,
+     .operand = "CODE FILE",
+     .minOperands = 2,
+     .maxOperands = 2,
+     .run = &RunMaintImport},
+    {.name = "maint backup",
+     .usage = "maint backup CODE --to DIR [--json]",
+     .summary = "copy the table files of a master table into a backup folder",
+     .options = kMaintBackupOptions,
+     .operand = "CODE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunMaintBackup},
+    {.name = "maint restore",
+     .usage = "maint restore CODE --from DIR [--json]",
+     .summary = "put the table files of a master table back from a backup folder",
+     .help = R"(restore: only when every table file of the table (memos: BTCEMEM and BTCEMEC) is in DIR.)",
+     .options = kMaintRestoreOptions,
+     .operand = "CODE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunMaintRestore},
+    {.name = "maint pack",
+     .usage = "maint pack CODE [--json]",
+     .summary = "compact the table files of a master table",
+     .operand = "CODE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunMaintPack},
     {.name = "bulletins",
      .usage = "bulletins (vehicle options | --catalogue NO --cd ID) [--section S] [--part P] [--json]",
      .summary = "list the bulletins the viewer finds for a catalogue, with each document's file",
