@@ -46,6 +46,7 @@ int RunMemosList(Call& call);
 int RunMemosAdd(Call& call);
 int RunMemosEdit(Call& call);
 int RunMemosDelete(Call& call);
+int RunHandover(Call& call);
 
 namespace {
 
@@ -73,6 +74,8 @@ constexpr Option kMemosListOptions[] = {{"--section", "S"}, {"--dcode", "D"}, {"
 constexpr Option kMemosAddOptions[] = {
     {"--section", "S"}, {"--dcode", "D"}, {"--part", "P"}, {"--text", "TEXT"}, {"--until", "YYYYMM"}};
 constexpr Option kMemosEditOptions[] = {{"--text", "TEXT"}, {"--until", "YYYYMM"}};
+constexpr Option kHandoverOptions[] = {{"--job", "N"},  {"--lines", "FILE"}, {"--out", "DIR"},     {"--start"},
+                                       {"--mode", "M"}, {"--item", "N"},     {"--comment", "TEXT"}};
 
 constexpr const char* kChoicesHelp =
     R"(When several vehicles, plates or customers fit, the choices are listed (with --json as one
@@ -432,6 +435,29 @@ unit price). --json prints an object with its header fields and "lines".)",
      .options = kJobExportOptions,
      .json = false,
      .run = &RunJobExport},
+    {.name = "handover",
+     .usage = "handover KIND (--job N | --lines FILE [vehicle options]) [--out DIR] [--mode M] [--item N] "
+              "[--comment TEXT] [--start] [--json]",
+     .summary = "write the parts list's hand-over files for the dealer's systems (hit, uoe, mbs, web, ext, csv, bupkg)",
+     .help = R"(Writes the files the parts list's "Link" (KIND hit, uoe, mbs, web, ext) or its second button
+(csv: "Menu Pricing", VantraTP.CSV; bupkg: "Parts Jobber Software", BUPKG.FIL) hands over, for
+the saved job N or for the lines of FILE in the input format of tarvo price (priced as it
+prices them, the vehicle from the vehicle options), into the folders of the settings,
+"TARVOINI.INI" and TEMP, or all of them into --out DIR. Every file is written whole or not at
+all, in the code page of the market (the answer of hit mode 2 in CP932; TARVO_CODEPAGE
+overrides both). --mode: the start mode for hit (1 and 3: the job files, 2: the answer file;
+default 1). --item: the menu item of uoe (1 order in block, 2 quotation, 3 availability) or
+mbs (1 to 4). --comment: the package comment of bupkg (at most 10 bytes). --start starts the
+receiving program (or opens the web page) as the viewer does; a program that cannot be started
+is "Startup error" and exit code 1. Nothing to write (a folder not set): exit code 1. --json
+prints an object with "kind", "status", "files", "lines", "program", "endsViewer",
+"clearsList" and "message".)",
+     .options = kHandoverOptions,
+     .vehicles = Vehicles::Optional,
+     .operand = "KIND",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunHandover},
 };
 
 bool IsHelp(std::string_view a) { return a == "--help" || a == "-h" || a == "help"; }

@@ -26,6 +26,11 @@ namespace tarvo::cli {
 
 int RunPrice(Call& call);
 
+// The lines of FILE ("-": standard input) in the input format of tarvo price, priced as tarvo
+// price prices them for the vehicle of the call's options. kOk, or the exit code of tarvo price
+// (its output, the vehicles to choose from, passed on).
+int ReadPricedLines(const Call& call, const std::string& file, std::vector<TPartsRec>& lines);
+
 namespace {
 
 // The estimate of the saved job jobNo, or of the lines given (with the vehicle of the options).
@@ -88,6 +93,32 @@ int Estimate(const Call& call, const std::string& jobNo, std::vector<TPartsRec> 
 
 }  // namespace
 
+int ReadPricedLines(const Call& call, const std::string& file, std::vector<TPartsRec>& lines) {
+  std::ostringstream priced;
+  Call price(call.command, priced, call.err);
+  price.vehicle = call.vehicle;
+  price.json = true;
+  price.operands = {file};
+  if (const int rc = RunPrice(price); rc != kOk) {
+    call.out << priced.str();  // the vehicles to choose from, when the options leave a choice
+    return rc;
+  }
+  const QJsonObject pricedJson = QJsonDocument::fromJson(QByteArray::fromStdString(priced.str())).object();
+  lines.clear();
+  for (const QJsonValue& v : pricedJson["lines"].toArray()) {
+    const QJsonObject o = v.toObject();
+    TPartsRec l;
+    l.PartsNo = o["partNumber"].toString().toStdString();
+    l.Num = static_cast<std::int16_t>(o["quantity"].toInt());
+    l.Price = Money::parse(o["price"].toString().toStdString()).value_or(Money());
+    l.ACSF = o["priceCategory"].toString().toStdString();
+    l.ACHF = o["directShipment"].toString().toStdString();
+    l.PartsKind = o["partsKind"].toString().toStdString();
+    lines.push_back(std::move(l));
+  }
+  return kOk;
+}
+
 int RunEstimate(Call& call) {
   const std::string linesFile = call.Value("--lines"), pdf = call.Value("--pdf");
   std::string jobNo = call.Value("--job");
@@ -104,30 +135,8 @@ int RunEstimate(Call& call) {
     jobNo.insert(0, 8 - jobNo.size(), '0');
   if (!jobNo.empty()) return Estimate(call, jobNo, {}, pdf, copies);
 
-  // The lines, priced as tarvo price does it.
-  std::ostringstream priced;
-  Call price(call.command, priced, call.err);
-  price.vehicle = call.vehicle;
-  price.json = true;
-  price.operands = {linesFile};
-  if (const int rc = RunPrice(price); rc != kOk) {
-    call.out << priced.str();  // the vehicles to choose from, when the options leave a choice
-    return rc;
-  }
-  const QJsonObject pricedJson = QJsonDocument::fromJson(QByteArray::fromStdString(priced.str())).object();
   std::vector<TPartsRec> lines;
-  for (const QJsonValue& v : pricedJson["lines"].toArray()) {
-    const QJsonObject o = v.toObject();
-    TPartsRec l;
-    l.PartsNo = o["partNumber"].toString().toStdString();
-    l.Num = static_cast<std::int16_t>(o["quantity"].toInt());
-    l.Price = Money::parse(o["price"].toString().toStdString()).value_or(Money());
-    l.ACSF = o["priceCategory"].toString().toStdString();
-    l.ACHF = o["directShipment"].toString().toStdString();
-    l.PartsKind = o["partsKind"].toString().toStdString();
-    lines.push_back(std::move(l));
-  }
-
+  if (const int rc = ReadPricedLines(call, linesFile, lines); rc != kOk) return rc;
   return Estimate(call, {}, lines, pdf, copies);
 }
 
