@@ -14,7 +14,7 @@ constexpr char kQuote = '"';
 bool NeedsQuotes(std::string_view value, char separator) {
   for (char c : value) {
     const auto u = static_cast<unsigned char>(c);
-    if ((u >= 1 && u <= 32) || c == kQuote || c == separator) return true;
+    if (u <= 32 || c == kQuote || c == separator) return true;
   }
   return false;
 }

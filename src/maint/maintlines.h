@@ -1,6 +1,6 @@
 // The delimited lines of the master-data files, and the file-set base names.
 //
-// A value that holds a character with a code from 1 to 32 (the blank included), the quote or the
+// A value that holds a character with a code from 0 to 32 (the blank included), the quote or the
 // separator is written in double quotes with every inner quote doubled; an empty value is written
 // as nothing; a line of one empty value is two quotes. Reading skips control characters (codes 1
 // to 31) before and after a value; a quoted value runs to its closing quote (a doubled quote is one
