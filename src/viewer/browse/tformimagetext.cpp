@@ -113,7 +113,13 @@ void TFormImageText::BuildControls() {
   connect(SelectCmb, &QComboBox::activated, this, [this](int index) { SelectEntry(index); });
   button(EllipsisBtn, "EllipsisBtn");
   EllipsisBtn->setText(QStringLiteral("..."));
-  EllipsisBtn->hide();  // the figure-name memo view comes with the memo screens
+  // The figure's names in the memo window.
+  EllipsisBtn->setVisible(router_.Offers(TScreenRouter::TFeature::Memos));
+  connect(EllipsisBtn, &QPushButton::clicked, this, [this] {
+    if (lastIndex_ < 0 || lastIndex_ >= static_cast<int>(data_.Entries().size())) return;
+    const TImgTxtListItem& e = data_.Entries()[static_cast<std::size_t>(lastIndex_)];
+    router_.ShowFigureNames(Q(e.SectionName), Q(e.IllustNo + "  " + e.IllustName));
+  });
   button(AddRefBtn, "AddRefBtn");
   MenuAddRef = new QMenu(this);
   MenuAddRef->setObjectName(QStringLiteral("MenuAddRef"));
@@ -182,13 +188,18 @@ void TFormImageText::BuildControls() {
   connect(BookmarkAddItem, &QAction::triggered, this, &TFormImageText::AddBookmark);
   connect(BookmarkBtn, &QPushButton::clicked, this,
           [this] { MenuBookmark->popup(BookmarkBtn->mapToGlobal(QPoint(0, -36))); });
-  // The bulletin lists and the section memo come with their screens.
+  // The bulletin lists and the section memo, when the viewer has their windows.
   button(PartBltnBtn, "PartBltnBtn");
-  PartBltnBtn->hide();
+  PartBltnBtn->setVisible(router_.Offers(TScreenRouter::TFeature::PartsBulletins));
+  connect(PartBltnBtn, &QPushButton::clicked, this, [this] { router_.SearchBulletins(CurrentSection(), "ALL"); });
   button(ServiceBltnBtn, "ServiceBltnBtn");
-  ServiceBltnBtn->hide();
+  ServiceBltnBtn->setVisible(router_.Offers(TScreenRouter::TFeature::ServiceBulletins));
+  connect(ServiceBltnBtn, &QPushButton::clicked, this, [this] { router_.SearchBulletins("SVCBLT", "ALL"); });
   button(MemoBtn, "MemoBtn");
-  MemoBtn->hide();
+  MemoBtn->setVisible(router_.Offers(TScreenRouter::TFeature::Memos));
+  connect(MemoBtn, &QPushButton::clicked, this, [this] {
+    if (!CurrentSection().empty()) router_.ShowSectionMemos(CurrentSection());
+  });
   // Which vehicle the screen works on: the first title line of the printed picture page.
   VehicleTitle = new QLabel(this);
   VehicleTitle->setObjectName(QStringLiteral("VehicleTitle"));
@@ -229,6 +240,16 @@ void TFormImageText::BuildControls() {
     if (r.Kind == TPartsRowKind::Header || (r.IsPartLine() && column == ColText)) ToggleRow(row);
   });
   connect(Grid, &TGridView::CellButtonClicked, this, &TFormImageText::CellButton);
+  // A right click (or the menu key) on the number of a part line: its memo registration.
+  Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex index = Grid->indexAt(at);
+    const int row = index.isValid() ? index.row() : Grid->CurrentRow();
+    if (row < 0 || row >= static_cast<int>(data_.Rows().size())) return;
+    if (index.isValid() && index.column() != ColText) return;
+    if (!data_.Rows()[static_cast<std::size_t>(row)].IsPartLine()) return;
+    if (router_.Offers(TScreenRouter::TFeature::Memos)) router_.EditRowMemos(row);
+  });
   connect(Grid, &TGridView::SelectedRowChanged, this, &TFormImageText::ShowCurrentKeys);
   connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (section == ColPrice) TogglePriceKind();
@@ -483,6 +504,9 @@ void TFormImageText::SelectEntry(int index) {
   });
   RebuildGrid();
   SectImg->SetCallouts(&data_.PartCallouts(), &data_.SectionCallouts());
+  PartBltnBtn->setEnabled(data_.SectionMarks().PartsBulletin);
+  ServiceBltnBtn->setEnabled(data_.SectionMarks().ServiceBulletin);
+  SetSectionMemoMark(data_.SectionMarks().Memo);
 
   pictureLoaded_ = false;
   try {
@@ -508,6 +532,13 @@ void TFormImageText::SelectEntry(int index) {
         tr("Special color (exclusive color for fleet vehicles)\nThis vehicle has an exclusive body color according "
            "to the customer's request\nPlease note that it may be necessary to paint parts that replicate the "
            "body color in the exclusive color."));
+}
+
+void TFormImageText::SetSectionMemoMark(bool current) {
+  QFont f = MemoBtn->font();
+  f.setBold(current);
+  f.setStrikeOut(!current);
+  MemoBtn->setFont(f);
 }
 
 void TFormImageText::RebuildGrid() {

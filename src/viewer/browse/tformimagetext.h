@@ -120,6 +120,8 @@ public:
   // Redraws the Info marks of a row, and the colours of a part line.
   void DrawInfoMarks(int row);
   void ColourPartRow(int row);
+  // The font of "M": bold with a current memo on the whole section, else struck out.
+  void SetSectionMemoMark(bool current);
   // The two title lines of the printed picture page.
   QString VehicleTitleLine() const;
   QString SectionTitleLine() const;

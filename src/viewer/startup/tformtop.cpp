@@ -285,8 +285,13 @@ void TFormTop::BuildControls() {
     b->setMinimumWidth(110);
     bar->addWidget(b);
   }
-  // Bulletins are not part of the viewer yet.
+  // "&Bulletin": every bulletin of the vehicle's catalogue; shown when the viewer has the
+  // bulletin windows. A vehicle with bulletins goes into the history.
   BltnBtn->hide();
+  connect(BltnBtn, &QPushButton::clicked, this, [this] {
+    if (!Offers(TScreenRouter::TFeature::PartsBulletins) || !Resolve(true)) return;
+    if (router_->SearchBulletins("", "") > 0) RecordHistory();
+  });
   SubMenu = new QMenu(this);
   SubMenu->setObjectName(QStringLiteral("SubMenu"));
   for (QAction*& item : subMenuItems_) item = SubMenu->addAction(QString());

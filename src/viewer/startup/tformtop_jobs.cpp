@@ -82,6 +82,7 @@ void TFormTop::UpdateRouterControls() {
   JobBtn->setVisible(jobs);
   PicListBtn->setVisible(Offers(Feature::PictorialIndex));
   DCodeSearchBtn->setVisible(Offers(Feature::DCodeSearch));
+  BltnBtn->setVisible(Offers(Feature::PartsBulletins));
   subMenuItems_[2]->setVisible(Offers(Feature::BackupReload));
   subMenuItems_[3]->setVisible(Offers(Feature::Settings));
   LayOut();
