@@ -269,6 +269,15 @@ std::string BuildMenuPricingCsv(const std::string& catalogNo, const std::vector<
   return out;
 }
 
+bool PackageCommentFits(const std::string& comment, const std::string& codePage) {
+  std::string unused;
+  try {
+    return TRecordWriter(codePage, unused).Bytes(comment) <= kPackageCommentBytes;
+  } catch (const TUnwritableCharacter&) {
+    return false;
+  }
+}
+
 std::string BuildPackageFile(const TJobRec& vehicle, const std::string& comment, const std::vector<TPartsRec>& lines,
                              const QDate& today, const std::string& codePage) {
   for (const TPartsRec& l : lines) CheckQuantity(l, 5);

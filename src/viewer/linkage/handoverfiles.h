@@ -70,6 +70,9 @@ std::string BuildMenuPricingCsv(const std::string& catalogNo, const std::vector<
 // ends. `comment` at most 10 bytes, every quantity 0 to 99999 (else THandoverFieldError).
 inline constexpr std::size_t kPackageRecordLength = 501;
 inline constexpr std::size_t kPackageCommentBytes = 10;
+// Whether the package comment fits its field (kPackageCommentBytes in the code page); false also
+// when the code page cannot hold one of its characters.
+bool PackageCommentFits(const std::string& comment, const std::string& codePage);
 std::string BuildPackageFile(const TJobRec& vehicle, const std::string& comment, const std::vector<TPartsRec>& lines,
                              const QDate& today, const std::string& codePage);
 

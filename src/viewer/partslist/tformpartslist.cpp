@@ -124,8 +124,7 @@ TFormPartsList::TFormPartsList(TDataTop& top, TDataPartsList& data, TScreenRoute
   TopBtn = button("TopBtn");
   CloseBtn = button("CloseBtn");
   CloseBtn->setDefault(true);
-  // Their work comes with jobs, estimates and the hand-over to the dealer's other systems.
-  for (QPushButton* b : {RenkeiBtn, Renkei2Btn}) b->hide();
+  BuildHandoverControls();
   SaveJobBtn->setVisible(router_.Offers(TScreenRouter::TFeature::Jobs));
   PrintBtn->setVisible(router_.Offers(TScreenRouter::TFeature::Estimates));
   PrintBtn->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
@@ -183,8 +182,7 @@ void TFormPartsList::RetranslateUi() {
   SaveJobBtn->setText(tr("Save Job"));
   PrintBtn->setToolTip(tr("Print"));
   if (PrintBtn->icon().isNull()) PrintBtn->setText(tr("Print"));
-  RenkeiBtn->setText(tr("Link"));
-  Renkei2Btn->setText(data_.HomeMarket() ? tr("Parts Jobber Software") : tr("Menu Pricing"));
+  RetranslateHandover();
   HelpBtn->setText(tr("&Help"));
   TopBtn->setText(tr("&Top"));
   CloseBtn->setText(tr("&Close"));

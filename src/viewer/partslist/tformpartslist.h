@@ -16,6 +16,7 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QPrinter;
 class QPushButton;
 
@@ -28,6 +29,7 @@ class TGridModel;
 class TGridView;
 class TPartsListRows;
 class TScreenRouter;
+struct THandoverRequest;
 
 class TFormPartsList : public Retranslating<QWidget> {
   Q_OBJECT
@@ -70,6 +72,17 @@ public:
   // in the other markets the estimate with the customer's fields (TRepEstimate2) the same way.
   void PrintEstimate();
 
+  // "Link" by the linkage kind of the settings (Renkei): "HIT" hands over at once, "UOE" and
+  // "MBS" ("JOIN") open their menu above the button, "WEB" and "EXT" the web pages; "SGL"
+  // disables it; other kinds hide it. The second button: "Menu Pricing" (VantraTP.CSV) outside
+  // the home market, "Parts Jobber Software" (the package comment, then BUPKG.FIL) in it.
+  void Link();
+  void Link2();
+  // One hand-over of the list (TDataHandover): a file error shows its text, a program that does
+  // not start "Startup error" (the list and the viewer stay); when done the viewer ends, or the
+  // list is left through "Top" and the top screen cleared, as the kind says.
+  void HandOver(const THandoverRequest& request);
+
   bool IsTicked(int position) const;
   // The supersession history window while it exists (it is kept after a Cancel).
   TFormSSHistory* SSHistory() const;
@@ -79,6 +92,8 @@ public:
 protected:
   // The print dialog on the printer; false when cancelled: the system's print dialog.
   virtual bool RunPrintDialog(QPrinter& printer);
+  // The package comment dialog (TFormBuhinPKG); false when cancelled.
+  virtual bool AskPackageComment(std::string& comment);
 
   void RetranslateUi() override;
   void showEvent(QShowEvent* event) override;
@@ -87,6 +102,8 @@ protected:
 private:
   void LineChanged(int change, int position);
   void LeaveScreen();
+  void BuildHandoverControls();
+  void RetranslateHandover();
 
   // Controls (names of the screen definition; each is its object name, which is how tests reach
   // them).
@@ -102,8 +119,9 @@ private:
   QPushButton* AllSelBtn = nullptr;
   QPushButton* SaveJobBtn = nullptr;  // jobs: hidden until they come
   QPushButton* PrintBtn = nullptr;    // estimates: shown when the viewer offers them
-  QPushButton* RenkeiBtn = nullptr;   // hand-over: hidden until it comes
-  QPushButton* Renkei2Btn = nullptr;  // menu pricing / parts jobber: hidden until they come
+  QPushButton* RenkeiBtn = nullptr;   // hand-over by the linkage kind
+  QPushButton* Renkei2Btn = nullptr;  // menu pricing / parts jobber
+  QMenu* RenkeiMenu = nullptr;        // the requests of "UOE" and "MBS"
   QPushButton* HelpBtn = nullptr;
   QPushButton* TopBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
