@@ -12,6 +12,15 @@
 #include "viewer/browse/tformimagetext.h"
 #include "viewer/browse/tformpicidxlist.h"
 #include "viewer/browse/tformpicindex.h"
+#include "viewer/bulletins/bulletinmessages.h"
+#include "viewer/bulletins/closescreen.h"
+#include "viewer/bulletins/memoedit.h"
+#include "viewer/bulletins/tdatabulletin.h"
+#include "viewer/bulletins/tformbulletinhit.h"
+#include "viewer/bulletins/tformbulletinview.h"
+#include "viewer/bulletins/tformeditmemo.h"
+#include "viewer/bulletins/tformmemoview.h"
+#include "common/messages.h"
 #include "viewer/partslist/tdatajobs.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/partslist/tformjoblist.h"
@@ -33,6 +42,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <exception>
 
@@ -42,7 +52,8 @@ TViewerScreens::TViewerScreens(TDataTop& top)
     : top_(top),
       imageText_(std::make_unique<TDataImageText>(top)),
       partsList_(std::make_unique<TDataPartsList>(top)),
-      jobs_(std::make_unique<TDataJobs>(top, *partsList_)) {}
+      jobs_(std::make_unique<TDataJobs>(top, *partsList_)),
+      bulletins_(std::make_unique<TDataBulletin>(top)) {}
 
 TViewerScreens::~TViewerScreens() = default;
 
@@ -208,6 +219,9 @@ bool TViewerScreens::Offers(TFeature feature) const {
     case TFeature::Jobs:
     case TFeature::Estimates:
     case TFeature::PartsInfo:
+    case TFeature::PartsBulletins:
+    case TFeature::ServiceBulletins:
+    case TFeature::Memos:
     case TFeature::Settings:
     case TFeature::BackupReload:
       return true;
@@ -358,10 +372,6 @@ void TViewerScreens::ExitViewer() {
   if (formTop_) emit formTop_->ExitRequested();
 }
 
-void TViewerScreens::ExitViewer() {
-  if (formTop_) emit formTop_->ExitRequested();
-}
-
 void TViewerScreens::PutTopVehicle(const TVehicleInput& in) {
   if (formTop_) formTop_->PutVehicleFields(in);
 }
@@ -393,6 +403,132 @@ void TViewerScreens::ShowImageEntry(int index) {
 
 void TViewerScreens::ClearImageEntries() {
   if (formImageText_) formImageText_->ClearEntries();
+}
+
+// ---- bulletins and memos ------------------------------------------------------------------------
+
+int TViewerScreens::SearchBulletins(const std::string& section, const std::string& partNo) {
+  return RunBulletinSearch(section, partNo, false);
+}
+
+void TViewerScreens::ShowPartsBulletins(const TPartsInfoItem& item) { RunBulletinSearch(item.Section, item.PartNo, true); }
+
+void TViewerScreens::ShowServiceBulletins(const TPartsInfoItem& item) { RunBulletinSearch("SVCBLT", item.PartNo, true); }
+
+int TViewerScreens::RunBulletinSearch(const std::string& section, const std::string& partNo, bool fromPartsInfo) {
+  if (!mainForm_) return 0;
+  bulletins_->CalledFromPartsInfo = false;  // the windows closing now do not bring anything back
+  if (formBulletinView_) CloseScreen(formBulletinView_);
+  if (formBulletinHit_) CloseScreen(formBulletinHit_);
+  bulletins_->CalledFromPartsInfo = fromPartsInfo;
+  int found = 0;
+  TDataBulletin::TNext next = TDataBulletin::TNext::HitList;
+  try {
+    found = bulletins_->SearchBulletins(section, partNo);
+    next = bulletins_->AfterSearch();
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+    return 0;
+  }
+  switch (next) {
+    case TDataBulletin::TNext::Opened:
+      break;
+    case TDataBulletin::TNext::OpenFailed:
+      ShowTranslated(MsgKind::Error, MsgButtons::Ok, bulletinmsg::kHitContext, bulletinmsg::kStartupError);
+      break;
+    case TDataBulletin::TNext::Viewer:
+      OpenBulletinView(nullptr);
+      break;
+    case TDataBulletin::TNext::HitList: {
+      auto* hit = new TFormBulletinHit(*bulletins_, *this);
+      mainForm_->AddScreen(hit)->setAttribute(Qt::WA_DeleteOnClose);
+      QObject::connect(hit, &TFormBulletinHit::ViewRequested, hit, [this, hit] { OpenBulletinView(hit); });
+      QObject::connect(hit, &QObject::destroyed, mainForm_, [this](QObject* gone) { BulletinWindowGone(gone); });
+      formBulletinHit_ = hit;
+      Maximise(hit);
+      break;
+    }
+  }
+  if (fromPartsInfo && !bulletins_->Bulletins().empty())
+    if (TFormPartsInfo* info = TFormPartsInfo::Current()) info->hide();
+  return found;
+}
+
+void TViewerScreens::OpenBulletinView(QWidget* hitList) {
+  if (formBulletinView_) {
+    // Over the new entries: the viewer that showed the earlier ones goes without bringing back
+    // the parts information window.
+    const bool fromInfo = bulletins_->CalledFromPartsInfo;
+    bulletins_->CalledFromPartsInfo = false;
+    CloseScreen(formBulletinView_);
+    bulletins_->CalledFromPartsInfo = fromInfo;
+  }
+  auto* view = new TFormBulletinView(top_, *bulletins_, *this);
+  QMdiSubWindow* sub = mainForm_->AddScreen(view);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  QString error;
+  if (!view->Open(&error)) {
+    sub->close();
+    if (hitList)
+      Maximise(hitList);
+    else
+      ShowNavigationTop();
+    ShowMessage(MsgKind::Error, "", error.toStdString());
+    return;
+  }
+  QObject::connect(view, &QObject::destroyed, mainForm_, [this](QObject* gone) { BulletinWindowGone(gone); });
+  formBulletinView_ = view;
+  Maximise(view);
+}
+
+void TViewerScreens::BulletinWindowGone(QObject* gone) {
+  const auto open = [gone](QObject* w) { return w && w != gone; };
+  if (open(formBulletinHit_) || open(formBulletinView_) || !bulletins_->CalledFromPartsInfo) return;
+  bulletins_->CalledFromPartsInfo = false;
+  QTimer::singleShot(0, mainForm_, [this] {
+    if (!formPartsList_ || !formPartsList_->ReopenSSHistory()) TFormPartsInfo::ShowCurrent();
+  });
+}
+
+void TViewerScreens::ShowMemo(const TPartsInfoItem& item) {
+  std::string dcode;
+  for (char c : item.DcodeText)
+    if (c != '-') dcode += c;
+  TFormMemoView view(*imageText_, mainForm_);
+  view.ShowMemos(item.Section, dcode, item.SSMemo, item.Quantity, item.QtyKey, item.PartNo);
+  view.exec();
+}
+
+void TViewerScreens::ShowSectionMemos(const std::string& section) {
+  TFormMemoView view(*imageText_, mainForm_);
+  view.ShowMemos(section, "ALL", false, 0, "", "ALL");
+  QObject::connect(&view, &TFormMemoView::EditRequested, &view, [this, section] { EditMemos(SectionMemoPosition(section)); });
+  view.exec();
+}
+
+void TViewerScreens::ShowFigureNames(const QString& basicName, const QString& supplement) {
+  TFormMemoView view(*imageText_, mainForm_);
+  view.ShowNames(basicName, supplement);
+  view.exec();
+}
+
+void TViewerScreens::EditRowMemos(int row) {
+  if (!formImageText_) return;
+  if (const std::optional<TMemoPosition> pos = RowMemoPosition(*imageText_, row, formImageText_->CurrentSection()))
+    EditMemos(*pos);
+}
+
+void TViewerScreens::EditMemos(const TMemoPosition& pos) {
+  TFormEditMemo dialog(*imageText_, formImageText_ ? static_cast<QWidget*>(formImageText_) : mainForm_);
+  dialog.OpenForPosition(pos);
+  QObject::connect(&dialog, &TFormEditMemo::MarkChanged, &dialog, [this, pos](bool marked) {
+    if (!formImageText_) return;
+    if (pos.RowMode)
+      formImageText_->DrawInfoMarks(pos.Row);
+    else
+      formImageText_->SetSectionMemoMark(marked);
+  });
+  dialog.exec();
 }
 
 void TViewerScreens::ShowPartsInfo(const TPartsInfoRequest& r) {

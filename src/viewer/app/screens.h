@@ -13,10 +13,13 @@ class QWidget;
 
 namespace tarvo {
 
+class TDataBulletin;
 class TDataImageText;
 class TDataJobs;
 class TDataPartsList;
 class TDataTop;
+class TFormBulletinHit;
+class TFormBulletinView;
 class TFormDCodeEntry;
 class TFormDCodeSel;
 class TFormDesc;
@@ -30,6 +33,7 @@ class TFormPicIndex;
 class TFormPrevList;
 class TFormTop;
 class TPartviewMainForm;
+struct TMemoPosition;
 
 class TViewerScreens final : public TScreenRouter {
 public:
@@ -83,6 +87,13 @@ public:
   void ShowImageEntry(int index) override;
   void ClearImageEntries() override;
   void ShowPartsInfo(const TPartsInfoRequest& request) override;
+  void ShowPartsBulletins(const TPartsInfoItem& item) override;
+  void ShowServiceBulletins(const TPartsInfoItem& item) override;
+  void ShowMemo(const TPartsInfoItem& item) override;
+  int SearchBulletins(const std::string& section, const std::string& partNo) override;
+  void ShowSectionMemos(const std::string& section) override;
+  void ShowFigureNames(const QString& basicName, const QString& supplement) override;
+  void EditRowMemos(int row) override;
   void ClosePartsInfo() override;
   std::vector<TPicIdxSelection>* PictorialIndexSelection() override;
   void DCodeTakeBack(const TDCodeTakeBack& line) override;
@@ -102,11 +113,23 @@ private:
   TFormPicIdxList* PicIdxList();
   // A history and bookmark list for one showing, inside the main window and freed when it closes.
   TFormPrevList* NewPrevList();
+  // The bulletin search of a caller and the window it leads to; the open bulletin windows close
+  // first (they show the entries a new search replaces).
+  int RunBulletinSearch(const std::string& section, const std::string& partNo, bool fromPartsInfo);
+  // The page viewer over the entries; when it cannot show the first one, the hit list it came
+  // from (or the return screen) and the reason.
+  void OpenBulletinView(QWidget* hitList);
+  // A bulletin window went: with none left after a search of the parts information window, that
+  // window (or the supersession history that stepped aside) comes back.
+  void BulletinWindowGone(QObject* gone);
+  // The memo registration of a position, modal; the illustration screen's marks follow.
+  void EditMemos(const TMemoPosition& pos);
 
   TDataTop& top_;
   std::unique_ptr<TDataImageText> imageText_;
   std::unique_ptr<TDataPartsList> partsList_;
   std::unique_ptr<TDataJobs> jobs_;
+  std::unique_ptr<TDataBulletin> bulletins_;
   TPartviewMainForm* mainForm_ = nullptr;
   QPointer<TFormTop> formTop_;
   QPointer<TFormImageText> formImageText_;
@@ -118,6 +141,8 @@ private:
   QPointer<TFormDCodeSel> formDCodeSel_;
   QPointer<TFormPicIndex> formPicIndex_;
   QPointer<TFormPicIdxList> formPicIdxList_;
+  QPointer<TFormBulletinHit> formBulletinHit_;
+  QPointer<TFormBulletinView> formBulletinView_;
 };
 
 }  // namespace tarvo

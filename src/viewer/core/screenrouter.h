@@ -158,6 +158,18 @@ public:
   virtual void ShowServiceBulletins(const TPartsInfoItem& item) {}
   virtual void ShowMemo(const TPartsInfoItem& item) {}
 
+  // ---- bulletins and memos of the illustration and top screens ------------------------------
+  // The bulletins of the open catalogue for (section, part number), either may be empty (offered:
+  // PartsBulletins): one PDF goes to the desktop's opener, one other document to the page viewer,
+  // else the hit list. The number found.
+  virtual int SearchBulletins(const std::string& section, const std::string& partNo) { return 0; }
+  // The illustration screen's memo windows (offered: Memos), modal: the current memos of the
+  // section ("M", with "&Edit" to register section memos), the shown figure's names ("..."),
+  // and the memo registration of a part line of its grid.
+  virtual void ShowSectionMemos(const std::string& section) {}
+  virtual void ShowFigureNames(const QString& basicName, const QString& supplement) {}
+  virtual void EditRowMemos(int row) {}
+
   // ---- the pictorial index -------------------------------------------------------------------
   // The page list dialog, modal, as it stands (not filled again); true on OK. False without one.
   virtual bool ShowPictorialIndexPages() { return false; }
