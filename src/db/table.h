@@ -346,10 +346,10 @@ std::filesystem::path copyTableFile(const std::filesystem::path& fromFolder, std
                                     const std::filesystem::path& toFolder);
 // Copies of several tables of one folder, as they stood at one moment, written beside their
 // targets in another folder and not yet in place. stageTableCopies reads every source file under
-// one read transaction (SQLite's online backup: other programs go on reading them, and a writer's
-// commit waits until the copies are read), writes each copy to a temporary file in toFolder,
-// checks that it is a sound table file (SQLite's quick check) and syncs it; a journal is never
-// copied.
+// one read transaction (other programs go on reading them, and a writer's commit waits until the
+// copies are read), checks that each is a sound table file (SQLite's quick check), copies its
+// bytes as they stand to a temporary file in toFolder (a file in write-ahead-log mode page by page
+// through SQLite's online backup) and syncs it; a journal is never copied.
 // The target of a table is its file in toFolder (found without regard to case), else the source's
 // file name. DbError (naming the table, the path and the system's text) when a source is missing
 // or unreadable or a copy cannot be written; the temporaries written so far are removed then.

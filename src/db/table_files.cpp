@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -81,6 +84,52 @@ std::optional<std::string> settleJournal(const fs::path& file) {
 std::string tempSuffix() {
   static std::atomic<unsigned> counter{0};
   return ".tmp" + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++);
+}
+
+// Copies the file of a source attached to `from` under `schema`, which the connection's read
+// transaction holds, byte for byte to `to` (created). In rollback-journal mode no writer changes
+// the file while a reader holds its shared lock, so the bytes are the tables at that moment. The
+// file is read through SQLite's own handle: a descriptor of our own, once closed, would drop the
+// locks this process holds on the file. False with readError or writeError set on a failure, and
+// with both empty for a file in write-ahead-log mode (its latest pages may be in the log: the
+// caller copies it page by page).
+bool copyRollbackFile(sqlite3* from, const char* schema, const fs::path& to, std::string& readError,
+                      std::string& writeError) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(from, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
+    readError = "the file cannot be read";
+    return false;
+  }
+  sqlite3_int64 size = 0;
+  if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+    readError = "the size of the file cannot be read";
+    return false;
+  }
+  // the header's file format numbers are 2 in write-ahead-log mode
+  unsigned char header[100] = {};
+  if (size >= 100 && file->pMethods->xRead(file, header, 100, 0) == SQLITE_OK && (header[18] == 2 || header[19] == 2))
+    return false;
+  std::FILE* out = std::fopen(to.c_str(), "wbx");
+  if (!out) {
+    writeError = std::strerror(errno);
+    return false;
+  }
+  std::vector<char> buffer(1 << 20);
+  for (sqlite3_int64 at = 0; at < size;) {
+    const int n = static_cast<int>(std::min<sqlite3_int64>(size - at, static_cast<sqlite3_int64>(buffer.size())));
+    const int rc = file->pMethods->xRead(file, buffer.data(), n, at);
+    if (rc != SQLITE_OK) {
+      readError = sqlite3_errstr(rc);
+      break;
+    }
+    if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) {
+      writeError = std::strerror(errno);
+      break;
+    }
+    at += n;
+  }
+  if (std::fclose(out) != 0 && readError.empty() && writeError.empty()) writeError = std::strerror(errno);
+  return readError.empty() && writeError.empty();
 }
 
 }  // namespace
@@ -238,42 +287,50 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
     StagedTableFile f{tables[i], toFolder / (sources[i].filename().string() + tempSuffix()),
                       existing ? *existing : toFolder / sources[i].filename()};
     staged.push_back(f);
-    if (sqlite3_open_v2(f.temporary.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-      fail(i, "create " + f.temporary.string(), to ? sqlite3_errmsg(to) : "out of memory");
-    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, schemas[i].c_str());
-    if (!b) fail(i, "write " + f.temporary.string(), sqlite3_errmsg(to));
-    int rc;
-    while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
-    sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) {
-      // a read error of the source shows on the source connection, a write error on the copy's
-      const std::string src = sqlite3_errcode(from) != SQLITE_OK ? sqlite3_errmsg(from) : "";
-      fail(i, (src.empty() ? "write " + f.temporary.string() : "read " + sources[i].string()),
-           src.empty() ? sqlite3_errmsg(to) : src);
-    }
-    char* err = nullptr;
-    const int jm = sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err);
-    const std::string jmMsg = err ? err : "";
-    sqlite3_free(err);
-    if (jm != SQLITE_OK) fail(i, "write " + f.temporary.string(), jmMsg);
-    // the pages copied make a sound table (a damaged or cut-short source copies without an error)
+    // the source is a sound table file (a damaged or cut-short source reads without an error);
+    // the copy holds the same bytes
     std::string verdict;
+    char* err = nullptr;
     const int qc = sqlite3_exec(
-        to, "PRAGMA quick_check(1)",
+        from, ("PRAGMA " + schemas[i] + ".quick_check(1)").c_str(),
         [](void* out, int, char** values, char**) {
           *static_cast<std::string*>(out) = values[0] ? values[0] : "";
           return 0;
         },
         &verdict, &err);
-    if (qc != SQLITE_OK) verdict = err ? err : sqlite3_errmsg(to);
+    if (qc != SQLITE_OK) verdict = err ? err : sqlite3_errmsg(from);
     sqlite3_free(err);
     err = nullptr;
     if (verdict != "ok") fail(i, "read " + sources[i].string(), verdict);
-    if (sqlite3_close_v2(to) != SQLITE_OK) {
+
+    std::string readError, writeError;
+    if (!copyRollbackFile(from, schemas[i].c_str(), f.temporary, readError, writeError)) {
+      if (!readError.empty()) fail(i, "read " + sources[i].string(), readError);
+      if (!writeError.empty()) fail(i, "write " + f.temporary.string(), writeError);
+      // a file in write-ahead-log mode: its pages through SQLite's online backup
+      if (sqlite3_open_v2(f.temporary.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail(i, "create " + f.temporary.string(), to ? sqlite3_errmsg(to) : "out of memory");
+      sqlite3_backup* b = sqlite3_backup_init(to, "main", from, schemas[i].c_str());
+      if (!b) fail(i, "write " + f.temporary.string(), sqlite3_errmsg(to));
+      int rc;
+      while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
+      sqlite3_backup_finish(b);
+      if (rc != SQLITE_DONE) {
+        // a read error of the source shows on the source connection, a write error on the copy's
+        const std::string src = sqlite3_errcode(from) != SQLITE_OK ? sqlite3_errmsg(from) : "";
+        fail(i, (src.empty() ? "write " + f.temporary.string() : "read " + sources[i].string()),
+             src.empty() ? sqlite3_errmsg(to) : src);
+      }
+      const int jm = sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err);
+      const std::string jmMsg = err ? err : "";
+      sqlite3_free(err);
+      if (jm != SQLITE_OK) fail(i, "write " + f.temporary.string(), jmMsg);
+      if (sqlite3_close_v2(to) != SQLITE_OK) {
+        to = nullptr;
+        fail(i, "close " + f.temporary.string(), "cannot be closed");
+      }
       to = nullptr;
-      fail(i, "close " + f.temporary.string(), "cannot be closed");
     }
-    to = nullptr;
     std::string syncError;
     if (!platform::SyncFile(f.temporary, &syncError)) fail(i, "sync " + f.temporary.string(), syncError);
   }

@@ -150,3 +150,46 @@ TEST(TableCopy, ReplacesTheFileInsteadOfWritingIntoIt) {
   sqlite3_close(reader);
   EXPECT_EQ(Contents(local / "BTCECPY.DB"), "ok 2 NEW0 ");
 }
+
+// Staged copies hold the tables as a reader of the source finds them, also where the file's own
+// bytes are not that: a crashed writer's hot journal beside it (rolled back first), or a file in
+// write-ahead-log mode whose latest rows are still in its log (copied page by page).
+TEST(TableCopy, StagedCopyHoldsWhatAReaderOfTheSourceFinds) {
+  const struct {
+    const char* name;
+    sqlite3* (*prepare)(const fs::path& source);  // a connection to close after the copy, or none
+    const char* contents;
+  } cases[] = {
+      {"hot journal beside the source",
+       [](const fs::path& source) -> sqlite3* {
+         WriteCrashedTable(source);
+         return nullptr;
+       },
+       "ok 400 OLD0 "},
+      {"rows in the write-ahead log",
+       [](const fs::path& source) {
+         WriteTable(source, "OLD", 3);
+         sqlite3* h = nullptr;
+         EXPECT_EQ(sqlite3_open_v2((source / "BTCECPY.DB").c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(h,
+                                "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; DELETE FROM BTCECPY;"
+                                "INSERT INTO BTCECPY (K, MEMO) VALUES ('NEW0', 'x'), ('NEW1', 'y');",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         // the rows stay in the log while a connection is open (the last one to close writes them
+         // into the file)
+         return h;
+       },
+       "ok 2 NEW0 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir source, target;
+    sqlite3* open = c.prepare(source.path());
+    const std::vector<StagedTableFile> staged = stageTableCopies(source.path(), {"BTCECPY"}, target.path());
+    placeStagedTableFiles(staged);
+    sqlite3_close(open);
+    EXPECT_EQ(Names(target.path()), std::vector<std::string>{"BTCECPY.DB"});
+    EXPECT_EQ(Contents(target / "BTCECPY.DB"), c.contents);
+  }
+}
