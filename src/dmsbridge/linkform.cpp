@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/localdata.h"
 #include "common/programstart.h"
 
 namespace tarvo {
@@ -36,6 +37,8 @@ TDMSLinkForm::TDMSLinkForm()
   // rebuilds this window's texts.
   env_ = std::make_unique<TAppEnv>(AppProgram::DmsBridge);
   SetAppEnv(env_.get());
+  // The local database is in use while the program runs (steps that need it alone see that).
+  HoldLocalData(env_->LocalPath);
   ChooseLanguage(locale_, *env_);
 }
 

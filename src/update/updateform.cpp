@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "common/localdata.h"
 #include "common/programstart.h"
 
 namespace tarvo {
@@ -24,6 +25,8 @@ TFormSetup::TFormSetup(QStringList arguments)
   // Settings with every key, then the interface language of the user's locale.
   env_ = std::make_unique<TAppEnv>(AppProgram::Update);
   SetAppEnv(env_.get());
+  // The local database is in use while the program runs (steps that need it alone see that).
+  HoldLocalData(env_->LocalPath);
   ChooseUpdaterLanguage();
 }
 
