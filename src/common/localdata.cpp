@@ -1,5 +1,6 @@
 #include "common/localdata.h"
 
+#include <optional>
 #include <system_error>
 
 #include "common/messages.h"
@@ -62,6 +63,23 @@ bool HoldsLocalData(const fs::path& localPath) {
 }
 
 void ReleaseLocalData() { ProcessHold().lock.Release(); }
+
+bool LocalDataOnNetwork(const fs::path& localPath, const platform::MountSources& sources) {
+  if (localPath.empty()) return false;
+  const std::optional<platform::Mount> mount = platform::MountOf(localPath, sources);
+  return mount && mount->kind == platform::DriveKind::Network;
+}
+
+bool WarnLocalDataOnNetwork(const fs::path& localPath, const platform::MountSources& sources) {
+  if (!LocalDataOnNetwork(localPath, sources)) return false;
+  ShowTranslated(MsgKind::Warning, MsgButtons::Ok, kContext,
+                 QT_TRANSLATE_NOOP("LocalData",
+                                   "The local data folder %s is on a network drive, where the locks that keep "
+                                   "programs from spoiling each other's work are not dependable. Keep the local "
+                                   "data on a disk of this computer."),
+                 localPath.string());
+  return true;
+}
 
 TLocalDataExclusive::TLocalDataExclusive(const fs::path& localPath) {
   platform::LockResult result;

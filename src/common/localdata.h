@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/filelock.h"
+#include "platform/mounts.h"
 
 namespace tarvo {
 
@@ -27,6 +28,15 @@ bool HoldLocalData(const std::filesystem::path& localPath, std::string* error = 
 bool HoldsLocalData(const std::filesystem::path& localPath);
 // Ends this process's hold (for tests).
 void ReleaseLocalData();
+
+// Whether localPath lies on a network file system (nfs, cifs/smb, sshfs: platform::MountOf). The
+// lock of the local data and the tables' own locks are not dependable there, nor is a file synced
+// there safe on the disk, so the local data belong on a disk of the workstation.
+bool LocalDataOnNetwork(const std::filesystem::path& localPath, const platform::MountSources& sources = {});
+// At a program's start, once: when localPath is on a network drive, a warning through the
+// prompter ("The local data folder %s is on a network drive, ...", OK); the program runs on.
+// True when it warned.
+bool WarnLocalDataOnNetwork(const std::filesystem::path& localPath, const platform::MountSources& sources = {});
 
 // The local database in localPath taken exclusively for as long as this object lives. When this
 // process holds the shared lock (HoldLocalData) the hold is changed to exclusive and back to

@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Local data on a network drive: said once, and the viewer runs on.
+  WarnLocalDataOnNetwork(top.Env().LocalPath);
+
   int rc = 0;
   {
     auto splash = std::make_unique<TFormSplash>();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/files.h"
 #include "support/prompts.h"
 #include "support/scratch.h"
 
@@ -99,6 +100,44 @@ TEST_F(LocalData, ExclusiveStepSaysWhyWhenTheLockFileCannotBeMade) {
   EXPECT_EQ(prompts_->shown[0].kind, MsgKind::Error);
   EXPECT_NE(prompts_->shown[0].text.find("The local data cannot be locked: "), std::string::npos);
   EXPECT_NE(prompts_->shown[0].text.find("missing"), std::string::npos) << prompts_->shown[0].text;
+}
+
+TEST_F(LocalData, NetworkDriveIsWarnedOfOnceAndTheProgramRunsOn) {
+  // the mounts: the root on a local disk, a network share mounted below it
+  const auto line = [](const std::string& point, const std::string& type, const std::string& source) {
+    return "36 25 8:1 / " + point + " rw,relatime shared:1 - " + type + " " + source + " rw\n";
+  };
+  test::WriteFile(local_ / "mountinfo", line("/", "ext4", "/dev/sda1") + line("/mnt/epc", "cifs", "//server/epc") +
+                                            line("/mnt/home", "fuse.sshfs", "user@server:"));
+  platform::MountSources sources;
+  sources.mountInfo = local_ / "mountinfo";
+  sources.sysRoot = local_ / "sys";
+  sources.environment = false;
+  const struct {
+    const char* localPath;
+    bool network;
+  } cases[] = {{"/mnt/epc/Local", true},
+               {"/mnt/home/epc", true},
+               {"/mnt/epcold/Local", false},
+               {"/home/dealer/epc", false},
+               {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.localPath);
+    prompts_->shown.clear();
+    EXPECT_EQ(LocalDataOnNetwork(c.localPath, sources), c.network);
+    EXPECT_EQ(WarnLocalDataOnNetwork(c.localPath, sources), c.network);
+    if (!c.network) {
+      EXPECT_TRUE(prompts_->shown.empty());
+      continue;
+    }
+    ASSERT_EQ(prompts_->shown.size(), 1u);
+    EXPECT_EQ(prompts_->shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(prompts_->shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(prompts_->shown[0].text, "The local data folder " + std::string(c.localPath) +
+                                           " is on a network drive, where the locks that keep programs from spoiling "
+                                           "each other's work are not dependable. Keep the local data on a disk of "
+                                           "this computer.");
+  }
 }
 
 }  // namespace
