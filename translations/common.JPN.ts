@@ -11,6 +11,10 @@
         <source>The local data cannot be locked: %s</source>
         <translation>ローカルデータをロックできません: %s</translation>
     </message>
+    <message>
+        <source>The local data folder %s is on a network drive, where the locks that keep programs from spoiling each other&apos;s work are not dependable. Keep the local data on a disk of this computer.</source>
+        <translation>ローカルデータのフォルダ %s はネットワークドライブ上にあります。そこではプログラム同士の作業を守るロックが確実に働きません。ローカルデータはこのコンピュータのディスクに置いてください。</translation>
+    </message>
 </context>
 <context>
     <name>TReportPreview</name>
