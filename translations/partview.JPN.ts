@@ -300,6 +300,38 @@ OK?</source>
         <translation>最後にジョブを保存した後の内容はすべて破棄されます。
 よろしいですか?</translation>
     </message>
+    <message>
+        <source>JOIN</source>
+        <translation>JOIN</translation>
+    </message>
+    <message>
+        <source>Order in block</source>
+        <translation>一括発注</translation>
+    </message>
+    <message>
+        <source>Across-the-board quotation request</source>
+        <translation>一括見積依頼</translation>
+    </message>
+    <message>
+        <source>Across-the-board availability inquiry</source>
+        <translation>一括在庫照会</translation>
+    </message>
+    <message>
+        <source>&amp;TC Linked Inventory Inquiry</source>
+        <translation>TC連動在庫照会(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Order Entry (without price) (&amp;X)</source>
+        <translation>受注入力（価格なし）(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Order Entry (with price) (&amp;Y)</source>
+        <translation>受注入力（価格あり）(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Quotation Data Entry (&amp;Z)</source>
+        <translation>見積データ入力(&amp;Z)</translation>
+    </message>
 </context>
 <context>
     <name>TFormPrevList</name>
@@ -2104,6 +2136,48 @@ Price</source>
     <message>
         <source>Tarvo Electronic Parts Catalog</source>
         <translation>Tarvo 電子パーツカタログ</translation>
+    </message>
+</context>
+<context>
+    <name>TFormBuhinPKG</name>
+    <message>
+        <source>Parts Jobber Software</source>
+        <translation>部品商ソフト連携</translation>
+    </message>
+    <message>
+        <source>&amp;Comment</source>
+        <translation>コメント(&amp;C)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>The comment may be at most 10 characters long (5 double-byte characters).</source>
+        <translation>コメントは半角10文字（全角5文字）以内で入力してください。</translation>
+    </message>
+</context>
+<context>
+    <name>TDataHandover</name>
+    <message>
+        <source>The address of the web ordering service is not set (%s).</source>
+        <translation>Web発注サービスのアドレスが設定されていません（%s）。</translation>
+    </message>
+    <message>
+        <source>The character &quot;%s&quot; cannot be written in the code page of the hand-over files.</source>
+        <translation>文字「%s」は連携ファイルの文字コードで書き込めません。</translation>
+    </message>
+    <message>
+        <source>The comment &quot;%s&quot; is longer than the hand-over file takes (10 bytes).</source>
+        <translation>コメント「%s」は連携ファイルの長さ（10バイト）を超えています。</translation>
+    </message>
+    <message>
+        <source>The quantity of part %s does not fit the hand-over file (0 to 99999).</source>
+        <translation>部品 %s の数量は連携ファイルに書き込めません（0～99999）。</translation>
     </message>
 </context>
 </TS>

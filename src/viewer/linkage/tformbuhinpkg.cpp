@@ -14,6 +14,7 @@ namespace tarvo {
 TFormBuhinPKG::TFormBuhinPKG(std::string codePage, QWidget* parent)
     : Retranslating<QDialog>(parent), codePage_(std::move(codePage)) {
   setObjectName(QStringLiteral("FormBuhinPKG"));
+  setMinimumWidth(360);
   commentLabel_ = new QLabel(this);
   wComment = new QLineEdit(this);
   wComment->setObjectName(QStringLiteral("wComment"));
