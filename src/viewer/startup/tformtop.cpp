@@ -510,6 +510,11 @@ void TFormTop::RetranslateUi() {
   LayOut();
 }
 
+void TFormTop::changeEvent(QEvent* event) {
+  Retranslating<QWidget>::changeEvent(event);
+  if (event->type() == QEvent::FontChange) QTimer::singleShot(0, this, &TFormTop::LayOut);
+}
+
 // The groups and the panel are centred horizontally, one below the other; "All Sections Index"
 // centred below the groups, "Pictorial Index" ending 10 pixels left of it and "Multiple D-Code
 // Search" starting 10 pixels right of it; the buttons under the panel.

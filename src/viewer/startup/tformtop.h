@@ -142,6 +142,9 @@ signals:
 
 protected:
   void RetranslateUi() override;
+  // A new interface font (it follows the language) changes every control's size: the screen is
+  // laid out again once the groups have taken the new font.
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Pastes an identifier given in its display form ("BK3P-101110") into the model and serial
   // fields; false (nothing done) for any other text or in VIN-field mode.
