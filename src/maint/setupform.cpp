@@ -61,6 +61,9 @@ TFormSetup::TFormSetup(maint::TDataModule1& common, maint::TDataModule3& local) 
     row->addWidget(browse_[i]);
     layout->addWidget(groups_[i]);
     connect(checks_[i], &QCheckBox::toggled, this, &TFormSetup::UpdateSetupButton);
+    // A table the market does not keep has no row (the home market keeps prices, supersession, memos).
+    const auto table = maint::MaintTableOfName(rows[i].table);
+    groups_[i]->setVisible(table && local_.IsOpen() && local_.Keeps(*table));
     connect(browse_[i], &QPushButton::clicked, this, [this, i] { ChooseFile(i); });
   }
   loading_ = new QLabel(this);
@@ -83,6 +86,7 @@ TFormSetup::TFormSetup(maint::TDataModule1& common, maint::TDataModule3& local) 
   cancelBtn_->setObjectName(QStringLiteral("CancelBtn"));
   helpBtn_ = new QPushButton(this);
   helpBtn_->setObjectName(QStringLiteral("HelpBtn"));
+  for (QPushButton* b : {setupBtn_, cancelBtn_, helpBtn_}) b->setMinimumWidth(96);
   buttons->addStretch(1);
   buttons->addWidget(setupBtn_);
   buttons->addWidget(cancelBtn_);

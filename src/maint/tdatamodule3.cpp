@@ -280,6 +280,12 @@ std::optional<MaintTable> MaintTableOfCode(std::string_view code) {
   return std::nullopt;
 }
 const char* MaintTableCode(MaintTable table) { return SpecOf(table).code; }
+std::optional<MaintTable> MaintTableOfName(std::string_view name) {
+  const std::string n = platform::UpperAscii(name);
+  if (n == db::tbl::BTCEBRT) return MaintTable::ServiceBulletins;
+  if (n.size() != 7 || !n.starts_with("BTCE")) return std::nullopt;
+  return MaintTableOfCode(n.substr(4));
+}
 const char* MaintTableName(MaintTable table) { return SpecOf(table).table; }
 std::vector<std::string> MaintTableFiles(MaintTable table) {
   if (table == MaintTable::Memos) return {db::tbl::BTCEMEM, db::tbl::BTCEMEC};
@@ -1128,8 +1134,8 @@ std::vector<TWorkItem> TDataModule3::DropFolderItems(const fs::path& folder) con
     if (it->is_regular_file(ec)) names.push_back(it->path());
   std::sort(names.begin(), names.end());
   for (const Pattern& p : patterns) {
-    const auto t = MaintTableOfCode(std::string(p.table).substr(4, 3));
-    if (t && !Keeps(*t)) continue;
+    const auto t = MaintTableOfName(p.table);
+    if (!t || !Keeps(*t)) continue;
     const std::string pattern = std::string(p.table) + "*.CSV";
     for (const fs::path& n : names) {
       if (!platform::WildcardMatch(pattern, n.filename().string())) continue;

@@ -44,6 +44,9 @@ enum class MaintTable {
 // or "PRC", "CST", "HIS"); nullopt for another text (letters without regard to case).
 std::optional<MaintTable> MaintTableOfCode(std::string_view code);
 const char* MaintTableCode(MaintTable table);
+// The table of a table name ("BTCEPCR"; "BTCEBRT" gives the service bulletins, whose import the
+// parts bulletins follow); nullopt for another name.
+std::optional<MaintTable> MaintTableOfName(std::string_view name);
 // The table that holds it ("BTCEPCR"; memos "BTCEMEM").
 const char* MaintTableName(MaintTable table);
 // Every table file an import of it writes (memos: "BTCEMEM" and "BTCEMEC").

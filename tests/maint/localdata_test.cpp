@@ -262,3 +262,28 @@ TEST(MaintBackup, RestorePutsBackOnlyWhatThisRunBackedUp) {
 
 }  // namespace
 }  // namespace tarvo::maint
+
+namespace tarvo::maint {
+namespace {
+
+TEST(MaintUnattended, DropFolderItemsInOrderAndOnlyTheMarketsTables) {
+  for (const char* market : {"EUR", "TJB"}) {
+    test::LocalInstallation inst({.market = market});
+    const std::filesystem::path drop = inst.Dir() / "drop";
+    std::filesystem::create_directories(drop);
+    for (const char* f : {"btcecst.csv", "BTCEMEM_3.CSV", "BTCEMEM_1.CSV", "BTCEBRT_1.CSV", "BTCEPPC_X.CSV",
+                          "BTCEPCR_1.CSV", "BTCEHIS.CSV", "BTCENLI.TXT"})
+      tarvo::test::WriteFile(drop / f, "");
+    std::vector<std::string> got;
+    for (const TWorkItem& item : inst.Module().DropFolderItems(drop))
+      got.push_back(item.table + "=" + item.base.filename().string());
+    if (std::string(market) == "TJB")
+      EXPECT_EQ(got, (std::vector<std::string>{"BTCEHIS=BTCEHIS", "BTCEPPC=BTCEPPC_X", "BTCEMEM=BTCEMEM"}));
+    else
+      EXPECT_EQ(got, (std::vector<std::string>{"BTCEHIS=BTCEHIS", "BTCEPCR=BTCEPCR", "BTCEPPC=BTCEPPC_X",
+                                               "BTCEBRT=BTCEBRT", "BTCEMEM=BTCEMEM", "BTCECST=btcecst"}));
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::maint
