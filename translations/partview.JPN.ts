@@ -182,11 +182,11 @@
     <name>TFormBulletinHit</name>
     <message>
         <source>Startup error</source>
-        <translation type="unfinished">起動エラー</translation>
+        <translation>起動エラー</translation>
     </message>
     <message>
         <source>Please select bulletin</source>
-        <translation type="unfinished"></translation>
+        <translation>ブルテンを選択してください</translation>
     </message>
 </context>
 <context>
@@ -215,31 +215,31 @@
     <name>TFormEditMemo</name>
     <message>
         <source>Please select relevant Memo</source>
-        <translation type="unfinished"></translation>
+        <translation>該当するメモを選択してください</translation>
     </message>
     <message>
         <source>Please input Memo description</source>
-        <translation type="unfinished"></translation>
+        <translation>メモ内容を入力してください</translation>
     </message>
     <message>
         <source>Please enter within 100 characters</source>
-        <translation type="unfinished"></translation>
+        <translation>100文字以内で入力してください</translation>
     </message>
     <message>
         <source>Please specify a display end date after this month</source>
-        <translation type="unfinished"></translation>
+        <translation>表示終了日は今月以降を指定してください</translation>
     </message>
     <message>
         <source>Failed to add Memo</source>
-        <translation type="unfinished"></translation>
+        <translation>メモの追加に失敗しました</translation>
     </message>
     <message>
         <source>Failed to save Memo</source>
-        <translation type="unfinished"></translation>
+        <translation>メモの保存に失敗しました</translation>
     </message>
     <message>
         <source>Failed to delete Memo</source>
-        <translation type="unfinished"></translation>
+        <translation>メモの削除に失敗しました</translation>
     </message>
 </context>
 <context>
@@ -735,6 +735,68 @@ OK?</source>
     </message>
 </context>
 <context>
+    <name>tarvo::TFormBulletinHit</name>
+    <message>
+        <source>Bulletin Hit List</source>
+        <translation>ブルテン検索結果</translation>
+    </message>
+    <message>
+        <source>Number :</source>
+        <translation>番号：</translation>
+    </message>
+    <message>
+        <source>Title :</source>
+        <translation>タイトル：</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>番号</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Ba&amp;ck</source>
+        <translation>戻る(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormBulletinView</name>
+    <message>
+        <source>Bulletin </source>
+        <translation>ブルテン </translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Startup error</source>
+        <translation>起動エラー</translation>
+    </message>
+</context>
+<context>
     <name>tarvo::TFormCDinfo</name>
     <message>
         <source>CD information</source>
@@ -862,6 +924,53 @@ OK?</source>
 </context>
 <context>
     <name>tarvo::TFormDesc</name>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormEditMemo</name>
+    <message>
+        <source>Memo Registration</source>
+        <translation>メモ登録</translation>
+    </message>
+    <message>
+        <source>Memo Description</source>
+        <translation>メモ内容</translation>
+    </message>
+    <message>
+        <source>Ending date</source>
+        <translation>表示終了日</translation>
+    </message>
+    <message>
+        <source>Memo Description :</source>
+        <translation>メモ内容：</translation>
+    </message>
+    <message>
+        <source>Display End Date :</source>
+        <translation>表示終了日：</translation>
+    </message>
+    <message>
+        <source>Year Month</source>
+        <translation>年月</translation>
+    </message>
+    <message>
+        <source>(Ex : 200205)</source>
+        <translation>(例：200205)</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>追加(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>削除(&amp;D)</translation>
+    </message>
     <message>
         <source>&amp;Close</source>
         <translation>閉じる(&amp;C)</translation>
@@ -1274,6 +1383,45 @@ List</source>
     <message>
         <source>No</source>
         <translation>無</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormMemoView</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Illustration Name</source>
+        <translation>イラスト名称</translation>
+    </message>
+    <message>
+        <source>Basic Name</source>
+        <translation>基本名称</translation>
+    </message>
+    <message>
+        <source>Supplemental Description</source>
+        <translation>補足説明</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>メモ</translation>
+    </message>
+    <message>
+        <source>Tarvo</source>
+        <translation>Tarvo</translation>
+    </message>
+    <message>
+        <source>Distributer</source>
+        <translation>ディストリビュータ</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>ユーザー</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,7 @@ TFormBulletinView::TFormBulletinView(const TDataTop& top, TDataBulletin& data, T
   NextBtn->setArrowType(Qt::RightArrow);
   picture(PrintBtn, "PrintBtn");
   PrintBtn->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+  PrintBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   CloseBtn = new QPushButton(this);
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
   CloseBtn->setDefault(true);
@@ -63,7 +64,7 @@ void TFormBulletinView::RetranslateUi() {
   setWindowTitle(tr("Bulletin ") + Q(top_.Display().Caption()));
   PrevBtn->setToolTip(tr("Previous"));
   NextBtn->setToolTip(tr("Next"));
-  PrintBtn->setToolTip(tr("Print"));
+  PrintBtn->setText(tr("Print"));
   CloseBtn->setText(tr("Close"));
 }
 

@@ -79,7 +79,7 @@ TFormEditMemo::TFormEditMemo(TDataImageText& data, QWidget* parent) : Retranslat
   layout->addLayout(buttons);
 
   connect(wList, &QTreeWidget::itemClicked, this, [this] { ItemClicked(); });
-  connect(wList, &QTreeWidget::currentItemChanged, this, [this] { ItemClicked(); });
+  connect(wList, &QTreeWidget::itemSelectionChanged, this, [this] { ItemClicked(); });
   connect(AddBtn, &QPushButton::clicked, this, &TFormEditMemo::AddMemo);
   connect(UpdBtn, &QPushButton::clicked, this, &TFormEditMemo::UpdateMemo);
   connect(DelBtn, &QPushButton::clicked, this, &TFormEditMemo::DeleteMemo);
@@ -124,16 +124,16 @@ void TFormEditMemo::SetMemoButtons(bool selected) {
 }
 
 void TFormEditMemo::ItemClicked() {
-  QTreeWidgetItem* item = wList->currentItem();
-  if (!item || !item->isSelected()) return;
+  QTreeWidgetItem* item = wList->selectedItems().value(0);
+  if (!item) return;
   wMemo->setText(item->text(0));
   wYearMon->setText(item->text(1).remove(QLatin1Char('.')));
   SetMemoButtons(true);
 }
 
 std::string TFormEditMemo::SelectedCode() const {
-  QTreeWidgetItem* item = wList->currentItem();
-  return item && item->isSelected() ? item->data(0, kCodeRole).toString().toStdString() : std::string();
+  QTreeWidgetItem* item = wList->selectedItems().value(0);
+  return item ? item->data(0, kCodeRole).toString().toStdString() : std::string();
 }
 
 bool TFormEditMemo::Refused(const char* message) {
@@ -167,7 +167,7 @@ void TFormEditMemo::UpdateMemo() {
       ::tarvo::EditMemo(data_, SelectedCode(), wMemo->text().toStdString(), wYearMon->text().toStdString());
   if (Refused(c.Message)) return;
   wYearMon->setText(Q(c.YearMonth));
-  if (QTreeWidgetItem* item = wList->currentItem()) {
+  if (QTreeWidgetItem* item = wList->selectedItems().value(0)) {
     item->setText(0, Q(c.Text));
     item->setText(1, Q(FormatMemoMonth(c.YearMonth)));
   }
@@ -179,7 +179,7 @@ void TFormEditMemo::UpdateMemo() {
 void TFormEditMemo::DeleteMemo() {
   const TMemoChange c = ::tarvo::DeleteMemo(data_, SelectedCode());
   if (Refused(c.Message)) return;
-  delete wList->currentItem();
+  delete wList->selectedItems().value(0);
   RefreshMark();
   wList->clearSelection();
   SetMemoButtons(false);
