@@ -16,6 +16,7 @@
 #include "support/scratch.h"
 #include "support/settingsfile.h"
 #include "viewer/controls.h"
+#include "settingfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,15 +34,13 @@ namespace {
 
 using test::Control;
 
-class SettingDialog : public ::testing::Test {
+// The stored settings the dialog shows: Great Britain with tax 1 on, rounding down, a linkage
+// kind of the home market.
+class SettingDialog : public test::SettingFixture {
 protected:
   void SetUp() override {
     test::EnsureApp();
-    test::WriteFile(dir_ / "install" / "BTCEDST.DAT", "GB=United Kingdom\r\nJP=Japan\r\nDE=Germany\r\n");
-    test::WriteFile(dir_ / "install" / "BTCEALA.DAT", "1=English;1033\r\n2=Japanese;1041;MS Gothic;128;9\r\n");
-    ini_.Set("ExecEnv", "InstallPath", (dir_ / "install").string());
-    ini_.Set("ExecEnv", "LocalPath", (dir_ / "local").string());
-    ini_.Set("Locale", "SIMUKE", "ABC");
+    SettingFixture::SetUp();
     ini_.Set("Locale", "Country", "GB");
     ini_.Set("Locale", "Language1", "1");
     ini_.Set("Locale", "Language2", "2");
@@ -51,18 +50,9 @@ protected:
     ini_.Set("Tax", "SignificantFigure", "2");
     ini_.Set("Option", "Renkei", "HIT");
   }
-  std::filesystem::path Ini() const { return dir_ / "TRVEPC.INI"; }
-  TAppEnv Load() {
-    ini_.Write(Ini());
-    return TAppEnv(AppProgram::Viewer, Ini());
-  }
   std::string Stored(const char* section, const char* key) const {
     return platform::GetProfileString(Ini(), section, key, "<none>");
   }
-
-  test::ScratchDir dir_{"settingdialog"};
-  test::SettingsFile ini_;
-  test::ScopedScript prompts_;
 };
 
 TEST_F(SettingDialog, ShowsTheStoredSettingsAndFollowsTheControls) {

@@ -15,6 +15,7 @@
 #include "support/prompts.h"
 #include "support/scratch.h"
 #include "support/settingsfile.h"
+#include "settingfixture.h"
 
 namespace tarvo {
 namespace {
@@ -43,22 +44,9 @@ std::map<std::string, std::string> FileKeys(const std::filesystem::path& file) {
   return keys;
 }
 
-// An installation folder with the two list files, and the viewer's settings file beside it.
-class Setting : public ::testing::Test {
+// The settings of an installation with the two list files.
+class Setting : public test::SettingFixture {
 protected:
-  void SetUp() override {
-    test::WriteFile(dir_ / "install" / "BTCEDST.DAT", "GB=United Kingdom\r\nJP=Japan\r\nDE=Germany\r\n");
-    test::WriteFile(dir_ / "install" / "BTCEALA.DAT", "1=English;1033\r\n2=Japanese;1041;MS Gothic;128;9\r\n");
-    ini_.Set("ExecEnv", "InstallPath", (dir_ / "install").string());
-    ini_.Set("ExecEnv", "LocalPath", (dir_ / "local").string());
-    ini_.Set("Locale", "SIMUKE", "ABC");
-  }
-  std::filesystem::path Ini() const { return dir_ / "TRVEPC.INI"; }
-  // The settings as the viewer loads them at start, from ini_.
-  TAppEnv Load() {
-    ini_.Write(Ini());
-    return TAppEnv(AppProgram::Viewer, Ini());
-  }
   // A form that passes every check outside Japan.
   static TSettingForm Filled() {
     return {.Country = "GB",
@@ -74,10 +62,6 @@ protected:
             .Renkei = true,
             .Hiseibi = false};
   }
-
-  test::ScratchDir dir_{"datasetup"};
-  SettingsFile ini_;
-  ScopedScript prompts_;
 };
 
 // ---------------------------------------------------------------- checks
