@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <system_error>
 #include <utility>
 
@@ -794,6 +795,29 @@ int TDataModule3::Import(MaintTable t) {
     std::vector<std::pair<int, Condition>> condIdx;
     for (const auto& c : rowConds) condIdx.emplace_back(columnIndex(c.column), c);
     db::Table textTable = t == MaintTable::Memos ? tx.table(db::tbl::BTCEMEC) : table;
+    // The rows left after the delete, by key (one read instead of a look-up per line).
+    struct StoredRow {
+      std::int64_t rowId;
+      std::string owner;
+    };
+    std::unordered_map<std::string, StoredRow> stored, storedTexts;
+    auto keyOfRecord = [](const db::Record& r, const std::vector<std::string>& cols, std::string prefix) {
+      for (const auto& c : cols) prefix += ValueText(r.value(c)) + '\x1f';
+      return prefix;
+    };
+    table.forEach({}, [&](const db::Record& r) {
+      stored.emplace(keyOfRecord(r, spec.key, {}),
+                     StoredRow{r.rowId(), spec.owner ? r.text("XC26EUGR") : std::string()});
+      return true;
+    });
+    if (t == MaintTable::Memos)
+      textTable.forEach({}, [&](const db::Record& r) {
+        storedTexts.emplace(keyOfRecord(r, spec.key, ValueText(r.value("XC26ALAA")) + '\x1f'),
+                            StoredRow{r.rowId(), {}});
+        return true;
+      });
+    const bool ownerUpdated =
+        ownerIdx >= 0 && std::find(updateCols.begin(), updateCols.end(), "XC26EUGR") != updateCols.end();
 
     for (const FileData& fd : data) {
       common_.LogLine(MaintText(msg::kLocal, msg::kImportFile, {LogTime(), fd.file.string()}));
@@ -831,10 +855,10 @@ int TDataModule3::Import(MaintTable t) {
           ++c.skipped;
           continue;
         }
-        db::FieldValues key;
-        for (int i : keyIdx) key.emplace_back(columns[i], ld.values[i]);
-        const std::optional<db::Record> found = table.locate(key);
-        if (!found) {
+        std::string key;
+        for (int i : keyIdx) key += ValueText(ld.values[i]) + '\x1f';
+        const auto found = stored.find(key);
+        if (found == stored.end()) {
           db::FieldValues row;
           if (t == MaintTable::Prices) {
             row.emplace_back(columns[0], ld.values[0]);
@@ -844,11 +868,11 @@ int TDataModule3::Import(MaintTable t) {
           } else {
             for (std::size_t i = 0; i < columns.size(); ++i) row.emplace_back(columns[i], ld.values[i]);
           }
-          table.append(row);
+          stored.emplace(key, StoredRow{table.append(row), ownerIdx >= 0 ? ld.texts[ownerIdx] : std::string()});
           ++c.added;
         } else {
           if (ownerIdx >= 0) {
-            const std::string owner = found->text("XC26EUGR");
+            const std::string& owner = found->second.owner;
             const bool allowed = group == "A" || (group == "D" && owner != "A") || (group == "M" && owner == "M");
             if (!allowed) {
               common_.LogLine(stamp() +
@@ -860,18 +884,20 @@ int TDataModule3::Import(MaintTable t) {
           }
           db::FieldValues changes;
           for (int i : updateIdx) changes.emplace_back(columns[i], ld.values[i]);
-          table.update(found->rowId(), changes);
+          table.update(found->second.rowId, changes);
+          if (ownerUpdated) found->second.owner = ld.texts[ownerIdx];
           ++c.updated;
         }
         if (t == MaintTable::Memos) {
           const int lang = columnIndex("XC26ALAA"), text = columnIndex("XC26MKNM");
           db::FieldValues tkey{{"XC26ALAA", ld.values[lang]}};
           for (int i : keyIdx) tkey.emplace_back(columns[i], ld.values[i]);
-          if (const auto tr = textTable.locate(tkey)) {
-            textTable.update(tr->rowId(), {{"XC26MKNM", ld.values[text]}});
+          std::string textKey = ValueText(ld.values[lang]) + '\x1f' + key;
+          if (const auto tr = storedTexts.find(textKey); tr != storedTexts.end()) {
+            textTable.update(tr->second.rowId, {{"XC26MKNM", ld.values[text]}});
           } else {
             tkey.emplace_back("XC26MKNM", ld.values[text]);
-            textTable.append(tkey);
+            storedTexts.emplace(std::move(textKey), StoredRow{textTable.append(tkey), {}});
           }
         }
       }
