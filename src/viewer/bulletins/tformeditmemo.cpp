@@ -84,6 +84,14 @@ TFormEditMemo::TFormEditMemo(TDataImageText& data, QWidget* parent) : Retranslat
   connect(UpdBtn, &QPushButton::clicked, this, &TFormEditMemo::UpdateMemo);
   connect(DelBtn, &QPushButton::clicked, this, &TFormEditMemo::DeleteMemo);
   connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+  // The keyboard starts in the text box; the list comes last.
+  setTabOrder(wMemo, wYearMon);
+  setTabOrder(wYearMon, AddBtn);
+  setTabOrder(AddBtn, UpdBtn);
+  setTabOrder(UpdBtn, DelBtn);
+  setTabOrder(DelBtn, CloseBtn);
+  setTabOrder(CloseBtn, wList);
+  wMemo->setFocus();
   SetMemoButtons(false);
   RetranslateUi();
 }
