@@ -86,7 +86,8 @@ TEST_F(TarvoSettings, EveryPropertyUnderItsKey) {
                                 "Tax1Flag",    "Tax2Flag",     "Tax2onTax1",   "Rounding",         "SignificantFigure",
                                 "Tax1Rate",    "Tax2Rate",     "External",     "BDEAlias",         "UserID",
                                 "Password",    "Price",        "SuperSession", "SupersessionPath", "LocalPartsPath",
-                                "PricePath",   "BulletinPath", "MemoPath",     "LicencePlatePath", "CustomerNamePath"};
+                                "PricePath",   "BulletinPath", "MemoPath",     "LicencePlatePath", "CustomerNamePath",
+                                "WEBUOE_ROOT", "EXTUOE_ROOT",  "WEBUOE_URL1",  "WEBUOE_URL2"};
   QStringList sortedExpected = expected;
   sortedExpected.sort();
   EXPECT_EQ(keys, sortedExpected);
