@@ -134,6 +134,7 @@ std::optional<int> Call::Read(const std::vector<std::string>& args) {
     }
     if (i + 1 >= args.size()) return Usage("the option '" + a + "' needs its value " + o->value);
     values_[a] = args[++i];
+    repeated_[a].push_back(values_[a]);
     if (TakesVehicle(command) && FindOption(VehicleOptionList(true), a) && !vehicle.Set(a, values_[a]))
       return BadOption(a);
   }
@@ -148,6 +149,11 @@ std::optional<int> Call::Read(const std::vector<std::string>& args) {
 std::string Call::Value(std::string_view option) const {
   const auto it = values_.find(std::string(option));
   return it == values_.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> Call::Values(std::string_view option) const {
+  const auto it = repeated_.find(std::string(option));
+  return it == repeated_.end() ? std::vector<std::string>() : it->second;
 }
 
 std::string Call::Prefix() const { return "tarvo " + std::string(command.name) + ": "; }

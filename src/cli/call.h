@@ -33,6 +33,8 @@ public:
   // Whether the option was given; its value ("" for a switch or when not given).
   bool Has(std::string_view option) const { return values_.contains(std::string(option)); }
   std::string Value(std::string_view option) const;
+  // Every value of an option given several times, in order (Value: the last).
+  std::vector<std::string> Values(std::string_view option) const;
 
   // "tarvo NAME: what" and the command's usage on err; kUsage.
   int Usage(const std::string& what) const;
@@ -52,6 +54,7 @@ public:
 
 private:
   std::map<std::string, std::string> values_;
+  std::map<std::string, std::vector<std::string>> repeated_;
 };
 
 // The viewer's top data module on the viewer's settings, with the command's prompter and

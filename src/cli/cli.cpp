@@ -32,6 +32,10 @@ int RunSettingsLists(Call& call);
 int RunDrives(Call& call);
 int RunBackup(Call& call);
 int RunReload(Call& call);
+int RunCdScan(Call& call);
+int RunCdPlan(Call& call);
+int RunCdImport(Call& call);
+int RunCdRegister(Call& call);
 int RunMaintInfo(Call& call);
 int RunMaintMenu(Call& call);
 int RunMaintSetup(Call& call);
@@ -66,6 +70,11 @@ constexpr Option kSettingsSetOptions[] = {{"--check-only"}};
 constexpr Option kDrivesOptions[] = {{"--mountinfo", "FILE"}};
 constexpr Option kBackupOptions[] = {{"--to", "DIR"}};
 constexpr Option kReloadOptions[] = {{"--from", "DIR"}};
+constexpr Option kCdScanOptions[] = {{"--root", "DIR"}};
+constexpr Option kCdPlanOptions[] = {{"--root", "DIR"}, {"--overwrite"}};
+constexpr Option kCdImportOptions[] = {
+    {"--all"},        {"--root", "DIR"},          {"--overwrite"}, {"--no-overwrite"}, {"--supersession"},
+    {"--tp", "CODE"}, {"--password-file", "FILE"}};
 constexpr Option kMaintImportOptions[] = {{"--update"}, {"--no-backup"}, {"--backup", "DIR"}};
 constexpr Option kMaintBackupOptions[] = {{"--to", "DIR"}};
 constexpr Option kMaintRestoreOptions[] = {{"--from", "DIR"}};
@@ -151,6 +160,52 @@ reload is not done.)",
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunReload},
+    {.name = "cd scan",
+     .usage = "cd scan [--root DIR]... [--json]",
+     .summary = "list the CD drives and the catalogue CDs in them, with what the CD register says",
+     .help = R"(scan: every folder where a catalogue CD is looked for (the optical and network mounts, or the
+folders of TARVO_CD_DRIVES, then each --root DIR), with the CD its BTCEVER.DAT names, the version
+the local register holds for it and its folder in the settings. --json prints an array of objects
+with "root", "found", "id", "cd", "registered", "folder" and, for a malformed BTCEVER.DAT,
+"problem".)",
+     .options = kCdScanOptions,
+     .run = &RunCdScan},
+    {.name = "cd plan",
+     .usage = "cd plan ID [--root DIR]... [--overwrite] [--json]",
+     .summary = "say what an import of a catalogue CD would copy: full or incremental, folder by folder",
+     .help = R"(plan: finds the CD ID in the CD drives and the --root folders and says, without changing
+anything, whether its import copies the whole CD (not registered, no BTCEVER.DAT in its folder, or
+--overwrite) or only the folders whose time changed, and which folders are removed, updated, kept
+or added. A folder that would be refused (LocalPath, SavePath, another CD's folder, a mount point,
+files without BTCEVER.DAT) is named with the reason and the exit code is 1. --json prints one
+object with "id", "cdRoot", "folder", "cd", "registered", "mode", "why", "refusal" and
+"folders".)",
+     .options = kCdPlanOptions,
+     .operand = "ID",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunCdPlan},
+    {.name = "cd import",
+     .usage = "cd import [--all | ID...] [--root DIR]... [--overwrite | --no-overwrite] [--supersession --tp "
+              "CODE --password-file FILE] [--json]",
+     .summary = "import catalogue CDs into their local folders and register them",
+     .help = R"(import: imports the CDs named (--all: every DataPath of the settings, in order) as the data
+set-up dialog does, looking for each in the CD drives and the --root folders. A CD of an older or
+the same version than the registered one is imported again only with --overwrite. With
+--supersession the supersession CD follows (or comes alone) for the parts company --tp, whose
+password is the first line of FILE. Messages go to standard error, and the progress too when it is a terminal.
+--json prints one object with "ok", "imported", "failed", "cancelled", "restartNeeded" and
+"message". Exit code 1 when an import fails; the CDs imported before stay imported.)",
+     .options = kCdImportOptions,
+     .operand = "ID",
+     .maxOperands = -1,
+     .run = &RunCdImport},
+    {.name = "cd register",
+     .usage = "cd register [--json]",
+     .summary = "print the local register of imported CDs",
+     .help = R"(register: the rows of BTCEVER in LocalPath (side, kind, number, version, month) with the number of
+folders BTCEMKD records for the CD. --json prints an array of objects.)",
+     .run = &RunCdRegister},
     {.name = "maint info",
      .usage = "maint info [--json]",
      .summary = "print the maintenance tool's settings: database mode, folders, group, start errors",

@@ -29,6 +29,8 @@ std::optional<FileIdentity> FileIdentityOf(const std::filesystem::path& file) {
 
 int ProcessId() { return static_cast<int>(::getpid()); }
 
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 std::string UserId() { return std::to_string(::getuid()); }
 
 std::filesystem::path RuntimeDir() {

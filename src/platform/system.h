@@ -66,6 +66,9 @@ struct FileText {
 FileText ReadFileText(const std::filesystem::path& file,
                       std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// Whether the process's standard error is a terminal (for progress lines that only a person reads).
+bool StandardErrorIsTerminal();
+
 // Whether a process with this id is running on this machine (ids are reused, so a true answer
 // may also mean another process got the id since).
 bool ProcessRunning(int pid);

@@ -291,8 +291,10 @@ std::optional<TFoundCd> TDataCdImport::WaitForCd(const std::string& id, const st
     }
     if (!badFile.empty()) ShowTranslated(MsgKind::Error, MsgButtons::Ok, kContext, kBadVersionFile, badFile);
     const std::string name = id == "H1" ? TranslatedText(kContext, kSupersessionCd) : id;
-    if (ShowTranslated(MsgKind::Info, MsgButtons::OkCancel, kContext, kInsertCd, name) != MsgResult::Ok)
+    if (ShowTranslated(MsgKind::Info, MsgButtons::OkCancel, kContext, kInsertCd, name) != MsgResult::Ok) {
+      lastError_ = TranslatedText(kContext, kInsertCd, name);
       return std::nullopt;
+    }
   }
 }
 
@@ -742,7 +744,7 @@ TCdImportResult TDataCdImport::ImportSelected(const std::vector<std::string>& id
   cancelled_ = false;
   auto failed = [&](const std::string& id) {
     result.failedCd = id;
-    result.cancelled = cancelled_;
+    result.cancelled = result.cancelled || cancelled_;
     result.message = lastError_;
     return result;
   };
