@@ -6,6 +6,10 @@
 #include "common/localdata.h"
 #include "common/programstart.h"
 #include "linkfmt/edittypeform.h"
+#include "linkfmt/tdatadms.h"
+
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,6 +22,10 @@ int main(int argc, char** argv) {
   tarvo::HoldLocalData(env.LocalPath);
   tarvo::TAppLocale locale;
   tarvo::ChooseLanguage(locale, env);
+  // The formats: the local format tables are created when they are missing; the first argument
+  // "M" edits the menu-pricing family.
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  tarvo::TDataDMS dms(env.LocalPath, tarvo::TDataDMS::FamilyOfArguments(args));
 
   int rc = 0;
   {
