@@ -72,7 +72,8 @@ public:
   // in the other markets the estimate with the customer's fields (TRepEstimate2) the same way.
   void PrintEstimate();
 
-  // "Link" by the linkage kind of the settings (Renkei): "HIT" hands over at once, "UOE" and
+  // "Link" by the linkage kind of the settings (Renkei): "HIT" hands over at once (shown only in
+  // the start modes "1" to "3" of a dealer program), "UOE" and
   // "MBS" ("JOIN") open their menu above the button, "WEB" and "EXT" the web pages; "SGL"
   // disables it; other kinds hide it. The second button: "Menu Pricing" (VantraTP.CSV) outside
   // the home market, "Parts Jobber Software" (the package comment, then BUPKG.FIL) in it.

@@ -54,7 +54,10 @@ void TFormPartsList::BuildHandoverControls() {
   RenkeiMenu = new QMenu(this);
   RenkeiMenu->setObjectName(QStringLiteral("RenkeiMenu"));
   const std::string& renkei = top_.Env().Renkei;
-  const std::optional<THandoverKind> kind = LinkKind(renkei);
+  std::optional<THandoverKind> kind = LinkKind(renkei);
+  // "HIT" hands over only when a dealer program started the viewer (modes "1" to "3").
+  const std::string& mode = top_.Start().ModeString();
+  if (kind == THandoverKind::Hit && mode != "1" && mode != "2" && mode != "3") kind.reset();
   RenkeiBtn->setVisible(kind.has_value() || renkei == "SGL");
   RenkeiBtn->setEnabled(kind.has_value());
   if (kind == THandoverKind::Uoe || kind == THandoverKind::Mbs) {
@@ -83,7 +86,7 @@ void TFormPartsList::RetranslateHandover() {
 
 void TFormPartsList::Link() {
   const std::optional<THandoverKind> kind = LinkKind(top_.Env().Renkei);
-  if (!kind || !RenkeiBtn->isEnabled()) return;
+  if (!kind || !RenkeiBtn->isEnabled() || RenkeiBtn->isHidden()) return;
   if (kind == THandoverKind::Uoe || kind == THandoverKind::Mbs) {
     // Above the button.
     RenkeiMenu->popup(RenkeiBtn->mapToGlobal(QPoint(0, -RenkeiMenu->sizeHint().height())));

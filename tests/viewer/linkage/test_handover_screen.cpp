@@ -1,6 +1,7 @@
 // The parts list's "Link" and second button as the clerk uses them: the button by the linkage
 // kind, a missing dealer program (the list and the viewer stay), the CSV file that ends the
 // viewer, the web pages that clear the list only once opened, the package comment.
+#include "platform/codepage.h"
 #include "support/app.h"
 #include "support/env.h"
 #include "support/files.h"
@@ -100,7 +101,7 @@ TEST_F(HandoverScreen, TheLinkButtonFollowsTheLinkageKind) {
   };
   for (const Case c :
        {Case{"UOE", true, true, "Link"}, Case{"MBS", true, true, "JOIN"}, Case{"SGL", true, false, "Link"},
-        Case{"DMS", false, false, "Link"}, Case{"", false, false, "Link"}}) {
+        Case{"HIT", false, false, "Link"}, Case{"DMS", false, false, "Link"}, Case{"", false, false, "Link"}}) {
     Form(c.renkei);
     EXPECT_EQ(!Button("RenkeiBtn")->isHidden(), c.visible) << c.renkei;
     EXPECT_EQ(Button("RenkeiBtn")->isEnabled(), c.enabled) << c.renkei;
@@ -146,6 +147,21 @@ TEST_F(HandoverScreen, AFileErrorShowsItsTextAndKeepsTheViewer) {
   EXPECT_EQ(prompts_->shown[0].kind, MsgKind::Error);
   EXPECT_THAT(router_.calls, IsEmpty());
   EXPECT_TRUE(Button("Renkei2Btn")->isEnabled());
+}
+
+TEST_F(HandoverScreen, StartedByTheDealerProgramTheJobFilesEndTheViewer) {
+  // "TARVOINI.INI" in its code page, with the control folder under its Japanese section name.
+  const std::string ini =
+      "[TARVO]\r\nHOZOND=" + (dir_ / "work").string() + "\r\n[管理パス]\r\nCTLDIR=" + (dir_ / "save").string() + "\r\n";
+  WriteFile(win_ / "TARVOINI.INI", platform::FromUtf8(ini, "CP932"));
+  ASSERT_EQ(inst_.Top().StartMode({"1"}), 1);
+  Form("HIT");
+  ASSERT_FALSE(Button("RenkeiBtn")->isHidden());
+  Button("RenkeiBtn")->click();
+  EXPECT_THAT(prompts_->Texts(), IsEmpty());
+  EXPECT_THAT(router_.calls, ElementsAre("exit"));
+  EXPECT_THAT(ReadFile(dir_ / "work" / "JOBLST.MT1"), HasSubstr("KS0001"));
+  EXPECT_THAT(ReadFile(dir_ / "save" / "JOBCTL.MST"), HasSubstr("0001\r\n"));
 }
 
 class HandoverScreenHome : public HandoverScreen {
