@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <string_view>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +37,15 @@ struct Program {
 constexpr const char* kNoCdNotice = "\tCD not imported. Please import CD.\tOK";
 constexpr const char* kNoCdNoticeJapanese =
     "Tarvo 電子パーツカタログ\tCD がインポートされていません。CD をインポートしてください。\tOK";
+
+// What the maintenance tool reports at start on an installation without its values, in English
+// and with the Japanese module.
+constexpr const char* kMaintStartNotices[] = {
+    "Failed to obtain country.",          "Failed to obtain language.",
+    "Failed to obtain destination.",      "Failed to obtain DB path.",
+    "Not authorized to access database.", "国を取得できませんでした。",
+    "言語を取得できませんでした。",       "仕向地を取得できませんでした。",
+    "DB パスを取得できませんでした。",    "データベースへのアクセス権限がありません。"};
 
 const Program kPrograms[] = {
     {"partview", TARVO_PROGRAM_partview, "Tarvo Electronic Parts Catalog", "Tarvo Electronic Parts Catalog",
@@ -82,6 +92,14 @@ protected:
     if (log.open(QIODevice::ReadOnly))
       for (const QByteArray& line : log.readAll().split('\n'))
         if (!line.isEmpty()) r.log.push_back(line.toStdString());
+    // The maintenance tool says at start what the installation lacks (country, language,
+    // destination, the local folder, the rights file); the tests look at the rest.
+    if (std::string_view(GetParam().name) == "catmaint")
+      std::erase_if(r.log, [](const std::string& line) {
+        return line.starts_with("error\tcatmaint\t") &&
+               std::any_of(std::begin(kMaintStartNotices), std::end(kMaintStartNotices),
+                           [&](const char* notice) { return line.ends_with(std::string(notice) + "\tOK"); });
+      });
     // The start notice on an installation without data is expected; the tests look at the rest.
     if (const char* notice = japanese ? GetParam().emptyNoticeJapanese : GetParam().emptyNotice) {
       const auto it = std::find_if(r.log.begin(), r.log.end(), [&](const std::string& line) {
