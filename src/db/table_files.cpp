@@ -14,9 +14,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -86,13 +89,103 @@ std::string tempSuffix() {
   return ".tmp" + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++);
 }
 
+// The first row's first column of a statement on db ("ok" of a quick check), or the error.
+std::string firstValue(sqlite3* db, const std::string& sql) {
+  std::string value;
+  char* err = nullptr;
+  const int rc = sqlite3_exec(
+      db, sql.c_str(),
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+        return 1;  // the first row is enough
+      },
+      &value, &err);
+  if (rc != SQLITE_OK && rc != SQLITE_ABORT) value = err ? err : sqlite3_errmsg(db);
+  sqlite3_free(err);
+  return value;
+}
+
+// A URI naming file as immutable: SQLite neither locks it nor looks for its journal.
+std::string immutableUri(const fs::path& file) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// SQLite's quick check of the source files (does every page and cell read as a sound table
+// file? a damaged or cut-short file copies without an error), on a connection of its own and in
+// a thread of its own, so that it runs while the files are copied and synced. Made and ended
+// while another connection of this process holds a read transaction over the files: their
+// shared locks keep every writer's commit out, so the files are opened as immutable (no locks
+// of the check's own, which a writer of this process waiting for its commit would refuse) and
+// read as they stand at that moment.
+class SourceCheck {
+public:
+  // Checks the sources but those marked in `skip`.
+  SourceCheck(const std::vector<fs::path>& sources, const std::vector<bool>& skip)
+      : skip_(skip), verdicts_(sources.size()) {
+    std::string error;
+    if (sqlite3_open_v2(immutableUri(sources[0]).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK)
+      error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    for (std::size_t i = 1; i < sources.size() && error.empty(); ++i) {
+      sqlite3_stmt* st = nullptr;
+      int rc = sqlite3_prepare_v2(db_, ("ATTACH DATABASE ? AS " + schema(i)).c_str(), -1, &st, nullptr);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 1, immutableUri(sources[i]).c_str(), -1, SQLITE_TRANSIENT);
+      if (rc == SQLITE_OK) rc = sqlite3_step(st);
+      if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+      sqlite3_finalize(st);
+    }
+    if (!error.empty())
+      for (std::string& v : verdicts_) v = error;
+    else if (sqlite3_threadsafe())
+      thread_ = std::thread([this] { Run(); });
+    else
+      Run();
+  }
+  ~SourceCheck() {
+    if (thread_.joinable()) {
+      sqlite3_interrupt(db_);
+      thread_.join();
+    }
+    sqlite3_close_v2(db_);
+  }
+  SourceCheck(const SourceCheck&) = delete;
+  SourceCheck& operator=(const SourceCheck&) = delete;
+
+  // "ok", or what is wrong with the i-th source; waits for the check.
+  const std::string& verdict(std::size_t i) {
+    if (thread_.joinable()) thread_.join();
+    return verdicts_[i];
+  }
+
+private:
+  static std::string schema(std::size_t i) { return i == 0 ? "main" : "s" + std::to_string(i); }
+  void Run() {
+    for (std::size_t i = 0; i < verdicts_.size(); ++i)
+      verdicts_[i] = skip_[i] ? "ok" : firstValue(db_, "PRAGMA " + schema(i) + ".quick_check(1)");
+  }
+
+  sqlite3* db_ = nullptr;
+  std::vector<bool> skip_;
+  std::vector<std::string> verdicts_;
+  std::thread thread_;
+};
+
 // Copies the file of a source attached to `from` under `schema`, which the connection's read
 // transaction holds, byte for byte to `to` (created). In rollback-journal mode no writer changes
 // the file while a reader holds its shared lock, so the bytes are the tables at that moment. The
 // file is read through SQLite's own handle: a descriptor of our own, once closed, would drop the
-// locks this process holds on the file. False with readError or writeError set on a failure, and
-// with both empty for a file in write-ahead-log mode (its latest pages may be in the log: the
-// caller copies it page by page).
+// locks this process holds on the file. False with readError or writeError set on a failure.
 bool copyRollbackFile(sqlite3* from, const char* schema, const fs::path& to, std::string& readError,
                       std::string& writeError) {
   sqlite3_file* file = nullptr;
@@ -105,10 +198,6 @@ bool copyRollbackFile(sqlite3* from, const char* schema, const fs::path& to, std
     readError = "the size of the file cannot be read";
     return false;
   }
-  // the header's file format numbers are 2 in write-ahead-log mode
-  unsigned char header[100] = {};
-  if (size >= 100 && file->pMethods->xRead(file, header, 100, 0) == SQLITE_OK && (header[18] == 2 || header[19] == 2))
-    return false;
   std::FILE* out = std::fopen(to.c_str(), "wbx");
   if (!out) {
     writeError = std::strerror(errno);
@@ -232,7 +321,9 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
   // allows it, so that the first read rolls back a hot journal a crashed writer left.
   sqlite3* from = nullptr;
   sqlite3* to = nullptr;
+  std::optional<SourceCheck> check;  // ended before the read transaction is
   auto fail = [&](std::size_t i, const std::string& what, const std::string& msg) {
+    check.reset();
     sqlite3_close_v2(to);
     sqlite3_close_v2(from);
     discardStagedTableFiles(staged);
@@ -282,32 +373,25 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
   }
   sqlite3_busy_timeout(from, Database::kDefaultBusyTimeoutMs);
 
+  // A file in write-ahead-log mode may hold its latest pages in its log, and the read transaction
+  // does not keep its writers out: it is copied page by page through SQLite's online backup and
+  // checked on this connection. Every other source is checked while the copies are written; the
+  // copies hold the same bytes.
+  std::vector<bool> inLog;
+  for (const std::string& schema : schemas)
+    inLog.push_back(firstValue(from, "PRAGMA " + schema + ".journal_mode") == "wal");
+  check.emplace(sources, inLog);
   for (std::size_t i = 0; i < sources.size(); ++i) {
     auto existing = findTableFile(toFolder, tables[i]);
     StagedTableFile f{tables[i], toFolder / (sources[i].filename().string() + tempSuffix()),
                       existing ? *existing : toFolder / sources[i].filename()};
     staged.push_back(f);
-    // the source is a sound table file (a damaged or cut-short source reads without an error);
-    // the copy holds the same bytes
-    std::string verdict;
-    char* err = nullptr;
-    const int qc = sqlite3_exec(
-        from, ("PRAGMA " + schemas[i] + ".quick_check(1)").c_str(),
-        [](void* out, int, char** values, char**) {
-          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-          return 0;
-        },
-        &verdict, &err);
-    if (qc != SQLITE_OK) verdict = err ? err : sqlite3_errmsg(from);
-    sqlite3_free(err);
-    err = nullptr;
-    if (verdict != "ok") fail(i, "read " + sources[i].string(), verdict);
-
     std::string readError, writeError;
-    if (!copyRollbackFile(from, schemas[i].c_str(), f.temporary, readError, writeError)) {
-      if (!readError.empty()) fail(i, "read " + sources[i].string(), readError);
-      if (!writeError.empty()) fail(i, "write " + f.temporary.string(), writeError);
-      // a file in write-ahead-log mode: its pages through SQLite's online backup
+    if (!inLog[i]) {
+      if (!copyRollbackFile(from, schemas[i].c_str(), f.temporary, readError, writeError))
+        fail(i, readError.empty() ? "write " + f.temporary.string() : "read " + sources[i].string(),
+             readError.empty() ? writeError : readError);
+    } else {
       if (sqlite3_open_v2(f.temporary.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         fail(i, "create " + f.temporary.string(), to ? sqlite3_errmsg(to) : "out of memory");
       sqlite3_backup* b = sqlite3_backup_init(to, "main", from, schemas[i].c_str());
@@ -321,6 +405,7 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
         fail(i, (src.empty() ? "write " + f.temporary.string() : "read " + sources[i].string()),
              src.empty() ? sqlite3_errmsg(to) : src);
       }
+      char* err = nullptr;
       const int jm = sqlite3_exec(to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err);
       const std::string jmMsg = err ? err : "";
       sqlite3_free(err);
@@ -334,6 +419,12 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
     std::string syncError;
     if (!platform::SyncFile(f.temporary, &syncError)) fail(i, "sync " + f.temporary.string(), syncError);
   }
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    if (const std::string verdict =
+            inLog[i] ? firstValue(from, "PRAGMA " + schemas[i] + ".quick_check(1)") : check->verdict(i);
+        verdict != "ok")
+      fail(i, "read " + sources[i].string(), verdict);
+  check.reset();
   sqlite3_exec(from, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close_v2(from);
   return staged;

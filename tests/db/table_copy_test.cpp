@@ -153,12 +153,14 @@ TEST(TableCopy, ReplacesTheFileInsteadOfWritingIntoIt) {
 
 // Staged copies hold the tables as a reader of the source finds them, also where the file's own
 // bytes are not that: a crashed writer's hot journal beside it (rolled back first), or a file in
-// write-ahead-log mode whose latest rows are still in its log (copied page by page).
+// write-ahead-log mode whose latest rows are still in its log (copied page by page); and the
+// check of the source finds its file in a folder whose name SQLite would read as a URI.
 TEST(TableCopy, StagedCopyHoldsWhatAReaderOfTheSourceFinds) {
   const struct {
     const char* name;
     sqlite3* (*prepare)(const fs::path& source);  // a connection to close after the copy, or none
     const char* contents;
+    const char* folder = "";  // the source's folder in the scratch folder
   } cases[] = {
       {"hot journal beside the source",
        [](const fs::path& source) -> sqlite3* {
@@ -181,12 +183,20 @@ TEST(TableCopy, StagedCopyHoldsWhatAReaderOfTheSourceFinds) {
          return h;
        },
        "ok 2 NEW0 "},
+      {"folder name with blanks, %, # and ?",
+       [](const fs::path& source) -> sqlite3* {
+         WriteTable(source, "OLD", 5);
+         return nullptr;
+       },
+       "ok 5 OLD0 ", "EPC 100% #1?x=y"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDir source, target;
-    sqlite3* open = c.prepare(source.path());
-    const std::vector<StagedTableFile> staged = stageTableCopies(source.path(), {"BTCECPY"}, target.path());
+    ScratchDir scratch, target;
+    const fs::path source = scratch / c.folder;
+    fs::create_directories(source);
+    sqlite3* open = c.prepare(source);
+    const std::vector<StagedTableFile> staged = stageTableCopies(source, {"BTCECPY"}, target.path());
     placeStagedTableFiles(staged);
     sqlite3_close(open);
     EXPECT_EQ(Names(target.path()), std::vector<std::string>{"BTCECPY.DB"});
