@@ -2,8 +2,8 @@
 // file system in the same run:
 //
 //   BM_Backup_Tarvo   TDataBackup::Backup of the job pair from the local folder to the drive's
-//                     folder (drive check, leftovers removed, both tables read at one moment
-//                     through SQLite's online backup, each copy checked, synced, renamed over the
+//                     folder (drive check, leftovers removed, both tables read at one moment,
+//                     copied and synced while a second thread checks them, renamed over the
 //                     previous backup, the folder synced)
 //   BM_Reload_Tarvo   TDataBackup::Reload of the pair from the drive's folder (both tables' layouts
 //                     checked, the local data taken alone, the copies made, checked and synced
