@@ -35,6 +35,7 @@ struct TDmsFormat {
   bool LineFeed = true;             // XC26LFYN "1"
   std::optional<int> LinesPerSend;  // XC26ESND; nullopt: all lines at once
   int Bsq = 0;                      // XC26EBSQ
+  bool operator==(const TDmsFormat&) const = default;
 };
 
 // One BTCEDRF row: a file (kind "H", "B", "T"), the window of a keyboard or clipboard format
@@ -44,6 +45,7 @@ struct TDmsFile {
   int FileNo = 1;         // XC26EFNO
   std::string Path;       // XC26EFPT: file path, window title or program
   std::string ClassName;  // XC26CLNM
+  bool operator==(const TDmsFile&) const = default;
 };
 
 // One BTCEDFM row.
@@ -60,6 +62,7 @@ struct TDmsItem {
   std::optional<int> To;     // XC26EOEP
   std::string Alignment;     // XC26ECHI: "0" left, "1" right
   std::optional<int> Delay;  // XC26EWTT
+  bool operator==(const TDmsItem&) const = default;
 };
 
 // What an instruction takes as its data.
