@@ -196,6 +196,7 @@ int RunMaintExport(Call& call) {
   TDataModule3* local = s.Local();
   if (!local) return kFailed;
   TDataModule1& c = s.common;
+  c.Unattended = false;  // a failure's message goes to the error output (no log is open)
   c.ClearConditions();
   for (std::size_t i = 2; i < call.operands.size(); ++i) {
     const std::string& op = call.operands[i];
@@ -213,7 +214,7 @@ int RunMaintExport(Call& call) {
   std::string text;
   for (const auto& f : local->LastFiles()) text += (text.empty() ? "" : "\n") + f.string();
   if (result == 9) text = MaintText("TDlgLocalExport", "The data to be exported was not found.");
-  if (result == -1) text = "export failed (see the messages above)";
+  if (result == -1) text = "export failed";
   return Report(call, result, QJsonObject{{"files", files}}, text);
 }
 
@@ -238,12 +239,7 @@ int RunMaintImport(Call& call) {
   c.CancelRequested = false;
   const int result = local->Import(*table);
   if (result == 1) {
-    try {
-      local->PackTable(*table);
-      c.LogLine(MaintText(msg::kLocal, msg::kPacked, {LogTime(), MaintTableName(*table)}));
-    } catch (const std::exception& e) {
-      c.LogLine(MaintText(msg::kLocal, msg::kPackFailed, {LogTime(), MaintTableName(*table)}) + "[" + e.what() + "]");
-    }
+    local->PackAndLog(*table);
   } else if (backup) {
     local->RestoreTable(*table);
   }

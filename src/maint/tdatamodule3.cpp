@@ -45,6 +45,24 @@ struct TableSpec {
   std::vector<std::string> update;       // columns set on a key match; empty: every column
 };
 
+// Service and parts bulletins share the table and everything but the kind.
+TableSpec BulletinSpec(MaintTable which, const char* code) {
+  return {which,
+          code,
+          db::tbl::BTCEBRT,
+          true,
+          true,
+          {{1, "XC26EDST", false},
+           {2, "XC26ALAA", false},
+           {7, "XC26GPCG", false},
+           {8, "XC26APRT", true},
+           {6, "XC26EUGR", false}},
+          {"XC26GPCG", "XC26APRT", "PCGBLTNO", "XC26ALAA"},
+          {"XC26EDST", "XC26GPCG", "XC26PSNO", "XC26APRT", "PCGBLTNO"},
+          {"XC26EDST", "XC26ALAA", "XC26GPCG", "XC26PSNO", "XC26APRT", "PCGBLTNO"},
+          {"XC26BTNM", "XC26BTFL", "XC26EUGR"}};
+}
+
 const std::vector<TableSpec>& Specs() {
   static const std::vector<TableSpec> specs = {
       {MaintTable::Conversions,
@@ -62,34 +80,8 @@ const std::vector<TableSpec>& Specs() {
        {"XC26EDST", "XC26PN12", "XC26PN30"},
        {"XC26EDST", "XC26ALAA", "XC26PN12", "XC26PN30"},
        {"XC26DISP", "XC26PNF1", "XC26DS50", "XC26EUGR"}},
-      {MaintTable::ServiceBulletins,
-       "BRT_S",
-       db::tbl::BTCEBRT,
-       true,
-       true,
-       {{1, "XC26EDST", false},
-        {2, "XC26ALAA", false},
-        {7, "XC26GPCG", false},
-        {8, "XC26APRT", true},
-        {6, "XC26EUGR", false}},
-       {"XC26GPCG", "XC26APRT", "PCGBLTNO", "XC26ALAA"},
-       {"XC26EDST", "XC26GPCG", "XC26PSNO", "XC26APRT", "PCGBLTNO"},
-       {"XC26EDST", "XC26ALAA", "XC26GPCG", "XC26PSNO", "XC26APRT", "PCGBLTNO"},
-       {"XC26BTNM", "XC26BTFL", "XC26EUGR"}},
-      {MaintTable::PartsBulletins,
-       "BRT_P",
-       db::tbl::BTCEBRT,
-       true,
-       true,
-       {{1, "XC26EDST", false},
-        {2, "XC26ALAA", false},
-        {7, "XC26GPCG", false},
-        {8, "XC26APRT", true},
-        {6, "XC26EUGR", false}},
-       {"XC26GPCG", "XC26APRT", "PCGBLTNO", "XC26ALAA"},
-       {"XC26EDST", "XC26GPCG", "XC26PSNO", "XC26APRT", "PCGBLTNO"},
-       {"XC26EDST", "XC26ALAA", "XC26GPCG", "XC26PSNO", "XC26APRT", "PCGBLTNO"},
-       {"XC26BTNM", "XC26BTFL", "XC26EUGR"}},
+      BulletinSpec(MaintTable::ServiceBulletins, "BRT_S"),
+      BulletinSpec(MaintTable::PartsBulletins, "BRT_P"),
       {MaintTable::Memos,
        "MEM",
        db::tbl::BTCEMEM,
@@ -1004,6 +996,15 @@ int TDataModule3::RestoreEarlierBackup(MaintTable t) {
   return RestoreTable(t);
 }
 
+void TDataModule3::PackAndLog(MaintTable t) {
+  try {
+    PackTable(t);
+    common_.LogLine(MaintText(msg::kLocal, msg::kPacked, {LogTime(), MaintTableName(t)}));
+  } catch (const std::exception& e) {
+    common_.LogLine(MaintText(msg::kLocal, msg::kPackFailed, {LogTime(), MaintTableName(t)}) + "[" + e.what() + "]");
+  }
+}
+
 void TDataModule3::PackTable(MaintTable t) {
   for (const std::string& name : MaintTableFiles(t)) {
     if (!db_.tableExists(name)) continue;
@@ -1112,12 +1113,7 @@ int TDataModule3::ImportItem(const TWorkItem& item, bool& abort) {
   }
   if (result == 1 && code == "BRT") result = CopyBulletinDocuments();
   if (result == 1) {
-    try {
-      PackTable(table);
-      common_.LogLine(MaintText(msg::kLocal, msg::kPacked, {LogTime(), item.table}));
-    } catch (const std::exception& e) {
-      common_.LogLine(MaintText(msg::kLocal, msg::kPackFailed, {LogTime(), item.table}) + "[" + e.what() + "]");
-    }
+    PackAndLog(table);
   } else if (backups && RestoreTable(table) < 0) {
     abort = true;
   }

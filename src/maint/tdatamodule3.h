@@ -94,6 +94,9 @@ public:
   int RestoreEarlierBackup(MaintTable table);
   // Compacts the table files (SQLite VACUUM); DbError on failure.
   void PackTable(MaintTable table);
+  // PackTable, and the log line "Table (...) successfully packed." or "Failed to pack table (...)."
+  // with the error; a failure does not change the import's result.
+  void PackAndLog(MaintTable table);
   // The folder "Bulletin" beside TargetFile into BulletinDir (BulletinFlg "Y") or LocalPath/Bulletin.
   int CopyBulletinDocuments();
 

@@ -180,13 +180,7 @@ TTransferOutcome TDataLocalTransfer::Import(MaintTable table, const std::string&
   common_.Conditions = conditions;
   out.result = local_.Import(table);
   if (out.result == 1) {
-    try {
-      local_.PackTable(table);
-      common_.LogLine(MaintText(msg::kLocal, msg::kPacked, {LogTime(), MaintTableName(table)}));
-    } catch (const std::exception& e) {
-      common_.LogLine(MaintText(msg::kLocal, msg::kPackFailed, {LogTime(), MaintTableName(table)}) + "[" + e.what() +
-                      "]");
-    }
+    local_.PackAndLog(table);
   } else if (backup && local_.RestoreTable(table) < 0) {
     common_.CloseLog();
     return out;
