@@ -273,4 +273,139 @@ Continue with import?</source>
 取り込みを続行しますか?</translation>
     </message>
 </context>
+<context>
+    <name>tarvo::TDlgLocalTransfer</name>
+    <message>
+        <source>Import</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置換</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>All Data</source>
+        <translation>全データ</translation>
+    </message>
+    <message>
+        <source>Selected Data</source>
+        <translation>選択データ</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>バックアップ</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Importing</source>
+        <translation>インポート中</translation>
+    </message>
+    <message>
+        <source>Exporting</source>
+        <translation>エクスポート中</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>すべてのファイル (*.*)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.CSV)</source>
+        <translation>CSV ファイル (*.CSV)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TDlgLocalExport</name>
+    <message>
+        <source>Please specify file name.</source>
+        <translation>ファイル名を指定してください。</translation>
+    </message>
+    <message>
+        <source>%s is already saved.
+Overwrite?</source>
+        <translation>%s はすでに保存されています。
+上書きしますか?</translation>
+    </message>
+    <message>
+        <source>Failed to delete %s.</source>
+        <translation>%s を削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>%s does not exist.
+Create?</source>
+        <translation>%s が存在しません。
+作成しますか?</translation>
+    </message>
+    <message>
+        <source>Export to %s successfully completed.</source>
+        <translation>%s へのエクスポートが正常に終了しました。</translation>
+    </message>
+    <message>
+        <source>The data to be exported was not found.</source>
+        <translation>エクスポートするデータが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>Export to %s failed.</source>
+        <translation>%s へのエクスポートに失敗しました。</translation>
+    </message>
+    <message>
+        <source>Export to %s cancelled.</source>
+        <translation>%s へのエクスポートを中止しました。</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TDlgLocalImport</name>
+    <message>
+        <source>Please specify file name.</source>
+        <translation>ファイル名を指定してください。</translation>
+    </message>
+    <message>
+        <source>The specified file is generated under the following conditions.</source>
+        <translation>指定されたファイルは次の条件で作成されています。</translation>
+    </message>
+    <message>
+        <source>Some data may be lost upon execution.
+ Do you want to continue?</source>
+        <translation>実行すると一部のデータが失われる可能性があります。
+続行しますか?</translation>
+    </message>
+    <message>
+        <source>Import from %s successfully completed.</source>
+        <translation>%s からのインポートが正常に終了しました。</translation>
+    </message>
+    <message>
+        <source>Import from %s failed.</source>
+        <translation>%s からのインポートに失敗しました。</translation>
+    </message>
+    <message>
+        <source>Import from %s cancelled.</source>
+        <translation>%s からのインポートを中止しました。</translation>
+    </message>
+</context>
 </TS>
