@@ -64,13 +64,6 @@ struct TDataImageText::ColourData {
   std::string suffix, text, colourDcode, from, to;
 };
 
-struct TDataImageText::Step {
-  std::string next;  // XC26DPNO
-  int ratio = 1;     // XC26QTY2
-  std::string type;  // PRTCMBID
-  std::string stop;  // XC26ZKKB
-};
-
 // The state of one BuildPartsText.
 struct TDataImageText::Build {
   bool applicable = false;
@@ -86,8 +79,5 @@ namespace browse {
 // The text without leading and trailing blanks, as a string of its own.
 inline std::string Trimmed(std::string_view s) { return std::string(platform::Trim(s)); }
 }  // namespace browse
-
-// The supersession types that are followed; "I" and "J" end the chain with a message.
-bool IsFollowedType(const std::string& type);
 
 }  // namespace tarvo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "db/money.h"
+#include "viewer/core/supersessionchain.h"
 
 #include <array>
 #include <cstdint>
@@ -127,15 +128,6 @@ struct TSectionMarks {
   bool PartsBulletin = false;
   bool ServiceBulletin = false;
   bool Memo = false;
-};
-
-// The result of following a part number's supersession chain.
-struct TSupersession {
-  std::string LastNumber;    // the number reached
-  std::string TypeFollowed;  // type of the last step taken ("" when none)
-  std::string TypeRead;      // PRTCMBID of the last record looked at
-  std::int16_t Ratio = 1;    // XC26QTY2 of the last step taken
-  bool Stop = false;         // a record with XC26ZKKB = "1" stopped the chain
 };
 
 // One item of the supersession history window's list. The caption is the display form; the

@@ -19,9 +19,6 @@ namespace tbl = db::tbl;
 
 namespace {
 
-// At most this many look-ups, so that a cycle in the data ends.
-constexpr int kMaxSteps = 36;
-
 int ToInt(const std::string& s, int otherwise) {
   int v = otherwise;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -30,13 +27,13 @@ int ToInt(const std::string& s, int otherwise) {
 
 }  // namespace
 
-std::optional<TDataImageText::Step> TDataImageText::SupersessionStep(const std::string& number) {
+std::optional<TSupersessionStep> TDataImageText::SupersessionStep(const std::string& number) {
   if (externalSupersession_) {
     std::vector<std::vector<std::string>> result;
     if (!ExtDB().Query(kExternalSupersessionQuery, {number}, result)) throw db::DbError(ExtDB().LastError());
     if (result.empty() || result.front().size() < 6) return std::nullopt;
     const auto& row = result.front();
-    return Step{row[2], ToInt(row[3], 1), row[4], row[5]};
+    return TSupersessionStep{row[2], ToInt(row[3], 1), row[4], row[5]};
   }
   std::optional<db::Table> table;
   if (tables_)
@@ -46,41 +43,25 @@ std::optional<TDataImageText::Step> TDataImageText::SupersessionStep(const std::
   if (!table) return std::nullopt;
   const auto r = table->findKey(idx::PK, {number});
   if (!r) return std::nullopt;
-  return Step{r->text(fld::XC26DPNO), static_cast<int>(r->integer(fld::XC26QTY2)), r->text(fld::PRTCMBID),
-              r->text(fld::XC26ZKKB)};
+  return TSupersessionStep{r->text(fld::XC26DPNO), static_cast<int>(r->integer(fld::XC26QTY2)), r->text(fld::PRTCMBID),
+                           r->text(fld::XC26ZKKB)};
 }
 
 TSupersession TDataImageText::FollowSupersession(const std::string& number) {
-  TSupersession s;
-  s.LastNumber = number;
-  for (int lookups = 0; lookups < kMaxSteps; ++lookups) {
-    const std::optional<Step> step = SupersessionStep(s.LastNumber);
-    if (!step) break;
-    s.TypeRead = step->type;
-    if (step->stop == "1") {
-      s.Stop = true;
-      break;
-    }
-    if (!IsFollowedType(step->type)) break;
-    s.TypeFollowed = step->type;
-    if (step->type == "I" || step->type == "J") break;
-    s.Ratio = static_cast<std::int16_t>(step->ratio);
-    s.LastNumber = step->next;
-  }
-  return s;
+  return tarvo::FollowSupersession(number, [this](const std::string& n) { return SupersessionStep(n); });
 }
 
 std::vector<TSupersessionItem> TDataImageText::SupersessionListOf(const std::string& number) {
   std::vector<TSupersessionItem> items;
   items.push_back({PartNumberDisplay(number), number, 1, {}});
   std::string current = number;
-  for (int added = 0; added < kMaxSteps;) {
-    const std::optional<Step> step = SupersessionStep(current);
+  for (int added = 0; added < kMaxSupersessionSteps;) {
+    const std::optional<TSupersessionStep> step = SupersessionStep(current);
     if (!step) break;
-    items.back().SubItems = {step->type, SupersessionType(step->type).name};
-    if (!IsFollowedType(step->type) || step->stop == "1" || step->type == "I" || step->type == "J") break;
-    items.push_back({PartNumberDisplay(step->next), step->next, static_cast<std::int16_t>(step->ratio), {}});
-    current = step->next;
+    items.back().SubItems = {step->Type, SupersessionType(step->Type).name};
+    if (!IsFollowedType(step->Type) || step->Stop == "1" || step->Type == "I" || step->Type == "J") break;
+    items.push_back({PartNumberDisplay(step->Next), step->Next, static_cast<std::int16_t>(step->Ratio), {}});
+    current = step->Next;
     ++added;
   }
   return items;

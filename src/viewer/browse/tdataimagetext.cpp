@@ -19,10 +19,6 @@ namespace fld = db::fld;
 namespace idx = db::idx;
 namespace tbl = db::tbl;
 
-bool IsFollowedType(const std::string& type) {
-  return type == "A" || type == "AN" || type == "L" || type == "I" || type == "J";
-}
-
 TDataImageText::TDataImageText(TDataTop& top)
     : top_(top), connections_(top.Connections()), clock_([] { return QDateTime::currentDateTime(); }) {
   const TAppEnv& env = Env();

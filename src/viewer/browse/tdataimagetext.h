@@ -193,7 +193,6 @@ private:
   struct ColourRow;
   struct Conversion;
   struct ColourData;
-  struct Step;
 
   // vehicle and connections (the only code that reads the start-up data module)
   const TAppEnv& Env() const;
@@ -252,7 +251,7 @@ private:
   void LoadMemoMark(TPartsRowRec& row, const std::string& dcode);
 
   // supersession source: the step whose key is the number (table or external query)
-  std::optional<Step> SupersessionStep(const std::string& number);
+  std::optional<TSupersessionStep> SupersessionStep(const std::string& number);
 
   // memos
   db::Filter MemoRightsFilter(db::Filter f) const;
