@@ -431,9 +431,12 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
 }
 
 void placeStagedTableFiles(const std::vector<StagedTableFile>& staged) {
-  for (const StagedTableFile& f : staged) {
+  // every old target's journal first: a target that is refused then leaves all of them as they
+  // were (never part of a pair put in place), and the renames follow one another closely
+  for (const StagedTableFile& f : staged)
     if (auto journalError = settleJournal(f.target))
       throw DbError("Table " + f.table + " cannot be put in place: " + f.target.string() + ": " + *journalError);
+  for (const StagedTableFile& f : staged) {
     std::error_code ec;
     fs::rename(f.temporary, f.target, ec);
     if (ec)

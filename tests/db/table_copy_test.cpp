@@ -203,3 +203,24 @@ TEST(TableCopy, StagedCopyHoldsWhatAReaderOfTheSourceFinds) {
     EXPECT_EQ(Contents(target / "BTCECPY.DB"), c.contents);
   }
 }
+
+// A target that cannot be put in place (here the journal of its old file cannot be removed)
+// leaves every target as it was: a pair of tables is never half replaced.
+TEST(TableCopy, RefusedTargetLeavesEveryTargetAsItWas) {
+  ScratchDir from, to;
+  TableDef second = Def();
+  second.name = "BTCECP2";
+  WriteTable(from.path(), "NEW", 2);
+  createTableFile(from.path(), second);
+  WriteTable(to.path(), "OLD", 3);
+  createTableFile(to.path(), second);
+  fs::create_directories(to / "BTCECP2.DB-journal" / "in-the-way");
+  const std::string before = Contents(to / "BTCECPY.DB");
+
+  const std::vector<StagedTableFile> staged = stageTableCopies(from.path(), {"BTCECPY", "BTCECP2"}, to.path());
+  EXPECT_THROW(placeStagedTableFiles(staged), DbError);
+  discardStagedTableFiles(staged);
+
+  EXPECT_EQ(Contents(to / "BTCECPY.DB"), before);
+  EXPECT_EQ(Names(to.path()), (std::vector<std::string>{"BTCECP2.DB", "BTCECP2.DB-journal", "BTCECPY.DB"}));
+}
