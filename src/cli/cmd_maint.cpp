@@ -213,7 +213,7 @@ int RunMaintExport(Call& call) {
   for (const auto& f : local->LastFiles()) files.append(Path(f));
   std::string text;
   for (const auto& f : local->LastFiles()) text += (text.empty() ? "" : "\n") + f.string();
-  if (result == 9) text = MaintText("TDlgLocalExport", "The data to be exported was not found.");
+  if (result == 9) text = MaintText("tarvo::TDlgLocalExport", "The data to be exported was not found.");
   if (result == -1) text = "export failed";
   return Report(call, result, QJsonObject{{"files", files}}, text);
 }
