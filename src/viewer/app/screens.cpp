@@ -1,12 +1,17 @@
 #include "viewer/app/screens.h"
 
+#include <QCoreApplication>
+
 #include "common/appenv.h"
 #include "common/languagechoice.h"
 #include "db/schema.h"
 #include "platform/prompter.h"
+#include "platform/process.h"
+#include "viewer/datasetup/cdimportmessages.h"
 #include "viewer/datasetup/tdatabackup.h"
 #include "viewer/datasetup/tdatasetting.h"
 #include "viewer/datasetup/tformbackupreload.h"
+#include "viewer/datasetup/tformdatasetup.h"
 #include "viewer/datasetup/tformsetting.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/browse/tformimagetext.h"
@@ -33,6 +38,7 @@
 #include "viewer/search/tformhitlist.h"
 #include "viewer/search/tformpartnamehit.h"
 #include "viewer/search/tformprevlist.h"
+#include "viewer/startup/connections.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/core/navigation.h"
 #include "viewer/startup/topsearches.h"
@@ -224,6 +230,7 @@ bool TViewerScreens::Offers(TFeature feature) const {
     case TFeature::Memos:
     case TFeature::Settings:
     case TFeature::BackupReload:
+    case TFeature::ImportCd:
       return true;
     case TFeature::DCodeSearch:
       return formDCodeEntry_ != nullptr;
@@ -351,6 +358,31 @@ void TViewerScreens::ShowBackupReload() {
   dialog.exec();
 }
 
+void TViewerScreens::ShowImportCd() {
+  const TAppEnv& env = top_.Env();
+  TCdImportHooks hooks;
+  // The CD and catalogue folders are closed before the first file is copied over them.
+  hooks.closeConnections = [this] {
+    top_.Connections().CatalogDB().close();
+    top_.Connections().RootDB().close();
+  };
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() > 1) hooks.programArgument = args[1].toStdString();
+  TFormDataSetup dialog(env, std::move(hooks), mainForm_);
+  dialog.exec();
+  if (dialog.RestartNeeded()) {
+    // The updater restarts the viewer on the new programs.
+    const std::filesystem::path updater = std::filesystem::path(env.InstallPath) / "BIN" / "binupdate";
+    if (platform::StartDetached(updater, {QCoreApplication::applicationFilePath().toStdString()})) {
+      ExitViewer();
+      return;
+    }
+    ShowTranslated(MsgKind::Error, MsgButtons::Ok, cdimportmsg::kContext, cdimportmsg::kStartupError);
+  }
+  // The register of imported CDs is read again, so the new catalogues are found at once.
+  if (dialog.Imported()) top_.PrepareDatabase();
+}
+
 void TViewerScreens::ShowJobList(const QString& jobId, const QString& remark) {
   if (!mainForm_) return;
   auto* list = new TFormJobList(top_, *jobs_, *this);
@@ -411,9 +443,13 @@ int TViewerScreens::SearchBulletins(const std::string& section, const std::strin
   return RunBulletinSearch(section, partNo, false);
 }
 
-void TViewerScreens::ShowPartsBulletins(const TPartsInfoItem& item) { RunBulletinSearch(item.Section, item.PartNo, true); }
+void TViewerScreens::ShowPartsBulletins(const TPartsInfoItem& item) {
+  RunBulletinSearch(item.Section, item.PartNo, true);
+}
 
-void TViewerScreens::ShowServiceBulletins(const TPartsInfoItem& item) { RunBulletinSearch("SVCBLT", item.PartNo, true); }
+void TViewerScreens::ShowServiceBulletins(const TPartsInfoItem& item) {
+  RunBulletinSearch("SVCBLT", item.PartNo, true);
+}
 
 int TViewerScreens::RunBulletinSearch(const std::string& section, const std::string& partNo, bool fromPartsInfo) {
   if (!mainForm_) return 0;
@@ -502,7 +538,8 @@ void TViewerScreens::ShowMemo(const TPartsInfoItem& item) {
 void TViewerScreens::ShowSectionMemos(const std::string& section) {
   TFormMemoView view(*imageText_, mainForm_);
   view.ShowMemos(section, "ALL", false, 0, "", "ALL");
-  QObject::connect(&view, &TFormMemoView::EditRequested, &view, [this, section] { EditMemos(SectionMemoPosition(section)); });
+  QObject::connect(&view, &TFormMemoView::EditRequested, &view,
+                   [this, section] { EditMemos(SectionMemoPosition(section)); });
   view.exec();
 }
 

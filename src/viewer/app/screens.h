@@ -76,6 +76,7 @@ public:
   void ShowJobList(const QString& jobId, const QString& remark) override;
   void ShowSettings() override;
   void ShowBackupReload() override;
+  void ShowImportCd() override;
   bool ClearTopScreen() override;
   void ExitViewer() override;
   void PutTopVehicle(const TVehicleInput& in) override;

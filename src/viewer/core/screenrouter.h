@@ -65,7 +65,7 @@ public:
   // when the router offers it.
   // PartsInfo: the parts information window of the illustration screen's Info marks;
   // PartsBulletins, ServiceBulletins, Memos: the windows of the parts information window's buttons;
-  // Settings, BackupReload: the dialogs of the top screen's submenu.
+  // Settings, BackupReload, ImportCd: the dialogs of the top screen's submenu.
   enum class TFeature {
     History,
     Bookmarks,
@@ -78,7 +78,8 @@ public:
     ServiceBulletins,
     Memos,
     Settings,
-    BackupReload
+    BackupReload,
+    ImportCd
   };
   virtual bool Offers(TFeature feature) const { return false; }
   // The history list (TFormPrevList in history mode), created for this showing and filled.
@@ -105,6 +106,9 @@ public:
   virtual void ShowSettings() {}
   // The backup and reload dialog, modal (offered: TFeature::BackupReload).
   virtual void ShowBackupReload() {}
+  // The CD import dialog, modal (offered: TFeature::ImportCd); after an import that updated the
+  // programs the viewer starts the updater and ends.
+  virtual void ShowImportCd() {}
 
   // The parts list screen: refilled from the parts list data and maximised. False while the
   // viewer has no parts list screen.

@@ -296,9 +296,11 @@ void TFormTop::BuildControls() {
   SubMenu->setObjectName(QStringLiteral("SubMenu"));
   for (QAction*& item : subMenuItems_) item = SubMenu->addAction(QString());
   cdInfoAction_ = subMenuItems_[4];
-  // Import CD belongs to a dialog the viewer does not have yet; Backup & Reload and Setup show
-  // when the router offers their dialogs.
+  // Import CD, Backup & Reload and Setup show when the router offers their dialogs.
   for (int hidden : {0, 2, 3}) subMenuItems_[hidden]->setVisible(false);
+  connect(subMenuItems_[0], &QAction::triggered, this, [this] {
+    if (router_) router_->ShowImportCd();
+  });
   connect(subMenuItems_[2], &QAction::triggered, this, [this] {
     if (router_) router_->ShowBackupReload();
   });

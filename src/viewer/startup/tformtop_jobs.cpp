@@ -83,6 +83,7 @@ void TFormTop::UpdateRouterControls() {
   PicListBtn->setVisible(Offers(Feature::PictorialIndex));
   DCodeSearchBtn->setVisible(Offers(Feature::DCodeSearch));
   BltnBtn->setVisible(Offers(Feature::PartsBulletins));
+  subMenuItems_[0]->setVisible(Offers(Feature::ImportCd));
   subMenuItems_[2]->setVisible(Offers(Feature::BackupReload));
   subMenuItems_[3]->setVisible(Offers(Feature::Settings));
   LayOut();

@@ -391,6 +391,13 @@ TEST_F(CdImport, TheFirstCdRunsItsUpdaterAndAFailingOneFailsTheCd) {
     EXPECT_EQ(r.restartNeeded, exitCode == 0);
     EXPECT_EQ(ReadFile(dir_ / "install" / "BIN" / "ran"), cd.string() + "|-1\n");
     if (exitCode != 0) EXPECT_NE(r.message.find("exit code 3"), std::string::npos);
+    if (exitCode == 0) {
+      // A later CD that fails keeps the restart: the programs were updated.
+      const TCdImportResult later = import.ImportSelected({"A1", "A2"});
+      EXPECT_FALSE(later.ok);
+      EXPECT_EQ(later.failedCd, "A2");
+      EXPECT_TRUE(later.restartNeeded);
+    }
   }
 }
 

@@ -231,6 +231,7 @@ public:
   }
   void ShowSettings() override { calls.push_back("ShowSettings"); }
   void ShowBackupReload() override { calls.push_back("ShowBackupReload"); }
+  void ShowImportCd() override { calls.push_back("ShowImportCd"); }
 
   std::set<TFeature> offered;
 

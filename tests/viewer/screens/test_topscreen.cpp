@@ -332,6 +332,18 @@ TEST(TopScreenPrograms, SetupAndBackupShowWhenOfferedAndAskTheRouter) {
   EXPECT_EQ(s.router.calls, (std::vector<std::string>{"ShowBackupReload", "ShowSettings"}));
 }
 
+TEST(TopScreenPrograms, ImportCdShowsWhenOfferedAndAsksTheRouter) {
+  Screens s(OtherInstallation());
+  s.form->SetRouter(&s.router);
+  EXPECT_FALSE(s.form->SubMenuItem(0)->isVisible());
+  s.router.offered = {Feature::ImportCd};
+  s.form->SetRouter(&s.router);
+  EXPECT_TRUE(s.form->SubMenuItem(0)->isVisible());
+  EXPECT_EQ(s.form->SubMenuItem(0)->text(), "Import CD");
+  s.form->SubMenuItem(0)->trigger();
+  EXPECT_EQ(s.router.calls, (std::vector<std::string>{"ShowImportCd"}));
+}
+
 // Other Brands: the vehicle of the command line written to TARVOINI.INI (section and key in
 // Shift-JIS) before OBCT00.EXE of APLBIN starts; then the viewer closes.
 TEST(TopScreenPrograms, OtherBrandsWritesTheVehicleThenStartsTheProgram) {
