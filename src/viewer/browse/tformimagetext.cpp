@@ -600,7 +600,7 @@ void TFormImageText::ShowInfo(int row) {
   request.ServiceBulletin = r.ServiceBulletin;
   request.PartsBulletin = r.PartsBulletin;
   request.SupersessionMemo = (r.SSTypeRead == "C" || r.SSTypeRead == "CG" || r.SSTypeRead == "G") && !r.StopFlag;
-  request.Quantity = r.Qty * r.Ratio;
+  request.Quantity = ShownQuantity(r.Qty, r.Ratio);  // the quantity the memo marks are looked up with
   request.QtyKey = r.QtyKey;
   request.ShownText = r.Cells[ColText];
   request.Number = r.Key;

@@ -59,7 +59,7 @@ struct TPartsInfoRequest {
   bool ServiceBulletin = false;
   bool PartsBulletin = false;
   bool SupersessionMemo = false;  // last type read "C", "CG" or "G" and no stop flag
-  int Quantity = 0;               // quantity × ratio
+  int Quantity = 0;               // the shown quantity (quantity and ratio)
   std::string QtyKey;
   std::string ShownText;  // column 1 (the number's display form)
   std::string Number;     // the line's number

@@ -15,7 +15,6 @@ namespace tarvo {
 
 namespace fs = std::filesystem;
 namespace fld = db::fld;
-namespace idx = db::idx;
 namespace tbl = db::tbl;
 
 namespace {
@@ -43,34 +42,39 @@ int TDataBulletin::SearchBulletins(const std::string& section, const std::string
   const bool home = top_.Env().SIMUKE == db::kHomeMarket;
   const db::Database& d = home ? top_.Connections().RootDB() : top_.Connections().LocalDB();
   if (!d.isOpen() || !d.tableExists(tbl::BTCEBRT)) return 0;
-  const db::Table register_ = d.table(tbl::BTCEBRT);
-
-  db::Select s = db::Select::on(section.empty() ? idx::PK : idx::SECTION,
-                                db::Range::equal({top_.Env().Country, top_.Vehicle().Job().Language}));
+  // Only the four texts of the entries are read, in the order of the index the search uses
+  // ("SECTION" with a section, else the primary one), rows of equal keys in the order stored.
   const std::string gpcg = fld::XC26GPCG, psno = fld::XC26PSNO, aprt = fld::XC26APRT;
-  s.filter = {"(" + gpcg + " = ? OR " + gpcg + " = ?)", {kEvery, top_.Vehicle().Job().CatalogNo}};
+  std::string sql = std::string("SELECT ") + fld::PCGBLTNO + ", " + psno + ", " + fld::XC26BTNM + ", " + fld::XC26BTFL +
+                    " FROM " + tbl::BTCEBRT + " WHERE " + fld::XC26EDST + " = ? AND " + fld::XC26ALAA + " = ? AND (" +
+                    gpcg + " = ? OR " + gpcg + " = ?)";
+  std::vector<db::Value> params = {top_.Env().Country, top_.Vehicle().Job().Language, kEvery,
+                                   top_.Vehicle().Job().CatalogNo};
   if (!section.empty()) {
     if (platform::EqualNoCase(section, kServiceSection)) {
-      s.filter.where += " AND (" + psno + " = ?)";
-      s.filter.params.emplace_back(section);
+      sql += " AND (" + psno + " = ?)";
+      params.emplace_back(section);
     } else {
-      s.filter.where += " AND (" + psno + " = ? OR " + psno + " = ?)";
-      s.filter.params.emplace_back(section);
-      s.filter.params.emplace_back(kEvery);
+      sql += " AND (" + psno + " = ? OR " + psno + " = ?)";
+      params.emplace_back(section);
+      params.emplace_back(kEvery);
     }
   }
   if (!partNo.empty()) {
-    const db::TableDef def = register_.structure();
+    const db::TableDef def = d.structure(tbl::BTCEBRT);
     const db::FieldDef* f = def.field(fld::XC26APRT);
     if (f && partNo.size() <= static_cast<std::size_t>(f->width)) {
-      s.filter.where += " AND (" + aprt + " = ?)";
-      s.filter.params.emplace_back(partNo);
+      sql += " AND (" + aprt + " = ?)";
+      params.emplace_back(partNo);
     }
   }
-  register_.forEach(s, [&](const db::Record& r) {
-    bulletins_.push_back({r.text(fld::PCGBLTNO), r.text(fld::XC26PSNO), r.text(fld::XC26BTNM), r.text(fld::XC26BTFL)});
-    return true;
-  });
+  const std::string tail = std::string(", ") + aprt + ", " + fld::PCGBLTNO + ", rowid";
+  sql += std::string(" ORDER BY ") + fld::XC26EDST + ", " + fld::XC26ALAA + ", " +
+         (section.empty() ? gpcg + ", " + psno : psno + ", " + gpcg) + tail;
+  const std::vector<db::Record> rows = d.query(sql, params);
+  bulletins_.reserve(rows.size());
+  for (const db::Record& r : rows)
+    bulletins_.push_back({r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString()});
   return static_cast<int>(bulletins_.size());
 }
 

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -77,13 +79,14 @@ TFormBulletinHit::TFormBulletinHit(TDataBulletin& data, TScreenRouter& router, Q
   connect(wTitle, &QLineEdit::returnPressed, this, &TFormBulletinHit::Narrow);
   connect(OKBtn, &QPushButton::clicked, this, &TFormBulletinHit::Ok);
   connect(CloseBtn, &QPushButton::clicked, this, &TFormBulletinHit::Back);
-  // A click on an item's text ticks it as a click on its box does; a double click on the text
-  // ticks it and runs OK.
-  connect(wList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-    if (column != 0) item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  // A click on an item away from its box ticks it as a click on the box does; a double click
+  // there ticks it and runs OK. The box itself toggles by itself.
+  wList->viewport()->installEventFilter(this);
+  connect(wList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    if (!OnCheckBox(item)) item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   });
-  connect(wList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
-    if (column == 0) return;
+  connect(wList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    if (OnCheckBox(item)) return;
     item->setCheckState(0, Qt::Checked);
     Ok();
   });
@@ -102,6 +105,23 @@ void TFormBulletinHit::RetranslateUi() {
   wList->setHeaderLabels({tr("Number"), tr("Title")});
   OKBtn->setText(tr("&OK"));
   CloseBtn->setText(tr("Ba&ck"));
+}
+
+bool TFormBulletinHit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == wList->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+    pressedAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+  return Retranslating<QWidget>::eventFilter(watched, event);
+}
+
+// Whether the last press was on the item's tick box (column 0, before its text).
+bool TFormBulletinHit::OnCheckBox(QTreeWidgetItem* item) const {
+  const QRect row = wList->visualItemRect(item);
+  if (!row.contains(pressedAt_)) return false;
+  const int left = wList->header()->sectionViewportPosition(0);
+  const int box = wList->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, wList) +
+                  2 * wList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, wList) + 2;
+  return pressedAt_.x() >= left && pressedAt_.x() < left + box;
 }
 
 void TFormBulletinHit::UpdateOk() {

@@ -10,6 +10,7 @@
 #include "common/retranslate.h"
 #include "viewer/bulletins/tdatabulletin.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <vector>
@@ -46,6 +47,7 @@ signals:
 
 protected:
   void RetranslateUi() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QLineEdit* wNumber = nullptr;
@@ -56,11 +58,13 @@ private:
   QPushButton* CloseBtn = nullptr;
 
   void UpdateOk();
+  bool OnCheckBox(QTreeWidgetItem* item) const;
   std::vector<TBulletinEntry> Ticked() const;
 
   TDataBulletin& data_;
   TScreenRouter& router_;
   std::vector<TBulletinEntry> hits_;  // the bulletin of each list item, in list order
+  QPoint pressedAt_;                  // where the list was last pressed (viewport)
   QLabel* numberLabel_ = nullptr;
   QLabel* titleLabel_ = nullptr;
 };
