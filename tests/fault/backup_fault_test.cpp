@@ -96,6 +96,13 @@ struct Pair {
 };
 Pair PairOf(const fs::path& folder) { return {Rows(folder, tbl::BTCEJB1), Rows(folder, tbl::BTCEJB2)}; }
 
+// Which backup a table's rows are: "the old", "the new", or the start of what was read.
+std::string Which(const std::string& rows, const std::string& old, const std::string& now) {
+  if (rows == old) return "the old";
+  if (rows == now) return "the new";
+  return "neither (" + rows.substr(0, 200) + ")";
+}
+
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
@@ -167,9 +174,9 @@ TEST(BackupFault, AKilledBackupLeavesTheOldBackupUsableAndTheNextOneSucceeds) {
     else if (left == newPair)
       ++done;
     else
-      ADD_FAILURE() << "the drive holds neither backup whole:\n"
-                    << left.jobs.substr(0, 300) << "\n"
-                    << left.lines.substr(0, 300);
+      ADD_FAILURE() << "the drive holds neither backup whole: the headers are "
+                    << Which(left.jobs, oldPair.jobs, newPair.jobs) << ", the lines "
+                    << Which(left.lines, oldPair.lines, newPair.lines);
 
     const TBackupResult next = backup.Backup(BackupData::Jobs, drive);
     EXPECT_TRUE(next.ok()) << next.message;
