@@ -67,6 +67,22 @@ int Failed(Call& call, const char* message) {
   return kFailed;
 }
 
+// Runs `body` on the position that --section, --dcode and --part name, with the vehicle's
+// session and its illustration data; the usage or failure exit code when there is none.
+template <class Body>
+int OnPosition(Call& call, Body body) {
+  if (call.Value("--section").empty()) return call.Usage("--section is required");
+  if (call.Value("--dcode").empty() != call.Value("--part").empty())
+    return call.Usage("--dcode and --part go together");
+  TopSession session(call);
+  if (const int rc = session.Open(); rc != kOk) return rc;
+  TDataImageText it(session.top);
+  it.OpenCatalogTables();
+  const std::optional<TMemoPosition> pos = Position(call, it);
+  if (!pos) return kFailed;
+  return body(session.top, it, *pos);
+}
+
 }  // namespace
 
 int RunBulletins(Call& call) {
@@ -95,61 +111,47 @@ int RunBulletins(Call& call) {
 }
 
 int RunMemosList(Call& call) {
-  if (call.Value("--section").empty()) return call.Usage("--section is required");
-  if (call.Value("--dcode").empty() != call.Value("--part").empty())
-    return call.Usage("--dcode and --part go together");
-  TopSession session(call);
-  if (const int rc = session.Open(); rc != kOk) return rc;
-  TDataImageText it(session.top);
-  it.OpenCatalogTables();
-  const std::optional<TMemoPosition> pos = Position(call, it);
-  if (!pos) return kFailed;
-  const std::vector<TMemoRowItem> own = ListPositionMemos(it, *pos);
-  const TMemoLists view = it.ListMemos(pos->Section, pos->DCode, pos->PartNo, pos->QtyKey, pos->Qty, false);
-  if (call.json) {
-    QJsonArray a;
-    for (const TMemoRowItem& m : own)
-      a.append(QJsonObject{{"code", Q(m.Code)}, {"text", Q(m.Text)}, {"endMonth", Q(m.EndMonth)}});
-    return call.PrintJson(QJsonObject{{"position", QJsonObject{{"section", Q(pos->Section)},
-                                                               {"dcode", Q(pos->DCode)},
-                                                               {"partNumber", Q(pos->PartNo)},
-                                                               {"quantityKey", Q(pos->QtyKey)},
-                                                               {"quantity", pos->Qty}}},
-                                      {"own", a},
-                                      {"current", QJsonObject{{"maker", Texts(view.Maker)},
-                                                              {"distributor", Texts(view.Distributor)},
-                                                              {"dealer", Texts(view.Dealer)}}}});
-  }
-  call.out << "Memos of group " << session.top.Env().Group << ":\n";
-  TextTable t({"Code", "Memo Description", "Ending date"});
-  for (const TMemoRowItem& m : own) t.Add({m.Code, m.Text, m.EndMonth});
-  t.Print(call.out);
-  call.out << "Current memos shown:\n";
-  for (const auto& [name, list] : {std::pair{"Maker", &view.Maker}, std::pair{"Distributor", &view.Distributor},
-                                   std::pair{"Dealer", &view.Dealer}})
-    for (const TMemoText& m : *list) call.out << "  " << name << ": " << m.Text << '\n';
-  return kOk;
+  return OnPosition(call, [&](TDataTop& top, TDataImageText& it, const TMemoPosition& pos) {
+    const std::vector<TMemoRowItem> own = ListPositionMemos(it, pos);
+    const TMemoLists view = it.ListMemos(pos.Section, pos.DCode, pos.PartNo, pos.QtyKey, pos.Qty, false);
+    if (call.json) {
+      QJsonArray a;
+      for (const TMemoRowItem& m : own)
+        a.append(QJsonObject{{"code", Q(m.Code)}, {"text", Q(m.Text)}, {"endMonth", Q(m.EndMonth)}});
+      return call.PrintJson(QJsonObject{{"position", QJsonObject{{"section", Q(pos.Section)},
+                                                                 {"dcode", Q(pos.DCode)},
+                                                                 {"partNumber", Q(pos.PartNo)},
+                                                                 {"quantityKey", Q(pos.QtyKey)},
+                                                                 {"quantity", pos.Qty}}},
+                                        {"own", a},
+                                        {"current", QJsonObject{{"maker", Texts(view.Maker)},
+                                                                {"distributor", Texts(view.Distributor)},
+                                                                {"dealer", Texts(view.Dealer)}}}});
+    }
+    call.out << "Memos of group " << top.Env().Group << ":\n";
+    TextTable t({"Code", "Memo Description", "Ending date"});
+    for (const TMemoRowItem& m : own) t.Add({m.Code, m.Text, m.EndMonth});
+    t.Print(call.out);
+    call.out << "Current memos shown:\n";
+    for (const auto& [name, list] : {std::pair{"Maker", &view.Maker}, std::pair{"Distributor", &view.Distributor},
+                                     std::pair{"Dealer", &view.Dealer}})
+      for (const TMemoText& m : *list) call.out << "  " << name << ": " << m.Text << '\n';
+    return kOk;
+  });
 }
 
 int RunMemosAdd(Call& call) {
-  if (call.Value("--section").empty()) return call.Usage("--section is required");
-  if (call.Value("--dcode").empty() != call.Value("--part").empty())
-    return call.Usage("--dcode and --part go together");
-  TopSession session(call);
-  if (const int rc = session.Open(); rc != kOk) return rc;
-  TDataImageText it(session.top);
-  it.OpenCatalogTables();
-  const std::optional<TMemoPosition> pos = Position(call, it);
-  if (!pos) return kFailed;
-  const TMemoChange c = AddMemo(it, *pos, call.Value("--text"), call.Value("--until"));
-  if (c.Message) return Failed(call, c.Message);
-  if (call.json)
-    return call.PrintJson(QJsonObject{{"code", Q(c.Code)},
-                                      {"text", Q(c.Text)},
-                                      {"endMonth", Q(FormatMemoMonth(c.YearMonth))},
-                                      {"marked", RefreshMemoMark(it, *pos)}});
-  call.out << "Added memo " << c.Code << " until " << FormatMemoMonth(c.YearMonth) << '\n';
-  return kOk;
+  return OnPosition(call, [&](TDataTop&, TDataImageText& it, const TMemoPosition& pos) {
+    const TMemoChange c = AddMemo(it, pos, call.Value("--text"), call.Value("--until"));
+    if (c.Message) return Failed(call, c.Message);
+    if (call.json)
+      return call.PrintJson(QJsonObject{{"code", Q(c.Code)},
+                                        {"text", Q(c.Text)},
+                                        {"endMonth", Q(FormatMemoMonth(c.YearMonth))},
+                                        {"marked", RefreshMemoMark(it, pos)}});
+    call.out << "Added memo " << c.Code << " until " << FormatMemoMonth(c.YearMonth) << '\n';
+    return kOk;
+  });
 }
 
 int RunMemosEdit(Call& call) {
