@@ -51,6 +51,12 @@ int RunMemosAdd(Call& call);
 int RunMemosEdit(Call& call);
 int RunMemosDelete(Call& call);
 int RunHandover(Call& call);
+int RunDmsList(Call& call);
+int RunDmsShow(Call& call);
+int RunDmsAdd(Call& call);
+int RunDmsDelete(Call& call);
+int RunDmsExport(Call& call);
+int RunDmsImport(Call& call);
 
 namespace {
 
@@ -83,6 +89,8 @@ constexpr Option kMemosListOptions[] = {{"--section", "S"}, {"--dcode", "D"}, {"
 constexpr Option kMemosAddOptions[] = {
     {"--section", "S"}, {"--dcode", "D"}, {"--part", "P"}, {"--text", "TEXT"}, {"--until", "YYYYMM"}};
 constexpr Option kMemosEditOptions[] = {{"--text", "TEXT"}, {"--until", "YYYYMM"}};
+constexpr Option kDmsListOptions[] = {{"--menu"}};
+constexpr Option kDmsAddOptions[] = {{"--type", "T"}, {"--disabled"}};
 constexpr Option kHandoverOptions[] = {{"--job", "N"},  {"--lines", "FILE"}, {"--out", "DIR"},     {"--start"},
                                        {"--mode", "M"}, {"--item", "N"},     {"--comment", "TEXT"}};
 
@@ -347,6 +355,63 @@ the memo registration window.)",
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunMemosDelete},
+    {.name = "dms list",
+     .usage = "dms list [--menu] [--json]",
+     .summary = "list the DMS transfer formats (linkages) of the local folder",
+     .help = R"(list: the formats of the parts-list family (types 0 to 3) in number order, with --menu those of
+the menu-pricing family (types A to D), as the format editor lists them. --json prints an array of
+objects with "no", "name", "type", "typeName", "enabled", "layout", "delimiter", "recordLength",
+"lineFeed" and "linesPerSend".)",
+     .options = kDmsListOptions,
+     .run = &RunDmsList},
+    {.name = "dms show",
+     .usage = "dms show N [--json]",
+     .summary = "print a DMS transfer format with its files and items",
+     .help = R"(show: the format N, its files, window or program (kind H, B, T, P) and its items in order with
+the instruction of each code. --json prints one object with the fields of dms list and "files" and
+"items".)",
+     .operand = "N",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunDmsShow},
+    {.name = "dms add",
+     .usage = "dms add NAME --type T [--disabled] [--json]",
+     .summary = "create a DMS transfer format with the defaults of its type",
+     .help = R"(add: creates the format NAME (at most 10 characters) with the next free number. T is the type:
+0 File Interface, 1 Keyboard Interface, 2 Clipboard Interface, 3 Program Kick with Parameter, or
+A to D for the same types of the menu-pricing family. It is enabled unless --disabled.)",
+     .options = kDmsAddOptions,
+     .operand = "NAME",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunDmsAdd},
+    {.name = "dms delete",
+     .usage = "dms delete N [--json]",
+     .summary = "delete a DMS transfer format with all its files and items",
+     .help = R"(delete: removes the format N, its files and its items at once (no question asked).)",
+     .operand = "N",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunDmsDelete},
+    {.name = "dms export",
+     .usage = "dms export N FILE [--json]",
+     .summary = "write a DMS transfer format to a definition file",
+     .help = R"(export: writes the format N as a definition file (records 01, 11, 02, 12, 03, 13, TAB-separated,
+CR LF). A value holding a TAB or a line break cannot be written: exit code 1, no file.)",
+     .operand = "N FILE",
+     .minOperands = 2,
+     .maxOperands = 2,
+     .run = &RunDmsExport},
+    {.name = "dms import",
+     .usage = "dms import FILE [--json]",
+     .summary = "create a DMS transfer format from a definition file",
+     .help = R"(import: creates a format with the next free number from the definition file FILE. The file is
+checked whole first (exactly one 11 record before the 12 and 13 records, numbers, positions);
+a refused file adds nothing. Prints the new number.)",
+     .operand = "FILE",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunDmsImport},
     {.name = "vehicle",
      .usage = "vehicle (vehicle options) [--json]",
      .summary = "identify a vehicle as the viewer does and print its catalogue and vehicle codes",
