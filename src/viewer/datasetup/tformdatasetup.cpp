@@ -91,6 +91,9 @@ void TFrameDataSetting::PrepareFrame(const TAppEnv& env, TCdImportHooks hooks) {
     CB[i]->setEnabled(used);
     CB[i]->setChecked(false);
   }
+  // Every row as high as a captioned box, whether its box is used or not.
+  QCheckBox sample(QStringLiteral("A1"));
+  for (QCheckBox* b : CB) b->setMinimumHeight(sample.sizeHint().height());
   home_ = db::marketFromSetting(env.SIMUKE) == db::Market::Home;
   const bool home = home_;
   for (QWidget* w : std::initializer_list<QWidget*>{HiseibiChkBox, TPLabel, wTPCmb, PassWordLabel, wPassWord, wStatus})
