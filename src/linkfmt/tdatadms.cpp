@@ -381,10 +381,7 @@ bool TDataDMS::SaveSetup(const TDmsFormat& format, const std::vector<TDmsFile>& 
   if (format.Layout != "1" && format.Layout != "0") return Fail(T(kInvalidValue, Caption(kCapDelimiter)));
   if (format.Layout == "0" && format.Delimiter.size() != 1) return Fail(T(kPleaseInput, Caption(kCapDelimiter)));
   if (format.LinesPerSend && *format.LinesPerSend < 1) return Fail(T(kBadNumber, Caption(kCapLines)));
-  for (const TDmsFile& f : files) {
-    if (f.Kind != "H" && f.Kind != "B" && f.Kind != "T" && f.Kind != "P") return Fail(T(kInvalidValue, f.Kind));
-    if (f.FileNo < 1) return Fail(T(kInvalidValue, Caption(kCapFile)));
-  }
+  if (!CheckFiles(files)) return false;
   try {
     db::Transaction tx(db_, {tbl::BTCEDRT, tbl::BTCEDRF});
     db::Table t = tx.table(tbl::BTCEDRT);
@@ -410,12 +407,22 @@ bool TDataDMS::SaveSetup(const TDmsFormat& format, const std::vector<TDmsFile>& 
   }
 }
 
+bool TDataDMS::CheckFiles(const std::vector<TDmsFile>& files) {
+  for (const TDmsFile& f : files) {
+    if (f.Kind != "H" && f.Kind != "B" && f.Kind != "T" && f.Kind != "P") return Fail(T(kInvalidValue, f.Kind));
+    if (f.FileNo < 1) return Fail(T(kInvalidValue, Caption(kCapFile)));
+  }
+  return true;
+}
+
 bool TDataDMS::CheckItems(const TDmsFormat& format, const std::vector<TDmsItem>& items) {
   const Family family = (format.Type >= "A" && format.Type <= "D") ? Family::MenuPricing : Family::PartsList;
   const bool fixed = IsFileInterface(format.Type) && format.Layout == "1";
   for (const TDmsItem& i : items) {
     if (i.Kind != "H" && i.Kind != "B" && i.Kind != "T" && i.Kind != "P") return Fail(T(kInvalidValue, i.Kind));
-    if (!FindInstruction(family, i.Code)) return Fail(T(kPleaseSelect, Caption(kCapInstruction)));
+    const TDmsInstruction* in = FindInstruction(family, i.Code);
+    if (!in) return Fail(T(kPleaseSelect, Caption(kCapInstruction)));
+    if (!CheckData(*in, i.Data)) return false;
     if (i.Start && !i.Count) return Fail(T(kPleaseInput, Caption(kCapLen)));
     if (i.Count && !i.Start) return Fail(T(kPleaseInput, Caption(kCapStart)));
     if (i.Start && *i.Start < 1) return Fail(T(kInvalidValue, Caption(kCapStart)));
@@ -424,6 +431,34 @@ bool TDataDMS::CheckItems(const TDmsFormat& format, const std::vector<TDmsItem>&
     if (fixed && !i.To) return Fail(T(kPleaseInput, Caption(kCapTo)));
     if (i.From && *i.From < 1) return Fail(T(kInvalidValue, Caption(kCapFrom)));
     if (i.To && (*i.To < 1 || (i.From && *i.To < *i.From))) return Fail(T(kInvalidValue, Caption(kCapTo)));
+  }
+  return true;
+}
+
+bool TDataDMS::CheckData(const TDmsInstruction& in, const std::string& data) {
+  const std::string caption = TranslatedText("TFormSelInstr", in.Caption);
+  switch (in.Data) {
+    case TDmsInstructionData::None:
+      return true;
+    case TDmsInstructionData::DateTimeFormat:
+    case TDmsInstructionData::Text:
+      if (data.find_first_not_of(' ') == std::string::npos) return Fail(T(kPleaseInput, caption));
+      return true;
+    case TDmsInstructionData::FunctionKey: {
+      const std::optional<std::int64_t> key = ParseDecimal(data);
+      if (!key || *key < 1 || *key > 12 || data[0] == '+') return Fail(T(kInvalidValue, data));
+      return true;
+    }
+    case TDmsInstructionData::CtrlLetter:
+      if (data.size() != 1 || data[0] < 'A' || data[0] > 'Z') return Fail(T(kInvalidValue, data));
+      return true;
+    case TDmsInstructionData::Hex: {
+      if (data.empty()) return Fail(T(kPleaseInput, caption));
+      // A NUL cannot be typed into a window nor written into a text field.
+      const std::optional<int> c = ParseHexByte(data);
+      if (!c || *c == 0) return Fail(T(kInvalidValue, data));
+      return true;
+    }
   }
   return true;
 }
@@ -602,6 +637,7 @@ std::optional<int> TDataDMS::ImportFormat(const std::filesystem::path& file) {
 
   // The rows as the checks of the editor see them.
   TDmsFormat format;
+  std::vector<TDmsFile> files;
   std::vector<TDmsItem> items;
   for (const Row& row : rows) {
     std::vector<std::string> fieldNames;
@@ -620,9 +656,11 @@ std::optional<int> TDataDMS::ImportFormat(const std::filesystem::path& file) {
       allValues.push_back(it == fieldNames.end() ? Value() : values[static_cast<std::size_t>(it - fieldNames.begin())]);
     }
     const db::Record r(std::make_shared<const std::vector<std::string>>(all), allValues, 0);
-    if (row.table == tbl::BTCEDRT) {
+    if (std::string_view(row.table) == tbl::BTCEDRT) {
       format = ToFormat(r);
-    } else if (row.table == tbl::BTCEDFM) {
+    } else if (std::string_view(row.table) == tbl::BTCEDRF) {
+      files.push_back(ToFile(r));
+    } else {
       items.push_back(ToItem(r));
     }
   }
@@ -636,7 +674,7 @@ std::optional<int> TDataDMS::ImportFormat(const std::filesystem::path& file) {
     Fail(T(kBadNumber, Caption(format.LinesPerSend && *format.LinesPerSend < 1 ? kCapLines : kCapLength)));
     return std::nullopt;
   }
-  if (!CheckItems(format, items)) return std::nullopt;
+  if (!CheckFiles(files) || !CheckItems(format, items)) return std::nullopt;
 
   try {
     db::Transaction tx(db_, {tbl::BTCEDRT, tbl::BTCEDRF, tbl::BTCEDFM});

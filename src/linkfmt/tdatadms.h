@@ -122,9 +122,10 @@ public:
   // send of at least 1 when given, every file a kind of H, B, T, P, numbered from 1.
   bool SaveSetup(const TDmsFormat& format, const std::vector<TDmsFile>& files);
   // Replaces every item of the format with `items` in one transaction, numbering each kind's
-  // items 1, 2, ... in the order given. Checks per item: a known instruction code, start and
-  // length given together (start >= 1, length >= 0), from >= 1 and to >= from; for a
-  // fixed-length format from and to are required.
+  // items 1, 2, ... in the order given. Checks per item: a known instruction code with its data
+  // (a date/time format, a function key 1 to 12, a letter A to Z, a text, two hexadecimal digits
+  // other than "00"), start and length given together (start >= 1, length >= 0), from >= 1 and
+  // to >= from; for a fixed-length format from and to are required.
   bool SaveItems(int no, const std::vector<TDmsItem>& items);
   // Removes the format with all its files and items, in one transaction.
   bool DeleteFormat(int no);
@@ -141,7 +142,9 @@ private:
   bool Fail(std::string message);
   bool CheckName(const std::string& name);
   bool CheckType(const std::string& type);
+  bool CheckFiles(const std::vector<TDmsFile>& files);
   bool CheckItems(const TDmsFormat& format, const std::vector<TDmsItem>& items);
+  bool CheckData(const TDmsInstruction& instruction, const std::string& data);
 
   db::Database db_;
   Family family_;

@@ -180,7 +180,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadSave{"start 0",
                 {.Kind = "B", .Code = "20", .Start = 0, .Count = 2, .From = 1, .To = 4},
                 "Start is an invalid value."},
-        BadSave{"unknown code", {.Kind = "B", .Code = "25", .From = 1, .To = 4}, "Please select Instruction"}));
+        BadSave{"unknown code", {.Kind = "B", .Code = "25", .From = 1, .To = 4}, "Please select Instruction"},
+        BadSave{"HEX 00", {.Kind = "B", .Code = "91", .Data = "00", .From = 1, .To = 1}, "00 is an invalid value."},
+        BadSave{"HEX 4g", {.Kind = "B", .Code = "91", .Data = "4g", .From = 1, .To = 1}, "4g is an invalid value."},
+        BadSave{"HEX empty", {.Kind = "B", .Code = "91", .From = 1, .To = 1}, "Please input 'HEX'"},
+        BadSave{"ASCII blank", {.Kind = "B", .Code = "90", .Data = " ", .From = 1, .To = 1}, "Please input 'ASCII'"},
+        BadSave{"function key 13",
+                {.Kind = "B", .Code = "60", .Data = "13", .From = 1, .To = 1},
+                "13 is an invalid value."},
+        BadSave{"Ctrl with a small letter",
+                {.Kind = "B", .Code = "61", .Data = "a", .From = 1, .To = 1},
+                "a is an invalid value."},
+        BadSave{
+            "date without its format", {.Kind = "H", .Code = "50", .From = 1, .To = 1}, "Please input 'Date/Time'"}));
+
+TEST_F(DmsFormats, TakesTheDataOfEachInstruction) {
+  const int no = FixedFormat();
+  ASSERT_TRUE(dms_.SaveItems(no, {{.Kind = "B", .Code = "91", .Data = "0d", .From = 1, .To = 1},
+                                  {.Kind = "B", .Code = "60", .Data = "12", .From = 2, .To = 2},
+                                  {.Kind = "B", .Code = "61", .Data = "Z", .From = 3, .To = 3},
+                                  {.Kind = "B", .Code = "50", .Data = "dd/mm/yyyy hh:nn:ss", .From = 4, .To = 22}}))
+      << dms_.LastError();
+  EXPECT_EQ(dms_.Items(no).size(), 4u);
+}
 
 TEST_F(DmsFormats, LayoutChecks) {
   const int no = FixedFormat();
