@@ -5,6 +5,7 @@
 #include "db/names.h"
 #include "db/schema.h"
 #include "db/table.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "viewer/browse/colourvariants.h"
@@ -42,6 +43,14 @@ std::optional<db::Table> IfExists(db::Database& d, const char* table) {
 // The quantity of a row: computed wide, kept within what the field holds.
 int Clamped(long long qty) { return static_cast<int>(std::clamp<long long>(qty, 0, 32767)); }
 
+// The history row of a number as a step of its supersession chain.
+std::optional<TSupersessionStep> HistoryStep(const db::Table& history, const std::string& number) {
+  const auto h = history.findKey(idx::PK, {number});
+  if (!h) return std::nullopt;
+  return TSupersessionStep{h->text(fld::XC26DPNO), static_cast<int>(h->integer(fld::XC26QTY2)), h->text(fld::PRTCMBID),
+                           h->text(fld::XC26ZKKB)};
+}
+
 // A colour row of a part line (the fields ColourVariants reads).
 struct ColourRow {
   std::string suffix, from, to, base, colour, interior;
@@ -64,15 +73,19 @@ bool TDataHitRenkei::SupersessionOn() const {
 }
 
 bool TDataHitRenkei::ReadRequests(std::string* error) {
+  return ReadRequestsFrom(platform::TempDir() / kLinkageRequestFile, error);
+}
+
+bool TDataHitRenkei::ReadRequestsFrom(const std::filesystem::path& file, std::string* error) {
   requests_.clear();
   candidates_.clear();
   results_.clear();
-  std::ifstream in(platform::TempDir() / kLinkageRequestFile, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   std::string message;
   std::vector<TLinkageRequest> requests;
   if (!in) {
-    message = TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataHitRenkei", "The file %s cannot be read."),
-                             (platform::TempDir() / kLinkageRequestFile).string());
+    message =
+        TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataHitRenkei", "The file %s cannot be read."), file.string());
   } else {
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -87,7 +100,9 @@ bool TDataHitRenkei::ReadRequests(std::string* error) {
       }
     }
   }
-  if (error) *error = message;
+  if (error)
+    *error = TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataHitRenkei", "The linkage file could not be read.")) +
+             " (" + message + ")";
   return false;
 }
 
@@ -239,12 +254,7 @@ void TDataHitRenkei::AddPart(Tables& t, const TRenkei& cand, const std::string& 
   const auto add = [&](const std::string& part, const std::string& partKind) {
     if (t.history) {
       const db::Table& history = *t.history;
-      const TSupersession s = FollowSupersession(part, [&](const std::string& n) -> std::optional<TSupersessionStep> {
-        const auto h = history.findKey(idx::PK, {n});
-        if (!h) return std::nullopt;
-        return TSupersessionStep{h->text(fld::XC26DPNO), static_cast<int>(h->integer(fld::XC26QTY2)),
-                                 h->text(fld::PRTCMBID), h->text(fld::XC26ZKKB)};
-      });
+      const TSupersession s = FollowSupersession(part, [&](const std::string& n) { return HistoryStep(history, n); });
       AddResult(cand, s.LastNumber, partKind, s.TypeRead, static_cast<long long>(qty) * s.Ratio);
     } else {
       AddResult(cand, part, partKind, {}, qty);
@@ -277,6 +287,15 @@ void TDataHitRenkei::AddResult(const TRenkei& cand, const std::string& number, c
 
 void TDataHitRenkei::SetChecked(std::size_t row, bool checked) { results_.at(row).Checked = checked; }
 
+void TDataHitRenkei::TickSingleRows() {
+  for (std::size_t i = 0; i < results_.size();) {
+    std::size_t end = i;
+    while (end < results_.size() && results_[end].ReqNo == results_[i].ReqNo) ++end;
+    for (std::size_t k = i; k < end; ++k) results_[k].Checked = end - i == 1 && results_[k].Kind != "E";
+    i = end;
+  }
+}
+
 std::vector<TLinkageChoice> TDataHitRenkei::ListChoices(std::size_t row) {
   const TRenkei& r = results_.at(row);
   std::vector<TLinkageChoice> out;
@@ -286,12 +305,7 @@ std::vector<TLinkageChoice> TDataHitRenkei::ListChoices(std::size_t row) {
   if (!history) return out;
   const std::optional<db::Table> types = IfExists(local, tbl::BTCEU04);
   const std::string language = top_.Vehicle().Job().Language;
-  const auto step = [&](const std::string& n) -> std::optional<TSupersessionStep> {
-    const auto h = history->findKey(idx::PK, {n});
-    if (!h) return std::nullopt;
-    return TSupersessionStep{h->text(fld::XC26DPNO), static_cast<int>(h->integer(fld::XC26QTY2)),
-                             h->text(fld::PRTCMBID), h->text(fld::XC26ZKKB)};
-  };
+  const auto step = [&](const std::string& n) { return HistoryStep(*history, n); };
   std::vector<std::pair<std::string, std::string>> successors;  // XC26DPNO, PRTCMBID
   history->forEach(db::Select::on(idx::PK, db::Range::equal({Trimmed(r.PartsNo)})), [&](const db::Record& h) {
     successors.emplace_back(h.text(fld::XC26DPNO), h.text(fld::PRTCMBID));
@@ -375,7 +389,9 @@ std::string TDataHitRenkei::BuildAnswer() {
       results_, requests_, [this](const std::string& partsNo) { return PriceOf(partsNo); }, LinkageCodePage());
 }
 
-bool TDataHitRenkei::WriteAnswer(std::string* error) {
+bool TDataHitRenkei::WriteAnswer(std::string* error) { return WriteAnswerTo(platform::TempDir(), error); }
+
+bool TDataHitRenkei::WriteAnswerTo(const std::filesystem::path& folder, std::string* error) {
   std::string bytes;
   try {
     bytes = BuildAnswer();
@@ -398,7 +414,7 @@ bool TDataHitRenkei::WriteAnswer(std::string* error) {
     if (error) *error = e.what();
     return false;
   }
-  return WriteLinkageAnswer(bytes, error);
+  return platform::WriteFileReplacing(folder / kLinkageAnswerFile, bytes, error);
 }
 
 }  // namespace tarvo

@@ -4,7 +4,7 @@
 // illustration screen, and the answer.
 //
 //   TDataHitRenkei data(top);                      // a vehicle is current, a catalogue open
-//   if (!data.ReadRequests(&error)) ...            // TEMP/QK47RA02.TXT: "連携ファイルの読み込みに..."
+//   if (!data.ReadRequests(&error)) ...            // TEMP/QK47RA02.TXT: "The linkage file could not be read."
 //   data.Results()[i].Checked = true;              // the clerk's ticks
 //   auto choices = data.ListChoices(row);          // the supersession window's list
 //   data.TransferChoices(row, choices);            // the ticked ones replace the row
@@ -14,6 +14,7 @@
 #include "viewer/linkage/linkagefiles.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,9 +39,12 @@ class TDataHitRenkei {
 public:
   explicit TDataHitRenkei(TDataTop& top);
 
-  // Reads the request file in TEMP (linkage code page) and resolves it. False, with the reason,
-  // when it cannot be read or a request number is not a number; the rows are then empty.
+  // Reads the request file in TEMP (linkage code page) and resolves it. False, with "The linkage
+  // file could not be read." and the reason, when it cannot be read or a request number is not a
+  // number; the rows are then empty.
   bool ReadRequests(std::string* error);
+  // The same from another request file (the command line).
+  bool ReadRequestsFrom(const std::filesystem::path& file, std::string* error);
   // Resolves the requests against the current vehicle and the open catalogue. Throws db::DbError.
   void Resolve(const std::vector<TLinkageRequest>& requests);
 
@@ -49,6 +53,8 @@ public:
   const std::vector<TRenkei>& Results() const { return results_; }
   // The clerk ticks result rows here.
   void SetChecked(std::size_t row, bool checked);
+  // The ticks the linkage screen starts with: the row of each request that found exactly one part.
+  void TickSingleRows();
 
   // The successors of a result row's part number: each history row of the number followed along
   // its chain. Empty for a no-part row.
@@ -70,6 +76,8 @@ public:
   std::string BuildAnswer();
   // The answer file in TEMP, whole or not at all; false with the reason.
   bool WriteAnswer(std::string* error);
+  // The same into another folder (the command line).
+  bool WriteAnswerTo(const std::filesystem::path& folder, std::string* error);
 
 private:
   struct Tables;

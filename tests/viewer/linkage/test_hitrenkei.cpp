@@ -78,6 +78,12 @@ TEST_F(HitRenkei, RequestsResolveIntoTheVehiclesParts) {
   // One per request and applicable section and D-code; "E" for the request that matched nothing.
   EXPECT_EQ(d.Candidates().size(), 6u);
   EXPECT_EQ(d.Candidates()[3].Kind, "E");
+
+  // The screen starts with the row of each request that found exactly one part ticked.
+  d.TickSingleRows();
+  std::vector<bool> ticked;
+  for (const TRenkei& r : d.Results()) ticked.push_back(r.Checked);
+  EXPECT_EQ(ticked, (std::vector<bool>{false, false, true, false, false, false, false}));
 }
 
 TEST_F(HitRenkei, AColourPartTakesTheSuffixOfTheVehiclesColour) {
