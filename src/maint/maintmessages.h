@@ -89,5 +89,25 @@ inline constexpr const char* kAttributesFailed =
 inline constexpr const char* kImportFailedContinue =
     QT_TRANSLATE_NOOP("TDataModule3", "Import to %s failed.\nContinue with import?");
 
+
+// ---- the central database
+inline constexpr const char* kCentral = "TDataModule2";
+inline constexpr const char* kNoSchemaName = QT_TRANSLATE_NOOP("TDataModule2", "Failed to obtain schema name.");
+inline constexpr const char* kNoDataSetName = QT_TRANSLATE_NOOP("TDataModule2", "Failed to obtain data set name.");
+inline constexpr const char* kNoUserId = QT_TRANSLATE_NOOP("TDataModule2", "Failed to obtain User ID.");
+inline constexpr const char* kNoPassword = QT_TRANSLATE_NOOP("TDataModule2", "Failed to obtain Password.");
+inline constexpr const char* kBadSchemaName =
+    QT_TRANSLATE_NOOP("TDataModule2", "The schema name \"%s\" is not a plain name (letters, digits and \"_\").");
+inline constexpr const char* kConnectFailed =
+    QT_TRANSLATE_NOOP("TDataModule2", "Failed to connect to the central database: %s");
+inline constexpr const char* kCentralError = QT_TRANSLATE_NOOP("TDataModule2", "Central database error: %s");
+inline constexpr const char* kTableMissing = QT_TRANSLATE_NOOP("TDataModule2", "Table %s does not exist.");
+inline constexpr const char* kColumnMissing = QT_TRANSLATE_NOOP("TDataModule2", "Table %s has no column %s.");
+inline constexpr const char* kColumnType =
+    QT_TRANSLATE_NOOP("TDataModule2", "Column %s of table %s is %s instead of %s.");
+inline constexpr const char* kColumnExtra =
+    QT_TRANSLATE_NOOP("TDataModule2", "Column %s of table %s is not part of its layout.");
+inline constexpr const char* kKeyDiffers =
+    QT_TRANSLATE_NOOP("TDataModule2", "The key of table %s is (%s) instead of (%s).");
 }  // namespace msg
 }  // namespace tarvo::maint

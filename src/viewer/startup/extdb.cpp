@@ -1,6 +1,7 @@
 #include "viewer/startup/extdb.h"
 
 #include "common/messages.h"
+#include "db/pg.h"
 
 #include <libpq-fe.h>
 
@@ -16,7 +17,7 @@ void TExtDB::SetAlias(std::string service, std::string user, std::string passwor
 }
 
 void TExtDB::Close() {
-  if (conn_) PQfinish(conn_);
+  db::pg::Finish(conn_);
   conn_ = nullptr;
 }
 
@@ -29,29 +30,13 @@ bool TExtDB::Connect() {
         QT_TRANSLATE_NOOP("TExtDB", "External database: no connection service is configured (\"BDEAlias\" is empty)"));
     return false;
   }
-  const char* keys[] = {"service", "user", "password", "connect_timeout", nullptr};
-  const char* values[] = {service_.c_str(), user_.empty() ? nullptr : user_.c_str(),
-                          password_.empty() ? nullptr : password_.c_str(), "5", nullptr};
-  // Keep the array dense: libpq stops at the first null key, so drop unset entries.
-  const char* k[5];
-  const char* v[5];
-  int n = 0;
-  for (int i = 0; keys[i]; ++i)
-    if (values[i]) {
-      k[n] = keys[i];
-      v[n] = values[i];
-      ++n;
-    }
-  k[n] = nullptr;
-  v[n] = nullptr;
-  pg_conn* c = PQconnectdbParams(k, v, 0);
-  if (!c || PQstatus(c) != CONNECTION_OK) {
-    std::string msg = c ? PQerrorMessage(c) : "out of memory";
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+  std::string msg;
+  pg_conn* c =
+      db::pg::Connect({{"service", service_}, {"user", user_}, {"password", password_}, {"connect_timeout", "5"}}, msg);
+  if (!c) {
     error_ =
         TranslatedText("TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database \"%s\" is unreachable:"), service_) +
         " " + msg;
-    if (c) PQfinish(c);
     return false;
   }
   conn_ = c;
@@ -62,25 +47,12 @@ bool TExtDB::Query(const std::string& sql, const std::vector<std::string>& param
                    std::vector<std::vector<std::string>>& rows) {
   rows.clear();
   if (!Connect()) return false;
-  std::vector<const char*> p;
-  for (const auto& s : params) p.push_back(s.c_str());
-  PGresult* r = PQexecParams(conn_, sql.c_str(), static_cast<int>(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
-  const auto status = PQresultStatus(r);
-  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    error_ = TranslatedText("TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database \"%s\":"), service_) + " " +
-             PQresultErrorMessage(r);
-    while (!error_.empty() && (error_.back() == '\n' || error_.back() == ' ')) error_.pop_back();
-    PQclear(r);
+  std::string msg;
+  if (!db::pg::Exec(conn_, sql, params, &rows, msg)) {
+    error_ = TranslatedText("TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database \"%s\":"), service_) + " " + msg;
     if (PQstatus(conn_) != CONNECTION_OK) Close();
     return false;
   }
-  const int nr = PQntuples(r), nc = PQnfields(r);
-  for (int i = 0; i < nr; ++i) {
-    std::vector<std::string> row;
-    for (int j = 0; j < nc; ++j) row.emplace_back(PQgetvalue(r, i, j));
-    rows.push_back(std::move(row));
-  }
-  PQclear(r);
   return true;
 }
 
