@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   {
-    tarvo::TFormEditType window;
+    tarvo::TFormEditType window(dms);
     tarvo::ShowMainWindow(&window);
     rc = app.exec();
   }
