@@ -45,6 +45,8 @@ int RunMaintImport(Call& call);
 int RunMaintBackup(Call& call);
 int RunMaintRestore(Call& call);
 int RunMaintPack(Call& call);
+int RunCentralPing(Call& call);
+int RunCentralSchema(Call& call);
 int RunBulletins(Call& call);
 int RunMemosList(Call& call);
 int RunMemosAdd(Call& call);
@@ -84,6 +86,7 @@ constexpr Option kCdImportOptions[] = {
 constexpr Option kMaintImportOptions[] = {{"--update"}, {"--no-backup"}, {"--backup", "DIR"}};
 constexpr Option kMaintBackupOptions[] = {{"--to", "DIR"}};
 constexpr Option kMaintRestoreOptions[] = {{"--from", "DIR"}};
+constexpr Option kCentralSchemaOptions[] = {{"--create"}, {"--check"}};
 constexpr Option kBulletinsOptions[] = {{"--section", "S"}, {"--part", "P"}};
 constexpr Option kMemosListOptions[] = {{"--section", "S"}, {"--dcode", "D"}, {"--part", "P"}};
 constexpr Option kMemosAddOptions[] = {
@@ -300,6 +303,24 @@ is one transaction. Logged to LOG/BTCE<code>.log; prints the counts.)",
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunMaintPack},
+    {.name = "central ping",
+     .usage = "central ping [--json]",
+     .summary = "connect to the central master database as catmaint does in central mode",
+     .help = R"(ping: connects with the keys of CATMAINT.INI "REMOTE" ("SCM" the schema, "DSN" a PostgreSQL
+service name or connection string, "UID", "PWD"; read in that order, the first missing one is the
+message) and prints the schema and the server's version. Exit code 1 when it cannot connect.)",
+     .run = &RunCentralPing},
+    {.name = "central schema",
+     .usage = "central schema [--create|--check] [--json]",
+     .summary = "print, create or check the central tables and their keys",
+     .help = R"(schema: without an option the layouts of the central tables (columns, types, key; "prefixed"
+tables are addressed with the schema name, the others bare: both resolve alike, as the schema is
+first in the search path). --create creates the schema and every table that is missing, in one
+transaction, then checks; --check lists each difference: a missing table or column, another type,
+an extra column, another key. Existing tables are never altered. Exit code 1 when a difference is
+left or the database cannot be reached.)",
+     .options = kCentralSchemaOptions,
+     .run = &RunCentralSchema},
     {.name = "bulletins",
      .usage = "bulletins (vehicle options | --catalogue NO --cd ID) [--section S] [--part P] [--json]",
      .summary = "list the bulletins the viewer finds for a catalogue, with each document's file",

@@ -1,0 +1,123 @@
+// tarvo central ...: the maintenance tool's central master database (catmaint in central mode)
+// from the command line, over the same modules: its connection, and the schema of the central
+// tables.
+#include "cli/call.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/appenv.h"
+#include "common/applocale.h"
+#include "common/languagechoice.h"
+#include "db/schema_central.h"
+#include "maint/tdatamodule1.h"
+#include "maint/tdatamodule2.h"
+#include "platform/qtext.h"
+
+namespace tarvo::cli {
+
+namespace {
+
+using namespace tarvo::maint;
+
+// The settings, the common module and the central module, as catmaint makes them in central mode.
+struct CentralSession {
+  explicit CentralSession(const Call& call)
+      : env(AppProgram::Maint), common(env, MaintSettings::Load(MaintSettingsFile())), central(common), call(call) {
+    if (!env.InstallPath.empty()) ChooseLanguage(locale, env);
+    // The module's messages come back as LastError() and are said here, once (no log is open).
+    common.Unattended = true;
+  }
+  // false (with the message on err) outside central mode.
+  bool CentralMode() const {
+    if (common.Mode() == DbMode::Central) return true;
+    call.err << call.Prefix() << "the central database is used in central mode only (\"SETUP\"/\"DB\" of "
+             << MaintSettingsFile().string() << " is not \"REMOTE\")\n";
+    return false;
+  }
+  // The module's message as the command's failure: on err, and in the JSON object with --json.
+  int Failed() const {
+    if (call.json) call.PrintJson(QJsonObject{{"ok", false}, {"message", Q(central.LastError())}});
+    call.err << call.Prefix() << central.LastError() << '\n';
+    return kFailed;
+  }
+
+  TAppEnv env;
+  TDataModule1 common;
+  TDataModule2 central;
+  TAppLocale locale;
+  const Call& call;
+};
+
+QJsonArray Strings(const std::vector<std::string>& list) {
+  QJsonArray a;
+  for (const auto& s : list) a.append(Q(s));
+  return a;
+}
+
+}  // namespace
+
+int RunCentralPing(Call& call) {
+  CentralSession s(call);
+  if (!s.CentralMode()) return kFailed;
+  if (!s.central.Open(false)) return s.Failed();
+  const std::string version = s.central.ServerVersion();
+  if (version.empty()) return s.Failed();
+  if (call.json)
+    return call.PrintJson(QJsonObject{{"ok", true}, {"schema", Q(s.central.Schema())}, {"server", Q(version)}});
+  call.out << "schema=" << s.central.Schema() << '\n' << "server=" << version << '\n';
+  return kOk;
+}
+
+int RunCentralSchema(Call& call) {
+  const bool create = call.Has("--create"), check = call.Has("--check");
+  if (create && check) return call.Usage("--create already checks; give one of --create and --check");
+  if (!create && !check) {
+    // The layouts themselves: no database needed.
+    QJsonArray tables;
+    for (const auto& t : db::centralTableDefs()) {
+      QJsonArray columns;
+      for (const auto& c : t.columns) columns.append(QJsonObject{{"name", Q(c.name)}, {"type", Q(c.sqlType())}});
+      tables.append(QJsonObject{{"name", Q(t.name)},
+                                {"prefixed", t.prefixed},
+                                {"readOnly", t.readOnly},
+                                {"description", Q(t.description)},
+                                {"columns", columns},
+                                {"key", Strings(t.key)}});
+    }
+    if (call.json) return call.PrintJson(tables);
+    for (const auto& t : db::centralTableDefs()) {
+      call.out << t.name << (t.prefixed ? " (prefixed)" : "") << (t.readOnly ? " (read only)" : "") << ": "
+               << t.description << '\n';
+      for (const auto& c : t.columns) call.out << "  " << c.name << ' ' << c.sqlType() << '\n';
+      call.out << "  key (";
+      for (std::size_t i = 0; i < t.key.size(); ++i) call.out << (i ? ", " : "") << t.key[i];
+      call.out << ")\n";
+    }
+    return kOk;
+  }
+  CentralSession s(call);
+  if (!s.CentralMode()) return kFailed;
+  std::vector<std::string> created;
+  if (create && !s.central.CreateSchema(&created)) return s.Failed();
+  const std::optional<std::vector<std::string>> differences = s.central.CheckSchema();
+  if (!differences) return s.Failed();
+  const bool ok = differences->empty();
+  if (call.json) {
+    QJsonObject o{{"ok", ok}, {"schema", Q(s.central.Schema())}, {"differences", Strings(*differences)}};
+    if (create) o.insert("created", Strings(created));
+    call.PrintJson(o);
+  } else {
+    for (const auto& t : created) call.out << "created " << t << '\n';
+    for (const auto& d : *differences) call.err << call.Prefix() << d << '\n';
+    if (ok) call.out << "schema " << s.central.Schema() << ": every central table agrees with its layout\n";
+  }
+  return ok ? kOk : kFailed;
+}
+
+}  // namespace tarvo::cli
