@@ -53,6 +53,9 @@ int RunMemosAdd(Call& call);
 int RunMemosEdit(Call& call);
 int RunMemosDelete(Call& call);
 int RunHandover(Call& call);
+int RunLinkageResolve(Call& call);
+int RunLinkageChoices(Call& call);
+int RunLinkageAnswer(Call& call);
 int RunDmsList(Call& call);
 int RunDmsShow(Call& call);
 int RunDmsAdd(Call& call);
@@ -94,6 +97,10 @@ constexpr Option kMemosAddOptions[] = {
 constexpr Option kMemosEditOptions[] = {{"--text", "TEXT"}, {"--until", "YYYYMM"}};
 constexpr Option kDmsListOptions[] = {{"--menu"}};
 constexpr Option kDmsAddOptions[] = {{"--type", "T"}, {"--disabled"}};
+constexpr Option kLinkageOptions[] = {{"--requests", "FILE"}};
+constexpr Option kLinkageAnswerOptions[] = {
+    {"--requests", "FILE"}, {"--transfer", "ROW:SEQ[,SEQ...]"}, {"--tick", "ROWS"}, {"--out", "DIR"}};
+
 constexpr Option kHandoverOptions[] = {{"--job", "N"},  {"--lines", "FILE"}, {"--out", "DIR"},     {"--start"},
                                        {"--mode", "M"}, {"--item", "N"},     {"--comment", "TEXT"}};
 
@@ -599,6 +606,44 @@ prints an object with "kind", "status", "files", "lines", "program", "endsViewer
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunHandover},
+    {.name = "linkage resolve",
+     .usage = "linkage resolve [--requests FILE] vehicle options [--json]",
+     .summary = "resolve a dealer program's request file (QK47RA02.TXT) for a vehicle, as start mode 4 does",
+     .help = R"(resolve: reads the request file (--requests, else QK47RA02.TXT in TEMP, in the linkage code page:
+CP932 unless TARVO_CODEPAGE says otherwise) and lists the rows the linkage screen shows: per
+request the catalogue parts that fit the vehicle (applicable sections and rows, the colour of the
+vehicle, conversions, the automatic supersession with its quantity), a row without part for a
+request that found nothing, ticked where the request found exactly one part. A file that cannot
+be read: exit code 1. --json prints an object with "requests" and "rows".)",
+     .options = kLinkageOptions,
+     .vehicles = Vehicles::Vehicle,
+     .run = &RunLinkageResolve},
+    {.name = "linkage choices",
+     .usage = "linkage choices ROW [--requests FILE] vehicle options [--json]",
+     .summary = "list the supersession choices of a row of tarvo linkage resolve",
+     .help = R"(choices: the list of the supersession window for the row (its number in tarvo linkage resolve):
+each successor of the row's part number followed to its newest number, with its sequence number,
+step quantity and cause. --json prints an object with "row" and "choices".)",
+     .options = kLinkageOptions,
+     .vehicles = Vehicles::Vehicle,
+     .operand = "ROW",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunLinkageChoices},
+    {.name = "linkage answer",
+     .usage = "linkage answer [--requests FILE] [--transfer ROW:SEQ[,SEQ...]]... [--tick ROWS] [--out DIR] "
+              "vehicle options [--json]",
+     .summary = "write the answer file QK47RA03.TXT for a request file, as the linkage screen's OK does",
+     .help = R"(answer: resolves the request file as resolve does, transfers the choices given by --transfer
+(ROW:SEQ,SEQ: the sequence numbers of tarvo linkage choices; several --transfer are applied in
+order, each to the rows as the ones before left them), ticks the rows of --tick (comma-separated
+row numbers after the transfers; without it the rows resolve ticks) and writes QK47RA03.TXT
+whole into --out DIR (else TEMP): a part record per ticked row, E001 for a request without
+parts, E002 for a request with none of its rows ticked. A quantity that does not fit the record
+or a file that cannot be written: exit code 1. --json prints an object with "file" and "rows".)",
+     .options = kLinkageAnswerOptions,
+     .vehicles = Vehicles::Vehicle,
+     .run = &RunLinkageAnswer},
 };
 
 bool IsHelp(std::string_view a) { return a == "--help" || a == "-h" || a == "help"; }

@@ -255,7 +255,8 @@ void TDataHitRenkei::AddPart(Tables& t, const TRenkei& cand, const std::string& 
     if (t.history) {
       const db::Table& history = *t.history;
       const TSupersession s = FollowSupersession(part, [&](const std::string& n) { return HistoryStep(history, n); });
-      AddResult(cand, s.LastNumber, partKind, s.TypeRead, static_cast<long long>(qty) * s.Ratio);
+      // A negative step quantity divides (rounded up), as on the illustration screen.
+      AddResult(cand, s.LastNumber, partKind, s.TypeRead, ShownQuantity(qty, s.Ratio));
     } else {
       AddResult(cand, part, partKind, {}, qty);
     }

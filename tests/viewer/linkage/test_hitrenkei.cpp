@@ -58,10 +58,13 @@ TEST_F(HitRenkei, RequestsResolveIntoTheVehiclesParts) {
   inst.AddConversion("CV00000001", "CV00000001-X", "1", "L");
   inst.AddStep("CV00000001-X", "CV00000002", "A", 2);
   inst.AddStep("CV00000002", "CV00000003", "C", 1);
+  // A negative step quantity divides, rounded up.
+  inst.AddLine("022020", {.dcode = "EA5005", .part = "NG00000001", .qty = 3});
+  inst.AddStep("NG00000001", "NG00000002", "L", -2);
 
   TDataHitRenkei d(inst.Top());
   d.Resolve({Req(1, "P001", "BK0010010171"), Req(4294967297, "P002", "XX"), Req(3, "P003", "NOTHING"),
-             Req(4, "P004", "OLD0000001"), Req(5, "P005", "CV00000001")});
+             Req(4, "P004", "OLD0000001"), Req(5, "P005", "CV00000001"), Req(6, "P006", "NG00000001")});
   EXPECT_EQ(Rows(d), (std::vector<std::string>{
                          "[ ] 1 P001 011010 EA1001 BK00100101 2 ",
                          "[ ] 1 P001 022020 EA1001 BK00100101 1 ",
@@ -71,19 +74,20 @@ TEST_F(HitRenkei, RequestsResolveIntoTheVehiclesParts) {
                          "[ ] 5 P005 022020 EA4004 CV00000001 3 ",
                          // CV00000001-X -> CV00000002 (2 each); CV00000002's own row is a "C"
                          "[ ] 5 P005 022020 EA4004 CV00000002 6 C",
+                         "[ ] 6 P006 022020 EA5005 NG00000002 2 L",
                      }));
   EXPECT_EQ(d.Results()[0].SecName, "ENGINE");
   EXPECT_EQ(d.Results()[0].PartsName, "OIL FILTER");
   EXPECT_EQ(d.Results()[1].SecName, "");
   // One per request and applicable section and D-code; "E" for the request that matched nothing.
-  EXPECT_EQ(d.Candidates().size(), 6u);
+  EXPECT_EQ(d.Candidates().size(), 7u);
   EXPECT_EQ(d.Candidates()[3].Kind, "E");
 
   // The screen starts with the row of each request that found exactly one part ticked.
   d.TickSingleRows();
   std::vector<bool> ticked;
   for (const TRenkei& r : d.Results()) ticked.push_back(r.Checked);
-  EXPECT_EQ(ticked, (std::vector<bool>{false, false, true, false, false, false, false}));
+  EXPECT_EQ(ticked, (std::vector<bool>{false, false, true, false, false, false, false, true}));
 }
 
 TEST_F(HitRenkei, AColourPartTakesTheSuffixOfTheVehiclesColour) {
