@@ -2328,4 +2328,23 @@ Price</source>
         <translation>部品 %s の数量は連携ファイルに書き込めません（0～99999）。</translation>
     </message>
 </context>
+<context>
+    <name>TDataHitRenkei</name>
+    <message>
+        <source>The file %s cannot be read.</source>
+        <translation>ファイル %s を読み込めません。</translation>
+    </message>
+    <message>
+        <source>The linkage file could not be read.</source>
+        <translation>連携ファイルの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>The quantity of part %s does not fit the answer (0 to 99).</source>
+        <translation>部品 %s の数量は回答ファイルに書き込めません（0～99）。</translation>
+    </message>
+    <message>
+        <source>The character &quot;%s&quot; cannot be written in the code page of the hand-over files.</source>
+        <translation>文字「%s」は連携ファイルの文字コードで書き込めません。</translation>
+    </message>
+</context>
 </TS>
