@@ -225,6 +225,11 @@ int RunCdRegister(Call& call) {
       if (local.tableExists(db::tbl::BTCEMKD)) {
         db::Select s;
         s.filter = {"XC26GHKB = ? AND XC26ECDV = ?", {r.text(db::fld::XC26GHKB), r.text(db::fld::XC26ECDV)}};
+        // With the steering side in use the folders of each side's CD apart.
+        if (!r.text(db::fld::XC26RLKB).empty()) {
+          s.filter.where += " AND XC26RLKB = ?";
+          s.filter.params.emplace_back(r.text(db::fld::XC26RLKB));
+        }
         folders = local.table(db::tbl::BTCEMKD).count(s);
       }
       rows.append(QJsonObject{{"side", Q(r.text(db::fld::XC26RLKB))},

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "viewer/datasetup/tdatacdimport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -221,9 +222,7 @@ DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
   for (const cdbuilder::ManifestCd& cd : m.cds) {
     if (cd.kind == "H") continue;  // the supersession CD is no catalogue CD
     const fs::path to = dataRoot / cd.id;
-    say("Importing CD " + cd.id + " into " + to.string());
     if (!platform::RemoveTree(to)) Fail("Cannot empty " + to.string());
-    CopyFolder(cd.folder, to, {"HDDATA", "TRVEPC"});
     dataPaths.emplace_back(cd.id, to);
     if (cd.hasLocalData && !first) first = &cd;
   }
@@ -244,13 +243,25 @@ DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
   if (fs::is_directory(hddata / "bulletin")) CopyFolder(hddata / "bulletin", r.localPath / "bulletin");
   db::bootstrapLocalDatabase(r.localPath, market);
 
+  // The catalogue CDs are imported as a dealer imports them (the CD import of the set-up), on the
+  // settings of the installation.
+  if (!platform::WriteProfileText(r.settingsFile, SettingsText(o, r, saveDir, dataPaths)))
+    Fail("Cannot write " + r.settingsFile.string());
+  {
+    const TAppEnv env(AppProgram::Viewer, r.settingsFile);
+    TDataCdImport import(env, {.searchDrives = false, .overwrite = true});
+    for (const cdbuilder::ManifestCd& cd : m.cds) {
+      if (cd.kind == "H") continue;
+      say("Importing CD " + cd.id + " into " + (dataRoot / cd.id).string());
+      const auto found = import.CdIn(cd.folder, cd.id);
+      if (!found) Fail("The demo CD " + cd.folder + " is not the CD " + cd.id);
+      bool restart = false;
+      if (!import.ImportCd(cd.id, *found, restart)) Fail("Cannot import CD " + cd.id + ": " + import.lastError());
+      r.cds.push_back(cd.id);
+    }
+  }
   db::Database local("LocalDB", db::Access::ReadWrite);
   if (!local.setPath(r.localPath)) Fail("Cannot open the local database " + r.localPath.string());
-  for (const cdbuilder::ManifestCd& cd : m.cds) {
-    if (cd.kind == "H") continue;
-    RegisterCd(local, o.bothSides ? cd.side : std::string(), cd, dataRoot / cd.id);
-    r.cds.push_back(cd.id);
-  }
 
   // Home market: the supersession CD's prices and history; elsewhere: the dealer's own prices.
   if (market == db::Market::Home) {
