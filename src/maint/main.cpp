@@ -23,6 +23,7 @@
 #include "maint/menuform.h"
 #include "maint/setupform.h"
 #include "maint/tdatamodule1.h"
+#include "maint/tdatamodule2.h"
 #include "maint/tdatamodule3.h"
 #include "platform/profile.h"
 #include "platform/prompter.h"
@@ -91,6 +92,13 @@ int main(int argc, char** argv) {
     for (const char* e : common.StartErrors()) ShowMessage(MsgKind::Error, "", Text(e));
     std::unique_ptr<TDataModule3> local;
     if (common.Mode() == DbMode::Local) local = std::make_unique<TDataModule3>(common);
+    // Central mode: the central module right after the common one; a missing connection key or an
+    // unreachable database is its one message, and the program goes on to the menu.
+    std::unique_ptr<TDataModule2> central;
+    if (common.Mode() == DbMode::Central) {
+      central = std::make_unique<TDataModule2>(common);
+      central->Open();
+    }
     if (mode == StartMode::Setup) {
       TFormSetup setup(common, *local);
       ShowMainWindow(&setup);
