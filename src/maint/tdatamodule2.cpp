@@ -97,8 +97,9 @@ bool TDataModule2::Open(bool languages) {
   }
   if (languages) {
     db::pg::Rows rows;
-    if (!Exec("select XC26ALAA, XC26ALNM, XC26CSET, XC26FONT, XC26FCST, XC26FSIZ from BTCEALA order by XC26ALAA", {},
-              &rows)) {
+    // XC26ALAA, XC26ALNM, XC26CSET, XC26FONT, XC26FCST, XC26FSIZ
+    const db::CentralTableDef& ala = *db::findCentralTableDef("BTCEALA");
+    if (!Exec("select " + ala.columnList() + " from " + ala.name + " order by " + ala.key[0], {}, &rows)) {
       connection_.Close();
       return false;
     }
