@@ -407,7 +407,8 @@ the instruction of each code. --json prints one object with the fields of dms li
      .summary = "create a DMS transfer format with the defaults of its type",
      .help = R"(add: creates the format NAME (at most 10 characters) with the next free number. T is the type:
 0 File Interface, 1 Keyboard Interface, 2 Clipboard Interface, 3 Program Kick with Parameter, or
-A to D for the same types of the menu-pricing family. It is enabled unless --disabled.)",
+A to D for the same types of the menu-pricing family. It is enabled unless --disabled; a keyboard
+format (1, B) is enabled only once its window is named, so it is added with --disabled.)",
      .options = kDmsAddOptions,
      .operand = "NAME",
      .minOperands = 1,

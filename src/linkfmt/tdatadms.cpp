@@ -55,6 +55,7 @@ constexpr const char* kCapLen = QT_TRANSLATE_NOOP("TDataDMS", "Len");
 constexpr const char* kCapFrom = QT_TRANSLATE_NOOP("TDataDMS", "from");
 constexpr const char* kCapTo = QT_TRANSLATE_NOOP("TDataDMS", "to");
 constexpr const char* kCapFile = QT_TRANSLATE_NOOP("TDataDMS", "File Name");
+constexpr const char* kCapWindow = QT_TRANSLATE_NOOP("TDataDMS", "Window Name");
 
 std::string T(const char* source, std::string_view arg = {}) { return TranslatedText(kContext, source, arg); }
 std::string Caption(const char* caption) { return TranslatedText(kContext, caption); }
@@ -63,6 +64,13 @@ constexpr std::array<const char*, 4> kPartsTypes = {"0", "1", "2", "3"};
 constexpr std::array<const char*, 4> kMenuTypes = {"A", "B", "C", "D"};
 
 bool IsFileInterface(std::string_view type) { return type == "0" || type == "A"; }
+// A keyboard format types into a window: it is enabled only once the window is named.
+bool NeedsWindow(std::string_view type) { return type == "1" || type == "B"; }
+bool NamesWindow(const std::vector<TDmsFile>& files) {
+  return std::any_of(files.begin(), files.end(), [](const TDmsFile& f) {
+    return f.Kind == "B" && f.Path.find_first_not_of(' ') != std::string::npos;
+  });
+}
 
 using D = TDmsInstructionData;
 
@@ -327,6 +335,10 @@ std::vector<TDmsItem> TDataDMS::Items(int no) {
 
 std::optional<int> TDataDMS::AddFormat(const std::string& name, const std::string& type, bool enabled) {
   if (!open_ || !CheckName(name) || !CheckType(type)) return std::nullopt;
+  if (NeedsWindow(type) && enabled) {
+    Fail(T(kPleaseInput, Caption(kCapWindow)));
+    return std::nullopt;
+  }
   try {
     db::Transaction tx(db_, {tbl::BTCEDRT});
     const std::optional<int> no = NextNumber(tx);
@@ -356,10 +368,16 @@ std::optional<int> TDataDMS::AddFormat(const std::string& name, const std::strin
 bool TDataDMS::UpdateFormat(int no, const std::string& name, const std::string& type, bool enabled) {
   if (!open_ || !CheckName(name) || !CheckType(type)) return false;
   try {
-    db::Transaction tx(db_, {tbl::BTCEDRT});
+    db::Transaction tx(db_, {tbl::BTCEDRT, tbl::BTCEDRF});
     db::Table t = tx.table(tbl::BTCEDRT);
     const auto r = t.findKey("PK", {no});
     if (!r) return Fail(T(kNoFormat, std::to_string(no)));
+    if (NeedsWindow(type) && enabled) {
+      std::vector<TDmsFile> files;
+      for (const db::Record& f : tx.table(tbl::BTCEDRF).read(db::Select::on("PK", db::Range::equal({no}))))
+        files.push_back(ToFile(f));
+      if (!NamesWindow(files)) return Fail(T(kPleaseInput, Caption(kCapWindow)));
+    }
     db::FieldValues changes = {{fld::XC26ERNM, name}, {fld::XC26ERTY, type}, {fld::XC26EYKB, enabled ? "1" : "0"}};
     if (IsFileInterface(r->text(fld::XC26ERTY)) && !IsFileInterface(type)) {
       changes.emplace_back(fld::XC26EFMT, "0");
@@ -387,6 +405,8 @@ bool TDataDMS::SaveSetup(const TDmsFormat& format, const std::vector<TDmsFile>& 
     db::Table t = tx.table(tbl::BTCEDRT);
     const auto r = t.findKey("PK", {format.No});
     if (!r) return Fail(T(kNoFormat, std::to_string(format.No)));
+    if (NeedsWindow(r->text(fld::XC26ERTY)) && r->text(fld::XC26EYKB) == "1" && !NamesWindow(files))
+      return Fail(T(kPleaseInput, Caption(kCapWindow)));
     t.update(r->rowId(), {{fld::XC26EFMT, format.Layout},
                           {fld::XC26EDMC, OptText(format.Delimiter)},
                           {fld::XC26ERLN, Opt(format.RecordLength)},
@@ -675,6 +695,10 @@ std::optional<int> TDataDMS::ImportFormat(const std::filesystem::path& file) {
     return std::nullopt;
   }
   if (!CheckFiles(files) || !CheckItems(format, items)) return std::nullopt;
+  if (NeedsWindow(format.Type) && format.Enabled && !NamesWindow(files)) {
+    Fail(T(kPleaseInput, Caption(kCapWindow)));
+    return std::nullopt;
+  }
 
   try {
     db::Transaction tx(db_, {tbl::BTCEDRT, tbl::BTCEDRF, tbl::BTCEDFM});

@@ -112,14 +112,17 @@ public:
 
   // Creates a format with the next number (highest + 1, 1 for the first) and the defaults of
   // its type: record length 80, line feed on, XC26EBSQ 0; File Interface delimiter ",", layout
-  // left empty until its files are saved; every other type layout "0" and delimiter TAB.
+  // left empty until its files are saved; every other type layout "0" and delimiter TAB. A
+  // keyboard format is added not enabled: it is enabled once its window is named.
   std::optional<int> AddFormat(const std::string& name, const std::string& type, bool enabled);
   // Changes name, type and enabled flag. A format that changes from File Interface to another
-  // type gets that type's layout (delimited by TAB, line feed on), as a new one would.
+  // type gets that type's layout (delimited by TAB, line feed on), as a new one would. A keyboard
+  // format is enabled only when its body row names the window.
   bool UpdateFormat(int no, const std::string& name, const std::string& type, bool enabled);
   // Stores the layout fields of a format (XC26EFMT, XC26EDMC, XC26ERLN, XC26LFYN, XC26ESND) and
   // replaces its BTCEDRF rows, in one transaction. Checks: a fixed length of at least 1, lines per
-  // send of at least 1 when given, every file a kind of H, B, T, P, numbered from 1.
+  // send of at least 1 when given, every file a kind of H, B, T, P, numbered from 1; an enabled
+  // keyboard format keeps a window name.
   bool SaveSetup(const TDmsFormat& format, const std::vector<TDmsFile>& files);
   // Replaces every item of the format with `items` in one transaction, numbering each kind's
   // items 1, 2, ... in the order given. Checks per item: a known instruction code with its data

@@ -92,7 +92,7 @@ TEST_F(DmsFormats, CreatesTheTablesAndNumbersFromOne) {
 TEST_F(DmsFormats, ListsOnlyTheActiveFamily) {
   TDataDMS menu(dir_.path(), TDataDMS::Family::MenuPricing);
   ASSERT_TRUE(dms_.AddFormat("PARTS", "2", true));
-  ASSERT_TRUE(menu.AddFormat("MENU", "B", true));
+  ASSERT_TRUE(menu.AddFormat("MENU", "C", true));
   EXPECT_FALSE(menu.AddFormat("WRONG", "1", true)) << "a parts-list type in the menu-pricing family";
   EXPECT_EQ(menu.LastError(), "Please select Linkage Type");
   EXPECT_FALSE(dms_.AddFormat("  ", "1", true));
@@ -119,11 +119,12 @@ class DmsDefaults : public DmsFormats, public ::testing::WithParamInterface<Type
 TEST_P(DmsDefaults, NewFormatGetsTheDefaultsOfItsType) {
   const TypeDefaults& c = GetParam();
   TDataDMS dms(dir_.path(), c.family);
-  const std::optional<int> no = dms.AddFormat("NEW", c.type, true);
+  const bool keyboard = std::string(c.type) == "1";  // enabled once its window is named
+  const std::optional<int> no = dms.AddFormat("NEW", c.type, !keyboard);
   ASSERT_TRUE(no) << dms.LastError();
   const TDmsFormat f = *dms.Format(*no);
   EXPECT_EQ(f.Type, c.type);
-  EXPECT_TRUE(f.Enabled);
+  EXPECT_EQ(f.Enabled, !keyboard);
   EXPECT_EQ(f.Layout, c.layout);
   EXPECT_EQ(f.Delimiter, c.delimiter);
   EXPECT_EQ(f.RecordLength, 80);
@@ -148,6 +149,25 @@ TEST_F(DmsFormats, FileInterfaceTurnedKeyboardGetsTheKeyboardLayout) {
   EXPECT_EQ(f.Layout, "0");
   EXPECT_EQ(f.Delimiter, "\t");
   EXPECT_TRUE(f.LineFeed);
+}
+
+TEST_F(DmsFormats, KeyboardFormatIsEnabledOnlyWithItsWindow) {
+  EXPECT_FALSE(dms_.AddFormat("KEYS", "1", true));
+  EXPECT_EQ(dms_.LastError(), "Please input 'Window Name'");
+  const std::optional<int> no = dms_.AddFormat("KEYS", "1", false);
+  ASSERT_EQ(no, 1) << dms_.LastError();
+  EXPECT_FALSE(dms_.UpdateFormat(*no, "KEYS", "1", true));
+  EXPECT_EQ(dms_.LastError(), "Please input 'Window Name'");
+
+  const TDmsFormat f = *dms_.Format(*no);
+  // In key order, as Files() gives them.
+  const std::vector<TDmsFile> window = {{"B", 1, "Parts order - DMS", "Edit"}, {"H", 1, "", ""}, {"T", 1, "", ""}};
+  ASSERT_TRUE(dms_.SaveSetup(f, window)) << dms_.LastError();
+  ASSERT_TRUE(dms_.UpdateFormat(*no, "KEYS", "1", true)) << dms_.LastError();
+  EXPECT_FALSE(dms_.SaveSetup(f, {{"H", 1, "", ""}, {"T", 1, "", ""}, {"B", 1, " ", "Edit"}}));
+  EXPECT_EQ(dms_.LastError(), "Please input 'Window Name'");
+  EXPECT_EQ(dms_.Files(*no), window);
+  EXPECT_TRUE(dms_.AddFormat("CLIP", "2", true)) << "a clipboard format needs no window";
 }
 
 // A refused save names the field and keeps what was stored.
@@ -274,7 +294,7 @@ struct BadFile {
 class DmsRefusedImports : public DmsFormats, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(DmsRefusedImports, PostNothing) {
-  ASSERT_TRUE(dms_.AddFormat("KEEP", "1", true));
+  ASSERT_TRUE(dms_.AddFormat("KEEP", "2", true));
   const std::int64_t before = AllRows();
   WriteBytes(dir_ / "bad.txt", std::string(kHeaderNames) + kFileNames + kItemNames + GetParam().body);
   EXPECT_FALSE(dms_.ImportFormat(dir_ / "bad.txt")) << GetParam().what;
