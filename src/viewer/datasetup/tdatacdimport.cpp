@@ -381,7 +381,8 @@ TCdPlan TDataCdImport::Plan(const std::string& id, const TFoundCd& cd) const {
   const std::vector<FolderRow> localRows = FolderRows(env_.LocalPath, cd.version);
   for (const FolderRow& r : localRows) {
     if (r.kind != "1" && r.kind != "2") continue;
-    const fs::path folder = r.kind == "1" ? p.target / FolderName(r.key) : p.target / "image" / FolderName(r.key);
+    const fs::path parent = r.kind == "1" ? p.target : p.target / "image";
+    const fs::path folder = platform::FindNoCase(parent, FolderName(r.key)).value_or(parent / FolderName(r.key));
     if (!FindRow(cdRows, r) && fs::is_directory(folder))
       p.folders.push_back({r.kind, FolderName(r.key), TCdFolderChange::Change::Remove});
   }
@@ -547,7 +548,9 @@ bool TDataCdImport::SyncFolders(const TCdPlan& plan, const fs::path& cdFolder, c
   // Removal pass: folders the CD no longer carries.
   for (const FolderRow& r : localRows) {
     if (!plain(r)) return false;
-    const fs::path folder = localFolder / FolderName(r.key);
+    // The folder as it is spelt on disk (a full copy keeps the CD's spelling).
+    const fs::path folder =
+        platform::FindNoCase(localFolder, FolderName(r.key)).value_or(localFolder / FolderName(r.key));
     if (!fs::is_directory(folder) || FindRow(cdRows, r)) continue;
     if (!Status(folder.string() + TranslatedText(kContext, kDeleting))) return false;
     if (!platform::RemoveTree(folder)) return Fail(kCannotDelete, folder.string());
@@ -563,7 +566,7 @@ bool TDataCdImport::SyncFolders(const TCdPlan& plan, const fs::path& cdFolder, c
     const FolderRow* l = FindRow(localRows, r);
     if (l && !(r.time > l->time)) continue;
     const std::string name = FolderName(r.key);
-    const fs::path folder = localFolder / name;
+    const fs::path folder = platform::FindNoCase(localFolder, name).value_or(localFolder / name);
     const fs::path fresh = localFolder / ("." + name + ".import");
     const fs::path old = localFolder / ("." + name + ".old");
     const auto source = platform::FindNoCase(cdFolder, name);

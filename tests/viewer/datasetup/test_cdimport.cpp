@@ -255,7 +255,7 @@ TEST_F(CdImport, ANewerCdIsSynchronisedFolderByFolder) {
   WriteVersion(v2, "", "A", "04", "200410");
   WriteFile(v2 / "KS2101" / "NEW.TXT", "new");
   fs::remove_all(v2 / "image" / "KSX");
-  WriteFile(v2 / "KS2102" / "BTCENVI.TXT", "added");
+  WriteFile(v2 / "ks2102" / "BTCENVI.TXT", "added");  // found without regard to case
   {
     db::Database cd("CD");
     ASSERT_TRUE(cd.setPath(v2));
