@@ -49,7 +49,7 @@ TEST_F(DmsCommand, AddListExportImportShowDelete) {
   EXPECT_EQ(Json(keys).object()["no"].toInt(), 2);
   EXPECT_EQ(Json(keys).object()["delimiter"].toString(), "\t");
   EXPECT_FALSE(Json(keys).object()["enabled"].toBool());
-  ASSERT_EQ(RunCli({"dms", "add", "MENU", "--type", "B"}).code, cli::kOk);
+  ASSERT_EQ(RunCli({"dms", "add", "MENU", "--type", "C"}).code, cli::kOk);
 
   const Output list = RunCli({"dms", "list", "--json"});
   ASSERT_EQ(list.code, cli::kOk) << list.err;
