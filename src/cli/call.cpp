@@ -10,6 +10,7 @@
 
 #include "common/appenv.h"
 #include "platform/profile.h"
+#include "platform/prompter.h"
 
 namespace tarvo::cli {
 
@@ -150,6 +151,41 @@ std::string Call::Value(std::string_view option) const {
   const auto it = values_.find(std::string(option));
   return it == values_.end() ? std::string() : it->second;
 }
+
+namespace {
+
+class ErrPrompter : public Prompter {
+public:
+  ErrPrompter(std::ostream& err, bool decline) : err_(err), decline_(decline) {}
+  MsgResult Show(MsgKind, const std::string&, const std::string& text, MsgButtons buttons) override {
+    err_ << text << '\n';
+    switch (buttons) {
+      case MsgButtons::Ok:
+        return MsgResult::Ok;
+      case MsgButtons::OkCancel:
+        return decline_ ? MsgResult::Cancel : MsgResult::Ok;
+      case MsgButtons::YesNo:
+        return decline_ ? MsgResult::No : MsgResult::Yes;
+      case MsgButtons::YesNoCancel:
+        return decline_ ? MsgResult::Cancel : MsgResult::Yes;
+      case MsgButtons::AbortRetry:
+        return MsgResult::Abort;
+    }
+    return MsgResult::Ok;
+  }
+
+private:
+  std::ostream& err_;
+  bool decline_;
+};
+
+}  // namespace
+
+ScopedErrPrompter::ScopedErrPrompter(std::ostream& err, bool declineQuestions) {
+  InstallPrompter(std::make_unique<ErrPrompter>(err, declineQuestions));
+}
+
+ScopedErrPrompter::~ScopedErrPrompter() { InstallPrompter(nullptr); }
 
 std::vector<std::string> Call::Values(std::string_view option) const {
   const auto it = repeated_.find(std::string(option));

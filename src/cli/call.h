@@ -73,6 +73,18 @@ private:
   VehicleSession session_;
 };
 
+// For as long as it lives, the messages of the data modules go to err, one a line; a question gets
+// its first button, or with declineQuestions the answer that goes no further (Cancel, No, Abort),
+// so that a missing CD or a failed copy ends the command instead of asking again. The default
+// prompter comes back at the end.
+class ScopedErrPrompter {
+public:
+  ScopedErrPrompter(std::ostream& err, bool declineQuestions);
+  ~ScopedErrPrompter();
+  ScopedErrPrompter(const ScopedErrPrompter&) = delete;
+  ScopedErrPrompter& operator=(const ScopedErrPrompter&) = delete;
+};
+
 // `tarvo --help`, and the help of a command (all commands of a group when `name` is the group's).
 void PrintOverview(std::ostream& out);
 void PrintHelp(std::string_view name, std::ostream& out);

@@ -24,39 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Messages go to standard error; questions get their safe answer (Cancel / No / Abort): a CD
-// that is not there or a copy that fails ends the import instead of asking again.
-class ErrPrompter : public Prompter {
-public:
-  explicit ErrPrompter(std::ostream& err) : err_(err) {}
-  MsgResult Show(MsgKind, const std::string&, const std::string& text, MsgButtons buttons) override {
-    err_ << text << '\n';
-    switch (buttons) {
-      case MsgButtons::Ok:
-        return MsgResult::Ok;
-      case MsgButtons::OkCancel:
-      case MsgButtons::YesNoCancel:
-        return MsgResult::Cancel;
-      case MsgButtons::YesNo:
-        return MsgResult::No;
-      case MsgButtons::AbortRetry:
-        return MsgResult::Abort;
-    }
-    return MsgResult::Ok;
-  }
-
-private:
-  std::ostream& err_;
-};
-
-class ScopedErrPrompter {
-public:
-  explicit ScopedErrPrompter(std::ostream& err) { InstallPrompter(std::make_unique<ErrPrompter>(err)); }
-  ~ScopedErrPrompter() { InstallPrompter(nullptr); }
-  ScopedErrPrompter(const ScopedErrPrompter&) = delete;
-  ScopedErrPrompter& operator=(const ScopedErrPrompter&) = delete;
-};
-
 bool NeedLocalPath(const Call& call, const TAppEnv& env) {
   if (!env.LocalPath.empty()) return true;
   call.err << call.Prefix() << "LocalPath is not set in " << env.File().string() << '\n';
@@ -184,7 +151,7 @@ int RunCdImport(Call& call) {
   if (call.Has("--all"))
     for (const DataPathEntry& e : env.DataPaths) ids.push_back(e.Id);
 
-  ScopedErrPrompter prompter(call.err);
+  ScopedErrPrompter prompter(call.err, true);
   TDataCdImport module(env, Hooks(call));
   std::string company;
   if (supersession) {

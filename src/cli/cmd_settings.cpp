@@ -19,28 +19,6 @@ namespace tarvo::cli {
 
 namespace {
 
-// The dialog's messages go to standard error; questions get their first answer (the dialog asks
-// none). The default prompter comes back at the end of the command.
-class ErrPrompter : public Prompter {
-public:
-  explicit ErrPrompter(std::ostream& err) : err_(err) {}
-  MsgResult Show(MsgKind, const std::string&, const std::string& text, MsgButtons) override {
-    err_ << text << '\n';
-    return MsgResult::Ok;
-  }
-
-private:
-  std::ostream& err_;
-};
-
-class ScopedErrPrompter {
-public:
-  explicit ScopedErrPrompter(std::ostream& err) { InstallPrompter(std::make_unique<ErrPrompter>(err)); }
-  ~ScopedErrPrompter() { InstallPrompter(nullptr); }
-  ScopedErrPrompter(const ScopedErrPrompter&) = delete;
-  ScopedErrPrompter& operator=(const ScopedErrPrompter&) = delete;
-};
-
 std::optional<bool> Flag(const std::string& value, const char* on, const char* off) {
   if (value == on) return true;
   if (value == off) return false;
@@ -118,7 +96,7 @@ QJsonArray Items(const std::vector<TSettingItem>& items, const char* codeName) {
 }  // namespace
 
 int RunSettingsSet(Call& call) {
-  ScopedErrPrompter prompter(call.err);
+  ScopedErrPrompter prompter(call.err, false);  // the dialog asks no questions
   TAppEnv env(AppProgram::Viewer);
   TDataSetting data(env);
   data.LoadLists();  // a missing list is reported; the check then finds nothing chosen
@@ -142,7 +120,7 @@ int RunSettingsSet(Call& call) {
 }
 
 int RunSettingsLists(Call& call) {
-  ScopedErrPrompter prompter(call.err);
+  ScopedErrPrompter prompter(call.err, false);  // the dialog asks no questions
   TAppEnv env(AppProgram::Viewer);
   TDataSetting data(env);
   const bool ok = data.LoadLists();
