@@ -108,6 +108,27 @@ TEST_F(CliLinkage, AnswerWritesARecordPerTickedRowAndE001) {
   EXPECT_TRUE(fs::exists(temp_.path() / "QK47RA03.TXT"));
 }
 
+TEST_F(CliLinkage, AChoiceTransferredIsAnswered) {
+  const Result resolved = Run({"resolve", "--vin", Vin(), "--json"});
+  ASSERT_EQ(resolved.code, 0) << resolved.err;
+  int row = 0;  // a part whose own history row is a "C": the linkage screen's "振替"
+  for (const QJsonValue& v : resolved.Json()["rows"].toArray())
+    if (v["supersessionType"] == "C") row = v["row"].toInt();
+  ASSERT_GT(row, 0);
+  const Result choices = Run({"choices", std::to_string(row), "--vin", Vin(), "--json"});
+  ASSERT_EQ(choices.code, 0) << choices.err;
+  const QJsonArray list = choices.Json()["choices"].toArray();
+  ASSERT_FALSE(list.isEmpty()) << choices.out;
+  EXPECT_EQ(list[0]["seqNo"].toString(), "01");
+  const std::string newest = list[0]["newest"].toString().toStdString();
+
+  const test::ScratchDir out("cli_linkage_transfer");
+  const Result r = Run({"answer", "--vin", Vin(), "--transfer", std::to_string(row) + ":1", "--tick",
+                        std::to_string(row), "--out", out.path().string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_THAT(test::ReadFile(out.path() / "QK47RA03.TXT"), HasSubstr(" 0000000002P002" + newest));
+}
+
 TEST_F(CliLinkage, Failures) {
   const Result missing = Run({"resolve", "--vin", Vin(), "--requests", (temp_.path() / "none.txt").string()});
   EXPECT_EQ(missing.code, 1);
