@@ -16,18 +16,14 @@
 #include "support/app.h"
 #include "support/prompts.h"
 #include "support/scratch.h"
+#include "viewer/controls.h"
 
 namespace tarvo {
 namespace {
 
 namespace fs = std::filesystem;
 
-template <class W>
-W* Control(QWidget& form, const char* name) {
-  W* w = form.findChild<W*>(QString::fromLatin1(name));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
+using test::Control;
 
 // The main window with its file dialogs answered by the test.
 class EditType : public TFormEditType {
