@@ -190,6 +190,67 @@
     </message>
 </context>
 <context>
+    <name>TFormDataSetup</name>
+    <message>
+        <source>Please input correct TP and password.
+Please check with TP if unknown.</source>
+        <translation>正しいTPとパスワードを入力してください。
+ご不明な場合はTPにご確認ください。</translation>
+    </message>
+    <message>
+        <source>Please insert %s into CD drive.</source>
+        <translation>%s をCDドライブに挿入してください。</translation>
+    </message>
+    <message>
+        <source>Supersession CD</source>
+        <translation>部品代替CD</translation>
+    </message>
+    <message>
+        <source>Old CD inserted.
+Overwrite?</source>
+        <translation>古いCDが挿入されています。
+上書きしますか?</translation>
+    </message>
+    <message>
+        <source>CD already imported.
+Overwrite?</source>
+        <translation>このCDは取込済みです。
+上書きしますか?</translation>
+    </message>
+    <message>
+        <source>Cannot copy %s file</source>
+        <translation>ファイル %s をコピーできません</translation>
+    </message>
+    <message>
+        <source>Cannot create %s folder</source>
+        <translation>フォルダ %s を作成できません</translation>
+    </message>
+    <message>
+        <source>Cannot delete file in %s </source>
+        <translation>%s 内のファイルを削除できません </translation>
+    </message>
+    <message>
+        <source>Startup error</source>
+        <translation>起動エラー</translation>
+    </message>
+    <message>
+        <source>Import successfully completed</source>
+        <translation>取込が正常に終了しました</translation>
+    </message>
+    <message>
+        <source>The CD identification file %s has no valid version or month.</source>
+        <translation>CD識別ファイル %s のバージョンまたは年月が正しくありません。</translation>
+    </message>
+    <message>
+        <source> Copying...</source>
+        <translation> コピー中...</translation>
+    </message>
+    <message>
+        <source> Deleting...</source>
+        <translation> 削除中...</translation>
+    </message>
+</context>
+<context>
     <name>TFormDCodeEntry</name>
     <message>
         <source>D-Code has not been entered.<byte value="xd"/>Please enter a D-Code and perform the search again.</source>
@@ -920,6 +981,36 @@ OK?</source>
     <message>
         <source>Please specify VIN</source>
         <translation>VIN を指定してください</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormDataSetup</name>
+    <message>
+        <source>Load New EPC CD-ROM Data</source>
+        <translation>EPC CD-ROMデータの取込</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFrameDataSetting</name>
+    <message>
+        <source>Supersession</source>
+        <translation>部品代替</translation>
+    </message>
+    <message>
+        <source>TP</source>
+        <translation>TP</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
     </message>
 </context>
 <context>
