@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -114,7 +115,13 @@ protected:
   std::unique_ptr<CentralInstallation> Install(bool asConnectionString = false) {
     const std::string dsn = asConnectionString ? "service=" + TestService() + " connect_timeout=5" : TestService();
     return std::make_unique<CentralInstallation>(
-        test::SettingsFile::Keys{{"SCM", schema_}, {"DSN", dsn}, {"UID", "tarvo"}, {"PWD", "unused"}});
+        test::SettingsFile::Keys{{"SCM", Upper()}, {"DSN", dsn}, {"UID", "tarvo"}, {"PWD", "unused"}});
+  }
+  // The schema as the settings name it: in capitals, which fold to the same unquoted name.
+  std::string Upper() const {
+    std::string u = schema_;
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
   }
   std::vector<std::string> AllMissing() const {
     std::vector<std::string> lines;
@@ -128,7 +135,7 @@ TEST_F(CentralServer, ConnectsByServiceOrConnectionStringWithoutAMessage) {
   for (bool connString : {false, true}) {
     auto inst = Install(connString);
     EXPECT_TRUE(inst->Central().Open(false)) << inst->Central().LastError();
-    EXPECT_EQ(inst->Central().SchemaPrefix(), schema_ + ".");
+    EXPECT_EQ(inst->Central().SchemaPrefix(), Upper() + ".");
     EXPECT_NE(inst->Central().ServerVersion().find("PostgreSQL"), std::string::npos);
     EXPECT_TRUE(inst->Prompts().Texts().empty());
   }
