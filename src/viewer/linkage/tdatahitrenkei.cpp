@@ -76,34 +76,52 @@ bool TDataHitRenkei::ReadRequests(std::string* error) {
   return ReadRequestsFrom(platform::TempDir() / kLinkageRequestFile, error);
 }
 
+bool TDataHitRenkei::ReadRequestLines(const std::filesystem::path& file, std::vector<TLinkageRequest>& out,
+                                      std::string& message) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    message =
+        TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataHitRenkei", "The file %s cannot be read."), file.string());
+    return false;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return ReadLinkageRequests(bytes.str(), LinkageCodePage(), out, message);
+}
+
 bool TDataHitRenkei::ReadRequestsFrom(const std::filesystem::path& file, std::string* error) {
   requests_.clear();
   candidates_.clear();
   results_.clear();
-  std::ifstream in(file, std::ios::binary);
   std::string message;
   std::vector<TLinkageRequest> requests;
-  if (!in) {
-    message =
-        TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataHitRenkei", "The file %s cannot be read."), file.string());
-  } else {
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (ReadLinkageRequests(bytes.str(), LinkageCodePage(), requests, message)) {
-      try {
-        Resolve(requests);
-        return true;
-      } catch (const std::exception& e) {
-        message = e.what();
-        candidates_.clear();
-        results_.clear();
-      }
+  if (ReadRequestLines(file, requests, message)) {
+    try {
+      Resolve(requests);
+      return true;
+    } catch (const std::exception& e) {
+      message = e.what();
+      requests_.clear();
+      candidates_.clear();
+      results_.clear();
     }
   }
   if (error)
     *error = TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataHitRenkei", "The linkage file could not be read.")) +
              " (" + message + ")";
   return false;
+}
+
+bool TDataHitRenkei::WriteAnswerWithoutVehicle(std::string* error) {
+  std::vector<TLinkageRequest> requests;
+  std::string message;
+  if (!ReadRequestLines(platform::TempDir() / kLinkageRequestFile, requests, message)) {
+    if (error)
+      *error = TranslatedText(kContext, QT_TRANSLATE_NOOP("TDataHitRenkei", "The linkage file could not be read.")) +
+               " (" + message + ")";
+    return false;
+  }
+  return WriteLinkageAnswer(BuildLinkageAnswerWithoutVehicle(requests, LinkageCodePage()), error);
 }
 
 bool TDataHitRenkei::RowApplies(const std::string& from, const std::string& to, const std::string& base,

@@ -78,9 +78,14 @@ public:
   bool WriteAnswer(std::string* error);
   // The same into another folder (the command line).
   bool WriteAnswerTo(const std::filesystem::path& folder, std::string* error);
+  // OK when the VIN could not be resolved: "E001" for every request of the request file in TEMP (an
+  // empty file would tell the dealer program nothing). False, with the reason, when the request
+  // file cannot be read or the answer cannot be written.
+  bool WriteAnswerWithoutVehicle(std::string* error);
 
 private:
   struct Tables;
+  bool ReadRequestLines(const std::filesystem::path& file, std::vector<TLinkageRequest>& out, std::string& message);
   void Collect(Tables& t, const TLinkageRequest& request);
   void ResolveCandidate(Tables& t, const TRenkei& candidate, std::size_t& produced);
   void AddPart(Tables& t, const TRenkei& candidate, const std::string& number, const std::string& suffix,

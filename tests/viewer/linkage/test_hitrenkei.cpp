@@ -15,6 +15,7 @@ namespace {
 
 using test::Installation;
 using test::Line;
+namespace fs = std::filesystem;
 
 TLinkageRequest Req(std::int64_t n, std::string code, std::string part) {
   return {n, std::move(code), std::move(part)};
@@ -172,7 +173,7 @@ TEST_F(HitRenkei, TheIllustrationSelectionTicksTheRowOfTheRequestLookedAt) {
   EXPECT_EQ(d.Results()[3].Num, 32767);  // kept within the field
 }
 
-TEST_F(HitRenkei, AMissingOrMalformedRequestFileFails) {
+TEST_F(HitRenkei, AMissingOrMalformedRequestFileFailsAndAnUnknownVehicleAnswersE001) {
   test::ScratchDir dir("hitrenkei_bad");
   test::ScopedEnv temp("TEMP", dir.path().string());
   TDataHitRenkei d(inst.Top());
@@ -185,6 +186,17 @@ TEST_F(HitRenkei, AMissingOrMalformedRequestFileFails) {
   test::WriteFile(dir.path() / kLinkageRequestFile, "0000000001P001BK00100101\r\n\r\n0000000002P002XX\r\n");
   ASSERT_TRUE(d.ReadRequests(&error)) << error;
   EXPECT_EQ(Rows(d), (std::vector<std::string>{"[ ] 1 P001 011010 EA1001 BK00100101 1 "}));
+
+  // A VIN that cannot be resolved: OK answers "E001" for every request, never an empty file.
+  test::WriteFile(dir.path() / kLinkageRequestFile, "0000000001P001BK00100101\r\n0000000002P002XX\r\n");
+  ASSERT_TRUE(d.WriteAnswerWithoutVehicle(&error)) << error;
+  const std::string answer = test::ReadFile(dir.path() / kLinkageAnswerFile);
+  EXPECT_EQ(answer.substr(0, 19), "E0000000001P001E001");
+  EXPECT_NE(answer.find("\r\nE0000000002P002E001"), std::string::npos);
+  fs::remove(dir.path() / kLinkageAnswerFile);
+  fs::remove(dir.path() / kLinkageRequestFile);
+  EXPECT_FALSE(d.WriteAnswerWithoutVehicle(&error));
+  EXPECT_FALSE(fs::exists(dir.path() / kLinkageAnswerFile));
 }
 
 }  // namespace
