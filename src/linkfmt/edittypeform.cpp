@@ -120,7 +120,8 @@ void TFormEditType::RetranslateUi() {
   const int type = linkageType_->currentIndex();
   const int on = enabled_->currentIndex();
   linkageType_->clear();
-  for (const char* code : dms_.TypeCodes()) linkageType_->addItem(tr(TDataDMS::TypeName(code)));
+  for (const char* code : dms_.TypeCodes())
+    linkageType_->addItem(Q(TranslatedText(kContext, TDataDMS::TypeName(code))));
   linkageType_->setCurrentIndex(type);
   enabled_->clear();
   enabled_->addItems({tr("False"), tr("True")});
