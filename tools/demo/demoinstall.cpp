@@ -291,8 +291,13 @@ DemoResult CreateDemo(const DemoOptions& o, const DemoProgress& progress) {
   r.messages.push_back("Demo installation in " + dir.string() + " (market " + o.market + ")");
   r.messages.push_back("Settings: " + r.settingsFile.string() +
                        "  (run the programs with TARVO_WINDIR=" + r.windowsDir.string() + ")");
+  // The access code a dealer gets from the parts company for "Import CD" with "Supersession".
+  if (market == db::Market::Home)
+    for (const std::string& company : m.companies)
+      r.messages.push_back("Supersession CD for parts company " + company + ": password " +
+                           SupersessionPassword(company));
   for (const auto& v : m.vins) {
-    if (r.messages.size() > 8) break;
+    if (r.messages.size() > 8 + m.companies.size()) break;
     r.messages.push_back("Try VIN " + v.display + (v.note.empty() ? "" : "  (" + v.note + ")"));
   }
   return r;
