@@ -1,5 +1,7 @@
 #include "db/leftovers.h"
 
+#include "db/table.h"
+
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -30,12 +32,13 @@ bool IsSuperJournalName(std::string_view name) {
   return true;
 }
 
-// The process id of a temporary table file "<TABLE>.DB.tmp<pid>-<n>[-journal]"; nullopt for
-// any other name.
+// The process id of a temporary table file "<TABLE>.DB.tmp<pid>-<n>[-journal]" or of a
+// placement record "TARVOPUT.JNL.tmp<pid>-<n>"; nullopt for any other name.
 std::optional<int> TemporaryTableFileProcess(std::string_view name) {
   if (name.ends_with("-journal")) name.remove_suffix(8);
   const std::size_t at = name.rfind(".tmp");
-  if (at == std::string_view::npos || at < 4 || !platform::EqualNoCase(name.substr(at - 3, 3), ".DB"))
+  if (at == std::string_view::npos || at < 4 ||
+      (!platform::EqualNoCase(name.substr(at - 3, 3), ".DB") && name.substr(0, at) != kPlacementRecordName))
     return std::nullopt;
   const std::string_view rest = name.substr(at + 4);
   const std::size_t dash = rest.find('-');
@@ -88,6 +91,8 @@ bool NoJournalNeedsIt(const fs::path& superJournal) {
 
 std::vector<fs::path> removeTableLeftovers(const fs::path& folder, std::chrono::seconds superJournalMinimumAge) {
   std::vector<fs::path> removed;
+  // the old tables of an interrupted placement back first: they lie under temporary names
+  recoverTablePlacement(folder);
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;

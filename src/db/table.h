@@ -361,9 +361,20 @@ struct StagedTableFile {
 std::vector<StagedTableFile> stageTableCopies(const std::filesystem::path& fromFolder,
                                               const std::vector<std::string>& tables,
                                               const std::filesystem::path& toFolder);
-// Renames each temporary over its target, in order, after dealing with a journal of the old
-// target as copyTableFile does (a target another program is writing is refused). DbError naming the paths at the first failure; the files placed before it stay placed.
+// Puts the temporaries in place of their targets (all in one folder) as one: after dealing with a
+// journal of each old target as copyTableFile does (a target another program is writing is
+// refused), it writes a placement record ("TARVOPUT.JNL") into the folder, moves the old targets
+// aside, renames each temporary over its target and removes the record, then the old targets.
+// A failure puts every old target back and throws DbError naming the paths; a program killed
+// meanwhile leaves the record, and recoverTablePlacement then puts the old targets back. So the
+// folder holds either every old target or every new one.
 void placeStagedTableFiles(const std::vector<StagedTableFile>& staged);
+// The placement record of placeStagedTableFiles.
+inline constexpr const char* kPlacementRecordName = "TARVOPUT.JNL";
+// Finishes a placement that a killed program left in folder: the old targets are put back and the
+// record removed. false when there was none, it belongs to a program still at work, or the old
+// targets cannot be put back (the record stays for the next try).
+bool recoverTablePlacement(const std::filesystem::path& folder);
 // Removes the temporaries still present (after a failure, or instead of placing them).
 void discardStagedTableFiles(const std::vector<StagedTableFile>& staged);
 // Renames a table: the file and the table inside it.

@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -430,20 +431,160 @@ std::vector<StagedTableFile> stageTableCopies(const fs::path& fromFolder, const 
   return staged;
 }
 
+namespace {
+
+// One line of the placement record: the target's file name and the name the old target was moved
+// to ("" when there was none).
+struct PlacedName {
+  std::string target;
+  std::string previous;
+};
+
+std::string PlacementRecordText(const std::vector<PlacedName>& names) {
+  std::string text = std::to_string(platform::ProcessId()) + "\n";
+  for (const PlacedName& n : names) text += n.target + "\t" + n.previous + "\n";
+  return text;
+}
+
+// Writes the record whole or not at all: a temporary file named as the table store's temporary
+// files ("TARVOPUT.JNL.tmp<pid>-<n>", which removeTableLeftovers removes once its program is gone),
+// synced and renamed over.
+std::optional<std::string> WritePlacementRecord(const fs::path& record, const std::string& text) {
+  const fs::path temporary = record.string() + tempSuffix();
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  if (!out) return "open " + temporary.string() + ": " + std::strerror(errno);
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  const bool closed = std::fclose(out) == 0;
+  std::string error;
+  std::error_code ec;
+  if (!written || !closed || !platform::SyncFile(temporary, &error)) {
+    fs::remove(temporary, ec);
+    return "write " + temporary.string() + ": " + (error.empty() ? std::string(std::strerror(errno)) : error);
+  }
+  fs::rename(temporary, record, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return "rename " + temporary.string() + " to " + record.string() + ": " + ec.message();
+  }
+  platform::SyncFolder(record.parent_path());
+  return std::nullopt;
+}
+
+// Moves every old target back (or removes a target that had no old one) after an interrupted or
+// failed placement. Returns the first failure.
+std::optional<std::string> RollBackPlacement(const fs::path& folder, const std::vector<PlacedName>& names) {
+  std::optional<std::string> failure;
+  for (const PlacedName& n : names) {
+    std::error_code ec;
+    if (!n.previous.empty()) {
+      if (!fs::exists(folder / n.previous, ec)) continue;  // the old target was never moved
+      fs::rename(folder / n.previous, folder / n.target, ec);
+      if (ec && !failure)
+        failure =
+            "rename " + (folder / n.previous).string() + " to " + (folder / n.target).string() + ": " + ec.message();
+    } else {
+      fs::remove(folder / n.target, ec);
+      if (ec && !failure) failure = "remove " + (folder / n.target).string() + ": " + ec.message();
+    }
+  }
+  platform::SyncFolder(folder);
+  return failure;
+}
+
+}  // namespace
+
 void placeStagedTableFiles(const std::vector<StagedTableFile>& staged) {
+  if (staged.empty()) return;
+  const fs::path folder = staged.front().target.parent_path();
+  for (const StagedTableFile& f : staged)
+    if (f.target.parent_path() != folder)
+      throw DbError("Table " + f.table + " cannot be put in place: " + f.target.string() + " is not in " +
+                    folder.string() + " with the other tables");
   // every old target's journal first: a target that is refused then leaves all of them as they
   // were (never part of a pair put in place), and the renames follow one another closely
   for (const StagedTableFile& f : staged)
     if (auto journalError = settleJournal(f.target))
       throw DbError("Table " + f.table + " cannot be put in place: " + f.target.string() + ": " + *journalError);
+
+  // The record says which files are being put in place and where the old ones went; as long as it
+  // is there the old targets are the valid ones (recoverTablePlacement moves them back).
+  std::vector<PlacedName> names;
+  for (const StagedTableFile& f : staged) {
+    std::error_code ec;
+    const bool hadOld = fs::exists(f.target, ec);
+    names.push_back({f.target.filename().string(), hadOld ? f.target.filename().string() + tempSuffix() : ""});
+  }
+  const fs::path record = folder / kPlacementRecordName;
+  if (auto error = WritePlacementRecord(record, PlacementRecordText(names)))
+    throw DbError("Tables cannot be put in place: " + record.string() + ": " + *error);
+  const auto fail = [&](const std::string& table, const std::string& what) {
+    if (!RollBackPlacement(folder, names)) {
+      std::error_code ec;
+      fs::remove(record, ec);
+      platform::SyncFolder(folder);
+    }
+    throw DbError("Table " + table + " cannot be put in place: " + what);
+  };
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    if (names[i].previous.empty()) continue;
+    std::error_code ec;
+    fs::rename(staged[i].target, folder / names[i].previous, ec);
+    if (ec)
+      fail(staged[i].table, "rename " + staged[i].target.string() + " to " + (folder / names[i].previous).string() +
+                                ": " + ec.message());
+  }
   for (const StagedTableFile& f : staged) {
     std::error_code ec;
     fs::rename(f.temporary, f.target, ec);
-    if (ec)
-      throw DbError("Table " + f.table + " cannot be put in place: rename " + f.temporary.string() + " to " +
-                    f.target.string() + ": " + ec.message());
+    if (ec) fail(f.table, "rename " + f.temporary.string() + " to " + f.target.string() + ": " + ec.message());
   }
-  if (!staged.empty()) platform::SyncFolder(staged.front().target.parent_path());
+  platform::SyncFolder(folder);
+  // the moment the new files count
+  std::error_code ec;
+  fs::remove(record, ec);
+  if (ec) fail(staged.front().table, "remove " + record.string() + ": " + ec.message());
+  platform::SyncFolder(folder);
+  for (const PlacedName& n : names)
+    if (!n.previous.empty()) fs::remove(folder / n.previous, ec);
+}
+
+bool recoverTablePlacement(const fs::path& folder) {
+  const fs::path record = folder / kPlacementRecordName;
+  std::error_code ec;
+  if (!fs::exists(record, ec)) return false;
+  std::string text;
+  {
+    std::FILE* in = std::fopen(record.c_str(), "rb");
+    if (!in) return false;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+    std::fclose(in);
+  }
+  std::vector<PlacedName> names;
+  std::size_t at = text.find('\n');
+  if (at == std::string::npos) return false;
+  const int pid = std::atoi(text.substr(0, at).c_str());
+  // a placement at work in another program is left alone
+  if (pid > 0 && pid != platform::ProcessId() && platform::ProcessRunning(pid)) return false;
+  for (std::size_t from = at + 1; from < text.size();) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) break;
+    const std::string line = text.substr(from, end - from);
+    from = end + 1;
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    PlacedName n{line.substr(0, tab), line.substr(tab + 1)};
+    // only plain names of this folder
+    if (n.target.empty() || n.target.find('/') != std::string::npos || n.previous.find('/') != std::string::npos ||
+        n.target == "." || n.target == ".." || n.previous == "." || n.previous == "..")
+      return false;
+    names.push_back(std::move(n));
+  }
+  if (RollBackPlacement(folder, names)) return false;
+  fs::remove(record, ec);
+  platform::SyncFolder(folder);
+  return !ec;
 }
 
 void discardStagedTableFiles(const std::vector<StagedTableFile>& staged) {

@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "platform/prompter.h"
 #include "viewer/app/screens.h"
+#include "viewer/datasetup/tdatabackup.h"
 #include "viewer/startup/singleinstance.h"
 #include "viewer/startup/tdatatop.h"
 #include "viewer/startup/tformsplash.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   // What interrupted writes of an earlier run left: temporary settings copies and table files.
   platform::RemoveProfileLeftovers(top.Env().File().parent_path());
   db::removeTableLeftovers(top.Env().LocalPath);
+  TDataBackup::RecoverInterruptedReload(top.Env().LocalPath);
   TAppLocale locale;
   ChooseLanguage(locale, top.Env());
   // The application title in the chosen language (message boxes carry it).

@@ -4,11 +4,10 @@
 // quick check and hold the rows of one backup whole, the old one unless the kill came after the
 // new pair was in place. The next backup succeeds and leaves the pair alone on the drive.
 //
-// Not yet sound, and so counted and printed here instead of failing: the two copies are renamed
-// into place one after the other, and a kill between the two renames (one kill in 50 to 100
-// here) leaves the new lines beside the old headers. Putting a pair in place needs a record on
-// the drive that the next backup or reload rolls back from; until then a mixed pair other than
-// that one still fails the test.
+// A kill between the renames of the two copies leaves the placement record on the drive; the
+// state counted here is the drive as the next backup or reload finds it, which first puts the old
+// pair back from that record.
+#include "db/leftovers.h"
 #include "db/money.h"
 #include "db/names.h"
 #include "db/table.h"
@@ -161,7 +160,7 @@ TEST(BackupFault, AKilledBackupLeavesTheOldBackupUsableAndTheNextOneSucceeds) {
 
   std::mt19937 random(20261213);
   std::uniform_int_distribution<long> killAfterMs(0, backupMs + backupMs / 5);
-  int keptOld = 0, done = 0, mixed = 0;
+  int keptOld = 0, done = 0;
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     test::RemoveTree(drive);
@@ -174,13 +173,12 @@ TEST(BackupFault, AKilledBackupLeavesTheOldBackupUsableAndTheNextOneSucceeds) {
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status)) ASSERT_EQ(WEXITSTATUS(status), 0) << "the backup failed by itself";
 
+    db::removeTableLeftovers(drive);
     const Pair left = PairOf(drive);
     if (left == oldPair)
       ++keptOld;
     else if (left == newPair)
       ++done;
-    else if (left.jobs == oldPair.jobs && left.lines == newPair.lines)
-      ++mixed;  // killed between the two renames (see above)
     else
       ADD_FAILURE() << "the drive holds neither backup whole: the headers are "
                     << Which(left.jobs, oldPair.jobs, newPair.jobs) << ", the lines "
@@ -192,7 +190,7 @@ TEST(BackupFault, AKilledBackupLeavesTheOldBackupUsableAndTheNextOneSucceeds) {
     EXPECT_EQ(Names(drive), (std::set<std::string>{"BTCEJB1.DB", "BTCEJB2.DB"}));
   }
   std::cout << "backup of " << backupMs << " ms killed 12 times: old backup kept " << keptOld << ", new one in place "
-            << done << ", new lines beside the old headers " << mixed << "\n";
+            << done << "\n";
   EXPECT_GT(keptOld, 0) << "no kill came during the copy";
 }
 

@@ -181,6 +181,30 @@ TBackupResult TDataBackup::CheckDrive(const std::optional<fs::path>& drive) {
   return Result(O::DriveError, *drive, DriveText(backupmsg::kDriveError, *drive, "statvfs " + error));
 }
 
+namespace {
+
+// RecoverInterruptedReload with the local data held exclusively.
+void PutBackSafetyCopies(const fs::path& localFolder) {
+  db::recoverTablePlacement(localFolder);
+  for (BackupData data : {BackupData::Jobs, BackupData::Memos}) {
+    const BackupPair pair = TablesOf(data);
+    for (const char* t : {pair.first, pair.second}) {
+      const std::string safety = std::string(t) + kSafetySuffix;
+      if (!db::findTableFile(localFolder, t) && db::findTableFile(localFolder, safety))
+        RenameGroup(localFolder, safety, t);
+    }
+  }
+}
+
+}  // namespace
+
+void TDataBackup::RecoverInterruptedReload(const fs::path& localFolder) {
+  if (localFolder.empty() || HoldsLocalData(localFolder)) return;
+  platform::FileLock alone;
+  if (alone.Take(LocalLockFile(localFolder), platform::LockMode::Exclusive) != platform::LockResult::Taken) return;
+  PutBackSafetyCopies(localFolder);
+}
+
 TBackupResult TDataBackup::Backup(BackupData data, const std::optional<fs::path>& drive) const {
   TBackupResult check = CheckDrive(drive);
   if (!check.ok()) return check;
@@ -200,6 +224,13 @@ TBackupResult TDataBackup::Reload(BackupData data, const std::optional<fs::path>
   const BackupPair pair = TablesOf(data);
   const std::vector<std::string> tables{pair.first, pair.second};
 
+  // a backup that was killed while its copies were put in place: the pair before it
+  db::recoverTablePlacement(from);
+  if (std::error_code ec; fs::exists(from / db::kPlacementRecordName, ec))
+    return Result(O::NoBackupData, from,
+                  DriveText(backupmsg::kNoBackupData, from,
+                            (from / db::kPlacementRecordName).string() + ": an interrupted backup cannot be undone"));
+
   // both tables on the drive, readable and of the local layout
   for (const std::string& t : tables) {
     const auto file = db::findTableFile(from, t);
@@ -218,6 +249,7 @@ TBackupResult TDataBackup::Reload(BackupData data, const std::optional<fs::path>
   // the local tables alone while they are replaced
   const TLocalDataExclusive alone(local_);
   if (!alone.taken()) return Result(O::InUse, from, {});
+  PutBackSafetyCopies(local_);
 
   // the copies beside the local tables, read from the drive at one moment
   std::vector<db::StagedTableFile> staged;

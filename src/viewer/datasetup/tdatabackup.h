@@ -106,6 +106,15 @@ public:
   // place and renames the safety copies back; every failure reports the call's text and path.
   TBackupResult Reload(BackupData data, const std::optional<std::filesystem::path>& drive) const;
 
+  // Puts back what a reload that was killed left in the local folder: a table of a pair that is
+  // missing while its safety copy ("<TABLE>OLD") is there gets the safety copy back under its own
+  // name (the copies from the drive are put in place both or none, so a missing table means the
+  // reload had not put them in place). Interrupted placements are undone first. Silent, and only
+  // when no other program uses the local data (it takes their lock exclusively without waiting,
+  // so a reload at work in another program is left alone). Run at the viewer's start; a reload
+  // does the same under its own lock.
+  static void RecoverInterruptedReload(const std::filesystem::path& localFolder);
+
 private:
   std::filesystem::path local_;
   db::Market market_;

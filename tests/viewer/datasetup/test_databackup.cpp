@@ -4,6 +4,7 @@
 #include "viewer/datasetup/tdatabackup.h"
 
 #include "common/localdata.h"
+#include "db/leftovers.h"
 #include "db/names.h"
 #include "platform/filelock.h"
 #include "db/table.h"
@@ -257,6 +258,75 @@ const RefusedReload kRefusedReloads[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReloadRefused, ::testing::ValuesIn(kRefusedReloads), test::CaseName);
+
+// Where a reload can be killed, as the local folder is then (the local pair "LOCAL", the copies
+// from the drive "SAVED"). The next start of the viewer (RecoverInterruptedReload) leaves the
+// local pair whole: the old one unless the copies were both in place.
+struct KilledReload {
+  std::string name;
+  std::function<void(const fs::path& local, const fs::path& drive)> leave;
+  const char* tags;  // what the pair holds afterwards
+};
+
+// The copies from the drive staged beside the local tables, as the reload writes them.
+std::vector<db::StagedTableFile> Staged(const fs::path& local, const fs::path& drive) {
+  return db::stageTableCopies(drive, {db::tbl::BTCEJB2, db::tbl::BTCEJB1}, local);
+}
+
+const KilledReload kKilledReloads[] = {
+    {"AfterTheCopiesWereStaged", [](const fs::path& l, const fs::path& d) { Staged(l, d); }, "LOCAL"},
+    {"AfterTheFirstSafetyRename",
+     [](const fs::path& l, const fs::path& d) {
+       Staged(l, d);
+       RenameGroup(l, "BTCEJB1", "BTCEJB1OLD");
+     },
+     "LOCAL"},
+    {"AfterBothSafetyRenames",
+     [](const fs::path& l, const fs::path& d) {
+       Staged(l, d);
+       RenameGroup(l, "BTCEJB1", "BTCEJB1OLD");
+       RenameGroup(l, "BTCEJB2", "BTCEJB2OLD");
+     },
+     "LOCAL"},
+    {"WhileTheCopiesWerePutInPlace",
+     [](const fs::path& l, const fs::path& d) {
+       const auto staged = Staged(l, d);
+       RenameGroup(l, "BTCEJB1", "BTCEJB1OLD");
+       RenameGroup(l, "BTCEJB2", "BTCEJB2OLD");
+       // the record written and the first copy renamed, as a killed placement leaves them
+       test::WriteFile(l / db::kPlacementRecordName, "999999999\nBTCEJB2.DB\t\nBTCEJB1.DB\t\n");
+       fs::rename(staged[0].temporary, staged[0].target);
+     },
+     "LOCAL"},
+    {"BeforeTheSafetyCopiesWereDeleted",
+     [](const fs::path& l, const fs::path& d) {
+       const auto staged = Staged(l, d);
+       RenameGroup(l, "BTCEJB1", "BTCEJB1OLD");
+       RenameGroup(l, "BTCEJB2", "BTCEJB2OLD");
+       db::placeStagedTableFiles(staged);
+     },
+     "SAVED"},
+};
+
+class ReloadKilled : public ::testing::TestWithParam<KilledReload> {};
+
+TEST_P(ReloadKilled, NextStartLeavesTheLocalPairWhole) {
+  BackupFolders f;
+  WritePair(f.local.path(), BackupData::Jobs, "LOCAL");
+  WritePair(f.drive.path(), BackupData::Jobs, "SAVED");
+  GetParam().leave(f.local.path(), f.drive.path());
+
+  TDataBackup::RecoverInterruptedReload(f.local.path());
+  db::removeTableLeftovers(f.local.path());
+
+  EXPECT_EQ(Tags(f.local.path(), BackupData::Jobs), (std::vector<std::string>{GetParam().tags, GetParam().tags}));
+  // and the next reload goes through
+  const TBackupResult r = TDataBackup(f.local.path(), db::Market::Home).Reload(BackupData::Jobs, f.drive.path());
+  EXPECT_EQ(r.outcome, Outcome::Done) << r.message;
+  EXPECT_EQ(Tags(f.local.path(), BackupData::Jobs), (std::vector<std::string>{"SAVED", "SAVED"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReloadKilled, ::testing::ValuesIn(kKilledReloads), test::CaseName);
 
 TEST(DataBackup, ReloadWhileAnotherProgramHoldsTheLocalDataChangesNothing) {
   BackupFolders f;
