@@ -47,6 +47,11 @@ constexpr const char* kMaintStartNotices[] = {
     "言語を取得できませんでした。",       "仕向地を取得できませんでした。",
     "DB パスを取得できませんでした。",    "データベースへのアクセス権限がありません。"};
 
+// What the format editor reports at start on an installation without a local data folder (it
+// keeps its format tables there), in English and with the Japanese module.
+constexpr const char* kLinkfmtStartNotices[] = {"The local data folder  cannot be used.",
+                                                "ローカルデータフォルダ  を使用できません。"};
+
 const Program kPrograms[] = {
     {"partview", TARVO_PROGRAM_partview, "Tarvo Electronic Parts Catalog", "Tarvo Electronic Parts Catalog",
      "Tarvo 電子パーツカタログ", true, kNoCdNotice, kNoCdNoticeJapanese},
@@ -93,11 +98,18 @@ protected:
       for (const QByteArray& line : log.readAll().split('\n'))
         if (!line.isEmpty()) r.log.push_back(line.toStdString());
     // The maintenance tool says at start what the installation lacks (country, language,
-    // destination, the local folder, the rights file); the tests look at the rest.
+    // destination, the local folder, the rights file), the format editor that it has no local
+    // folder; the tests look at the rest.
     if (std::string_view(GetParam().name) == "catmaint")
       std::erase_if(r.log, [](const std::string& line) {
         return line.starts_with("error\tcatmaint\t") &&
                std::any_of(std::begin(kMaintStartNotices), std::end(kMaintStartNotices),
+                           [&](const char* notice) { return line.ends_with(std::string(notice) + "\tOK"); });
+      });
+    if (std::string_view(GetParam().name) == "linkfmt")
+      std::erase_if(r.log, [](const std::string& line) {
+        return line.starts_with("error\t") &&
+               std::any_of(std::begin(kLinkfmtStartNotices), std::end(kLinkfmtStartNotices),
                            [&](const char* notice) { return line.ends_with(std::string(notice) + "\tOK"); });
       });
     // The start notice on an installation without data is expected; the tests look at the rest.

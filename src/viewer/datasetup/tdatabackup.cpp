@@ -198,8 +198,25 @@ void PutBackSafetyCopies(const fs::path& localFolder) {
 
 }  // namespace
 
+namespace {
+
+// Whether a reload or a placement may have been interrupted in the local folder (cheap: no lock
+// file is made for a folder that needs nothing).
+bool ReloadLeftSomething(const fs::path& localFolder) {
+  std::error_code ec;
+  if (fs::exists(localFolder / db::kPlacementRecordName, ec)) return true;
+  for (BackupData data : {BackupData::Jobs, BackupData::Memos}) {
+    const BackupPair pair = TablesOf(data);
+    for (const char* t : {pair.first, pair.second})
+      if (db::findTableFile(localFolder, std::string(t) + kSafetySuffix)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TDataBackup::RecoverInterruptedReload(const fs::path& localFolder) {
-  if (localFolder.empty() || HoldsLocalData(localFolder)) return;
+  if (localFolder.empty() || HoldsLocalData(localFolder) || !ReloadLeftSomething(localFolder)) return;
   platform::FileLock alone;
   if (alone.Take(LocalLockFile(localFolder), platform::LockMode::Exclusive) != platform::LockResult::Taken) return;
   PutBackSafetyCopies(localFolder);
