@@ -2,25 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
-    <name>TDataHandover</name>
-    <message>
-        <source>The address of the web ordering service is not set (%s).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The character &quot;%s&quot; cannot be written in the code page of the hand-over files.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The comment &quot;%s&quot; is longer than the hand-over file takes (10 bytes).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The quantity of part %s does not fit the hand-over file (0 to 99999).</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>TDataImageText</name>
     <message>
         <source>Interior Color </source>
