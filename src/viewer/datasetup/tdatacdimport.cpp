@@ -498,9 +498,11 @@ bool TDataCdImport::FullCopy(const TCdPlan& plan) {
   if (!fs::is_directory(plan.target)) return Fail(kCannotCreate, plan.target.string());
   // The marker first, then the old identification file: a copy that is interrupted leaves a
   // folder that the next import copies whole again.
-  std::string error;
+  // Made in one step (an empty file has no content to be cut short), so that a kill never leaves
+  // a folder with a file of ours but no marker.
   const fs::path marker = plan.target / kImportMarker;
-  if (!platform::WriteFileReplacing(marker, "", &error)) return Fail(kCannotCreate, plan.target.string());
+  if (!std::ofstream(marker, std::ios::binary | std::ios::app) || !fs::is_regular_file(marker))
+    return Fail(kCannotCreate, plan.target.string());
   if (const auto old = platform::FindNoCase(plan.target, kVersionFile)) {
     if (!platform::RemoveTree(*old)) return Fail(kCannotDelete, plan.target.string());
   }
