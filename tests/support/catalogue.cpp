@@ -59,7 +59,8 @@ std::string Hash(const std::string& text) {
 std::string KeyOf(const Options& o) {
   const char* scale = o.scale == Scale::Tiny ? "tiny" : o.scale == Scale::Bench ? "bench" : "demo";
   return std::string(scale) + "-seed" + std::to_string(o.seed) + (o.bothSides ? "-LR" : "-R") +
-         (o.images ? "-images" : "") + (o.pictures == cdbuilder::PictureSize::Full ? "-full" : "") + "-" + o.market;
+         (o.images ? "-images" : "") + (o.pictures == cdbuilder::PictureSize::Full ? "-full" : "") + "-" + o.market +
+         (o.programUpdate ? "-update" : "") + (o.revision > 0 ? "-rev" + std::to_string(o.revision) : "");
 }
 
 // The cache folder of this test binary and the stamp of its current build.
@@ -130,7 +131,7 @@ cdbuilder::Manifest ReadManifest(const fs::path& root) {
   for (const QJsonValue& v : o["cds"].toArray()) {
     const QJsonObject c = v.toObject();
     m.cds.push_back({S(c["id"]), Folder(root, c["folder"]), S(c["side"]), S(c["kind"]), S(c["number"]), S(c["version"]),
-                     S(c["month"]), c["hddata"].toBool(), Strings(c["catalogues"])});
+                     S(c["month"]), c["hddata"].toBool(), Strings(c["catalogues"]), Strings(c["changed"])});
   }
   for (const QJsonValue& v : o["catalogues"].toArray()) {
     const QJsonObject c = v.toObject();

@@ -507,3 +507,69 @@ TEST_F(DemoCds, ManifestReadsBackAsWritten) {
   ASSERT_FALSE(read.cds.empty());
   EXPECT_EQ(read.cds[0].folder, (*dir_ / read.cds[0].id).string());
 }
+
+// Two versions of one CD set, the first with a program update: the newer one differs in exactly
+// one catalogue folder per CD, whose BTCEMKD time stamp moved, and carries the newer version.
+TEST(CdBuilderVersions, ANewerVersionChangesOneCatalogueFolderAndItsTimeStamp) {
+  const fs::path dir = FreshDir("versions");
+  const Manifest first =
+      BuildCds({.scale = Scale::Demo, .seed = 5, .images = false, .programUpdate = true}, dir / "v0");
+  const Manifest next = BuildCds({.scale = Scale::Demo, .seed = 5, .images = false, .revision = 2}, dir / "v2");
+
+  // The program update is on the first CD only, and only when asked for.
+  const fs::path updater = dir / "v0" / "A1" / "TRVEPC" / "binupdate";
+  ASSERT_TRUE(fs::is_regular_file(updater));
+  EXPECT_NE(ReadFile(updater).find("binupdate.ran"), std::string::npos);
+  EXPECT_NE(fs::status(updater).permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_FALSE(fs::exists(dir / "v2" / "A1" / "TRVEPC" / "binupdate"));
+  EXPECT_FALSE(fs::exists(dir / "v0" / "A2" / "TRVEPC"));
+
+  int catalogueCds = 0;
+  for (std::size_t i = 0; i < next.cds.size(); ++i) {
+    const ManifestCd& a = first.cds[i];
+    const ManifestCd& b = next.cds[i];
+    SCOPED_TRACE(b.id);
+    if (b.catalogues.empty()) {  // the supersession CD stays as it is
+      EXPECT_EQ(b.version, a.version);
+      continue;
+    }
+    ++catalogueCds;
+    EXPECT_TRUE(a.changedCatalogues.empty());
+    EXPECT_EQ(std::stoi(b.version), std::stoi(a.version) + 2);
+    EXPECT_EQ(b.month, "200408");
+    EXPECT_NE(ReadFile(fs::path(b.folder) / "BTCEVER.DAT").find("XC26CVER=" + b.version), std::string::npos);
+    ASSERT_EQ(b.changedCatalogues.size(), 1u);
+    const std::string changed = b.changedCatalogues[0];
+    // Counted round: the second catalogue of the CD (or the first of a CD with one).
+    std::string expectedNumber = b.catalogues[1 % b.catalogues.size()];
+    std::replace(expectedNumber.begin(), expectedNumber.end(), ' ', '_');
+    EXPECT_EQ(changed, expectedNumber);
+
+    std::map<std::string, std::string> timesA, timesB;
+    for (const db::Record& r : Rows(a.folder, "BTCEMKD")) timesA[r.text("XC26HDSK")] = r.value("XC26UPTM").toString();
+    for (const db::Record& r : Rows(b.folder, "BTCEMKD")) timesB[r.text("XC26HDSK")] = r.value("XC26UPTM").toString();
+    ASSERT_EQ(timesA.size(), timesB.size());
+    for (const auto& [folder, time] : timesA) {
+      std::string name = folder;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      SCOPED_TRACE(folder);
+      if (name == changed) {
+        EXPECT_EQ(timesB[folder].substr(0, 10), "2004-08-01");
+        EXPECT_LT(time, timesB[folder]);
+      } else {
+        EXPECT_EQ(timesB[folder], time);
+      }
+    }
+    // Every catalogue folder but the changed one is the same bytes.
+    for (const std::string& number : a.catalogues) {
+      std::string name = number;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      bool same = true;
+      for (const auto& e : fs::directory_iterator(fs::path(a.folder) / name))
+        same = same && ReadFile(e.path()) == ReadFile(fs::path(b.folder) / name / e.path().filename());
+      EXPECT_EQ(same, name != changed) << name;
+    }
+  }
+  EXPECT_GE(catalogueCds, 2);
+  fs::remove_all(dir);
+}

@@ -31,6 +31,14 @@ struct Options {
   bool images = true;                         // draw the illustration files (tests of tables only may skip them)
   PictureSize pictures = PictureSize::Small;  // Full: illustrations of the real size (demo, benchmarks)
   std::string market = "TJB";                 // SIMUKE of the target market: decides the local table layouts
+  // The first CD carries a program update: TRVEPC/binupdate, a stand-in updater (a shell script that
+  // writes its arguments to "binupdate.ran" beside itself and ends with exit code 0).
+  bool programUpdate = false;
+  // Version N of the CD set (0: the first). Every catalogue CD is N versions newer ("03" + N) and N
+  // months later; in each of them catalogue number (N - 1) of the CD (counted round) changed: its
+  // contents differ and its BTCEMKD time stamp is the new month's. The other folders are the same
+  // bytes as in version 0, so an import of version N over version 0 copies only that catalogue.
+  int revision = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -42,6 +50,7 @@ struct ManifestCd {
   std::string side, kind, number, version, month;
   bool hasLocalData = false;
   std::vector<std::string> catalogues;
+  std::vector<std::string> changedCatalogues;  // folders changed in this version (Options::revision)
 };
 
 struct ManifestCatalogue {

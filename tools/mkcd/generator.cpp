@@ -1145,6 +1145,23 @@ void RebuildIndexes(Model& model) {
   }
 }
 
+// Version `revision` of the set: each catalogue CD newer by that many versions and months, one of
+// its catalogues changed and stamped with the new month.
+void ApplyRevision(Model& model, int revision) {
+  for (Cd& cd : model.cds) {
+    if (cd.catalogues.empty()) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d", std::stoi(cd.version) + revision);
+    cd.version = text;
+    const int months = std::stoi(cd.month.substr(0, 4)) * 12 + std::stoi(cd.month.substr(4, 2)) - 1 + revision;
+    std::snprintf(text, sizeof text, "%04d%02d", months / 12, months % 12 + 1);
+    cd.month = text;
+    Catalogue& changed = cd.catalogues[static_cast<std::size_t>(revision - 1) % cd.catalogues.size()];
+    changed.revision = revision;
+    changed.folderTime = cd.month.substr(0, 4) + "-" + cd.month.substr(4, 2) + "-01 00:00:00.000";
+  }
+}
+
 Model BuildModel(const Options& options) {
   const ScaleParams p = ParamsFor(options.scale);
   Model model;
@@ -1287,6 +1304,8 @@ Model BuildModel(const Options& options) {
   h.loopingChain = {f, newer(f, 'B')};
   h.plainChain = {a, newer(a, 'B'), newer(a, 'C')};
   AddPartsShowcaseRoot(model);
+  model.programUpdate = options.programUpdate;
+  if (options.revision > 0) ApplyRevision(model, options.revision);
   return model;
 }
 

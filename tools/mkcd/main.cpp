@@ -1,5 +1,6 @@
 // mkcd: writes synthetic catalogue CDs.
-//   mkcd --out DIR [--scale tiny|demo|bench] [--seed N] [--sides R|LR] [--market CODE] [--no-images] [--pictures small|full]
+//   mkcd --out DIR [--scale tiny|demo|bench] [--seed N] [--sides R|LR] [--market CODE] [--no-images]
+//        [--pictures small|full] [--update] [--revision N]
 #include "mkcd/cdbuilder.h"
 
 #include <chrono>
@@ -14,11 +15,14 @@ int Usage(const char* why) {
   if (why) std::fprintf(stderr, "mkcd: %s\n", why);
   std::fprintf(stderr,
                "usage: mkcd --out DIR [--scale tiny|demo|bench] [--seed N] [--sides R|LR] [--market CODE] "
-               "[--no-images] [--pictures small|full]\n"
+               "[--no-images] [--pictures small|full] [--update] [--revision N]\n"
                "Writes one folder per CD under DIR (A1, A2, ..., H1; LA1, RA1, ... with --sides LR)\n"
                "and DIR/manifest.json. The same options always give the same bytes.\n"
                "--pictures full draws the illustrations at the size of real ones (3000 x 2125)\n"
-               "instead of 1200 x 850.\n");
+               "instead of 1200 x 850.\n"
+               "--update puts a program update (TRVEPC/binupdate, a stand-in script) on the first CD.\n"
+               "--revision N writes version N of the set: every catalogue CD N versions and months newer,\n"
+               "with one catalogue folder changed and its BTCEMKD time stamp moved (the manifest's \"changed\").\n");
   return 2;
 }
 
@@ -59,7 +63,15 @@ int main(int argc, char** argv) {
     } else if (a == "--market") {
       o.market = value();
       if (o.market.empty()) return Usage("--market needs a code");
-    } else if (a == "--no-images")
+    } else if (a == "--revision") {
+      const std::string s = value();
+      char* end = nullptr;
+      const long n = std::strtol(s.c_str(), &end, 10);
+      if (s.empty() || *end || n < 0 || n > 90) return Usage("--revision needs a number from 0 to 90");
+      o.revision = static_cast<int>(n);
+    } else if (a == "--update")
+      o.programUpdate = true;
+    else if (a == "--no-images")
       o.images = false;
     else if (a == "--pictures") {
       const std::string s = value();

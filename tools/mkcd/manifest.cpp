@@ -10,7 +10,6 @@
 namespace tarvo::cdbuilder {
 namespace {
 
-
 QJsonArray Strings(const std::vector<std::string>& v) {
   QJsonArray a;
   for (const std::string& s : v) a.append(Q(s));
@@ -42,7 +41,8 @@ std::string Manifest::ToJson() const {
                          {"version", Q(c.version)},
                          {"month", Q(c.month)},
                          {"hddata", c.hasLocalData},
-                         {"catalogues", Strings(c.catalogues)}});
+                         {"catalogues", Strings(c.catalogues)},
+                         {"changed", Strings(c.changedCatalogues)}});
   o["cds"] = a;
   a = {};
   for (const ManifestCatalogue& c : catalogues)

@@ -112,8 +112,10 @@ struct Catalogue {
   std::vector<CarName> carNames;
   std::string modelYear, period, side;
   std::string sampleVin;
-  int carLine = 0;  // index into Model::carLines
-  int ordinal = 0;  // position among all catalogues (drives lazy content generation)
+  int carLine = 0;         // index into Model::carLines
+  int ordinal = 0;         // position among all catalogues (drives lazy content generation)
+  int revision = 0;        // > 0: changed in this version of the CD (a note line more)
+  std::string folderTime;  // XC26UPTM of its BTCEMKD row; empty: the CD's folderTime
 
   // Content. With Model::lazyContent the writer fills it just before writing the catalogue
   // and frees it afterwards (bench scale).
@@ -197,6 +199,7 @@ struct SpecialColour {  // BTCESCR
 struct FolderEntry {       // BTCEMKD
   std::string folderKind;  // "1" catalogue folder, "2" folder under image
   std::string name;
+  std::string time;  // empty: the CD's folderTime
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -332,6 +335,7 @@ struct Model {
   bool lazyContent = false;  // content of catalogues generated while writing
   bool bothSides = false;
   std::string market = "TJB";  // SIMUKE of the market the CDs are made for (table layouts)
+  bool programUpdate = false;  // the first CD of each side carries TRVEPC/binupdate
   std::vector<Cd> cds;
   SupersessionCd supersession;
 };

@@ -182,6 +182,11 @@ void CatalogueRows(const Catalogue& c, const std::string& table, TableFile& out)
     for (const NoteLine& n : c.notes)
       out.Add(
           {{fld::XC26ALAA, n.language}, {fld::XC26KJCD, n.code}, {fld::XC26ESQ2, n.sequence}, {fld::XC26KJIF, n.text}});
+    if (c.revision > 0)
+      out.Add({{fld::XC26ALAA, "1"},
+               {fld::XC26KJCD, "REV"},
+               {fld::XC26ESQ2, c.revision},
+               {fld::XC26KJIF, "REVISED IN VERSION " + std::to_string(c.revision)}});
   } else if (table == tbl::BTCEMPI) {
     for (const PicGroup& g : c.picGroups)
       out.Add({{fld::PCGPCONO, g.page}, {fld::XC26MV01, g.variation1}, {fld::XC26MV02, g.variation2}});
@@ -199,10 +204,10 @@ void CatalogueRows(const Catalogue& c, const std::string& table, TableFile& out)
 
 std::vector<FolderEntry> FoldersOf(const Cd& cd) {
   std::vector<FolderEntry> f;
-  for (const Catalogue& c : cd.catalogues) f.push_back({"1", c.number});
+  for (const Catalogue& c : cd.catalogues) f.push_back({"1", c.number, c.folderTime});
   std::set<std::string> images;
   for (const Picture& p : cd.pictures) images.insert(p.file.substr(0, 3));
-  for (const std::string& i : images) f.push_back({"2", i});
+  for (const std::string& i : images) f.push_back({"2", i, {}});
   return f;
 }
 
@@ -278,7 +283,7 @@ void RootRows(const Cd& cd, const std::string& table, TableFile& out) {
                {fld::XC26ECDV, cd.number},
                {fld::XC26HDSF, f.folderKind},
                {fld::XC26HDSK, f.name},
-               {fld::XC26UPTM, cd.folderTime}});
+               {fld::XC26UPTM, f.time.empty() ? cd.folderTime : f.time}});
   }
 }
 
@@ -423,7 +428,7 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
                    cd.side,   cd.kind,
                    cd.number, cd.version,
                    cd.month,  cd.hasLocalData,
-                   {}};
+                   {},        {}};
 
     // Catalogue folders.
     for (Catalogue& header : cd.catalogues) {
@@ -453,6 +458,7 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
       if (man.searches.empty()) AddSearchExamples(*c, id, man);
       if (man.figures.empty()) AddFigureExamples(*c, id, man);
       mcd.catalogues.push_back(c->number);
+      if (c->revision > 0) mcd.changedCatalogues.push_back(c->FolderName());
 
       std::string previous;
       int listed = 0;
@@ -498,6 +504,14 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
       WriteBulletins(cd, hd / "bulletin");
       fs::create_directories(root / "TRVEPC");
       WriteText(root / "TRVEPC" / "SETUP.INI", {"[Option]", "VIN_FIELD="});
+      if (model.programUpdate) {
+        // The stand-in updater: the import copies it into the program folder and runs it there
+        // with the CD folder and the program's argument.
+        const fs::path updater = root / "TRVEPC" / "binupdate";
+        WriteText(updater, {"#!/bin/sh", "echo \"$1|$2\" > \"$(dirname \"$0\")/binupdate.ran\"", "exit 0"});
+        fs::permissions(updater, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::add);
+      }
       for (std::size_t i = 0; i < cd.local.plates.size(); ++i) {
         const Customer* cu = i < cd.local.customers.size() ? &cd.local.customers[i] : nullptr;
         man.plates.push_back(
@@ -541,7 +555,7 @@ Manifest WriteModel(Model& model, const fs::path& outDir, const Progress& progre
     man.loopingChain = h.loopingChain;
     man.supersessionChain = h.plainChain;
     man.cds.push_back(
-        {"H1", fs::absolute(root).lexically_normal().string(), "R", "H", "1", h.version, h.month, false, {}});
+        {"H1", fs::absolute(root).lexically_normal().string(), "R", "H", "1", h.version, h.month, false, {}, {}});
     say("H1: " + std::to_string(h.prices.size()) + " prices, " + std::to_string(h.folders.size()) + " parts companies");
   }
 
