@@ -10,6 +10,10 @@
 
 namespace tarvo::db {
 
+namespace {
+constexpr int kTransactionCacheKiB = 262144;  // per table file
+}  // namespace
+
 Transaction::Transaction(Database& db, const std::vector<std::string>& tables) : db_(db.state_) {
   if (db_->access == Access::ReadOnly) throw DbError(db_->name + " is read-only");
   if (tables.empty()) throw DbError("A transaction needs at least one table");
@@ -20,6 +24,12 @@ Transaction::Transaction(Database& db, const std::vector<std::string>& tables) :
   tables_.erase(std::unique(tables_.begin(), tables_.end()), tables_.end());
   handle_ = detail::openMulti(*db_, tables_, false, db_->name);
   detail::setBusyWait(*handle_, std::max(db_->busyMs, Database::kTransactionWaitMs));
+  // A page cache large enough for a bulk write of a few hundred thousand rows (taken only as
+  // pages are read or changed): a smaller one spills changed pages into the file before the
+  // commit, and every spill syncs the journal first.
+  for (const auto& [table, schema] : handle_->schemaOf)
+    handle_->exec("PRAGMA " + platform::QuoteSqlIdentifier(schema) + ".cache_size=-" +
+                  std::to_string(kTransactionCacheKiB));
   handle_->exec("BEGIN IMMEDIATE");
   handle_->inTransaction = true;
 }
