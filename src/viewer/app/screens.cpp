@@ -13,6 +13,9 @@
 #include "viewer/datasetup/tformbackupreload.h"
 #include "viewer/datasetup/tformdatasetup.h"
 #include "viewer/datasetup/tformsetting.h"
+#include "viewer/linkage/linkagefiles.h"
+#include "viewer/linkage/tdatahitrenkei.h"
+#include "viewer/linkage/tformhitrenkei.h"
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/browse/tformimagetext.h"
 #include "viewer/browse/tformpicidxlist.h"
@@ -69,7 +72,7 @@ TFormImageText* TViewerScreens::ImageText() const { return formImageText_; }
 void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   mainForm_ = &mainForm;
   if (top_.Start().ModeString() == "4") {
-    // Linkage-receive start: only the linkage screens run; they join here when they exist.
+    CreateLinkageScreens(mainForm);
     return;
   }
   // The browsing, parts-list and search screens first, hidden until they are used; the top
@@ -113,6 +116,48 @@ void TViewerScreens::Create(TPartviewMainForm& mainForm) {
   mainForm.SetTopScreen(formTop_);
   QObject::connect(formTop_, &TFormTop::ExitRequested, &mainForm, &QWidget::close);
   sub->showMaximized();
+}
+
+void TViewerScreens::CreateLinkageScreens(TPartviewMainForm& mainForm) {
+  // An answer an earlier run left must not reach the dealer program as this run's.
+  std::string error;
+  if (!RemoveStaleLinkageAnswer(&error)) ShowMessage(MsgKind::Error, "", error);
+  hitRenkei_ = std::make_unique<TDataHitRenkei>(top_);
+  formImageText_ = new TFormImageText(top_, *imageText_, *partsList_, *this);
+  formImageText_->SetMode(TFormImageText::Mode::Linkage);
+  mainForm.AddScreen(formImageText_)->hide();
+  formHitRenkei_ = new TFormHitRenkei(top_, *hitRenkei_, *this);
+  QObject::connect(formHitRenkei_, &TFormHitRenkei::Finished, &mainForm, &QWidget::close);
+  mainForm.AddScreen(formHitRenkei_)->showMaximized();
+  QTimer::singleShot(0, formHitRenkei_, [form = formHitRenkei_] {
+    if (form) form->Open();
+  });
+}
+
+void TViewerScreens::LinkageTakeBack(const TPartsRec& selection) {
+  if (formHitRenkei_) formHitRenkei_->TakeIllustrationSelection(selection);
+}
+
+void TViewerScreens::ShowLinkageScreen() { Maximise(formHitRenkei_); }
+
+void TViewerScreens::ShowLinkageIllustration(const std::vector<std::pair<std::string, std::string>>& sections) {
+  if (!formImageText_) return;
+  formImageText_->SetMode(TFormImageText::Mode::Linkage);
+  formImageText_->ClearEntries();
+  formImageText_->PrepareVisit();
+  int first = -1;
+  try {
+    for (const auto& [section, dcodes] : sections) {
+      const int index = imageText_->FillFromSection(section, "", dcodes);
+      if (first < 0) first = index;
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(MsgKind::Error, "", e.what());
+    return;
+  }
+  if (first < 0) return;
+  Maximise(formImageText_);
+  formImageText_->ShowEntry(first);
 }
 
 void TViewerScreens::Maximise(QWidget* screen) {
@@ -401,7 +446,10 @@ bool TViewerScreens::ClearTopScreen() {
 }
 
 void TViewerScreens::ExitViewer() {
-  if (formTop_) emit formTop_->ExitRequested();
+  if (formTop_)
+    emit formTop_->ExitRequested();
+  else if (mainForm_)
+    mainForm_->close();  // start mode 4 has no top screen
 }
 
 void TViewerScreens::PutTopVehicle(const TVehicleInput& in) {

@@ -15,6 +15,7 @@ namespace tarvo {
 
 class TDataBulletin;
 class TDataImageText;
+class TDataHitRenkei;
 class TDataJobs;
 class TDataPartsList;
 class TDataTop;
@@ -24,6 +25,7 @@ class TFormDCodeEntry;
 class TFormDCodeSel;
 class TFormDesc;
 class TFormHitList;
+class TFormHitRenkei;
 class TFormJobList;
 class TFormImageText;
 class TFormPartNameHit;
@@ -104,9 +106,14 @@ public:
   void DCodeSelectionClosed() override;
   void ShowDCodeIllustration(const TDCodeIllustration& request) override;
   void ReturnToDCodeEntry() override;
+  void LinkageTakeBack(const TPartsRec& selection) override;
+  void ShowLinkageScreen() override;
+  void ShowLinkageIllustration(const std::vector<std::pair<std::string, std::string>>& sections) override;
 
 private:
   void Maximise(QWidget* screen);
+  // Start mode 4: the illustration screen and the linkage screen; a stale answer goes first.
+  void CreateLinkageScreens(TPartviewMainForm& mainForm);
   QWidget* ScreenOf(TScreenKind screen) const;
   // The illustration screen in its D-code selection mode for a run of the D-code selection.
   void OpenDCodeIllustration(const TDCodeIllustration& request);
@@ -131,6 +138,7 @@ private:
   std::unique_ptr<TDataPartsList> partsList_;
   std::unique_ptr<TDataJobs> jobs_;
   std::unique_ptr<TDataBulletin> bulletins_;
+  std::unique_ptr<TDataHitRenkei> hitRenkei_;
   TPartviewMainForm* mainForm_ = nullptr;
   QPointer<TFormTop> formTop_;
   QPointer<TFormImageText> formImageText_;
@@ -144,6 +152,7 @@ private:
   QPointer<TFormPicIdxList> formPicIdxList_;
   QPointer<TFormBulletinHit> formBulletinHit_;
   QPointer<TFormBulletinView> formBulletinView_;
+  QPointer<TFormHitRenkei> formHitRenkei_;
 };
 
 }  // namespace tarvo

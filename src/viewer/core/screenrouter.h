@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -153,6 +154,9 @@ public:
   // Back in linkage mode: each selection goes to the linkage data; then the linkage screen.
   virtual void LinkageTakeBack(const TPartsRec& selection) {}
   virtual void ShowLinkageScreen() {}
+  // The linkage screen's "ｲﾗｽﾄ": the illustration screen in linkage mode over these sections, each
+  // with the D-codes to show joined by ";" (section, D-codes), maximised at the first.
+  virtual void ShowLinkageIllustration(const std::vector<std::pair<std::string, std::string>>& sections) {}
   // Back in D-code selection mode: each part line goes back to the D-code selection screen.
   virtual void DCodeTakeBack(const TDCodeTakeBack& line) {}
 
