@@ -15,6 +15,7 @@
 #include "common/appenv.h"
 #include "common/help.h"
 #include "common/messages.h"
+#include "linkfmt/linkfmtrouter.h"
 #include "linkfmt/tdatadms.h"
 #include "platform/prompter.h"
 #include "platform/qtext.h"
@@ -33,7 +34,7 @@ QPushButton* Button(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TFormEditType::TFormEditType(TDataDMS& dms) : dms_(dms) {
+TFormEditType::TFormEditType(TDataDMS& dms, TLinkFmtRouter* router) : dms_(dms), router_(router) {
   setObjectName("TFormEditType");
   linkageList_ = new QListWidget(this);
   linkageList_->setObjectName("LinkageList");
@@ -56,7 +57,7 @@ TFormEditType::TFormEditType(TDataDMS& dms) : dms_(dms) {
   updateBtn_ = Button(this, "UpdateBtn");
   deleteBtn_ = Button(this, "DeleteBtn");
   detailBtn_ = Button(this, "DetailBtn");
-  detailBtn_->hide();  // the detail dialogs of the types come later
+  detailBtn_->hide();  // shown for the types whose detail dialog exists
   importBtn_ = Button(this, "ImportBtn");
   exportBtn_ = Button(this, "ExportBtn");
   exitBtn_ = Button(this, "ExitBtn");
@@ -98,6 +99,8 @@ TFormEditType::TFormEditType(TDataDMS& dms) : dms_(dms) {
     ShowSelected();
     UpdateButtons();
   });
+  connect(linkageType_, &QComboBox::currentIndexChanged, this, &TFormEditType::UpdateButtons);
+  connect(detailBtn_, &QPushButton::clicked, this, &TFormEditType::Detail);
   connect(addBtn_, &QPushButton::clicked, this, &TFormEditType::Add);
   connect(updateBtn_, &QPushButton::clicked, this, &TFormEditType::Update);
   connect(deleteBtn_, &QPushButton::clicked, this, &TFormEditType::Delete);
@@ -175,6 +178,23 @@ void TFormEditType::ShowSelected() {
 void TFormEditType::UpdateButtons() {
   const bool selected = SelectedNo() != 0;
   for (QPushButton* b : {updateBtn_, deleteBtn_, detailBtn_, exportBtn_}) b->setEnabled(selected);
+  // The dialog of the type chosen in the combo, which may differ from the stored one.
+  const std::string type = ChosenType();
+  detailBtn_->setVisible(router_ && !type.empty() && router_->OffersDetail(type));
+}
+
+std::string TFormEditType::ChosenType() const {
+  const int index = linkageType_->currentIndex();
+  const auto codes = dms_.TypeCodes();
+  return index >= 0 && static_cast<std::size_t>(index) < codes.size() ? codes[static_cast<std::size_t>(index)]
+                                                                      : std::string();
+}
+
+void TFormEditType::Detail() {
+  const int no = SelectedNo();
+  const std::string type = ChosenType();
+  if (!no || type.empty() || !router_) return;
+  router_->EditDetail(no, type);
 }
 
 void TFormEditType::ReportFailure() { ShowMessage(MsgKind::Error, std::string(), dms_.LastError()); }

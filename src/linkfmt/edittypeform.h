@@ -18,12 +18,14 @@ class QPushButton;
 namespace tarvo {
 
 class TDataDMS;
+class TLinkFmtRouter;
 
 class TFormEditType : public Retranslating<QWidget> {
   Q_OBJECT
 
 public:
-  explicit TFormEditType(TDataDMS& dms);
+  // Without a router no detail dialog is offered.
+  explicit TFormEditType(TDataDMS& dms, TLinkFmtRouter* router = nullptr);
 
   // Fills the list from the data module, nothing selected.
   void ListFormats();
@@ -45,9 +47,13 @@ private:
   void Delete();
   void Export();
   void Import();
+  void Detail();
+  // The type code chosen in the combo; "" when none.
+  std::string ChosenType() const;
   int SelectedNo() const;  // 0 when nothing is selected
 
   TDataDMS& dms_;
+  TLinkFmtRouter* router_;
   QListWidget* linkageList_;
   QLabel* listLabel_;
   QLabel* nameLabel_;

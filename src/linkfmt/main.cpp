@@ -6,6 +6,7 @@
 #include "common/localdata.h"
 #include "common/programstart.h"
 #include "linkfmt/edittypeform.h"
+#include "linkfmt/linkfmtscreens.h"
 #include "linkfmt/tdatadms.h"
 
 #include <string>
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   {
-    tarvo::TFormEditType window(dms);
+    tarvo::TLinkFmtScreens screens(dms);
+    tarvo::TFormEditType window(dms, &screens);
+    screens.SetOwner(&window);
     tarvo::ShowMainWindow(&window);
     rc = app.exec();
   }

@@ -1,0 +1,32 @@
+// The format editor's window set: the router over the real dialogs, created once per run beside
+// the main window; each dialog is made on first use and kept.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "linkfmt/linkfmtrouter.h"
+
+namespace tarvo {
+
+class TDataDMS;
+class TFormEditDMS;
+
+class TLinkFmtScreens : public TLinkFmtRouter {
+public:
+  explicit TLinkFmtScreens(TDataDMS& dms);
+  ~TLinkFmtScreens() override;
+
+  // The window the dialogs open over (the main window).
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+
+  bool OffersDetail(const std::string& type) const override;
+  void EditDetail(int no, const std::string& type) override;
+
+private:
+  TDataDMS& dms_;
+  QPointer<QWidget> owner_;
+  QPointer<TFormEditDMS> editDms_;  // owned by the main window once made
+};
+
+}  // namespace tarvo
