@@ -295,6 +295,60 @@ TEST_F(CdImport, ANewerCdIsSynchronisedFolderByFolder) {
   EXPECT_EQ(times.at("2/K01").substr(0, 10), "2004-06-01");
 }
 
+// Two versions of a CD set as the CD builder writes them: the first with its program update, the
+// next with one catalogue changed. Of the folders with a time stamp the newer CD copies that
+// catalogue only: every other one keeps its files' times.
+TEST_F(CdImport, TheNextVersionOfABuiltCdSetCopiesOnlyItsChangedCatalogue) {
+  const cdbuilder::Manifest first =
+      cdbuilder::BuildCds({.scale = cdbuilder::Scale::Tiny, .seed = 3, .programUpdate = true}, dir_ / "v0");
+  const cdbuilder::Manifest next =
+      cdbuilder::BuildCds({.scale = cdbuilder::Scale::Tiny, .seed = 3, .revision = 1}, dir_ / "v1");
+  ASSERT_EQ(next.cds[0].changedCatalogues.size(), 1u);
+  const std::string changed = next.cds[0].changedCatalogues[0];
+
+  TDataCdImport firstImport(*env_,
+                            {.extraRoots = {dir_ / "v0" / "A1"}, .searchDrives = false, .programArgument = "-1"});
+  const TCdImportResult r0 = firstImport.ImportSelected({"A1"});
+  ASSERT_TRUE(r0.ok) << r0.message;
+  EXPECT_TRUE(r0.restartNeeded);
+  EXPECT_EQ(ReadFile(dir_ / "install" / "BIN" / "binupdate.ran"), (dir_ / "v0" / "A1").string() + "|-1\n");
+
+  std::map<fs::path, fs::file_time_type> before;
+  for (const auto& e : fs::recursive_directory_iterator(Data()))
+    if (e.is_regular_file()) before[fs::relative(e.path(), Data())] = e.last_write_time();
+  ASSERT_GT(before.size(), 10u);
+
+  TDataCdImport planner(*env_, {.extraRoots = {dir_ / "v1" / "A1"}, .searchDrives = false});
+  const TCdPlan plan = planner.Plan("A1", *planner.CdIn(dir_ / "v1" / "A1", "A1"));
+  EXPECT_EQ(plan.mode, CdCopyMode::Incremental);
+  std::vector<std::string> updated;
+  for (const TCdFolderChange& f : plan.folders)
+    if (f.change != TCdFolderChange::Change::Keep) updated.push_back(f.name);
+  EXPECT_EQ(updated, std::vector<std::string>{changed});
+
+  const TCdImportResult r1 = Import({dir_ / "v1" / "A1"});
+  ASSERT_TRUE(r1.ok) << r1.message;
+  EXPECT_FALSE(r1.restartNeeded);  // the newer CD carries no program update
+  EXPECT_EQ(Register()[0].text(db::fld::XC26CVER), next.cds[0].version);
+  int kept = 0, copied = 0;
+  for (const auto& [file, time] : before) {
+    SCOPED_TRACE(file.string());
+    const bool inChanged = file.begin()->string() == changed;
+    // The CD's root files and its bulletin tree come with every version.
+    const bool everyTime = !file.has_parent_path() || file.begin()->string() == "bulletin";
+    if (inChanged || everyTime) {
+      ++copied;
+      continue;
+    }
+    EXPECT_EQ(fs::last_write_time(Data() / file), time);
+    ++kept;
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(copied, 1);
+  EXPECT_EQ(ReadFile(Data() / changed / "BTCEKIJ.DB"), ReadFile(dir_ / "v1" / "A1" / changed / "BTCEKIJ.DB"));
+  EXPECT_EQ(FolderTimes().at("1/" + next.cds[0].catalogues[0]).substr(0, 10), "2004-07-01");
+}
+
 TEST_F(CdImport, AnInterruptedImportLeavesTheRegisterAndIsCopiedWholeNextTime) {
   int files = 0;
   const TCdImportResult r =
