@@ -793,6 +793,9 @@ int TDataModule3::Import(MaintTable t) {
       std::string owner;
     };
     std::unordered_map<std::string, StoredRow> stored, storedTexts;
+    std::size_t lineCount = 0;
+    for (const FileData& fd : data) lineCount += fd.lines.size();
+    stored.reserve(lineCount);  // every line may add a key: no rehash of a large map midway
     auto keyOfRecord = [](const db::Record& r, const std::vector<std::string>& cols, std::string prefix) {
       for (const auto& c : cols) prefix += ValueText(r.value(c)) + '\x1f';
       return prefix;
