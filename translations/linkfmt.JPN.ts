@@ -281,4 +281,35 @@
         <translation>すべてのファイル (*)</translation>
     </message>
 </context>
+<context>
+    <name>tarvo::TFormEditPgmKick</name>
+    <message>
+        <source>Program Kick with Parameter</source>
+        <translation>パラメータ付きプログラム起動</translation>
+    </message>
+    <message>
+        <source>Program Name</source>
+        <translation>プログラム名</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+</context>
 </TS>

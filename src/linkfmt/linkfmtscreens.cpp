@@ -1,6 +1,7 @@
 #include "linkfmt/linkfmtscreens.h"
 
 #include "linkfmt/editdmsform.h"
+#include "linkfmt/editpgmkickform.h"
 #include "linkfmt/tdatadms.h"
 
 namespace tarvo {
@@ -8,6 +9,7 @@ namespace tarvo {
 namespace {
 
 bool IsFileInterface(const std::string& type) { return type == "0" || type == "A"; }
+bool IsProgramKick(const std::string& type) { return type == "3" || type == "D"; }
 
 }  // namespace
 
@@ -15,14 +17,21 @@ TLinkFmtScreens::TLinkFmtScreens(TDataDMS& dms) : dms_(dms) {}
 
 TLinkFmtScreens::~TLinkFmtScreens() {
   if (editDms_ && !editDms_->parent()) delete editDms_;
+  if (editPgmKick_ && !editPgmKick_->parent()) delete editPgmKick_;
 }
 
-bool TLinkFmtScreens::OffersDetail(const std::string& type) const { return IsFileInterface(type); }
+bool TLinkFmtScreens::OffersDetail(const std::string& type) const {
+  return IsFileInterface(type) || IsProgramKick(type);
+}
 
 void TLinkFmtScreens::EditDetail(int no, const std::string& type) {
-  if (!IsFileInterface(type)) return;
-  if (!editDms_) editDms_ = new TFormEditDMS(dms_, *this, owner_);
-  if (editDms_->Load(no, type)) editDms_->exec();
+  if (IsFileInterface(type)) {
+    if (!editDms_) editDms_ = new TFormEditDMS(dms_, *this, owner_);
+    if (editDms_->Load(no, type)) editDms_->exec();
+  } else if (IsProgramKick(type)) {
+    if (!editPgmKick_) editPgmKick_ = new TFormEditPgmKick(dms_, *this, owner_);
+    if (editPgmKick_->Load(no, type)) editPgmKick_->exec();
+  }
 }
 
 }  // namespace tarvo

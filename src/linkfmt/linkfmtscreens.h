@@ -11,6 +11,7 @@ namespace tarvo {
 
 class TDataDMS;
 class TFormEditDMS;
+class TFormEditPgmKick;
 
 class TLinkFmtScreens : public TLinkFmtRouter {
 public:
@@ -26,7 +27,9 @@ public:
 private:
   TDataDMS& dms_;
   QPointer<QWidget> owner_;
-  QPointer<TFormEditDMS> editDms_;  // owned by the main window once made
+  // Owned by the main window once made.
+  QPointer<TFormEditDMS> editDms_;
+  QPointer<TFormEditPgmKick> editPgmKick_;
 };
 
 }  // namespace tarvo

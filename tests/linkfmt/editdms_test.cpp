@@ -1,4 +1,4 @@
-// The "File Interface" dialog offscreen: how a stored layout is shown, the checks of "OK" in their
+// The "File Interface" and "Program Kick with Parameter" dialogs offscreen: how a stored layout is shown, the checks of "OK" in their
 // order (nothing stored after one fails), what "OK" stores, and the main window's "Detail", which
 // opens the dialog of the type chosen in the combo.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "linkfmt/editdmsform.h"
+#include "linkfmt/editpgmkickform.h"
 #include "linkfmt/edittypeform.h"
 #include "linkfmt/linkfmtrouter.h"
 #include "linkfmt/tdatadms.h"
@@ -188,6 +189,42 @@ TEST(EditTypeDetail, OffersTheDialogOfTheChosenType) {
   detail->click();
   EXPECT_EQ(router.opened, (std::vector<std::pair<int, std::string>>{{1, "0"}}));
   EXPECT_EQ(dms.Format(1)->Type, "1");
+}
+
+TEST(EditPgmKickScreen, NeedsAProgramAndStoresItAsTheProgramRow) {
+  QApplication* app = test::EnsureApp();
+  (void)app;
+  test::ScratchDir dir{"linkfmt-pgmkick"};
+  TDataDMS dms{dir.path()};
+  test::ScopedScript prompts;
+  RecordingRouter router;
+  TFormEditPgmKick form{dms, router};
+  // A File Interface format not yet given a layout, chosen as Program Kick before it is updated.
+  const int no = *dms.AddFormat("KICK", "0", true);
+  ASSERT_TRUE(form.Load(no, "3"));
+  auto* program = Control<QLineEdit>(form, "ProgramName");
+  EXPECT_EQ(program->text(), "");
+  EXPECT_FALSE(Control<QPushButton>(form, "EditBtn")->isVisibleTo(&form)) << "no format definition dialog yet";
+
+  program->setText("  ");
+  Control<QPushButton>(form, "OkBtn")->click();
+  EXPECT_EQ(prompts->Texts(), std::vector<std::string>{"Please input 'Program Name'"});
+  EXPECT_TRUE(dms.Files(no).empty());
+
+  prompts->shown.clear();
+  program->setText(" /usr/bin/dms ");
+  Control<QPushButton>(form, "OkBtn")->click();
+  EXPECT_TRUE(prompts->Texts().empty()) << prompts->Texts().front();
+  EXPECT_EQ(dms.Files(no), (std::vector<TDmsFile>{{"P", 1, "/usr/bin/dms", ""}}));
+  EXPECT_EQ(dms.Format(no)->Layout, "0");
+  EXPECT_EQ(dms.Format(no)->Delimiter, "\t");
+
+  // Shown again and replaced, not added a second time.
+  ASSERT_TRUE(form.Load(no, "3"));
+  EXPECT_EQ(program->text(), "/usr/bin/dms");
+  program->setText("/opt/dms/run");
+  Control<QPushButton>(form, "OkBtn")->click();
+  EXPECT_EQ(dms.Files(no), (std::vector<TDmsFile>{{"P", 1, "/opt/dms/run", ""}}));
 }
 
 }  // namespace
