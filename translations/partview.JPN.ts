@@ -2401,6 +2401,28 @@ Price</source>
     </message>
 </context>
 <context>
+    <name>TFormHitRenkei</name>
+    <message>
+        <source>The specified VIN does not exist.</source>
+        <translation>指定されたVINは存在しません</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormHitRenkei</name>
+    <message>
+        <source>Vehicle Information</source>
+        <translation>車両情報</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TDataHitRenkei</name>
     <message>
         <source>The file %s cannot be read.</source>
