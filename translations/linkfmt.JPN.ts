@@ -312,4 +312,47 @@
         <translation>すべてのファイル (*)</translation>
     </message>
 </context>
+<context>
+    <name>tarvo::TFormEditKBClip</name>
+    <message>
+        <source>Keyboard Interface</source>
+        <translation>キーボードインターフェース</translation>
+    </message>
+    <message>
+        <source>Clipboard Interface</source>
+        <translation>クリップボードインターフェース</translation>
+    </message>
+    <message>
+        <source>Window Name</source>
+        <translation>ウィンドウ名</translation>
+    </message>
+    <message>
+        <source>Control Class Name</source>
+        <translation>コントロールクラス名</translation>
+    </message>
+    <message>
+        <source>Lines per Send</source>
+        <translation>送信行数</translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+</context>
 </TS>

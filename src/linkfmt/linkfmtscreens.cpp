@@ -1,6 +1,7 @@
 #include "linkfmt/linkfmtscreens.h"
 
 #include "linkfmt/editdmsform.h"
+#include "linkfmt/editkbclipform.h"
 #include "linkfmt/editpgmkickform.h"
 #include "linkfmt/tdatadms.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 bool IsFileInterface(const std::string& type) { return type == "0" || type == "A"; }
 bool IsProgramKick(const std::string& type) { return type == "3" || type == "D"; }
+bool IsKeyboardOrClipboard(const std::string& type) { return type == "1" || type == "2" || type == "B" || type == "C"; }
 
 }  // namespace
 
@@ -18,10 +20,11 @@ TLinkFmtScreens::TLinkFmtScreens(TDataDMS& dms) : dms_(dms) {}
 TLinkFmtScreens::~TLinkFmtScreens() {
   if (editDms_ && !editDms_->parent()) delete editDms_;
   if (editPgmKick_ && !editPgmKick_->parent()) delete editPgmKick_;
+  if (editKBClip_ && !editKBClip_->parent()) delete editKBClip_;
 }
 
 bool TLinkFmtScreens::OffersDetail(const std::string& type) const {
-  return IsFileInterface(type) || IsProgramKick(type);
+  return IsFileInterface(type) || IsProgramKick(type) || IsKeyboardOrClipboard(type);
 }
 
 void TLinkFmtScreens::EditDetail(int no, const std::string& type) {
@@ -31,6 +34,9 @@ void TLinkFmtScreens::EditDetail(int no, const std::string& type) {
   } else if (IsProgramKick(type)) {
     if (!editPgmKick_) editPgmKick_ = new TFormEditPgmKick(dms_, *this, owner_);
     if (editPgmKick_->Load(no, type)) editPgmKick_->exec();
+  } else if (IsKeyboardOrClipboard(type)) {
+    if (!editKBClip_) editKBClip_ = new TFormEditKBClip(dms_, *this, owner_);
+    if (editKBClip_->Load(no, type)) editKBClip_->exec();
   }
 }
 

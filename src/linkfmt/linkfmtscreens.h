@@ -11,6 +11,7 @@ namespace tarvo {
 
 class TDataDMS;
 class TFormEditDMS;
+class TFormEditKBClip;
 class TFormEditPgmKick;
 
 class TLinkFmtScreens : public TLinkFmtRouter {
@@ -30,6 +31,7 @@ private:
   // Owned by the main window once made.
   QPointer<TFormEditDMS> editDms_;
   QPointer<TFormEditPgmKick> editPgmKick_;
+  QPointer<TFormEditKBClip> editKBClip_;
 };
 
 }  // namespace tarvo

@@ -1,4 +1,5 @@
-// The "File Interface" and "Program Kick with Parameter" dialogs offscreen: how a stored layout is shown, the checks of "OK" in their
+// The detail dialogs ("File Interface", "Keyboard/Clipboard Interface", "Program Kick with
+// Parameter") offscreen: how a stored layout is shown, the checks of "OK" in their
 // order (nothing stored after one fails), what "OK" stores, and the main window's "Detail", which
 // opens the dialog of the type chosen in the combo.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "linkfmt/editdmsform.h"
+#include "linkfmt/editkbclipform.h"
 #include "linkfmt/editpgmkickform.h"
 #include "linkfmt/edittypeform.h"
 #include "linkfmt/linkfmtrouter.h"
@@ -225,6 +227,63 @@ TEST(EditPgmKickScreen, NeedsAProgramAndStoresItAsTheProgramRow) {
   program->setText("/opt/dms/run");
   Control<QPushButton>(form, "OkBtn")->click();
   EXPECT_EQ(dms.Files(no), (std::vector<TDmsFile>{{"P", 1, "/opt/dms/run", ""}}));
+}
+
+TEST(EditKBClipScreen, ChecksThenStoresTheWindowAndLinesPerSend) {
+  QApplication* app = test::EnsureApp();
+  (void)app;
+  test::ScratchDir dir{"linkfmt-kbclip"};
+  TDataDMS dms{dir.path()};
+  test::ScopedScript prompts;
+  RecordingRouter router;
+  TFormEditKBClip form{dms, router};
+  const int keys = *dms.AddFormat("KEYS", "1", false);
+  ASSERT_TRUE(form.Load(keys, "1"));
+  EXPECT_EQ(form.windowTitle(), "Keyboard Interface");
+  auto* window = Control<QLineEdit>(form, "WindowName");
+  auto* className = Control<QLineEdit>(form, "ControlClassName");
+  auto* lines = Control<QLineEdit>(form, "LinesPerSend");
+  auto* ok = Control<QPushButton>(form, "OkBtn");
+
+  struct Case {
+    const char* window;
+    const char* lines;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{" ", "", "Please input 'Window Name'"}, Case{"Orders", "0", "Invalid numeric input Lines per Send"},
+        Case{"Orders", "2x", "Invalid numeric input Lines per Send"},
+        Case{"Orders", "-1", "Invalid numeric input Lines per Send"}}) {
+    prompts->shown.clear();
+    window->setText(c.window);
+    lines->setText(c.lines);
+    ok->click();
+    EXPECT_EQ(prompts->Texts(), std::vector<std::string>{c.message}) << c.lines;
+    EXPECT_TRUE(dms.Files(keys).empty());
+  }
+
+  // The first store makes the header, trailer and body rows; the body names the window.
+  prompts->shown.clear();
+  window->setText(" Orders - Dealer ");
+  className->setText("Edit");
+  lines->setText("5");
+  ok->click();
+  EXPECT_TRUE(prompts->Texts().empty()) << prompts->Texts().front();
+  EXPECT_EQ(dms.Format(keys)->LinesPerSend, 5);
+  EXPECT_EQ(dms.Files(keys),
+            (std::vector<TDmsFile>{{"B", 1, "Orders - Dealer", "Edit"}, {"H", 1, "", ""}, {"T", 1, "", ""}}));
+
+  // Clipboard: no window to name; empty lines per send is "all lines at once".
+  const int clip = *dms.AddFormat("CLIP", "2", true);
+  ASSERT_TRUE(form.Load(clip, "2"));
+  EXPECT_EQ(form.windowTitle(), "Clipboard Interface");
+  EXPECT_FALSE(window->isEnabled());
+  EXPECT_FALSE(className->isEnabled());
+  lines->setText("");
+  ok->click();
+  EXPECT_TRUE(prompts->Texts().empty()) << prompts->Texts().front();
+  EXPECT_EQ(dms.Format(clip)->LinesPerSend, std::nullopt);
+  EXPECT_EQ(dms.Files(clip).size(), 3u);
 }
 
 }  // namespace
