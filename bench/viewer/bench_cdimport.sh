@@ -39,9 +39,11 @@ printf '[ExecEnv]\nCS=S\nLocalPath=%s\nInstallPath=%s\nSavePath=%s\nDataPath1=%s
   "$WORK/local" "$WORK/install" "$WORK/save" "$CD" "$WORK/data/$CD" >"$WORK/win/TRVEPC.INI"
 
 now() { date +%s.%N; }
-fresh() { rm -rf "$WORK/local" "$WORK/data" "$WORK/cp" "$WORK/rs"; mkdir -p "$WORK/local" "$WORK/data"; }
+# The local folder keeps its tables between repetitions (an installed system has them); the CD's
+# folder starts empty, and --overwrite makes each full import a full copy whatever the register says.
+fresh() { rm -rf "$WORK/data" "$WORK/cp" "$WORK/rs"; mkdir -p "$WORK/local" "$WORK/data"; }
 median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-import() { "$TARVO" cd import "$CD" --root "$1" --no-overwrite >/dev/null 2>"$WORK/err" || { cat "$WORK/err" >&2; exit 1; }; }
+import() { "$TARVO" cd import "$CD" --root "$@" >/dev/null 2>"$WORK/err" || { cat "$WORK/err" >&2; exit 1; }; }
 # Warm the file cache for both sides alike.
 tar cf - -C "$CDS" "$CD" -C "$NEXT" "$CD" | cat >/dev/null
 
@@ -49,17 +51,18 @@ SIZE=$(du -sm "$CDS/$CD" | cut -f1)
 echo "CD $CD: $SIZE MB, $CATALOGUES catalogues; version 1 changed $CHANGED" >&2
 : >"$WORK/t_import"; : >"$WORK/t_cp"; : >"$WORK/t_inc"; : >"$WORK/t_rsync"; : >"$WORK/t_cpchanged"
 UNTOUCHED=yes
+fresh; import "$CDS/$CD" --overwrite  # untimed: the installation's local tables
 i=0
 while [ $i -lt "$REPS" ]; do
   i=$((i + 1))
   fresh; sync
   t0=$(now); cp -r "$CDS/$CD" "$WORK/cp"; t1=$(now); echo "$t1 - $t0" | bc >>"$WORK/t_cp"
   sync
-  t0=$(now); import "$CDS/$CD"; t1=$(now); echo "$t1 - $t0" | bc >>"$WORK/t_import"
+  t0=$(now); import "$CDS/$CD" --overwrite; t1=$(now); echo "$t1 - $t0" | bc >>"$WORK/t_import"
   sync
   # Incremental: version 1 over version 0.
   (cd "$WORK/data/$CD" && find . -type f -printf '%P %T@\n' | sort) >"$WORK/before"
-  t0=$(now); import "$NEXT/$CD"; t1=$(now); echo "$t1 - $t0" | bc >>"$WORK/t_inc"
+  t0=$(now); import "$NEXT/$CD" --no-overwrite; t1=$(now); echo "$t1 - $t0" | bc >>"$WORK/t_inc"
   (cd "$WORK/data/$CD" && find . -type f -printf '%P %T@\n' | sort) >"$WORK/after"
   # Folders with a time stamp other than the changed one: the same files with the same times.
   if ! diff <(grep -v -e '^[^/]* ' -e '^bulletin/' -e "^$CHANGED/" "$WORK/before") \
