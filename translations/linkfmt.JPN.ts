@@ -261,22 +261,6 @@
         <translation>プログラム名</translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation>編集</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>ヘルプ</translation>
-    </message>
-    <message>
         <source>All Files (*)</source>
         <translation>すべてのファイル (*)</translation>
     </message>
@@ -290,22 +274,6 @@
     <message>
         <source>Program Name</source>
         <translation>プログラム名</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>編集</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>ヘルプ</translation>
     </message>
     <message>
         <source>All Files (*)</source>
@@ -338,6 +306,9 @@
         <source>lines</source>
         <translation>行</translation>
     </message>
+</context>
+<context>
+    <name>tarvo::TDetailDialog</name>
     <message>
         <source>OK</source>
         <translation>OK</translation>

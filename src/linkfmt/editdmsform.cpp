@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,12 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/appenv.h"
-#include "common/help.h"
 #include "common/messages.h"
-#include "linkfmt/linkfmtrouter.h"
-#include "linkfmt/tdatadms.h"
-#include "platform/prompter.h"
 #include "platform/qtext.h"
 
 namespace tarvo {
@@ -42,18 +36,11 @@ enum DelimiterKind { kCharacter = 0, kTab = 1, kHex = 2 };
 
 bool IsHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
-QPushButton* Button(QWidget* parent, const char* name) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(name);
-  return b;
-}
-
 }  // namespace
 
 TFormEditDMS::TFormEditDMS(TDataDMS& dms, TLinkFmtRouter& router, QWidget* parent)
-    : Retranslating<QDialog>(parent), dms_(dms), router_(router) {
+    : TDetailDialog(dms, router, parent) {
   setObjectName("TFormEditDMS");
-  setModal(true);
 
   formatBox_ = new QGroupBox(this);
   csv_ = new QRadioButton(formatBox_);
@@ -106,32 +93,21 @@ TFormEditDMS::TFormEditDMS(TDataDMS& dms, TLinkFmtRouter& router, QWidget* paren
     grid->addWidget(browse, row, 2);
     QLineEdit* target = edit;
     connect(browse, &QToolButton::clicked, this, [this, target] { Browse(target); });
-    connect(edit, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+    connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
   };
   fileRow(headerLabel_, header_, "Header", "HeaderBrowse", 0, fileGrid, fileBox_);
   fileRow(bodyLabel_, body_, "Body", "BodyBrowse", 1, fileGrid, fileBox_);
   fileRow(trailerLabel_, trailer_, "Trailer", "TrailerBrowse", 2, fileGrid, fileBox_);
-  editBtn_ = Button(fileBox_, "EditBtn");
-  fileGrid->addWidget(editBtn_, 3, 1, Qt::AlignRight);
-  editBtn_->setVisible(router_.OffersFormatDef());
 
   auto* programGrid = new QGridLayout;
   fileRow(programLabel_, program_, "ProgramName", "ProgramBrowse", 0, programGrid, this);
-
-  okBtn_ = Button(this, "OkBtn");
-  okBtn_->setDefault(true);
-  closeBtn_ = Button(this, "CloseBtn");
-  helpBtn_ = Button(this, "HelpBtn");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  for (QPushButton* b : {okBtn_, closeBtn_, helpBtn_}) buttons->addWidget(b);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(formatBox_);
   layout->addWidget(lineFeedBox_);
   layout->addWidget(fileBox_);
   layout->addLayout(programGrid);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow());
 
   auto* layoutGroup = new QButtonGroup(this);
   layoutGroup->addButton(csv_);
@@ -141,7 +117,7 @@ TFormEditDMS::TFormEditDMS(TDataDMS& dms, TLinkFmtRouter& router, QWidget* paren
   lineFeedGroup->addButton(lineFeedNo_);
 
   const auto changed = [this] {
-    changed_ = true;
+    MarkChanged();
     UpdateEnabled();
   };
   connect(csv_, &QRadioButton::toggled, this, changed);
@@ -153,16 +129,12 @@ TFormEditDMS::TFormEditDMS(TDataDMS& dms, TLinkFmtRouter& router, QWidget* paren
   });
   connect(delimiter_, &QLineEdit::textEdited, this, changed);
   connect(length_, &QLineEdit::textEdited, this, changed);
-  connect(okBtn_, &QPushButton::clicked, this, &TFormEditDMS::Store);
-  connect(closeBtn_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(editBtn_, &QPushButton::clicked, this, &TFormEditDMS::Edit);
-  connect(helpBtn_, &QPushButton::clicked, this,
-          [] { ShowHelpTopic("VantraM", AppEnv() ? AppEnv()->Language1 : std::string(), "data\\00000010.htm"); });
   RetranslateUi();
   UpdateEnabled();
 }
 
 void TFormEditDMS::RetranslateUi() {
+  TDetailDialog::RetranslateUi();
   setWindowTitle(tr("File Interface"));
   formatBox_->setTitle(tr("Format Type"));
   csv_->setText(tr("CSV"));
@@ -181,18 +153,11 @@ void TFormEditDMS::RetranslateUi() {
   bodyLabel_->setText(tr("Body"));
   trailerLabel_->setText(tr("Trailer"));
   programLabel_->setText(tr("Program Name"));
-  editBtn_->setText(tr("Edit"));
-  okBtn_->setText(tr("OK"));
-  closeBtn_->setText(tr("Close"));
-  helpBtn_->setText(tr("Help"));
 }
 
 bool TFormEditDMS::Load(int no, const std::string& type) {
   const std::optional<TDmsFormat> f = dms_.Format(no);
-  if (!f) {
-    ShowMessage(MsgKind::Error, std::string(), dms_.LastError());
-    return false;
-  }
+  if (!f) return ReportFailure();
   no_ = no;
   type_ = type;
   (f->Layout == "0" ? csv_ : fixed_)->setChecked(true);
@@ -216,7 +181,7 @@ bool TFormEditDMS::Load(int no, const std::string& type) {
     const auto it = std::find_if(files.begin(), files.end(), [&](const TDmsFile& x) { return x.Kind == kind; });
     if (it != files.end()) edit->setText(Q(it->Path));
   }
-  changed_ = false;
+  MarkStored();
   UpdateEnabled();
   return true;
 }
@@ -229,18 +194,9 @@ void TFormEditDMS::UpdateEnabled() {
   length_->setEnabled(fixed_->isChecked());
 }
 
-bool TFormEditDMS::Warn(const char* source, const std::string& caption, QWidget* focus) {
-  ShowTranslated(MsgKind::Warning, MsgButtons::Ok, kChecks, source, caption);
-  focus->setFocus();
-  return false;
-}
-
 bool TFormEditDMS::Store() {
-  std::optional<TDmsFormat> f = dms_.Format(no_);
-  if (!f) {
-    ShowMessage(MsgKind::Error, std::string(), dms_.LastError());
-    return false;
-  }
+  std::optional<TDmsFormat> f = StoredFormat();
+  if (!f) return false;
   const std::string delimiterCaption = TranslatedText(kChecks, "Delimiter");
   const std::string lengthCaption = TranslatedText(kChecks, "Fixed Length");
   if (csv_->isChecked()) {
@@ -286,17 +242,9 @@ bool TFormEditDMS::Store() {
       files.push_back(TDmsFile{kind, 1, path, {}});
     }
   }
-  if (!dms_.SaveSetup(*f, files)) {
-    ShowMessage(MsgKind::Error, std::string(), dms_.LastError());
-    return false;
-  }
-  changed_ = false;
+  if (!dms_.SaveSetup(*f, files)) return ReportFailure();
+  MarkStored();
   return true;
-}
-
-void TFormEditDMS::Edit() {
-  if (changed_ && !Store()) return;
-  router_.EditFormatDef(no_, type_);
 }
 
 QString TFormEditDMS::ChooseFile(const QString& current) {
@@ -310,7 +258,7 @@ void TFormEditDMS::Browse(QLineEdit* edit) {
   const QString file = ChooseFile(edit->text().trimmed());
   if (file.isEmpty()) return;
   edit->setText(file);
-  changed_ = true;
+  MarkChanged();
 }
 
 }  // namespace tarvo

@@ -3,27 +3,17 @@
 // header, body and trailer files and of the program started after the transfer.
 #pragma once
 
-#include <QDialog>
+#include "linkfmt/detaildialog.h"
 
-#include <string>
-
-#include "common/retranslate.h"
-
-class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace tarvo {
 
-class TDataDMS;
-class TLinkFmtRouter;
-
-class TFormEditDMS : public Retranslating<QDialog> {
+class TFormEditDMS : public TDetailDialog {
   Q_OBJECT
 
 public:
@@ -38,20 +28,12 @@ protected:
   // The file dialog of a "..." button, opened in the folder of `current` ("" when cancelled);
   // tests replace it.
   virtual QString ChooseFile(const QString& current);
+  // The checks in their order, then the layout and the files stored.
+  bool Store() override;
 
 private:
   void UpdateEnabled();
-  // "OK": the checks in their order, then the format stored; false after a message.
-  bool Store();
-  void Edit();
   void Browse(QLineEdit* edit);
-  bool Warn(const char* source, const std::string& caption, QWidget* focus);
-
-  TDataDMS& dms_;
-  TLinkFmtRouter& router_;
-  int no_ = 0;
-  std::string type_;
-  bool changed_ = false;
 
   QGroupBox* formatBox_;
   QRadioButton* csv_;
@@ -73,10 +55,6 @@ private:
   QLineEdit* body_;
   QLineEdit* trailer_;
   QLineEdit* program_;
-  QPushButton* editBtn_;
-  QPushButton* okBtn_;
-  QPushButton* closeBtn_;
-  QPushButton* helpBtn_;
 };
 
 }  // namespace tarvo

@@ -2,23 +2,14 @@
 // format types into (its title and control class) and how many lines go at one send.
 #pragma once
 
-#include <QDialog>
-
-#include <string>
-
-#include "common/retranslate.h"
+#include "linkfmt/detaildialog.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 namespace tarvo {
 
-class TDataDMS;
-class TLinkFmtRouter;
-
-class TFormEditKBClip : public Retranslating<QDialog> {
+class TFormEditKBClip : public TDetailDialog {
   Q_OBJECT
 
 public:
@@ -30,18 +21,11 @@ public:
 
 protected:
   void RetranslateUi() override;
+  // The checks, then the lines per send and the window stored.
+  bool Store() override;
 
 private:
   bool IsKeyboard() const;
-  // "OK": the checks, then the lines per send and the window stored; false after a message.
-  bool Store();
-  void Edit();
-
-  TDataDMS& dms_;
-  TLinkFmtRouter& router_;
-  int no_ = 0;
-  std::string type_;
-  bool changed_ = false;
 
   QLabel* windowLabel_;
   QLineEdit* window_;
@@ -50,10 +34,6 @@ private:
   QLabel* linesLabel_;
   QLineEdit* lines_;
   QLabel* linesUnit_;
-  QPushButton* okBtn_;
-  QPushButton* closeBtn_;
-  QPushButton* editBtn_;
-  QPushButton* helpBtn_;
 };
 
 }  // namespace tarvo

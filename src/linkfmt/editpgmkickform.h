@@ -2,22 +2,14 @@
 // starts with the transfer's parameters.
 #pragma once
 
-#include <QDialog>
-
-#include <string>
-
-#include "common/retranslate.h"
+#include "linkfmt/detaildialog.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace tarvo {
 
-class TDataDMS;
-class TLinkFmtRouter;
-
-class TFormEditPgmKick : public Retranslating<QDialog> {
+class TFormEditPgmKick : public TDetailDialog {
   Q_OBJECT
 
 public:
@@ -31,24 +23,12 @@ protected:
   void RetranslateUi() override;
   // The file dialog of "...", opened in the folder of `current` ("" when cancelled); tests replace it.
   virtual QString ChooseFile(const QString& current);
+  // The program name checked, then stored as the format's "P" row.
+  bool Store() override;
 
 private:
-  // "OK": the program name checked, then stored as the format's "P" row; false after a message.
-  bool Store();
-  void Edit();
-
-  TDataDMS& dms_;
-  TLinkFmtRouter& router_;
-  int no_ = 0;
-  std::string type_;
-  bool changed_ = false;
-
   QLabel* programLabel_;
   QLineEdit* program_;
-  QPushButton* okBtn_;
-  QPushButton* closeBtn_;
-  QPushButton* editBtn_;
-  QPushButton* helpBtn_;
 };
 
 }  // namespace tarvo
