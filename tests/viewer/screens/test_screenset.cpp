@@ -10,6 +10,8 @@
 #include "viewer/browse/tdataimagetext.h"
 #include "viewer/browse/tformimagetext.h"
 #include "viewer/core/navigation.h"
+#include "viewer/linkage/linkagefiles.h"
+#include "viewer/linkage/tformhitrenkei.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/resolver.h"
 #include "viewer/startup/vehicle.h"
@@ -17,6 +19,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include "support/env.h"
+#include "support/files.h"
+#include "support/scratch.h"
 
 namespace tarvo {
 namespace {
@@ -194,6 +200,36 @@ TEST(ScreenSet, ClearScreenAsksBeforeDroppingThePartsList) {
     EXPECT_EQ(v.inst.top->Vehicle().Job().Vin.empty(), c.cleared);
     EXPECT_EQ(v.screens.PartsListData().Count(), c.lines && !c.cleared ? 1 : 0);
   }
+}
+
+// Start mode 4: a stale answer goes, the linkage screen alone shows the requests of the vehicle on
+// the command line; its illustration button leads to the illustration screen and Back returns.
+TEST(ScreenSet, LinkageStartShowsTheRequestsAndItsIllustrationComesBack) {
+  Installation& inst = HomeInstallation();
+  test::ScratchDir dir("screenset_linkage");
+  test::ScopedEnv temp("TEMP", dir.path().string());
+  test::WriteFile(dir.path() / kLinkageRequestFile, "0000000001P001BK00700001\r\n");
+  test::WriteFile(dir.path() / kLinkageAnswerFile, "stale");
+  ASSERT_EQ(inst.top->StartMode({"4", "BK5P", "105336", "X"}), 4);
+  {
+    Viewer v(inst);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / kLinkageAnswerFile));
+    EXPECT_EQ(v.screens.Top(), nullptr);
+    auto* linkage = v.main.findChild<TFormHitRenkei*>();
+    ASSERT_NE(linkage, nullptr);
+    QTest::qWait(50);  // the screen opens once the event loop runs
+    auto* grid = linkage->findChild<TGridView*>("Grid");
+    ASSERT_EQ(grid->GridModel()->Rows(), 1);
+    EXPECT_TRUE(grid->GridModel()->IsTicked(0));
+    EXPECT_TRUE(linkage->windowTitle().startsWith("VIN:BK5P10533-5P105336 - ")) << linkage->windowTitle().toStdString();
+
+    emit grid->CellButtonClicked(0, 9);
+    ASSERT_EQ(v.Active(), &v.Image());
+    EXPECT_EQ(v.Image().CurrentSection(), "050110");
+    QTest::mouseClick(test::Ui(v.Image()).BackBtn, Qt::LeftButton);
+    EXPECT_EQ(v.Active(), linkage);
+  }
+  inst.top->StartMode({});
 }
 
 }  // namespace
