@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libpq-dev postgresql libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick poppler-utils fonts-noto-cjk fonts-dejavu-core
+  rsync  # the baseline of the incremental CD import benchmark
 )
 # The fuzz build (scripts/fuzz.sh) also needs clang, which brings libFuzzer and the sanitizers.
 if [ "${1:-}" = "--fuzz" ]; then
