@@ -6,6 +6,7 @@
 #include "common/appenv.h"
 #include "common/messages.h"
 #include "platform/process.h"
+#include "platform/text.h"
 #include "viewer/core/displayforms.h"
 #include "viewer/core/partsrec.h"
 #include "viewer/core/screenrouter.h"
@@ -32,12 +33,6 @@ constexpr const char* kDealerProgram = "QK49RC70.EXE";
 enum Column { cTick, cReqNo, cPartCode, cSecNo, cSecName, cDcode, cName, cPartNo, cTransfer, cIllust, cCount };
 
 bool TransferType(const std::string& type) { return type == "C" || type == "CG" || type == "G"; }
-
-std::string Trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -183,8 +178,8 @@ void TFormHitRenkei::Open() {
     return;
   }
   const std::string vin = in.Vds + in.Serial;
-  const std::string head = Trimmed(vin.substr(0, 9));
-  const std::string tail = Trimmed(vin.size() > 8 ? vin.substr(vin.size() - 8) : vin);
+  const std::string head(platform::Trim(std::string_view(vin).substr(0, 9)));
+  const std::string tail(platform::Trim(std::string_view(vin).substr(vin.size() > 8 ? vin.size() - 8 : 0)));
   const QString caption =
       QStringLiteral("VIN:%1-%2 - ").arg(QString::fromStdString(head), QString::fromStdString(tail)) +
       QString::fromStdString(top_.Vehicle().Job().DisplayName);
