@@ -7,11 +7,11 @@ namespace tarvo::db {
 namespace {
 
 // "NAME Wn" Unicode text of n characters, "NAME I" integer, "NAME Dp.s" decimal.
-CentralColumn Column(std::string_view spec) {
-  const auto blank = spec.find(' ');
+CentralColumn Column(std::string_view layout) {
+  const auto blank = layout.find(' ');
   CentralColumn c;
-  c.name = std::string(spec.substr(0, blank));
-  const std::string_view t = spec.substr(blank + 1);
+  c.name = std::string(layout.substr(0, blank));
+  const std::string_view t = layout.substr(blank + 1);
   if (t[0] == 'W') {
     c.type = CentralType::Text;
     c.width = std::stoi(std::string(t.substr(1)));

@@ -344,14 +344,14 @@ std::string KeyOf(const db::Record& r, const std::vector<std::string>& cols) {
 
 int TDataModule3::Export(MaintTable t) {
   written_.clear();
-  const TableSpec& spec = SpecOf(t);
+  const TableSpec& layout = SpecOf(t);
   const std::string group = common_.CurrentGroup;
   const fs::path base = common_.TargetFile;
   const std::string codePage = platform::SystemCodePage(common_.Env().SIMUKE);
   const char sep = common_.Settings().Separator;
   try {
     if (!IsOpen()) throw db::DbError(MaintText(msg::kLocal, msg::kNoDbPath));
-    if (!Keeps(t)) throw db::DbError(MaintText(msg::kLocal, msg::kNotKept, {spec.table}));
+    if (!Keeps(t)) throw db::DbError(MaintText(msg::kLocal, msg::kNotKept, {layout.table}));
     const bool selected = !common_.AllData;
     const std::string language = selected ? common_.Condition(2) : std::string();
 
@@ -360,7 +360,7 @@ int TDataModule3::Export(MaintTable t) {
     std::string cnd;
     db::Filter memoText;  // memos: the text rows' filter beyond the join
     if (selected) {
-      for (const SlotSpec& s : spec.slots) {
+      for (const SlotSpec& s : layout.slots) {
         const std::string& v = common_.Condition(s.slot);
         if (v.empty()) continue;
         cnd += std::string(s.column) + "=" + v + (s.prefix ? "%" : "") + "\r\n";
@@ -369,9 +369,9 @@ int TDataModule3::Export(MaintTable t) {
       }
       if (t == MaintTable::Memos) cnd += "XC26EUGR=" + group + "\r\n";
     }
-    if (spec.owner && (!selected || t == MaintTable::Memos)) AddCondition(filter, "XC26EUGR", group, false);
+    if (layout.owner && (!selected || t == MaintTable::Memos)) AddCondition(filter, "XC26EUGR", group, false);
     AddKind(filter, t);
-    const db::TableDef def = db_.structure(spec.table);
+    const db::TableDef def = db_.structure(layout.table);
     if (t == MaintTable::Prices) {
       const bool dealerColumns = def.field("XC26DLPR") && def.field("XC26DNPR");
       if (group == "A" && dealerColumns)
@@ -390,7 +390,7 @@ int TDataModule3::Export(MaintTable t) {
       for (const auto& f : def.fields) columns.push_back(f.name);
     }
     std::vector<int> orderIdx;
-    for (const auto& o : spec.order)
+    for (const auto& o : layout.order)
       orderIdx.push_back(static_cast<int>(std::find(columns.begin(), columns.end(), o) - columns.begin()));
 
     std::vector<std::pair<fs::path, Rows>> files;
@@ -400,11 +400,11 @@ int TDataModule3::Export(MaintTable t) {
       return row;
     };
 
-    if (!spec.perLanguage) {
+    if (!layout.perLanguage) {
       db::Select s;
       s.filter = filter;
       Rows rows;
-      db_.table(spec.table).forEach(s, [&](const db::Record& r) {
+      db_.table(layout.table).forEach(s, [&](const db::Record& r) {
         rows.push_back(rowOf(r));
         return true;
       });
@@ -413,7 +413,7 @@ int TDataModule3::Export(MaintTable t) {
     } else {
       // The languages: the one asked for, else the list's and then any other the table holds.
       std::vector<std::string> languages;
-      const char* textTable = t == MaintTable::Memos ? db::tbl::BTCEMEC : spec.table;
+      const char* textTable = t == MaintTable::Memos ? db::tbl::BTCEMEC : layout.table;
       if (!language.empty()) {
         languages.push_back(language);
       } else {
@@ -430,14 +430,14 @@ int TDataModule3::Export(MaintTable t) {
         db::Select hs;
         hs.filter = filter;
         db_.table(db::tbl::BTCEMEM).forEach(hs, [&](const db::Record& r) {
-          heads.emplace(KeyOf(r, spec.key), r);
+          heads.emplace(KeyOf(r, layout.key), r);
           return true;
         });
         for (const std::string& lang : languages) {
           Rows rows;
           std::set<std::string> own;
           auto add = [&](const db::Record& text) {
-            const auto h = heads.find(KeyOf(text, spec.key));
+            const auto h = heads.find(KeyOf(text, layout.key));
             if (h == heads.end()) return;
             std::vector<db::Value> row;
             for (const auto& c : MemoHeadColumns()) row.push_back(h->second.value(c));
@@ -448,7 +448,7 @@ int TDataModule3::Export(MaintTable t) {
           db::Select ts;
           ts.filter = {"XC26ALAA = ?", {lang}};
           db_.table(db::tbl::BTCEMEC).forEach(ts, [&](const db::Record& r) {
-            own.insert(KeyOf(r, spec.fallbackKey));
+            own.insert(KeyOf(r, layout.fallbackKey));
             add(r);
             return true;
           });
@@ -456,7 +456,7 @@ int TDataModule3::Export(MaintTable t) {
             db::Select fs1;
             fs1.filter = {"XC26ALAA = ?", {"1"}};
             db_.table(db::tbl::BTCEMEC).forEach(fs1, [&](const db::Record& r) {
-              if (!own.contains(KeyOf(r, spec.fallbackKey))) add(r);
+              if (!own.contains(KeyOf(r, layout.fallbackKey))) add(r);
               return true;
             });
           }
@@ -469,7 +469,7 @@ int TDataModule3::Export(MaintTable t) {
           db::Select s;
           db::Filter langFilter{"XC26ALAA = ?", {lang}};
           JoinFilter(filter, langFilter, s.filter);
-          db_.table(spec.table).forEach(s, [&](const db::Record& r) {
+          db_.table(layout.table).forEach(s, [&](const db::Record& r) {
             rows.push_back(rowOf(r));
             return true;
           });
@@ -479,14 +479,14 @@ int TDataModule3::Export(MaintTable t) {
             db::Select all;
             all.filter = langFilter;
             AddKind(all.filter, t);
-            db_.table(spec.table).forEach(all, [&](const db::Record& r) {
-              own.insert(KeyOf(r, spec.fallbackKey));
+            db_.table(layout.table).forEach(all, [&](const db::Record& r) {
+              own.insert(KeyOf(r, layout.fallbackKey));
               return true;
             });
             db::Select fb;
             JoinFilter(filter, db::Filter{"XC26ALAA = ?", {"1"}}, fb.filter);
-            db_.table(spec.table).forEach(fb, [&](const db::Record& r) {
-              if (!own.contains(KeyOf(r, spec.fallbackKey))) rows.push_back(rowOf(r));
+            db_.table(layout.table).forEach(fb, [&](const db::Record& r) {
+              if (!own.contains(KeyOf(r, layout.fallbackKey))) rows.push_back(rowOf(r));
               return true;
             });
           }
@@ -555,22 +555,22 @@ struct FileData {
 
 int TDataModule3::Import(MaintTable t) {
   counts_ = {};
-  const TableSpec& spec = SpecOf(t);
+  const TableSpec& layout = SpecOf(t);
   const std::string group = common_.CurrentGroup;
   const fs::path base = common_.TargetFile;
   const char sep = common_.Settings().Separator;
   const std::string codePage = platform::SystemCodePage(common_.Env().SIMUKE);
-  const std::string tableLog = t == MaintTable::Memos ? "BTCEMEM/BTCEMEC" : spec.table;
+  const std::string tableLog = t == MaintTable::Memos ? "BTCEMEM/BTCEMEC" : layout.table;
   auto stamp = [] { return LogStamp(); };
   try {
     if (!IsOpen()) throw db::DbError(MaintText(msg::kLocal, msg::kNoDbPath));
-    if (!Keeps(t)) throw db::DbError(MaintText(msg::kLocal, msg::kNotKept, {spec.table}));
+    if (!Keeps(t)) throw db::DbError(MaintText(msg::kLocal, msg::kNotKept, {layout.table}));
     db::bootstrapLocalDatabase(localPath_, market_);
     for (const auto& name : MaintTableFiles(t))
       if (!db_.tableExists(name)) db_.createTable(db::tableDef(name, market_, db::Edition::Local));
 
     // Field layouts and file columns.
-    const db::TableDef def = db_.structure(spec.table);
+    const db::TableDef def = db_.structure(layout.table);
     std::optional<db::TableDef> textDef;
     std::vector<std::string> columns;
     std::vector<const db::FieldDef*> fields;
@@ -587,7 +587,7 @@ int TDataModule3::Import(MaintTable t) {
       }
     }
     for (std::size_t i = 0; i < fields.size(); ++i)
-      if (!fields[i]) throw db::DbError("Table " + std::string(spec.table) + ": no field " + columns[i]);
+      if (!fields[i]) throw db::DbError("Table " + std::string(layout.table) + ": no field " + columns[i]);
     auto columnIndex = [&](std::string_view c) {
       return static_cast<int>(std::find(columns.begin(), columns.end(), c) - columns.begin());
     };
@@ -622,14 +622,14 @@ int TDataModule3::Import(MaintTable t) {
         if (c.column != "XC26EUGR") rowConds.push_back(c);
     } else {
       rowConds = conds;
-      if (spec.owner && !condOwner) rowConds.push_back({"XC26EUGR", group});
+      if (layout.owner && !condOwner) rowConds.push_back({"XC26EUGR", group});
     }
 
     // The files of the set.
-    const std::vector<fs::path> files = FileSetMembers(base, spec.perLanguage);
+    const std::vector<fs::path> files = FileSetMembers(base, layout.perLanguage);
     if (files.empty()) {
       common_.LogLine(
-          MaintText(msg::kLocal, msg::kImportFile, {LogTime(), base.string() + (spec.perLanguage ? "*.CSV" : ".CSV")}));
+          MaintText(msg::kLocal, msg::kImportFile, {LogTime(), base.string() + (layout.perLanguage ? "*.CSV" : ".CSV")}));
       common_.LogLine(MaintText(msg::kLocal, msg::kFileNotFound, {LogTime()}));
       return -1;
     }
@@ -706,7 +706,7 @@ int TDataModule3::Import(MaintTable t) {
 
     // Then the delete and the writes, in one transaction.
     db::Transaction tx(db_, MaintTableFiles(t));
-    db::Table table = tx.table(spec.table);
+    db::Table table = tx.table(layout.table);
     if (common_.ReplaceMode) {
       db::Filter del;
       AddKind(del, t);
@@ -741,7 +741,7 @@ int TDataModule3::Import(MaintTable t) {
                    head.params);
       } else {
         for (const auto& c : conds) AddCondition(del, c.column, c.stem(), c.prefix());
-        if (spec.owner && !condOwner) AddCondition(del, "XC26EUGR", group, false);
+        if (layout.owner && !condOwner) AddCondition(del, "XC26EUGR", group, false);
         if (t == MaintTable::Prices) {
           // Only the importing group's prices go; a row left without any price goes with them.
           std::vector<std::string> priceCols;
@@ -767,7 +767,7 @@ int TDataModule3::Import(MaintTable t) {
     }
 
     // The columns set on a key match.
-    std::vector<std::string> updateCols = spec.update;
+    std::vector<std::string> updateCols = layout.update;
     if (t == MaintTable::Prices) {
       updateCols.clear();
       const bool dealerColumns = def.field("XC26DLPR") && def.field("XC26DNPR");
@@ -780,9 +780,9 @@ int TDataModule3::Import(MaintTable t) {
       updateCols = columns;
     }
     std::vector<int> keyIdx, updateIdx;
-    for (const auto& k : spec.key) keyIdx.push_back(columnIndex(k));
+    for (const auto& k : layout.key) keyIdx.push_back(columnIndex(k));
     for (const auto& u : updateCols) updateIdx.push_back(columnIndex(u));
-    const int ownerIdx = spec.owner ? columnIndex("XC26EUGR") : -1;
+    const int ownerIdx = layout.owner ? columnIndex("XC26EUGR") : -1;
     const int psnoIdx = IsBulletin(t) ? columnIndex("XC26PSNO") : -1;
     std::vector<std::pair<int, Condition>> condIdx;
     for (const auto& c : rowConds) condIdx.emplace_back(columnIndex(c.column), c);
@@ -801,13 +801,13 @@ int TDataModule3::Import(MaintTable t) {
       return prefix;
     };
     table.forEach({}, [&](const db::Record& r) {
-      stored.emplace(keyOfRecord(r, spec.key, {}),
-                     StoredRow{r.rowId(), spec.owner ? r.text("XC26EUGR") : std::string()});
+      stored.emplace(keyOfRecord(r, layout.key, {}),
+                     StoredRow{r.rowId(), layout.owner ? r.text("XC26EUGR") : std::string()});
       return true;
     });
     if (t == MaintTable::Memos)
       textTable.forEach({}, [&](const db::Record& r) {
-        storedTexts.emplace(keyOfRecord(r, spec.key, ValueText(r.value("XC26ALAA")) + '\x1f'),
+        storedTexts.emplace(keyOfRecord(r, layout.key, ValueText(r.value("XC26ALAA")) + '\x1f'),
                             StoredRow{r.rowId(), {}});
         return true;
       });
