@@ -21,9 +21,13 @@ Access Database::access() const { return state_->access; }
 
 bool Database::setPath(const fs::path& folder) {
   close();
-  std::error_code ec;
-  if (folder.empty() || !fs::is_directory(folder, ec)) return false;
+  if (folder.empty()) return false;
+  const auto stamp = detail::folderStampOf(folder);
+  if (!stamp) return false;
+  // the tables kept open from this folder are closed when it changed since (a CD imported again)
+  if (detail::KeptTables* kept = detail::keptTables()) kept->checkFolder(folder.string(), *stamp);
   state_->folder = folder;
+  state_->stamp = *stamp;
   state_->open = true;
   return true;
 }
@@ -67,6 +71,19 @@ void Database::createTable(const TableDef& def) {
 
 std::vector<Record> Database::query(std::string_view sql, const std::vector<Value>& params) const {
   auto tables = detail::tablesNamedIn(*state_, sql);
+  if (tables.size() == 1) {
+    // a statement on one table runs on that table's kept handle, its statement kept prepared
+    auto h = state_->handleFor(tables.front(), true);
+    try {
+      return detail::runQuery(*h, sql, params, true);
+    } catch (const DbError&) {
+      if (!h->prepareFailed) throw;
+      // the file may have been restructured in place: once more on a fresh handle
+      state_->forget(h);
+      h = state_->handleFor(tables.front(), true);
+      return detail::runQuery(*h, sql, params, true);
+    }
+  }
   auto h = detail::openMulti(*state_, tables, state_->access == Access::ReadOnly, state_->name);
   return detail::runQuery(*h, sql, params);
 }

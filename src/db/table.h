@@ -38,12 +38,16 @@
 // Errors: every failure throws DbError with a message that names the table (and field).
 // Values: Value holds null, text, integer or Money. Text is UTF-8.
 //
-// Handles: each operation opens the table file, runs and finishes its statement. A Database
-// keeps the SQLite handles of the files it used (at most kHandleCacheSize) so that repeated
-// look-ups do not parse the file's schema each time; a cached handle holds no lock and no
-// open transaction between operations, and it is dropped when the file is replaced, deleted
-// or renamed (checked by file identity on every operation), when the Database is re-bound
-// or closed. A Database and everything made from it belong to one thread. Every write outside a
+// Handles: each operation runs and finishes its statement on the table file's SQLite handle. A
+// Database keeps the handles of the files it used (at most kHandleCacheSize); the handles it
+// lets go of (re-bound, closed, or beyond that number) stay open in the thread's kept tables,
+// one set per folder (at most 640 files, fewer when the process may open few files; the sets
+// used longest ago are closed first), with their prepared statements, so that switching between
+// catalogues neither opens nor prepares again. A kept handle holds no lock and no open
+// transaction between operations; it is dropped when its file is replaced, deleted or renamed
+// (checked by file identity on every operation), and a folder's set is closed when the folder
+// changed (a CD imported again). The table files of a folder are listed once and again only when
+// the folder changed. A Database and everything made from it belong to one thread. Every write outside a
 // Transaction is its own commit (a disk sync): bulk writes belong in a Transaction. Inside a
 // Transaction use its tables (tx.table), not the Database's: a second connection would wait.
 #pragma once
@@ -283,7 +287,8 @@ public:
   void createTable(const TableDef& def);
 
   // Parameterised SQL over the tables of the folder: every table file whose name appears in
-  // the statement is attached under its table name, so plain table names resolve. query()
+  // the statement is attached under its table name, so plain table names resolve. A statement
+  // on one table runs on that table's kept handle and stays prepared there. query()
   // returns the rows (values typed by SQLite storage class, columns named as in the
   // result); execute() returns the number of changed rows. LIKE is case-sensitive, as
   // in the original engine.

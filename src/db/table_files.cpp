@@ -2,6 +2,7 @@
 // them. See table.h.
 #include "db/table.h"
 
+#include "db/internal/caches.h"
 #include "db/internal/handle.h"
 #include "db/internal/structure.h"
 #include "db/internal/table_files.h"
@@ -30,13 +31,8 @@ using namespace detail;
 
 std::vector<std::string> detail::tableNamesIn(const fs::path& folder) {
   std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec))
-    if (e.is_regular_file(ec) && platform::UpperAscii(e.path().extension().string()) == ".DB")
-      out.push_back(platform::UpperAscii(e.path().stem().string()));
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
+  for (const auto& [upper, file] : folderListings().tables(folder)) out.push_back(upper);
+  return out;  // sorted, each once
 }
 
 std::optional<fs::path> findTableFile(const fs::path& folder, std::string_view table) {
@@ -44,14 +40,10 @@ std::optional<fs::path> findTableFile(const fs::path& folder, std::string_view t
   const fs::path exact = folder / (std::string(table) + ".DB");
   std::error_code ec;
   if (fs::is_regular_file(exact, ec)) return exact;
-  const std::string want = platform::UpperAscii(table) + ".DB";
-  std::optional<fs::path> found;
-  for (const auto& e : fs::directory_iterator(folder, ec)) {
-    const std::string n = e.path().filename().string();
-    if (platform::UpperAscii(n) != want || !e.is_regular_file(ec)) continue;
-    if (!found || n < found->filename().string()) found = e.path();  // stable choice
-  }
-  return found;
+  const auto& tables = folderListings().tables(folder);
+  const auto it = tables.find(platform::UpperAscii(table));
+  if (it == tables.end()) return std::nullopt;
+  return folder / it->second;
 }
 
 TableDef readStructure(const fs::path& file) {

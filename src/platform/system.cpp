@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,22 @@ std::optional<FileVersion> FileVersionOf(const std::filesystem::path& file) {
   v.size = static_cast<std::uint64_t>(st.st_size);
   v.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   return v;
+}
+
+std::optional<FileVersion> FolderVersionOf(const std::filesystem::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  FileVersion v;
+  v.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  v.size = static_cast<std::uint64_t>(st.st_size);
+  v.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return v;
+}
+
+std::size_t OpenFileLimit() {
+  struct rlimit r {};
+  if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<std::size_t>(r.rlim_cur);
 }
 
 std::optional<FileIdentity> FileIdentityOf(const std::filesystem::path& file) {

@@ -37,6 +37,13 @@ std::optional<FileIdentity> FileIdentityOf(const std::filesystem::path& file);
 // The version of a regular file (symbolic links followed); nullopt as for FileIdentityOf.
 std::optional<FileVersion> FileVersionOf(const std::filesystem::path& file);
 
+// The same of a folder (its modification time moves when an entry is created, removed or
+// renamed); nullopt when the path is missing or not a folder.
+std::optional<FileVersion> FolderVersionOf(const std::filesystem::path& folder);
+
+// How many files this process may hold open at once (the soft limit); 0 when unknown.
+std::size_t OpenFileLimit();
+
 // The id of this process (distinct from every other running process).
 int ProcessId();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -538,6 +539,118 @@ TEST(IdleHandles, RebindingSeesReplacedFiles) {
   fs::copy_file(dir / "b" / "BTCEMDV.DB", dir / "a" / "BTCEMDV.DB");
   ASSERT_TRUE(r.setPath(dir / "a"));
   EXPECT_EQ(r.table("BTCEMDV").first()->text("MDLCD"), "Mb");
+  r.close();
+  fs::remove_all(dir);
+}
+
+// A catalogue folder imported again while the viewer holds its tables open is seen by the next
+// look-up, through table reads and through statements, on the connection that stayed bound and
+// on one bound again. The folder was last changed long ago, as an installed catalogue's is, so
+// that the store relies on what it kept of it.
+struct ReimportCase {
+  const char* name;
+  std::function<void(const fs::path& catalogue, const fs::path& newer)> reimport;
+};
+
+class CatalogueReimport : public ::testing::TestWithParam<ReimportCase> {};
+
+TEST_P(CatalogueReimport, NextLookUpSeesTheNewFiles) {
+  const fs::path dir = tarvo::test::FreshDir(std::string("reimport-") + GetParam().name);
+  const fs::path cat = dir / "KS2101", newer = dir / "newer";
+  for (const auto& [folder, model] : {std::pair{cat, "M1"}, std::pair{newer, "M2"}}) {
+    fs::create_directories(folder);
+    Database w("W");
+    ASSERT_TRUE(w.setPath(folder));
+    w.createTable(tableDef("BTCEMDV", Market::Home));
+    w.table("BTCEMDV").append({{"MDLCD", model}, {"XC26MVCT", 1}});
+  }
+  {
+    Database w("W");
+    ASSERT_TRUE(w.setPath(newer));
+    w.createTable(tableDef("BTCEKAR", Market::Home));
+    w.table("BTCEKAR").append({{"MDLCD", "M2"}, {"XC26AKAR", "K2"}});
+  }
+  fs::last_write_time(cat, fs::file_time_type::clock::now() - std::chrono::hours(24));
+
+  Database kept("CatalogDB", Access::ReadOnly);
+  ASSERT_TRUE(kept.setPath(cat));
+  const auto model = [](const Database& d) { return d.table("BTCEMDV").first()->text("MDLCD"); };
+  const auto queried = [](const Database& d) { return d.query("SELECT MDLCD FROM BTCEMDV")[0].text("MDLCD"); };
+  EXPECT_EQ(model(kept), "M1");
+  EXPECT_EQ(queried(kept), "M1");
+  EXPECT_THROW(kept.query("SELECT * FROM BTCEKAR"), DbError);
+  {
+    Database other("CatalogDB", Access::ReadOnly);  // its handles go to the kept tables
+    ASSERT_TRUE(other.setPath(cat));
+    EXPECT_EQ(model(other), "M1");
+    EXPECT_EQ(queried(other), "M1");
+  }
+
+  GetParam().reimport(cat, newer);
+
+  EXPECT_EQ(model(kept), "M2");
+  EXPECT_EQ(queried(kept), "M2");
+  EXPECT_EQ(kept.query("SELECT XC26AKAR FROM BTCEKAR WHERE MDLCD = ?", {"M2"}).at(0).text("XC26AKAR"), "K2");
+  Database again("CatalogDB", Access::ReadOnly);
+  ASSERT_TRUE(again.setPath(cat));
+  EXPECT_EQ(model(again), "M2");
+  EXPECT_EQ(queried(again), "M2");
+  EXPECT_TRUE(again.tableExists("BTCEKAR"));
+  kept.close();
+  again.close();
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Imports, CatalogueReimport,
+                         ::testing::Values(ReimportCase{"RenamedOver",
+                                                        [](const fs::path& cat, const fs::path& newer) {
+                                                          copyTableFile(newer, "BTCEMDV", cat);
+                                                          copyTableFile(newer, "BTCEKAR", cat);
+                                                        }},
+                                           ReimportCase{"DeletedAndWrittenAgain",
+                                                        [](const fs::path& cat, const fs::path& newer) {
+                                                          fs::remove(cat / "BTCEMDV.DB");
+                                                          fs::copy_file(newer / "BTCEMDV.DB", cat / "BTCEMDV.DB");
+                                                          fs::copy_file(newer / "BTCEKAR.DB", cat / "btcekar.db");
+                                                        }},
+                                           ReimportCase{"FolderReplaced",
+                                                        [](const fs::path& cat, const fs::path& newer) {
+                                                          fs::rename(cat, cat.string() + ".old");
+                                                          fs::copy(newer, cat);
+                                                        }}),
+                         [](const ::testing::TestParamInfo<ReimportCase>& i) { return std::string(i.param.name); });
+
+// Bound to more catalogue folders than the store keeps files open for, a connection keeps the
+// process's open files bounded and still reads every folder.
+TEST(KeptTables, OpenFilesStayBounded) {
+  const fs::path dir = tarvo::test::FreshDir("kept-bounded");
+  const auto openFiles = [] {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  const std::size_t before = openFiles();
+  fs::create_directories(dir / "0");
+  {
+    Database w("W");
+    ASSERT_TRUE(w.setPath(dir / "0"));
+    w.createTable(tableDef("BTCEMDV", Market::Home));
+    w.table("BTCEMDV").append({{"MDLCD", "M"}, {"XC26MVCT", 1}});
+  }
+  const int folders = 700;
+  for (int i = 1; i < folders; ++i) {
+    fs::create_directories(dir / std::to_string(i));
+    fs::copy_file(dir / "0" / "BTCEMDV.DB", dir / std::to_string(i) / "BTCEMDV.DB");
+  }
+  Database r("CatalogDB", Access::ReadOnly);
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < folders; ++i) {
+      ASSERT_TRUE(r.setPath(dir / std::to_string(i)));
+      ASSERT_EQ(r.table("BTCEMDV").first()->text("MDLCD"), "M") << i;
+      ASSERT_EQ(r.query("SELECT count(*) AS n FROM BTCEMDV")[0].integer("n"), 1) << i;
+    }
+  // two handles a folder (reads and statements), at most 640 kept and 16 of the connection
+  EXPECT_LE(openFiles(), before + 640 + 2 * Database::kHandleCacheSize + 8);
   r.close();
   fs::remove_all(dir);
 }

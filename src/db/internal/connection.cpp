@@ -8,12 +8,17 @@ namespace fs = std::filesystem;
 
 namespace tarvo::db::detail {
 
-std::string DatabaseState::poolKey(const std::string& file) const {
-  return (access == Access::ReadOnly ? "r:" : "w:") + file;
+DatabaseState::~DatabaseState() { dropHandles(); }
+
+std::string DatabaseState::poolKey(const std::string& handleKey) const {
+  return (access == Access::ReadOnly ? "r:" : "w:") + handleKey;
 }
 
 void DatabaseState::dropHandles() {
-  for (auto& [file, h] : handles) idleHandles().put(poolKey(file), std::move(h));
+  KeptTables* kept = keptTables();
+  const std::string f = folder.string();
+  if (kept && open)
+    for (auto& [key, h] : handles) kept->put(f, stamp, poolKey(key), std::move(h));
   handles.clear();
   files.clear();
 }
@@ -28,6 +33,14 @@ std::pair<fs::path, platform::FileIdentity> DatabaseState::resolve(std::string_v
     if (auto id = platform::FileIdentityOf(it->second)) return {it->second, *id};
     files.erase(it);
   }
+  // the name as written first, then the folder's table files without regard to case
+  if (!table.empty()) {
+    fs::path exact = folder / (std::string(table) + ".DB");
+    if (auto id = platform::FileIdentityOf(exact)) {
+      files[key] = exact;
+      return {std::move(exact), *id};
+    }
+  }
   auto f = findTableFile(folder, table);
   if (!f) throw DbError("Table " + std::string(table) + " not found in " + folder.string());
   auto id = platform::FileIdentityOf(*f);
@@ -36,9 +49,9 @@ std::pair<fs::path, platform::FileIdentity> DatabaseState::resolve(std::string_v
   return {*f, *id};
 }
 
-std::shared_ptr<Handle> DatabaseState::handleFor(std::string_view table) {
+std::shared_ptr<Handle> DatabaseState::handleFor(std::string_view table, bool forStatements) {
   auto [file, id] = resolve(table);
-  const std::string key = file.string();
+  const std::string key = (forStatements ? "q:" : "") + file.string();
   for (auto it = handles.begin(); it != handles.end(); ++it) {
     if (it->first != key) continue;
     if (it->second->id == id) {
@@ -48,15 +61,21 @@ std::shared_ptr<Handle> DatabaseState::handleFor(std::string_view table) {
     handles.erase(it);  // the file was replaced
     break;
   }
-  auto h = idleHandles().take(poolKey(key), id);
+  KeptTables* kept = keptTables();
+  std::shared_ptr<Handle> h = kept ? kept->take(folder.string(), poolKey(key), id) : nullptr;
   if (h) {
     setBusyWait(*h, busyMs);
   } else {
     h = openHandle(file, access == Access::ReadOnly, busyMs, label(table));
     h->id = id;
+    if (forStatements) h->exec("PRAGMA case_sensitive_like=ON");
   }
+  if (forStatements) h->label = name;
   handles.emplace_front(key, h);
-  while (handles.size() > Database::kHandleCacheSize) handles.pop_back();
+  while (handles.size() > Database::kHandleCacheSize) {
+    if (kept) kept->put(folder.string(), stamp, poolKey(handles.back().first), std::move(handles.back().second));
+    handles.pop_back();
+  }
   return h;
 }
 

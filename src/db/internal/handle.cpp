@@ -46,12 +46,16 @@ sqlite3_stmt* Handle::prepare(const std::string& sql) {
     prepareFailed = true;
     sqlError(db, label);
   }
+  keep(sql, st);
+  return st;
+}
+
+void Handle::keep(const std::string& sql, sqlite3_stmt* st) {
   if (stmts.size() > 64) {
     for (auto& [s, p] : stmts) sqlite3_finalize(p);
     stmts.clear();
   }
   stmts.emplace(sql, st);
-  return st;
 }
 
 void Handle::exec(const std::string& sql) {

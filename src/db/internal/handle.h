@@ -39,6 +39,8 @@ struct Handle {
   // A prepared statement for sql, reset and unbound, kept for the next call (at most 65 are
   // kept; more start the set over). A failed prepare sets prepareFailed and throws DbError.
   sqlite3_stmt* prepare(const std::string& sql);
+  // Keeps a statement prepared elsewhere under sql, as prepare does (the handle finalizes it).
+  void keep(const std::string& sql, sqlite3_stmt* st);
   // Runs statements without results; DbError "<label>: <message>" on failure.
   void exec(const std::string& sql);
 };

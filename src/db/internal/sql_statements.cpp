@@ -1,6 +1,7 @@
 // Caller-written SQL over the table files of a folder. See internal/sql_statements.h.
 #include "db/internal/sql_statements.h"
 
+#include "db/internal/caches.h"
 #include "db/internal/connection.h"
 #include "db/internal/sqlite_values.h"
 #include "db/internal/table_files.h"
@@ -52,21 +53,61 @@ std::set<std::string> sqlIdentifiers(std::string_view sql) {
 
 using StatementPtr = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
-// Prepares one caller-written statement (refusing a second one behind it) and binds every value.
-StatementPtr prepareStatement(Handle& h, std::string_view sql, const std::vector<Value>& params) {
-  sqlite3_stmt* st = nullptr;
-  const char* tail = nullptr;
-  if (sqlite3_prepare_v2(h.db, sql.data(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK)
-    sqlError(h.db, h.label);
-  StatementPtr guard(st, sqlite3_finalize);
-  if (tail && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos)
-    throw DbError(h.label + ": one statement at a time");
+// Binds every value (exactly one per "?").
+void bindAll(Handle& h, sqlite3_stmt* st, const std::vector<Value>& params) {
   if (sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
     throw DbError(h.label + ": the statement has " + std::to_string(sqlite3_bind_parameter_count(st)) +
                   " parameters, " + std::to_string(params.size()) + " values given");
   for (std::size_t i = 0; i < params.size(); ++i) bindValue(st, static_cast<int>(i) + 1, params[i]);
+}
+
+// Prepares one caller-written statement (refusing a second one behind it).
+StatementPtr prepareOne(Handle& h, std::string_view sql, unsigned flags) {
+  sqlite3_stmt* st = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(h.db, sql.data(), static_cast<int>(sql.size()), flags, &st, &tail) != SQLITE_OK) {
+    h.prepareFailed = true;
+    sqlError(h.db, h.label);
+  }
+  StatementPtr guard(st, sqlite3_finalize);
+  if (tail && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos)
+    throw DbError(h.label + ": one statement at a time");
   return guard;
 }
+
+// Prepares one caller-written statement and binds every value.
+StatementPtr prepareStatement(Handle& h, std::string_view sql, const std::vector<Value>& params) {
+  StatementPtr guard = prepareOne(h, sql, 0);
+  bindAll(h, guard.get(), params);
+  return guard;
+}
+
+// The statement kept on the handle for sql (prepared and kept at its first use), reset, its
+// values bound.
+sqlite3_stmt* keptStatement(Handle& h, std::string_view sql, const std::vector<Value>& params) {
+  const std::string text(sql);
+  auto it = h.stmts.find(text);
+  sqlite3_stmt* st = nullptr;
+  if (it != h.stmts.end()) {
+    st = it->second;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  } else {
+    StatementPtr guard = prepareOne(h, sql, SQLITE_PREPARE_PERSISTENT);
+    h.keep(text, guard.get());
+    st = guard.release();
+  }
+  bindAll(h, st, params);
+  return st;
+}
+
+// Resets a kept statement however its reading ends, so that it holds no read lock.
+struct ResetOnExit {
+  sqlite3_stmt* st;
+  ~ResetOnExit() {
+    if (st) sqlite3_reset(st);
+  }
+};
 
 }  // namespace
 
@@ -103,9 +144,16 @@ std::shared_ptr<Handle> openMulti(DatabaseState& db, const std::vector<std::stri
   return h;
 }
 
-std::vector<Record> runQuery(Handle& h, std::string_view sql, const std::vector<Value>& params) {
-  StatementPtr guard = prepareStatement(h, sql, params);
-  sqlite3_stmt* st = guard.get();
+std::vector<Record> runQuery(Handle& h, std::string_view sql, const std::vector<Value>& params, bool keepStatement) {
+  StatementPtr guard(nullptr, sqlite3_finalize);
+  sqlite3_stmt* st = nullptr;
+  if (keepStatement) {
+    st = keptStatement(h, sql, params);
+  } else {
+    guard = prepareStatement(h, sql, params);
+    st = guard.get();
+  }
+  const ResetOnExit reset{keepStatement ? st : nullptr};
   const int n = sqlite3_column_count(st);
   auto names = std::make_shared<std::vector<std::string>>();
   std::vector<std::optional<FieldDef>> types;
@@ -160,9 +208,10 @@ std::int64_t runExecute(Handle& h, std::string_view sql, const std::vector<Value
 std::vector<std::string> tablesNamedIn(const DatabaseState& db, std::string_view sql) {
   std::vector<std::string> out;
   if (!db.open) throw DbError("The connection " + db.name + " is not bound to a folder");
-  const auto ids = sqlIdentifiers(sql);
-  for (const std::string& f : tableNamesIn(db.folder))
-    if (ids.count(f)) out.push_back(f);
+  // the folder's table files as last listed (listed again only when the folder changed)
+  const auto& tables = folderListings().tables(db.folder);
+  for (const std::string& id : sqlIdentifiers(sql))
+    if (tables.count(id)) out.push_back(id);
   return out;
 }
 

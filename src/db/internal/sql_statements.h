@@ -25,7 +25,9 @@ std::shared_ptr<Handle> openMulti(DatabaseState& db, const std::vector<std::stri
 // runQuery returns the rows: columns of a declared table-format type read as that field type,
 // others by their SQLite storage class (real -> Money). runExecute returns the changed rows.
 // DbError with the handle's label on any failure.
-std::vector<Record> runQuery(Handle& h, std::string_view sql, const std::vector<Value>& params);
+// keepStatement: the statement stays prepared on the handle for the next run of the same text.
+std::vector<Record> runQuery(Handle& h, std::string_view sql, const std::vector<Value>& params,
+                             bool keepStatement = false);
 std::int64_t runExecute(Handle& h, std::string_view sql, const std::vector<Value>& params);
 
 // The tables of db's folder whose names appear as identifiers in sql (outside string literals

@@ -8,7 +8,8 @@
 namespace tarvo::db::detail {
 
 // Names of the table files of a folder: regular files whose extension is ".DB" in any case,
-// base names in upper case, sorted, each once. Empty when the folder cannot be read.
+// base names in upper case, sorted, each once. Empty when the folder cannot be read. Listed
+// again only when the folder changed (internal/caches.h FolderListings).
 std::vector<std::string> tableNamesIn(const std::filesystem::path& folder);
 
 }  // namespace tarvo::db::detail
