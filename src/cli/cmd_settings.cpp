@@ -31,9 +31,19 @@ std::string EditedKeyList() {
   return list;
 }
 
+QJsonArray Items(const std::vector<TSettingItem>& items, const char* codeName) {
+  QJsonArray a;
+  for (const TSettingItem& i : items) a.append(QJsonObject{{codeName, Q(i.Code)}, {"name", Q(i.Name)}});
+  return a;
+}
+
+}  // namespace
+
 // Puts KEY=VALUE into the form as the dialog's control of the key would hold it; the usage error
-// when the key is not one of the dialog's or the control cannot hold the value.
-std::optional<int> Apply(const Call& call, const TDataSetting& data, const std::string& operand, TSettingForm& form) {
+// when the key is not one of the dialog's or the control cannot hold the value. (tarvo setup save
+// takes the same operands.)
+std::optional<int> ApplySettingOperand(const Call& call, const TDataSetting& data, const std::string& operand,
+                                       TSettingForm& form) {
   const auto eq = operand.find('=');
   if (eq == std::string::npos || eq == 0) return call.Usage("'" + operand + "' is not KEY=VALUE");
   const std::string key = operand.substr(0, eq), value = operand.substr(eq + 1);
@@ -87,14 +97,6 @@ std::optional<int> Apply(const Call& call, const TDataSetting& data, const std::
   return std::nullopt;
 }
 
-QJsonArray Items(const std::vector<TSettingItem>& items, const char* codeName) {
-  QJsonArray a;
-  for (const TSettingItem& i : items) a.append(QJsonObject{{codeName, Q(i.Code)}, {"name", Q(i.Name)}});
-  return a;
-}
-
-}  // namespace
-
 int RunSettingsSet(Call& call) {
   ScopedErrPrompter prompter(call.err, false);  // the dialog asks no questions
   TAppEnv env(AppProgram::Viewer);
@@ -102,7 +104,7 @@ int RunSettingsSet(Call& call) {
   data.LoadLists();  // a missing list is reported; the check then finds nothing chosen
   TSettingForm form = data.ShowSettings();
   for (const std::string& operand : call.operands)
-    if (const std::optional<int> rc = Apply(call, data, operand, form)) return *rc;
+    if (const std::optional<int> rc = ApplySettingOperand(call, data, operand, form)) return *rc;
   if (!data.CheckInput(form)) return kFailed;
   if (call.Has("--check-only")) return kOk;
   if (!data.StoreSettings(form)) return kFailed;

@@ -172,6 +172,14 @@ bool TDataSetting::CheckInput(const TSettingForm& form) const {
 }
 
 bool TDataSetting::StoreSettings(const TSettingForm& form) {
+  ApplySettings(form);
+  bool ok = true;
+  for (std::string_view key : kEditedKeys) ok = env_.SaveKey(key) && ok;
+  if (!ok) ShowMessage(MsgKind::Error, "", TranslatedText(kContext, kCannotWrite, env_.File().string()));
+  return ok;
+}
+
+void TDataSetting::ApplySettings(const TSettingForm& form) {
   if (!form.Renkei)
     env_.Renkei = kNoLinkage;
   else if (!HomeMarket())
@@ -200,11 +208,6 @@ bool TDataSetting::StoreSettings(const TSettingForm& form) {
   env_.Tax2onTax1 = form.Tax2onTax1 && form.TaxPanelShown() ? "1" : "0";
   if (form.Rounding >= 0 && form.Rounding <= 2) env_.Rounding = std::to_string(form.Rounding);
   if (const auto figure = ParseSignificantFigure(form.SignificantFigure)) env_.SignificantFigure = *figure;
-
-  bool ok = true;
-  for (std::string_view key : kEditedKeys) ok = env_.SaveKey(key) && ok;
-  if (!ok) ShowMessage(MsgKind::Error, "", TranslatedText(kContext, kCannotWrite, env_.File().string()));
-  return ok;
 }
 
 bool TDataSetting::Ok(const TSettingForm& form) { return CheckInput(form) && StoreSettings(form); }

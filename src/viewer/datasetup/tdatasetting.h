@@ -83,6 +83,9 @@ public:
   // a rate that does not read and "no rounding chosen" keep the stored values. A key that cannot
   // be written is reported through the prompter; false then (every key is still attempted).
   bool StoreSettings(const TSettingForm& form);
+  // StoreSettings without the writes: the settings object only (the set-up program writes the
+  // whole file afterwards).
+  void ApplySettings(const TSettingForm& form);
 
   // The dialog's OK: CheckInput, then StoreSettings. false when a check failed (nothing is
   // stored) or a write failed.
