@@ -25,6 +25,9 @@ struct TGridCell {
   bool underline = false;
   QString button{};   // a cell button with this caption; empty: none
   int span = 1;       // columns this cell covers, itself included
+  int rowSpan = 1;    // rows this cell covers, itself included; only rows shown one after the other
+                      // in source order are covered (a folded or hidden row ends it). The cells it
+                      // covers below are not shown.
   bool wrap = false;  // the text wraps at the column width, the row grows
 };
 

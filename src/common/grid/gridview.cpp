@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <vector>
 #include <climits>
 #include <utility>
 
@@ -124,13 +125,25 @@ void TGridView::ApplyRowLayout() {
   if (!model) return;
   const int columns = model->columnCount();
   const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-  for (int v = 0; v < rows_->rowCount(); ++v) {
+  const int shown = rows_->rowCount();
+  // per column, the first shown row not yet covered by a cell above it
+  std::vector<int> freeFrom(static_cast<std::size_t>(columns), 0);
+  for (int v = 0; v < shown; ++v) {
     const int row = ModelRow(rows_->index(v, 0));
     int height = rowHeight_;
     for (int c = 0; c < columns;) {
+      if (v < freeFrom[static_cast<std::size_t>(c)]) {
+        ++c;
+        continue;
+      }
       const TGridCell cell = model->Cell(row, c);
-      const int span = std::clamp(cell.span, 1, columns - c);
-      if (span > 1) setSpan(v, c, 1, span);
+      int span = 1;
+      while (span < std::min(cell.span, columns - c) && v >= freeFrom[static_cast<std::size_t>(c + span)]) ++span;
+      int down = 1;
+      while (down < cell.rowSpan && v + down < shown && ModelRow(rows_->index(v + down, 0)) == row + down) ++down;
+      for (int s = c; s < c + span; ++s)
+        freeFrom[static_cast<std::size_t>(s)] = std::max(freeFrom[static_cast<std::size_t>(s)], v + down);
+      if (span > 1 || down > 1) setSpan(v, c, down, span);
       if (cell.wrap && !cell.text.isEmpty()) {
         int width = 0;
         for (int s = c; s < c + span; ++s) width += isColumnHidden(s) ? 0 : columnWidth(s);

@@ -47,6 +47,12 @@ public:
     while (!FirstOfRequest(row)) --row;
     return row;
   }
+  // The number of rows of the request that starts at `row`.
+  int RequestRows(int row) const {
+    int end = row + 1;
+    while (end < RowCount() && !FirstOfRequest(end)) ++end;
+    return end - row;
+  }
   bool RequestHasParts(int row) const {
     for (int r = RequestStart(row); r < RowCount() && At(r).ReqNo == At(row).ReqNo; ++r)
       if (At(r).Kind != "E") return true;
@@ -78,7 +84,9 @@ public:
       case cTransfer:
         return {.button = !noPart && TransferType(r.SSType) ? QString::fromStdString(r.SSType) : QString()};
       case cIllust:
-        return {.button = first && RequestHasParts(row) ? QStringLiteral("ｲﾗｽﾄ") : QString()};
+        // one button over all the rows of the request
+        if (!first) return {};
+        return {.button = RequestHasParts(row) ? QStringLiteral("ｲﾗｽﾄ") : QString(), .rowSpan = RequestRows(row)};
       default:
         return {};
     }

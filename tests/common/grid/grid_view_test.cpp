@@ -151,6 +151,35 @@ TEST(GridView, ButtonsAndActivation) {
   EXPECT_EQ(activated[1].front().toInt(), 3);
 }
 
+// A button over several rows (one per request of a list) is one cell: it covers the rows while
+// they are shown, a click anywhere on it is the button of its first row, and folding the rows
+// away and back neither leaves a stale span nor overlaps the cells below.
+TEST(GridView, CellsSpanTheRowsBelowThemWhileShown) {
+  Shown s;
+  s.rows.lines[4].button = "ILL";
+  s.rows.lines[4].buttonRows = 3;
+  s.model.SetSource(&s.rows);
+  s.model.SetAllFolded(false);
+  const auto rowsHeight = [&] {
+    return s.view.CellRect(4, 1).height() + s.view.CellRect(5, 1).height() + s.view.CellRect(6, 1).height();
+  };
+  EXPECT_EQ(s.view.CellRect(4, 4).height(), rowsHeight());
+  EXPECT_EQ(s.view.CellRect(6, 4), s.view.CellRect(4, 4));
+  EXPECT_EQ(s.view.CellRect(6, 3).height(), s.view.CellRect(6, 1).height());  // the other columns stay single
+
+  QSignalSpy buttons(&s.view, &TGridView::CellButtonClicked);
+  s.Click(4, 4, {s.view.CellRect(4, 4).width() / 2, rowsHeight() / 2});
+  ASSERT_EQ(buttons.count(), 1);
+  EXPECT_EQ(buttons[0], (QList<QVariant>{4, 4}));
+
+  s.rows.lines[4].ticked = true;  // a ticked line and its note stay when the group folds
+  s.model.SetFolded(3, true);
+  ASSERT_TRUE(s.view.CellRect(6, 1).isEmpty());
+  EXPECT_EQ(s.view.CellRect(4, 4).height(), s.view.CellRect(4, 1).height() + s.view.CellRect(5, 1).height());
+  s.model.SetFolded(3, false);
+  EXPECT_EQ(s.view.CellRect(4, 4).height(), rowsHeight());
+}
+
 // With nothing connected to RowActivated, Enter is the window's: a dialog's default button.
 TEST(GridView, EnterGoesToTheDefaultButtonWhenRowsAreNotActivated) {
   EnsureApp();

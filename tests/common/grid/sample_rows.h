@@ -18,6 +18,7 @@ struct Line {
   bool ticked = false;
   QString quantity{};
   QString button{};
+  int buttonRows = 1;       // rows the button's cell covers
   bool keepTicked = false;  // refuses unticking (a hit already opened)
 };
 
@@ -65,6 +66,7 @@ public:
         break;
       case 4:
         cell.button = l.button;
+        cell.rowSpan = l.buttonRows;
         break;
     }
     return cell;

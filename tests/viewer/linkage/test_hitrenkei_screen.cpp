@@ -79,14 +79,15 @@ TEST_F(HitRenkeiScreen, RowsShowTheirRequestOnceAndTickASingleFind) {
   ASSERT_EQ(Model().Rows(), 5);
   struct Row {
     QString reqNo, section, partNo, illust;
-    int tick;  // -1: no tick box, 0 unticked, 1 ticked
+    int tick;        // -1: no tick box, 0 unticked, 1 ticked
+    int illustRows;  // rows the illustration cell covers (its request's), 0: covered from above
   };
   const Row expected[] = {
-      {"1", "011010", "SINGLE0001", "ｲﾗｽﾄ", 1},
-      {"2", "011010", "TWICE00001", "ｲﾗｽﾄ", 0},
-      {"", "", "TWICE00001", "", 0},  // same section as the row above: blank
-      {"", "022020", "TWICE00001", "", 0},
-      {"3", "", "", "", -1},  // no part: no tick box, no illustration
+      {"1", "011010", "SINGLE0001", "ｲﾗｽﾄ", 1, 1},
+      {"2", "011010", "TWICE00001", "ｲﾗｽﾄ", 0, 3},
+      {"", "", "TWICE00001", "", 0, 0},  // same section as the row above: blank
+      {"", "022020", "TWICE00001", "", 0, 0},
+      {"3", "", "", "", -1, 1},  // no part: no tick box, no illustration
   };
   for (int row = 0; row < 5; ++row) {
     const Row& e = expected[row];
@@ -95,6 +96,7 @@ TEST_F(HitRenkeiScreen, RowsShowTheirRequestOnceAndTickASingleFind) {
     EXPECT_EQ(Model().Cell(row, 3).text, e.section);
     EXPECT_EQ(Model().Cell(row, 7).text.remove('-').trimmed(), e.partNo);
     EXPECT_EQ(Model().Cell(row, 9).button, e.illust);
+    if (e.illustRows > 0) EXPECT_EQ(Model().Cell(row, 9).rowSpan, e.illustRows);
     EXPECT_EQ(Model().TickColumn(row), e.tick < 0 ? -1 : 0);
     if (e.tick >= 0) EXPECT_EQ(Model().IsTicked(row), e.tick == 1);
   }
