@@ -1,5 +1,6 @@
 // tarvo dms ...: the DMS transfer formats of the local folder, over the format editor's data
-// module (TDataDMS): list, show, add, delete, export and import a definition file.
+// module (TDataDMS): list, show, add, delete, export and import a definition file; and the
+// transfer of a job or of lines by a format, as the parts list's "DMS" does (TDataDmsTransfer).
 #include "cli/call.h"
 #include "cli/texttable.h"
 
@@ -16,8 +17,14 @@
 #include "common/applocale.h"
 #include "common/languagechoice.h"
 #include "common/localdata.h"
+#include "common/messages.h"
 #include "linkfmt/tdatadms.h"
 #include "platform/qtext.h"
+#include "viewer/linkage/tdatadmstransfer.h"
+#include "viewer/partslist/tdatajobs.h"
+#include "viewer/partslist/tdatapartslist.h"
+#include "viewer/startup/tdatatop.h"
+#include "viewer/startup/vehicle.h"
 
 namespace tarvo::cli {
 
@@ -212,6 +219,119 @@ int RunDmsImport(Call& call) {
   if (call.json) return call.PrintJson(FormatJson(*s.dms.Format(*no)));
   call.out << "Imported linkage " << *no << ": " << s.dms.Format(*no)->Name << '\n';
   return kOk;
+}
+
+// ---- dms transfer ---------------------------------------------------------------------------------
+
+int ReadPricedLines(const Call& call, const std::string& file, std::vector<TPartsRec>& lines);
+
+namespace {
+
+const char* TransferStatusName(TDmsTransferStatus s) {
+  switch (s) {
+    case TDmsTransferStatus::Nothing:
+      return "nothing";
+    case TDmsTransferStatus::Done:
+      return "done";
+    case TDmsTransferStatus::Failed:
+      return "failed";
+    case TDmsTransferStatus::StartFailed:
+      return "startFailed";
+  }
+  return "";
+}
+
+// "1,3,4": the lines of those numbers (from 1) checked; nullopt for a number out of range or a
+// list that is not one.
+std::optional<std::vector<bool>> CheckedLines(const std::string& list, std::size_t lines) {
+  std::vector<bool> checked(lines, false);
+  std::size_t from = 0;
+  while (from <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', from), list.size());
+    const std::optional<std::int32_t> n = ParseInt32(list.substr(from, comma - from));
+    if (!n || *n < 1 || static_cast<std::size_t>(*n) > lines) return std::nullopt;
+    checked[static_cast<std::size_t>(*n - 1)] = true;
+    from = comma + 1;
+  }
+  return checked;
+}
+
+}  // namespace
+
+int RunDmsTransfer(Call& call) {
+  const std::optional<int> no = Number(call, call.operands[0]);
+  if (!no) return kUsage;
+  const std::string linesFile = call.Value("--lines");
+  std::string jobNo = call.Value("--job");
+  for (const char* option : {"--lines", "--job", "--out", "--checked"})
+    if (call.Has(option) && call.Value(option).empty()) return call.BadOption(option);
+  if (linesFile.empty() == jobNo.empty() || (!jobNo.empty() && call.vehicle.AnyGiven()))
+    return call.Usage("either --job or --lines (with the vehicle) is required");
+
+  std::vector<TPartsRec> lines;
+  if (!linesFile.empty())
+    if (const int rc = ReadPricedLines(call, linesFile, lines); rc != kOk) return rc;
+  TopSession session(call);
+  if (const int rc = session.Open(); rc != kOk) return rc;
+  TDataTop& top = session.top;
+  TDmsTransferContext context;
+  if (!jobNo.empty()) {
+    // A job number as typed ("12") is the stored "00000012".
+    if (jobNo.size() < 8 && jobNo.find_first_not_of("0123456789") == std::string::npos)
+      jobNo.insert(0, 8 - jobNo.size(), '0');
+    TDataPartsList list(top);
+    TDataJobs jobs(top, list);
+    if (!jobs.LoadJob(jobNo)) {
+      call.err << TranslatedText("TFormJobList", QT_TRANSLATE_NOOP("TFormJobList", "Failed to read Job."))
+               << (jobs.LastError().empty() ? "" : " " + jobs.LastError()) << '\n';
+      return kFailed;
+    }
+    lines = list.Lines();
+    context.JobNo = list.CurrentJob().JobNo;
+    context.JobRemark = list.CurrentJob().Remark;
+  }
+  context.Vehicle = top.Vehicle().Job();
+
+  std::vector<bool> checked(lines.size(), true);
+  if (call.Has("--checked")) {
+    const std::optional<std::vector<bool>> c = CheckedLines(call.Value("--checked"), lines.size());
+    if (!c) return call.BadOption("--checked");
+    checked = *c;
+  }
+  TDataDmsTransfer transfer(top.Env(), context, lines, checked);
+  if (call.Has("--out")) transfer.SetOutputFolder(call.Value("--out"));
+  if (!top.ProgramFolder().empty()) transfer.SetProgramFolder(top.ProgramFolder());
+  const TDmsTransferResult r = transfer.TransferByFormat(*no, !call.Has("--no-start"));
+
+  std::string message = r.Error;
+  if (r.Status == TDmsTransferStatus::StartFailed)
+    message = TranslatedText("TFormTop", QT_TRANSLATE_NOOP("TFormTop", "Startup error")) +
+              (r.Error.empty() ? "" : " (" + r.Error + ")");
+  else if (r.Status == TDmsTransferStatus::Nothing && message.empty())
+    message = "nothing written: linkage " + std::to_string(*no) +
+              " is no parts-list linkage, or SavePath or InstallPath is not set";
+  if (call.json) {
+    QJsonArray files, arguments, checkedNumbers;
+    for (const auto& f : r.Files) files.append(Q(f.string()));
+    for (const std::string& a : r.Arguments) arguments.append(Q(a));
+    for (std::size_t i = 0; i < checked.size(); ++i)
+      if (checked[i]) checkedNumbers.append(static_cast<int>(i + 1));
+    call.PrintJson(QJsonObject{{"format", *no},
+                               {"status", TransferStatusName(r.Status)},
+                               {"files", files},
+                               {"lines", static_cast<int>(lines.size())},
+                               {"checked", checkedNumbers},
+                               {"program", Q(r.Program)},
+                               {"arguments", arguments},
+                               {"message", Q(r.Status == TDmsTransferStatus::Done ? std::string() : message)}});
+  } else {
+    for (const auto& f : r.Files) call.out << "written " << f.string() << '\n';
+    if (r.Status == TDmsTransferStatus::Done && !r.Program.empty() && !call.Has("--no-start"))
+      call.out << (r.Waited ? "ran " : "started ") << r.Program << '\n';
+  }
+  if (r.Status == TDmsTransferStatus::Done) return kOk;
+  call.err << call.Prefix() << message << '\n';
+  return kFailed;
 }
 
 }  // namespace tarvo::cli
