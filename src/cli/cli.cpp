@@ -62,6 +62,9 @@ int RunDmsAdd(Call& call);
 int RunDmsDelete(Call& call);
 int RunDmsExport(Call& call);
 int RunDmsImport(Call& call);
+int RunSetupInit(Call& call);
+int RunSetupFirst(Call& call);
+int RunSetupSave(Call& call);
 
 namespace {
 
@@ -97,6 +100,13 @@ constexpr Option kMemosAddOptions[] = {
 constexpr Option kMemosEditOptions[] = {{"--text", "TEXT"}, {"--until", "YYYYMM"}};
 constexpr Option kDmsListOptions[] = {{"--menu"}};
 constexpr Option kDmsAddOptions[] = {{"--type", "T"}, {"--disabled"}};
+constexpr Option kSetupInitOptions[] = {{"--install", "DIR"}, {"--market", "CODE"}};
+constexpr Option kSetupFirstOptions[] = {{"--server"}, {"--client"}, {"--folder", "DIR"}};
+constexpr Option kSetupSaveOptions[] = {
+    {"--kind", "S|C"},          {"--save-path", "DIR"},  {"--local-path", "DIR"},    {"--bulletin-dir", "DIR"},
+    {"--no-bulletin"},          {"--backup-dir", "DIR"}, {"--no-backup"},            {"--paper-size", "NAME|CODE"},
+    {"--rl-type", "B|O"},       {"--row", "N:ID=DIR"},   {"--external"},             {"--no-external"},
+    {"--alias", "NAME"},        {"--user", "NAME"},      {"--delete-old"},           {"--dry-run"}};
 constexpr Option kLinkageOptions[] = {{"--requests", "FILE"}};
 constexpr Option kLinkageAnswerOptions[] = {
     {"--requests", "FILE"}, {"--transfer", "ROW:SEQ[,SEQ...]"}, {"--tick", "ROWS"}, {"--out", "DIR"}};
@@ -446,6 +456,42 @@ a refused file adds nothing. Prints the new number.)",
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunDmsImport},
+    {.name = "setup init",
+     .usage = "setup init --install DIR [--market CODE] [--json]",
+     .summary = "make DIR the installation folder and give a new local folder its tables",
+     .help = R"(init: writes InstallPath=DIR into {settings file} (DIR is created), SavePath and LocalPath as
+DIR/Save and DIR/Local when they are not set, and SIMUKE with --market. The lists BTCEALA.DAT and
+BTCEDST.DAT are taken from the first CD's HDDATA in the CD drives when DIR lacks them; a local
+folder without tables gets those of HDDATA and every other local table of the market, empty.)",
+     .options = kSetupInitOptions,
+     .run = &RunSetupInit},
+    {.name = "setup first",
+     .usage = "setup first (--server | --client) --folder DIR [--json]",
+     .summary = "the first installation's choice: server or client, and the catalogue folder",
+     .help = R"(first: as the set-up program's "Installation Type" window: CS becomes S or C, and every
+DataPath without a folder gets DIR itself when DIR is a CD drive, else DIR/<identifier>. With no
+DataPath at all, the catalogue CDs in the CD drives (server) or the CD folders in DIR (client)
+are taken. The settings are written; prints CS and the DataPaths.)",
+     .options = kSetupFirstOptions,
+     .run = &RunSetupFirst},
+    {.name = "setup save",
+     .usage = "setup save [--kind S|C] [--save-path DIR] [--local-path DIR] [--row N:ID=DIR]... [KEY=VALUE...] "
+              "[--dry-run] [--json]",
+     .summary = "change the set-up program's settings through its checks and save them",
+     .help = R"(save: the set-up window's fields as the settings show them, changed by the options, then its
+OK: the checks in order with their messages (exit code 1 when one fails), the folders created,
+the settings written, the local folder moved when --local-path names another one (a folder that
+holds tables is refused; a network folder too), the local tables made when the local folder has
+none. --row N:ID=DIR sets catalogue row N (N: alone empties it); --bulletin-dir, --backup-dir
+tick their boxes, --no-bulletin, --no-backup untick them; --paper-size takes a name (A4) or code;
+KEY=VALUE as for tarvo settings set (Country, Language1, Tax1Flag, ...). An old catalogue copy
+is deleted only with --delete-old. --dry-run stops after the checks and prints the DataPaths the
+save would write. --json prints one object with "ok", "message", "dataPaths", "moved",
+"createdTables", "deleted" and "notDeleted".)",
+     .options = kSetupSaveOptions,
+     .operand = "KEY=VALUE",
+     .maxOperands = -1,
+     .run = &RunSetupSave},
     {.name = "vehicle",
      .usage = "vehicle (vehicle options) [--json]",
      .summary = "identify a vehicle as the viewer does and print its catalogue and vehicle codes",
