@@ -62,6 +62,8 @@ int RunDmsAdd(Call& call);
 int RunDmsDelete(Call& call);
 int RunDmsExport(Call& call);
 int RunDmsImport(Call& call);
+int RunUpdateCd(Call& call);
+int RunUpdateRestart(Call& call);
 int RunSetupInit(Call& call);
 int RunSetupFirst(Call& call);
 int RunSetupSave(Call& call);
@@ -107,6 +109,8 @@ constexpr Option kSetupSaveOptions[] = {
     {"--no-bulletin"},          {"--backup-dir", "DIR"}, {"--no-backup"},            {"--paper-size", "NAME|CODE"},
     {"--rl-type", "B|O"},       {"--row", "N:ID=DIR"},   {"--external"},             {"--no-external"},
     {"--alias", "NAME"},        {"--user", "NAME"},      {"--delete-old"},           {"--dry-run"}};
+constexpr Option kUpdateCdOptions[] = {{"--first-install"}, {"--dry-run"}};
+constexpr Option kUpdateRestartOptions[] = {{"--no-start"}};
 constexpr Option kLinkageOptions[] = {{"--requests", "FILE"}};
 constexpr Option kLinkageAnswerOptions[] = {
     {"--requests", "FILE"}, {"--transfer", "ROW:SEQ[,SEQ...]"}, {"--tick", "ROWS"}, {"--out", "DIR"}};
@@ -456,6 +460,38 @@ a refused file adds nothing. Prints the new number.)",
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunDmsImport},
+    {.name = "update cd",
+     .usage = "update cd ROOT [--first-install] [--dry-run] [--json]",
+     .summary = "bring the local tables in line with the first CD at ROOT and stage its programs",
+     .help = R"(cd: the updater's CD mode on the first CD at ROOT, as the CD import runs it: VIN_FIELD of the
+CD's TRVEPC/SETUP.INI written when it differs; on a server installation (CS=S) the local tables
+brought in line with the templates of HDDATA (a table whose layout differs is rebuilt with its rows
+carried by field name), the registers and lists copied or merged, the memos, plates and bulletin
+rows merged by owner group and the bulletins copied; then BTCEALA.DAT and BTCEDST.DAT copied into
+InstallPath and the programs of TRVEPC staged in InstallPath/Work, which "update restart"
+installs. --first-install stages nothing. --dry-run changes nothing and says what would be done.
+Prints each step, the tables with their layout differences and rows carried, changed, removed,
+replaced and appended, and the staged files (--json: one object with "ok", "steps", "tables",
+"staged", "vinField", "vinFieldWritten" and "message"). Exit code 1 when a step fails.)",
+     .options = kUpdateCdOptions,
+     .operand = "ROOT",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunUpdateCd},
+    {.name = "update restart",
+     .usage = "update restart PROGRAM [--no-start] [--json]",
+     .summary = "install the staged programs into InstallPath/BIN and start PROGRAM again",
+     .help = R"(restart: the updater's restart mode: waits (at most a minute) until the viewer or other
+single-instance PROGRAM has ended, installs every file staged in InstallPath/Work into
+InstallPath/BIN (each through a temporary copy and a rename, with its run bits), removes the work
+folder when all are in (a failure keeps it for the next run), then starts PROGRAM unless
+--no-start. --json prints "ok", "callerEnded", "installed", "started" and "message". Exit code 1
+when a file cannot be installed or PROGRAM cannot be started.)",
+     .options = kUpdateRestartOptions,
+     .operand = "PROGRAM",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunUpdateRestart},
     {.name = "setup init",
      .usage = "setup init --install DIR [--market CODE] [--json]",
      .summary = "make DIR the installation folder and give a new local folder its tables",

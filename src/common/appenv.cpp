@@ -337,7 +337,8 @@ bool TAppEnv::SaveSettings() const {
 }
 
 bool TAppEnv::SaveKey(std::string_view key) const {
-  if (!CanSaveSettings(program_)) return false;
+  // The updater writes the one key it takes from the first CD.
+  if (!CanSaveSettings(program_) && !(program_ == AppProgram::Update && key == "VIN_FIELD")) return false;
   for (const SettingKey& k : kKeys)
     if (k.key == key && k.type != SettingType::DataPaths && k.type != SettingType::Derived) return WriteKey(key);
   return false;

@@ -57,8 +57,9 @@ public:
   // Viewer only: stores the ratio in the member and writes "Option"/"PicIdxRatio".
   bool SavePicIdxRatio(int ratio);
   // Writes just the key of that name (as the settings description names it) from the member,
-  // leaving every other key of the file as it is. false when the program may not save, the key
-  // is not a single savable key of the description (DataPaths, a derived flag), or the write failed.
+  // leaving every other key of the file as it is (the updater: only "VIN_FIELD"). false when the
+  // program may not save, the key is not a single savable key of the description (DataPaths, a
+  // derived flag), or the write failed.
   bool SaveKey(std::string_view key) const;
 
   // Viewer only: sets the printer's paper to PaperSize and its orientation (1 portrait,

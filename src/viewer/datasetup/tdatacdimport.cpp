@@ -1,5 +1,6 @@
 #include "viewer/datasetup/tdatacdimport.h"
 
+#include "common/localdata.h"
 #include "common/messages.h"
 #include "db/names.h"
 #include "db/schema.h"
@@ -637,7 +638,12 @@ bool TDataCdImport::RunProgramUpdate(const fs::path& cdRoot, bool& restartNeeded
   fs::permissions(updater, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add, ec);
   if (!Status(updater.filename().string())) return false;
+  // The updater takes the local tables alone while it restructures them: this program's hold on
+  // them is let go for its run and taken again afterwards.
+  const bool held = HoldsLocalData(env_.LocalPath);
+  if (held) ReleaseLocalData();
   const platform::ProcessResult r = platform::RunAndWait(updater, {cdRoot.string(), hooks_.programArgument});
+  if (held) HoldLocalData(env_.LocalPath);
   if (!r.started) return Fail(kStartupError, {});
   if (r.crashed || r.exitCode != 0) {
     lastError_ = updater.string() + (r.crashed ? ": " + r.error : ": exit code " + std::to_string(r.exitCode));

@@ -1,9 +1,7 @@
 #include "viewer/startup/singleinstance.h"
 
-#include "platform/profile.h"
-#include "platform/system.h"
+#include "common/instancelock.h"
 
-#include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -12,21 +10,10 @@
 
 namespace tarvo {
 
-namespace {
-QString RuntimeFolder() { return QString::fromStdString(platform::RuntimeDir().string()); }
-}  // namespace
-
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent) {
-  const QString user = QString::fromStdString(platform::UserId());
-  // One instance per user and installation: the Windows directory (the shared settings file)
-  // tells installations apart. Socket names are kept short, as socket paths are limited.
-  const QString windir = QString::fromStdString(platform::WindowsDir().lexically_normal().string());
-  const QByteArray tag = QCryptographicHash::hash((RuntimeFolder() + "|" + user + "|" + name + "|" + windir).toUtf8(),
-                                                  QCryptographicHash::Sha1)
-                             .toHex()
-                             .left(16);
-  socketName_ = QStringLiteral("tarvo-%1-%2").arg(name.toLower(), QString::fromLatin1(tag));
-  lockPath_ = RuntimeFolder() + QStringLiteral("/tarvo-%1-%2.lock").arg(name.toLower(), QString::fromLatin1(tag));
+  // One instance per user and installation. Socket names are kept short, as socket paths are limited.
+  socketName_ = QStringLiteral("tarvo-%1-%2").arg(name.toLower(), InstanceTag(name));
+  lockPath_ = InstanceLockPath(name);
 }
 
 SingleInstance::~SingleInstance() {
