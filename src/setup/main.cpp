@@ -1,6 +1,6 @@
 // catsetup [-1]: the set-up program. With "-1", or when the settings name no installation folder
-// yet, it is a first installation: the installation type, the settings, then the CD import of
-// every CD. Otherwise the settings window, with "CD import" at hand.
+// yet, it is a first installation: the installation type (its "Next >>" makes the installation
+// folder when there is none), the settings, then the CD import of every CD. Otherwise the settings window, with "CD import" at hand.
 //
 // This file is the program's composition: it alone knows the windows and opens the CD import
 // dialog (TFormDataSetup) when the settings window asks for it.
@@ -47,17 +47,13 @@ int main(int argc, char** argv) {
   const QStringList args = QCoreApplication::arguments();
   const std::string argument = args.size() > 1 ? args[1].toStdString() : std::string();
   const bool first = argument == "-1" || env.InstallPath.empty();
-  if (env.InstallPath.empty()) {
-    std::string error;
-    if (!tarvo::InitInstallation(env, DefaultInstallFolder(), {}, error))
-      tarvo::ShowMessage(tarvo::MsgKind::Error, "", error);
-  }
   // The local database is in use while the program runs (steps that need it alone see that).
   tarvo::HoldLocalData(env.LocalPath);
   tarvo::TAppLocale locale;
   tarvo::ChooseLanguage(locale, env);
 
   tarvo::TSetupOptions options;
+  options.installFolder = DefaultInstallFolder();
   options.busy = [](bool on) {
     if (on)
       QApplication::setOverrideCursor(Qt::WaitCursor);

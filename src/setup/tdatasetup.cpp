@@ -175,6 +175,13 @@ bool TDataSetup::FirstInstallation(TInstallKind kind, const std::string& typed) 
     Say(MsgKind::Warning, kDataFolderLabel);
     return false;
   }
+  if (env_.InstallPath.empty() && !options_.installFolder.empty()) {
+    std::string error;
+    if (!InitInstallation(env_, options_.installFolder, {}, error, options_.mounts)) {
+      ShowMessage(MsgKind::Error, "", error);
+      return false;
+    }
+  }
   const bool server = kind == TInstallKind::Server;
   env_.CS = server ? "S" : "C";
   const bool withSide = env_.RLType == "B";

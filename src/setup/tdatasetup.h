@@ -77,6 +77,9 @@ struct TSetupOptions {
   platform::MountSources mounts;      // where the drives are read from (tests give fixtures)
   std::function<void(bool on)> busy;  // the busy cursor around the move of the local folder
   bool dryRun = false;                // SaveSetup checks only: nothing asked, created or written
+  // The installation folder a first installation makes (InitInstallation) when the settings name
+  // none yet; empty: none is made.
+  std::filesystem::path installFolder;
 };
 
 // What SaveSetup did.
@@ -109,7 +112,8 @@ public:
   // identifier's subfolder of it. With no entries at all, the entries are the catalogue CDs in
   // the CD drives (server) or the CD folders inside the chosen folder (client), in identifier
   // order. The country and language lists are taken from the first CD's "HDDATA" into
-  // InstallPath when they are not there yet. Nothing is written to the settings file.
+  // InstallPath when they are not there yet. Nothing else is written to the settings file; when
+  // they name no InstallPath yet, the options' installFolder becomes it first (InitInstallation).
   bool FirstInstallation(TInstallKind kind, const std::string& folder);
 
   // The controls as the settings set them (see the window's description in the header of
