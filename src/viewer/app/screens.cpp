@@ -46,6 +46,7 @@
 #include "viewer/core/navigation.h"
 #include "viewer/startup/topsearches.h"
 #include "viewer/startup/startmode.h"
+#include "viewer/startup/tformaic.h"
 #include "viewer/startup/tformtop.h"
 #include "viewer/app/tpartviewmainform.h"
 
@@ -276,6 +277,7 @@ bool TViewerScreens::Offers(TFeature feature) const {
     case TFeature::Settings:
     case TFeature::BackupReload:
     case TFeature::ImportCd:
+    case TFeature::DmsTransfer:
       return true;
     case TFeature::DCodeSearch:
       return formDCodeEntry_ != nullptr;
@@ -465,7 +467,13 @@ void TViewerScreens::ShowJobVehicle() {
 }
 
 void TViewerScreens::ShowAicWindow() {
-  if (formTop_) formTop_->ShowAicWindow();
+  if (formTop_) {
+    formTop_->ShowAicWindow();
+    return;
+  }
+  // The linkage start has no top screen: the dialog shows the vehicle the linkage resolved.
+  if (!formAIC_) formAIC_ = new TFormAIC(top_, mainForm_);
+  formAIC_->exec();
 }
 
 int TViewerScreens::FindImageEntry(const std::string& section, const std::string& figure) {

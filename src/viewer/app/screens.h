@@ -19,6 +19,7 @@ class TDataHitRenkei;
 class TDataJobs;
 class TDataPartsList;
 class TDataTop;
+class TFormAIC;
 class TFormBulletinHit;
 class TFormBulletinView;
 class TFormDCodeEntry;
@@ -153,6 +154,7 @@ private:
   QPointer<TFormBulletinHit> formBulletinHit_;
   QPointer<TFormBulletinView> formBulletinView_;
   QPointer<TFormHitRenkei> formHitRenkei_;
+  QPointer<TFormAIC> formAIC_;  // the vehicle dialog of the linkage start
 };
 
 }  // namespace tarvo

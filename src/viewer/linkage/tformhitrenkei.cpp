@@ -139,9 +139,6 @@ TFormHitRenkei::TFormHitRenkei(TDataTop& top, TDataHitRenkei& data, TScreenRoute
   connect(AICBtn, &QPushButton::clicked, this, [this] { router_.ShowAicWindow(); });
   connect(OKBtn, &QPushButton::clicked, this, &TFormHitRenkei::Ok);
   connect(CancelBtn, &QPushButton::clicked, this, &TFormHitRenkei::Cancel);
-  // The vehicle details dialog belongs to the top screen, which this start mode does not
-  // have: the button stays hidden until the screen set offers the dialog here.
-  AICBtn->setVisible(false);
 
   auto* top1 = new QHBoxLayout;
   top1->addWidget(VinLabel);

@@ -14,11 +14,16 @@
 #include "viewer/linkage/tformhitrenkei.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/resolver.h"
+#include "viewer/startup/tformaic.h"
 #include "viewer/startup/vehicle.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include "support/env.h"
 #include "support/files.h"
@@ -228,6 +233,20 @@ TEST(ScreenSet, LinkageStartShowsTheRequestsAndItsIllustrationComesBack) {
     EXPECT_EQ(v.Image().CurrentSection(), "050110");
     QTest::mouseClick(test::Ui(v.Image()).BackBtn, Qt::LeftButton);
     EXPECT_EQ(v.Active(), linkage);
+
+    // Without a top screen the vehicle dialog still shows the resolved vehicle.
+    auto* vehicleBtn = linkage->findChild<QPushButton*>("AICBtn");
+    ASSERT_NE(vehicleBtn, nullptr);
+    EXPECT_TRUE(vehicleBtn->isVisible() && vehicleBtn->isEnabled());
+    QString shownVin;
+    QTimer::singleShot(0, [&] {
+      if (auto* aic = qobject_cast<TFormAIC*>(QApplication::activeModalWidget())) {
+        shownVin = aic->BasicInf()->item(0, 1)->text();
+        aic->reject();
+      }
+    });
+    QTest::mouseClick(vehicleBtn, Qt::LeftButton);
+    EXPECT_EQ(shownVin, "BK5P-105336");
   }
   inst.top->StartMode({});
 }
