@@ -7,6 +7,9 @@
 //                                  "XC26APRT" in each, the catalogue register read once
 //   BM_AllCatalogues_RawSQLite/<cds>  the same: the folders listed, each BTCENTX.DB opened, one
 //                                  statement prepared and stepped, closed; the register read once
+//   BM_AllCatalogues_RawSQLiteKept/<cds>  the same with every file kept open and its statement
+//                                  prepared before timing (<cds> 8: the first set and a second
+//                                  one from mkcd --seed 2, 208 catalogues)
 //   BM_PartName_Tarvo / _RawSQLite two words in one catalogue of the first CD, for a vehicle:
 //                                  BTCEPNM (LIKE), BTCENTX by D-code, BTCESES, BTCESNM, BTCEILB per
 //                                  section, BTCECHR per figure (raw: statements prepared once)
@@ -84,6 +87,15 @@ public:
 
   fs::path cdRoot, installDir, localPath;
   std::vector<CdInfo> cds;
+  // The catalogue CDs of a second set (mkcd --seed 2, in /tmp/tarvo-bench-cd2 or
+  // $TARVO_BENCH_CDS2) behind the first set's: the searches over 8 CDs (208 catalogues). Empty
+  // when that set is missing.
+  std::vector<CdInfo> cds2;
+  std::vector<CdInfo> AllCds() const {
+    std::vector<CdInfo> all = cds;
+    all.insert(all.end(), cds2.begin(), cds2.end());
+    return all;
+  }
   std::string number;     // 10 characters, listed in every catalogue
   std::string catalogue;  // the first catalogue of the first CD
   std::string vin;        // a vehicle of that catalogue: model part "-" serial
@@ -104,21 +116,38 @@ private:
       cdbuilder::BuildCds(o, cdRoot, [](const std::string& line) { std::cerr << "  " << line << "\n"; });
     }
     ReadManifest();
+    const char* env2 = std::getenv("TARVO_BENCH_CDS2");
+    const fs::path root2 = env2 && *env2 ? fs::path(env2) : fs::path("/tmp/tarvo-bench-cd2");
+    if (fs::is_regular_file(root2 / "manifest.json")) {
+      cds2 = CdsOf(root2, ManifestOf(root2));
+      std::cerr << "bench_search: a second set of " << cds2.size() << " catalogue CDs in " << root2 << "\n";
+    }
     MakeInstallation();
   }
 
-  void ReadManifest() {
-    QFile f(QString::fromStdString((cdRoot / "manifest.json").string()));
-    if (!f.open(QIODevice::ReadOnly)) Die("cannot read " + (cdRoot / "manifest.json").string());
-    const QJsonObject m = QJsonDocument::fromJson(f.readAll()).object();
+  static QJsonObject ManifestOf(const fs::path& root) {
+    QFile f(QString::fromStdString((root / "manifest.json").string()));
+    if (!f.open(QIODevice::ReadOnly)) Die("cannot read " + (root / "manifest.json").string());
+    return QJsonDocument::fromJson(f.readAll()).object();
+  }
+
+  // The catalogue CDs of a set, their folders joined to the set's root.
+  static std::vector<CdInfo> CdsOf(const fs::path& root, const QJsonObject& m) {
+    std::vector<CdInfo> out;
     for (const QJsonValue& v : m["cds"].toArray()) {
       const QJsonObject c = v.toObject();
-      CdInfo cd{Str(c["id"]),      (cdRoot / Str(c["folder"])).lexically_normal().string(),
+      CdInfo cd{Str(c["id"]),      (root / Str(c["folder"])).lexically_normal().string(),
                 Str(c["kind"]),    Str(c["number"]),
                 Str(c["version"]), c["hddata"].toBool()};
       if (fs::path(Str(c["folder"])).is_absolute()) cd.folder = Str(c["folder"]);
-      if (cd.kind != "H") cds.push_back(cd);
+      if (cd.kind != "H") out.push_back(cd);
     }
+    return out;
+  }
+
+  void ReadManifest() {
+    const QJsonObject m = ManifestOf(cdRoot);
+    cds = CdsOf(cdRoot, m);
     for (const QJsonValue& v : m["searches"].toArray()) {
       const QJsonObject s = v.toObject();
       if (Str(s["kind"]) == "allCatalogues" && Str(s["text"]).size() == 10) number = Str(s["text"]);
@@ -239,49 +268,109 @@ struct Stmt {
 // The catalogue register: (catalogue, language) -> records (car name, model year, period, VIN).
 using Register = std::map<std::pair<std::string, std::string>, std::vector<std::array<std::string, 4>>>;
 
-Register ReadRegister(const fs::path& local) {
+// kept: the file and its statement stay open from one search to the next.
+Register ReadRegister(const fs::path& local, bool kept = false) {
+  static constexpr const char* kSql =
+      "SELECT XC26GPCG, XC26ALAA, XC26CRNM, XC26CYYF, XC26CYMF, VIN FROM BTCECAT "
+      "ORDER BY XC26GPCG, XC26ALAA, XC26RLKB, XC26GHKB, XC26ECDV, rowid";
   Register r;
+  const auto read = [&r](Stmt& s) {
+    while (s.Step()) r[{s.Text(0), s.Text(1)}].push_back({s.Text(2), s.Text(3), s.Text(4), s.Text(5)});
+  };
+  if (kept) {
+    static sqlite3* db = OpenRead(local / "BTCECAT.DB");
+    static Stmt s(db, kSql);
+    s.Reset();
+    read(s);
+    s.Reset();
+    return r;
+  }
   sqlite3* db = OpenRead(local / "BTCECAT.DB");
   if (!db) Die("cannot open BTCECAT");
   {
-    Stmt s(db,
-           "SELECT XC26GPCG, XC26ALAA, XC26CRNM, XC26CYYF, XC26CYMF, VIN FROM BTCECAT "
-           "ORDER BY XC26GPCG, XC26ALAA, XC26RLKB, XC26GHKB, XC26ECDV, rowid");
-    while (s.Step()) r[{s.Text(0), s.Text(1)}].push_back({s.Text(2), s.Text(3), s.Text(4), s.Text(5)});
+    Stmt s(db, kSql);
+    read(s);
   }
   sqlite3_close_v2(db);
   return r;
 }
 
-// The catalogues of the first `cdCount` CDs that list the number (10 characters or fewer).
-int RawAllCatalogues(const std::string& number, std::size_t cdCount) {
+// The look-up of one catalogue: whether its BTCENTX lists the number's first 10 characters.
+constexpr const char* kListsPartSql =
+    "SELECT XC26APRT FROM BTCENTX INDEXED BY XC26APRT WHERE XC26APRT >= ? AND XC26APRT < ? LIMIT 1";
+
+// Every catalogue's BTCENTX.DB opened and its statement prepared once, and the catalogue
+// register's: the baseline with every file kept open.
+class KeptFiles {
+public:
+  static KeptFiles& Get() {
+    static KeptFiles k;
+    return k;
+  }
+  ~KeptFiles() {
+    for (auto& [folder, f] : files_) {
+      sqlite3_finalize(f.second);
+      sqlite3_close_v2(f.first);
+    }
+  }
+  // The statement of a catalogue folder, reset; nullptr when it has no BTCENTX.
+  sqlite3_stmt* ListsPart(const fs::path& folder) {
+    auto it = files_.find(folder.string());
+    if (it == files_.end()) {
+      sqlite3* db = OpenRead(folder / "BTCENTX.DB");
+      sqlite3_stmt* st = nullptr;
+      if (db && sqlite3_prepare_v3(db, kListsPartSql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        Die("prepare: " + std::string(sqlite3_errmsg(db)));
+      it = files_.emplace(folder.string(), std::pair{db, st}).first;
+    }
+    if (it->second.second) sqlite3_reset(it->second.second);
+    return it->second.second;
+  }
+
+private:
+  std::map<std::string, std::pair<sqlite3*, sqlite3_stmt*>> files_;
+};
+
+// The catalogues of the first `cdCount` CDs (of both sets) that list the number (10 characters
+// or fewer). kept: every file kept open (KeptFiles), else each opened and closed.
+int RawAllCatalogues(const std::string& number, std::size_t cdCount, bool kept = false) {
   const BenchSetup& b = BenchSetup::Get();
+  static const std::vector<CdInfo> all = b.AllCds();
   std::optional<Register> reg;
   const std::string from = number.substr(0, 10);
   std::string to = from;
   to.back() = static_cast<char>(to.back() + 1);
   int hits = 0;
-  for (std::size_t c = 0; c < cdCount && c < b.cds.size(); ++c) {
+  for (std::size_t c = 0; c < cdCount && c < all.size(); ++c) {
     std::vector<fs::path> folders;
-    for (const fs::directory_entry& e : fs::directory_iterator(b.cds[c].folder)) {
+    for (const fs::directory_entry& e : fs::directory_iterator(all[c].folder)) {
       const std::string n = e.path().filename().string();
       if (e.is_directory() && n != "TRVEPC" && n != "HDDATA" && n != "image" && n != "bulletin")
         folders.push_back(e.path());
     }
     std::sort(folders.begin(), folders.end());
     for (const fs::path& f : folders) {
-      sqlite3* db = OpenRead(f / "BTCENTX.DB");
-      if (!db) continue;
       bool found = false;
-      {
-        Stmt s(db, "SELECT XC26APRT FROM BTCENTX INDEXED BY XC26APRT WHERE XC26APRT >= ? AND XC26APRT < ? LIMIT 1");
-        s.Bind(1, from);
-        s.Bind(2, to);
-        found = s.Step();
+      if (kept) {
+        sqlite3_stmt* st = KeptFiles::Get().ListsPart(f);
+        if (!st) continue;
+        sqlite3_bind_text(st, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, to.data(), static_cast<int>(to.size()), SQLITE_TRANSIENT);
+        found = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_reset(st);
+      } else {
+        sqlite3* db = OpenRead(f / "BTCENTX.DB");
+        if (!db) continue;
+        {
+          Stmt s(db, kListsPartSql);
+          s.Bind(1, from);
+          s.Bind(2, to);
+          found = s.Step();
+        }
+        sqlite3_close_v2(db);
       }
-      sqlite3_close_v2(db);
       if (!found) continue;
-      if (!reg) reg = ReadRegister(b.localPath);
+      if (!reg) reg = ReadRegister(b.localPath, kept);
       std::string catalogNo = f.filename().string();
       std::replace(catalogNo.begin(), catalogNo.end(), '_', ' ');
       for (const char* lang : {"1", "2"}) {
@@ -530,7 +619,14 @@ void Check(const char* what, const Brief& ours, const Brief& raw) {
 void BM_AllCatalogues_Tarvo(benchmark::State& state) {
   const BenchSetup& b = BenchSetup::Get();
   TAppEnv env(AppProgram::Viewer);
-  env.DataPaths.resize(static_cast<std::size_t>(state.range(0)));
+  const std::size_t cds = static_cast<std::size_t>(state.range(0));
+  if (cds > b.AllCds().size()) {
+    state.SkipWithError("no second set of bench CDs (mkcd --seed 2 --out /tmp/tarvo-bench-cd2)");
+    return;
+  }
+  env.DataPaths.clear();
+  for (const CdInfo& cd : b.AllCds())
+    if (env.DataPaths.size() < cds) env.DataPaths.push_back({cd.id, cd.folder});
   db::Database local("LocalDB", db::Access::ReadWrite);
   local.setPath(b.localPath);
   const int expected = RawAllCatalogues(b.number, env.DataPaths.size());
@@ -555,7 +651,25 @@ void BM_AllCatalogues_Tarvo(benchmark::State& state) {
 void BM_AllCatalogues_RawSQLite(benchmark::State& state) {
   const BenchSetup& b = BenchSetup::Get();
   const std::size_t cds = static_cast<std::size_t>(state.range(0));
+  if (cds > b.AllCds().size()) {
+    state.SkipWithError("no second set of bench CDs");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(RawAllCatalogues(b.number, cds));
+}
+
+// The baseline with every catalogue's file kept open and its statement prepared (opened by a
+// search before timing).
+void BM_AllCatalogues_RawSQLiteKept(benchmark::State& state) {
+  const BenchSetup& b = BenchSetup::Get();
+  const std::size_t cds = static_cast<std::size_t>(state.range(0));
+  if (cds > b.AllCds().size()) {
+    state.SkipWithError("no second set of bench CDs");
+    return;
+  }
+  if (RawAllCatalogues(b.number, cds, true) != RawAllCatalogues(b.number, cds))
+    Die("every catalogue: the kept files find other hits");
+  for (auto _ : state) benchmark::DoNotOptimize(RawAllCatalogues(b.number, cds, true));
 }
 
 // The facade itself (TDataTop, all CDs, the catalogue hits into the shared list), as the top
@@ -594,8 +708,10 @@ void BM_DCode_RawSQLite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AllCatalogues_Tarvo)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AllCatalogues_RawSQLite)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+// The argument: the number of CDs, 26 catalogues each; 8 takes the second set too (208).
+BENCHMARK(BM_AllCatalogues_Tarvo)->DenseRange(1, 4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllCatalogues_RawSQLite)->DenseRange(1, 4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllCatalogues_RawSQLiteKept)->DenseRange(1, 4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllCatalogues_TarvoDataTop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartName_Tarvo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PartName_RawSQLite)->Unit(benchmark::kMicrosecond);

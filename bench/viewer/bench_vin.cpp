@@ -18,7 +18,8 @@
 // scale of mkcd when the folder holds no manifest.json, and reused. The installation (settings
 // file, local database from the first CD's HDDATA, CD register, DataPaths naming the CD folders
 // directly) is made in a temporary folder for each run and removed at the end.
-// The VINs are the manifest's sample VINs that lie in exactly one catalogue with one record.
+// The VINs are the manifest's sample VINs that lie in exactly one catalogue with one record; the
+// argument of each benchmark takes those of the first N catalogues of the manifest.
 #include "common/appenv.h"
 #include "db/table.h"
 #include "mkcd/cdbuilder.h"
@@ -41,6 +42,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -87,6 +89,25 @@ public:
   std::vector<CdInfo> cds;
   std::vector<VinCase> vins;
   std::map<std::string, fs::path> cdFolders;  // CD id -> folder (the DataPaths)
+  std::map<std::string, int> catalogueOrder;  // catalogue -> its place in the manifest
+
+  // The sample VINs of the first `catalogues` catalogues of the manifest that hold any (0: all;
+  // they lie in 90 of the 104).
+  std::vector<VinCase> VinsOf(int catalogues) const {
+    std::set<int> holding;
+    for (const VinCase& v : vins)
+      if (const auto it = catalogueOrder.find(v.catalogue); it != catalogueOrder.end()) holding.insert(it->second);
+    std::set<int> taken;
+    for (const int c : holding)
+      if (catalogues == 0 || static_cast<int>(taken.size()) < catalogues) taken.insert(c);
+    std::vector<VinCase> out;
+    for (const VinCase& v : vins) {
+      const auto it = catalogueOrder.find(v.catalogue);
+      if (it != catalogueOrder.end() && taken.count(it->second)) out.push_back(v);
+    }
+    if (out.empty()) Die("no sample VIN in the first " + std::to_string(catalogues) + " catalogues");
+    return out;
+  }
 
   ~BenchSetup() {
     std::error_code ec;
@@ -121,8 +142,12 @@ private:
       std::cerr << "bench_vin: warning: " << cdRoot << " holds scale \"" << Str(m["scale"]) << "\", not bench\n";
     for (const QJsonValue& v : m["cds"].toArray()) {
       const QJsonObject c = v.toObject();
-      CdInfo cd{Str(c["id"]),      Str(c["folder"]), Str(c["kind"]),      Str(c["number"]),
-                Str(c["version"]), Str(c["month"]),  c["hddata"].toBool()};
+      // the manifest names the folders relative to the CD root
+      CdInfo cd{Str(c["id"]),        (cdRoot / Str(c["folder"])).lexically_normal().string(),
+                Str(c["kind"]),      Str(c["number"]),
+                Str(c["version"]),   Str(c["month"]),
+                c["hddata"].toBool()};
+      if (fs::path(Str(c["folder"])).is_absolute()) cd.folder = Str(c["folder"]);
       if (cd.kind == "H") continue;  // the supersession CD holds no catalogues
       if (!Str(c["side"]).empty() && Str(c["side"]) != "R") continue;
       cdFolders[cd.id] = cd.folder;
@@ -138,6 +163,7 @@ private:
     int catalogues = 0;
     for (const QJsonValue& v : m["catalogues"].toArray()) {
       vehicles += v.toObject()["vehicles"].toInteger();
+      catalogueOrder.emplace(Str(v.toObject()["number"]), catalogues);
       ++catalogues;
     }
     if (cds.empty() || vins.empty()) Die("the manifest names no catalogue CD or no usable VIN");
@@ -487,9 +513,18 @@ void CheckSameResults() {
 
 // ---------------------------------------------------------------------------------------------
 
+// The catalogues the VINs of a run lie in, and how many VINs.
+void Count(benchmark::State& state, const std::vector<VinCase>& vins) {
+  std::set<std::string> catalogues;
+  for (const VinCase& v : vins) catalogues.insert(v.catalogue);
+  state.counters["catalogues"] = static_cast<double>(catalogues.size());
+  state.counters["vins"] = static_cast<double>(vins.size());
+}
+
 void BM_VinToCodes_Tarvo(benchmark::State& state) {
   CheckSameResults();
-  const auto& vins = BenchSetup::Get().vins;
+  const auto vins = BenchSetup::Get().VinsOf(static_cast<int>(state.range(0)));
+  Count(state, vins);
   auto top = MakeDataTop();
   for (const VinCase& v : vins) ResolveTarvo(*top, v);  // warm
   std::size_t i = 0;
@@ -502,7 +537,8 @@ void BM_VinToCodes_Tarvo(benchmark::State& state) {
 
 void BM_VinToCodes_TarvoKeptConnections(benchmark::State& state) {
   CheckSameResults();
-  const auto& vins = BenchSetup::Get().vins;
+  const auto vins = BenchSetup::Get().VinsOf(static_cast<int>(state.range(0)));
+  Count(state, vins);
   KeptTarvoResolver kept;
   Loaded out;
   for (const VinCase& v : vins) kept.Resolve(v, out);  // warm
@@ -516,7 +552,8 @@ void BM_VinToCodes_TarvoKeptConnections(benchmark::State& state) {
 
 void RunRaw(benchmark::State& state, bool cached) {
   CheckSameResults();
-  const auto& vins = BenchSetup::Get().vins;
+  const auto vins = BenchSetup::Get().VinsOf(static_cast<int>(state.range(0)));
+  Count(state, vins);
   RawResolver raw(cached);
   Loaded out;
   for (const VinCase& v : vins) raw.Resolve(v, out);  // warm
@@ -533,9 +570,10 @@ void BM_VinToCodes_RawSQLiteOpen(benchmark::State& state) { RunRaw(state, false)
 
 }  // namespace
 
-BENCHMARK(BM_VinToCodes_Tarvo)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VinToCodes_TarvoKeptConnections)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VinToCodes_RawSQLite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VinToCodes_RawSQLiteOpen)->Unit(benchmark::kMicrosecond);
+// The argument: the VINs of the first N catalogues that hold sample VINs (90: every sample VIN).
+BENCHMARK(BM_VinToCodes_Tarvo)->Arg(8)->Arg(26)->Arg(90)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VinToCodes_TarvoKeptConnections)->Arg(8)->Arg(26)->Arg(90)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VinToCodes_RawSQLite)->Arg(8)->Arg(26)->Arg(90)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VinToCodes_RawSQLiteOpen)->Arg(8)->Arg(26)->Arg(90)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

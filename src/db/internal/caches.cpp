@@ -70,8 +70,11 @@ FolderListings& folderListings() {
 }
 
 std::size_t KeptTables::limit() {
-  const std::size_t open = platform::OpenFileLimit();
-  return open == 0 ? kMaxFiles : std::min(kMaxFiles, open / 4);
+  static const std::size_t most = [] {
+    const std::size_t open = platform::OpenFileLimit();
+    return open == 0 ? kMaxFiles : std::min(kMaxFiles, open / 4);
+  }();
+  return most;
 }
 
 void KeptTables::erase(Folders::iterator it) {

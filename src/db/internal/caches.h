@@ -88,7 +88,7 @@ public:
   static constexpr std::size_t kMaxFiles = 640;
   static constexpr std::size_t kMaxPerFolder = 48;
 
-  // kMaxFiles, or a quarter of the process's limit of open files when that is lower.
+  // kMaxFiles, or a quarter of the process's limit of open files (at its first use) when lower.
   static std::size_t limit();
 
   // Keeps h (under key, in the set of folder, whose stamp the caller saw when it bound the
