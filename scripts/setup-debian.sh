@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick poppler-utils fonts-noto-cjk fonts-dejavu-core
   rsync  # the baseline of the incremental CD import benchmark
+  libx11-dev libxtst-dev  # the link program types into X11 windows through XTest
+  xdotool  # the baseline of the link program's typing benchmark
 )
 # The fuzz build (scripts/fuzz.sh) also needs clang, which brings libFuzzer and the sanitizers.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -326,4 +326,26 @@
         <translation>ヘルプ</translation>
     </message>
 </context>
+<context>
+    <name>TFormWindowList</name>
+    <message>
+        <source>The windows cannot be listed: %s</source>
+        <translation>ウィンドウを一覧できません: %s</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormWindowList</name>
+    <message>
+        <source>Window List</source>
+        <translation>ウィンドウ一覧</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
 </TS>

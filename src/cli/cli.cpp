@@ -56,6 +56,7 @@ int RunHandover(Call& call);
 int RunLinkageResolve(Call& call);
 int RunLinkageChoices(Call& call);
 int RunLinkageAnswer(Call& call);
+int RunBridgePlan(Call& call);
 int RunDmsList(Call& call);
 int RunDmsShow(Call& call);
 int RunDmsAdd(Call& call);
@@ -100,6 +101,7 @@ constexpr Option kMemosListOptions[] = {{"--section", "S"}, {"--dcode", "D"}, {"
 constexpr Option kMemosAddOptions[] = {
     {"--section", "S"}, {"--dcode", "D"}, {"--part", "P"}, {"--text", "TEXT"}, {"--until", "YYYYMM"}};
 constexpr Option kMemosEditOptions[] = {{"--text", "TEXT"}, {"--until", "YYYYMM"}};
+constexpr Option kBridgePlanOptions[] = {{"--dir", "FOLDER"}};
 constexpr Option kDmsListOptions[] = {{"--menu"}};
 constexpr Option kDmsAddOptions[] = {{"--type", "T"}, {"--disabled"}};
 constexpr Option kSetupInitOptions[] = {{"--install", "DIR"}, {"--market", "CODE"}};
@@ -402,6 +404,23 @@ the memo registration window.)",
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunMemosDelete},
+    {.name = "bridge plan",
+     .usage = "bridge plan N [--dir FOLDER] [--json]",
+     .summary = "show what the DMS link program sends for format N, press by press",
+     .help = R"(plan: the presses of the link program (dmsbridge) for the keyboard, clipboard or program-kick
+format N over the link files BRGLINK0.TXT to BRGLINK3.TXT in SavePath (or FOLDER): per press the
+records it sends, the keystrokes and waits (keyboard), the clipboard text (clipboard; Return is a
+CR) or the program's arguments, one each (program kick), then the counter and the main button.
+Nothing is typed, copied or started. Exit code 1 with the link program's message when it would not
+start ("Invalid startup parameter", "Linkage file does not exist"). --json prints an object with
+"no", "name", "type", "window", "className", "program", "total" and "presses" (each with
+"button", "first", "count", "header", "trailer", "events", "clipboard" or "arguments", "counter",
+"buttonAfter" and "enabledAfter").)",
+     .options = kBridgePlanOptions,
+     .operand = "N",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunBridgePlan},
     {.name = "dms list",
      .usage = "dms list [--menu] [--json]",
      .summary = "list the DMS transfer formats (linkages) of the local folder",

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "linkfmt/linkfmtrouter.h"
 #include "platform/qtext.h"
 
 namespace tarvo {
@@ -24,6 +26,16 @@ TFormEditKBClip::TFormEditKBClip(TDataDMS& dms, TLinkFmtRouter& router, QWidget*
   window_->setMaxLength(255);
   window_->setMinimumWidth(320);
   windowLabel_->setBuddy(window_);
+  // "...": the window list, where the program has one.
+  windowListBtn_ = new QPushButton(QStringLiteral("..."), this);
+  windowListBtn_->setObjectName("WindowListBtn");
+  windowListBtn_->setVisible(router_.OffersWindowList());
+  connect(windowListBtn_, &QPushButton::clicked, this, [this] {
+    if (const std::optional<std::string> title = router_.ChooseWindow()) {
+      window_->setText(Q(*title));
+      MarkChanged();
+    }
+  });
   classLabel_ = new QLabel(this);
   className_ = new QLineEdit(this);
   className_->setObjectName("ControlClassName");
@@ -39,6 +51,7 @@ TFormEditKBClip::TFormEditKBClip(TDataDMS& dms, TLinkFmtRouter& router, QWidget*
   auto* grid = new QGridLayout;
   grid->addWidget(windowLabel_, 0, 0);
   grid->addWidget(window_, 0, 1, 1, 2);
+  grid->addWidget(windowListBtn_, 0, 3);
   grid->addWidget(classLabel_, 1, 0);
   grid->addWidget(className_, 1, 1, 1, 2);
   grid->addWidget(linesLabel_, 2, 0);
@@ -81,6 +94,7 @@ bool TFormEditKBClip::Load(int no, const std::string& type) {
       break;
     }
   window_->setEnabled(IsKeyboard());
+  windowListBtn_->setEnabled(IsKeyboard());
   className_->setEnabled(IsKeyboard());
   MarkStored();
   return true;

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace tarvo {
 
@@ -29,6 +30,7 @@ private:
 
   QLabel* windowLabel_;
   QLineEdit* window_;
+  QPushButton* windowListBtn_;
   QLabel* classLabel_;
   QLineEdit* className_;
   QLabel* linesLabel_;

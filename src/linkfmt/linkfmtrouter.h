@@ -4,6 +4,7 @@
 // router. An operation whose dialog does not exist (yet) does nothing and answers false.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tarvo {
@@ -30,6 +31,10 @@ public:
     (void)no;
     (void)type;
   }
+  // Whether the "Window List" exists: the keyboard dialog shows "..." beside "Window Name" only then.
+  virtual bool OffersWindowList() const { return false; }
+  // The "Window List", modal: the title chosen, or nullopt (Cancel, or no desktop to list).
+  virtual std::optional<std::string> ChooseWindow() { return std::nullopt; }
 };
 
 }  // namespace tarvo

@@ -4,6 +4,7 @@
 #include "linkfmt/editkbclipform.h"
 #include "linkfmt/editpgmkickform.h"
 #include "linkfmt/tdatadms.h"
+#include "linkfmt/tformwindowlist.h"
 
 namespace tarvo {
 
@@ -21,6 +22,7 @@ TLinkFmtScreens::~TLinkFmtScreens() {
   if (editDms_ && !editDms_->parent()) delete editDms_;
   if (editPgmKick_ && !editPgmKick_->parent()) delete editPgmKick_;
   if (editKBClip_ && !editKBClip_->parent()) delete editKBClip_;
+  if (windowList_ && !windowList_->parent()) delete windowList_;
 }
 
 bool TLinkFmtScreens::OffersDetail(const std::string& type) const {
@@ -38,6 +40,16 @@ void TLinkFmtScreens::EditDetail(int no, const std::string& type) {
     if (!editKBClip_) editKBClip_ = new TFormEditKBClip(dms_, *this, owner_);
     if (editKBClip_->Load(no, type)) editKBClip_->exec();
   }
+}
+
+std::optional<std::string> TLinkFmtScreens::ChooseWindow() {
+  // Over the keyboard dialog that asks for it.
+  QWidget* over = editKBClip_ && editKBClip_->isVisible() ? static_cast<QWidget*>(editKBClip_) : owner_.data();
+  if (!windowList_) windowList_ = new TFormWindowList(over);
+  if (!windowList_->Load() || windowList_->exec() != QDialog::Accepted) return std::nullopt;
+  const std::string title = windowList_->Chosen();
+  if (title.empty()) return std::nullopt;
+  return title;
 }
 
 }  // namespace tarvo

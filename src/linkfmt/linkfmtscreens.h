@@ -13,6 +13,7 @@ class TDataDMS;
 class TFormEditDMS;
 class TFormEditKBClip;
 class TFormEditPgmKick;
+class TFormWindowList;
 
 class TLinkFmtScreens : public TLinkFmtRouter {
 public:
@@ -24,6 +25,8 @@ public:
 
   bool OffersDetail(const std::string& type) const override;
   void EditDetail(int no, const std::string& type) override;
+  bool OffersWindowList() const override { return true; }
+  std::optional<std::string> ChooseWindow() override;
 
 private:
   TDataDMS& dms_;
@@ -32,6 +35,7 @@ private:
   QPointer<TFormEditDMS> editDms_;
   QPointer<TFormEditPgmKick> editPgmKick_;
   QPointer<TFormEditKBClip> editKBClip_;
+  QPointer<TFormWindowList> windowList_;
 };
 
 }  // namespace tarvo
