@@ -96,6 +96,8 @@ void TFormSetup::closeEvent(QCloseEvent* event) {
     restartMode_ = false;
   }
   Retranslating<QWidget>::closeEvent(event);
+  // A tool window's close does not end the program by itself.
+  if (event->isAccepted()) QCoreApplication::quit();
 }
 
 void TFormSetup::SetStatus(const std::string& text) {
