@@ -66,7 +66,8 @@ public:
   // when the router offers it.
   // PartsInfo: the parts information window of the illustration screen's Info marks;
   // PartsBulletins, ServiceBulletins, Memos: the windows of the parts information window's buttons;
-  // Settings, BackupReload, ImportCd: the dialogs of the top screen's submenu.
+  // Settings, BackupReload, ImportCd: the dialogs of the top screen's submenu;
+  // DmsTransfer: the parts list's transfer by the DMS transfer formats ("DMS", linkage kind "DMS").
   enum class TFeature {
     History,
     Bookmarks,
@@ -80,7 +81,8 @@ public:
     Memos,
     Settings,
     BackupReload,
-    ImportCd
+    ImportCd,
+    DmsTransfer
   };
   virtual bool Offers(TFeature feature) const { return false; }
   // The history list (TFormPrevList in history mode), created for this showing and filled.

@@ -79,6 +79,14 @@ public:
   // the home market, "Parts Jobber Software" (the package comment, then BUPKG.FIL) in it.
   void Link();
   void Link2();
+  // "DMS" (linkage kind "DMS", shown when the viewer offers the transfer): the enabled transfer
+  // formats of the parts-list family; "Please select part" without a ticked line; one format is
+  // run at once, several open the menu above the button.
+  void TransferDms();
+  // The ticked lines transferred by format `no` (TDataDmsTransfer): the button is disabled while
+  // it runs, the viewer's windows take no input while the link program runs; a write error shows
+  // its text, a program that cannot be started "Startup error".
+  void TransferByFormat(int no);
   // One hand-over of the list (TDataHandover): a file error shows its text, a program that does
   // not start "Startup error" (the list and the viewer stay); when done the viewer ends, or the
   // list is left through "Top" and the top screen cleared, as the kind says.
@@ -122,7 +130,7 @@ private:
   QPushButton* PrintBtn = nullptr;    // estimates: shown when the viewer offers them
   QPushButton* RenkeiBtn = nullptr;   // hand-over by the linkage kind
   QPushButton* Renkei2Btn = nullptr;  // menu pricing / parts jobber
-  QMenu* RenkeiMenu = nullptr;        // the requests of "UOE" and "MBS"
+  QMenu* RenkeiMenu = nullptr;        // the requests of "UOE" and "MBS", the formats of "DMS"
   QPushButton* HelpBtn = nullptr;
   QPushButton* TopBtn = nullptr;
   QPushButton* CloseBtn = nullptr;

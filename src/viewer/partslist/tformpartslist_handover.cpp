@@ -1,6 +1,7 @@
 // The parts list's hand-over to the dealer's other systems: "Link" by the linkage kind of the
 // settings and the second button by the market (TDataHandover writes the files and starts the
-// programs; this screen asks, shows the outcome and leaves).
+// programs; this screen asks, shows the outcome and leaves), and "DMS", the transfer by the
+// dealer's DMS transfer formats (TDataDmsTransfer).
 #include "viewer/partslist/tformpartslist.h"
 
 #include "common/appenv.h"
@@ -8,8 +9,10 @@
 #include "platform/codepage.h"
 #include "platform/prompter.h"
 #include "viewer/core/screenrouter.h"
+#include "viewer/linkage/tdatadmstransfer.h"
 #include "viewer/linkage/tdatahandover.h"
 #include "viewer/linkage/tformbuhinpkg.h"
+#include "viewer/partslist/partslistrows.h"
 #include "viewer/partslist/tdatapartslist.h"
 #include "viewer/startup/startmode.h"
 #include "viewer/startup/tdatatop.h"
@@ -24,7 +27,7 @@ namespace tarvo {
 namespace {
 
 // The kind of "Link" by the setting Renkei; nullopt for "SGL" and every kind it does not hand
-// over by (the DMS transfer formats have their own screen).
+// over by ("DMS" transfers by the DMS transfer formats).
 std::optional<THandoverKind> LinkKind(const std::string& renkei) {
   if (renkei == "HIT") return THandoverKind::Hit;
   if (renkei == "UOE") return THandoverKind::Uoe;
@@ -58,8 +61,9 @@ void TFormPartsList::BuildHandoverControls() {
   // "HIT" hands over only when a dealer program started the viewer (modes "1" to "3").
   const std::string& mode = top_.Start().ModeString();
   if (kind == THandoverKind::Hit && mode != "1" && mode != "2" && mode != "3") kind.reset();
-  RenkeiBtn->setVisible(kind.has_value() || renkei == "SGL");
-  RenkeiBtn->setEnabled(kind.has_value());
+  const bool dms = renkei == "DMS" && router_.Offers(TScreenRouter::TFeature::DmsTransfer);
+  RenkeiBtn->setVisible(kind.has_value() || renkei == "SGL" || dms);
+  RenkeiBtn->setEnabled(kind.has_value() || dms);
   if (kind == THandoverKind::Uoe || kind == THandoverKind::Mbs) {
     const int items = kind == THandoverKind::Uoe ? 3 : 4;
     for (int i = 0; i < items; ++i) {
@@ -73,7 +77,8 @@ void TFormPartsList::BuildHandoverControls() {
 
 void TFormPartsList::RetranslateHandover() {
   const bool mbs = top_.Env().Renkei == "MBS";
-  RenkeiBtn->setText(mbs ? tr("JOIN") : tr("Link"));
+  const bool dms = top_.Env().Renkei == "DMS";
+  RenkeiBtn->setText(mbs ? tr("JOIN") : dms ? tr("DMS") : tr("Link"));
   Renkei2Btn->setText(data_.HomeMarket() ? tr("Parts Jobber Software") : tr("Menu Pricing"));
   const QList<QAction*> items = RenkeiMenu->actions();
   const char* const uoe[] = {QT_TR_NOOP("Order in block"), QT_TR_NOOP("Across-the-board quotation request"),
@@ -81,10 +86,15 @@ void TFormPartsList::RetranslateHandover() {
   const char* const mbsItems[] = {QT_TR_NOOP("&TC Linked Inventory Inquiry"),
                                   QT_TR_NOOP("Order Entry (without price) (&X)"),
                                   QT_TR_NOOP("Order Entry (with price) (&Y)"), QT_TR_NOOP("Quotation Data Entry (&Z)")};
+  if (dms) return;  // the formats' own names
   for (int i = 0; i < items.size(); ++i) items[i]->setText(tr(mbs ? mbsItems[i] : uoe[i]));
 }
 
 void TFormPartsList::Link() {
+  if (top_.Env().Renkei == "DMS") {
+    TransferDms();
+    return;
+  }
   const std::optional<THandoverKind> kind = LinkKind(top_.Env().Renkei);
   if (!kind || !RenkeiBtn->isEnabled() || RenkeiBtn->isHidden()) return;
   if (kind == THandoverKind::Uoe || kind == THandoverKind::Mbs) {
@@ -93,6 +103,62 @@ void TFormPartsList::Link() {
     return;
   }
   HandOver({.Kind = *kind, .StartMode = top_.Start().ModeString()});
+}
+
+void TFormPartsList::TransferDms() {
+  if (!RenkeiBtn->isEnabled() || RenkeiBtn->isHidden()) return;
+  if (rows_->TickedRows().empty()) {
+    InformTranslated("TFormPartsList", QT_TRANSLATE_NOOP("TFormPartsList", "Please select part"));
+    return;
+  }
+  // The menu follows the formats as they are now (the format editor may have changed them).
+  std::string error;
+  const std::vector<TDmsFormat> formats = TDataDmsTransfer::MenuFormats(top_.Env(), &error);
+  if (!error.empty()) {
+    ShowMessage(MsgKind::Error, "", error);
+    return;
+  }
+  RenkeiMenu->clear();
+  for (const TDmsFormat& f : formats) {
+    QAction* a = RenkeiMenu->addAction(QString::fromStdString(f.Name));
+    connect(a, &QAction::triggered, this, [this, no = f.No] { TransferByFormat(no); });
+  }
+  if (formats.size() == 1) {
+    TransferByFormat(formats.front().No);
+  } else if (formats.size() > 1) {
+    RenkeiMenu->popup(RenkeiBtn->mapToGlobal(QPoint(0, -RenkeiMenu->sizeHint().height())));
+  }
+}
+
+void TFormPartsList::TransferByFormat(int no) {
+  std::vector<bool> checked(static_cast<std::size_t>(data_.Count()), false);
+  for (const int row : rows_->TickedRows())
+    if (row >= 0 && row < data_.Count()) checked[static_cast<std::size_t>(row)] = true;
+  TDmsTransferContext context;
+  context.JobNo = data_.CurrentJob().JobNo;
+  context.JobRemark = data_.CurrentJob().Remark;
+  context.Vehicle = top_.Vehicle().Job();
+  TDmsTransferResult r;
+  {
+    // No second click while it runs; while the link program runs, the viewer takes no input and
+    // still repaints.
+    Disabled button(RenkeiBtn);
+    Disabled screen(window());
+    TDataDmsTransfer transfer(top_.Env(), std::move(context), data_.Lines(), std::move(checked));
+    transfer.SetProgramFolder(top_.ProgramFolder());
+    r = transfer.TransferByFormat(no);
+  }
+  switch (r.Status) {
+    case TDmsTransferStatus::Nothing:
+    case TDmsTransferStatus::Done:
+      return;
+    case TDmsTransferStatus::Failed:
+      ShowMessage(MsgKind::Error, "", r.Error);
+      return;
+    case TDmsTransferStatus::StartFailed:
+      ShowTranslated(MsgKind::Error, MsgButtons::Ok, "TFormTop", QT_TRANSLATE_NOOP("TFormTop", "Startup error"));
+      return;
+  }
 }
 
 void TFormPartsList::Link2() {

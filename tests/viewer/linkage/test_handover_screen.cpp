@@ -1,6 +1,8 @@
 // The parts list's "Link" and second button as the clerk uses them: the button by the linkage
 // kind, a missing dealer program (the list and the viewer stay), the CSV file that ends the
 // viewer, the web pages that clear the list only once opened, the package comment.
+#include "common/grid/gridmodel.h"
+#include "linkfmt/tdatadms.h"
 #include "platform/codepage.h"
 #include "support/app.h"
 #include "support/env.h"
@@ -41,6 +43,8 @@ public:
     return true;
   }
   void ExitViewer() override { calls.push_back("exit"); }
+  bool offersDms = false;
+  bool Offers(TFeature f) const override { return f == TFeature::DmsTransfer && offersDms; }
 };
 
 // The parts list screen with its package comment dialog answered by the test.
@@ -101,7 +105,7 @@ TEST_F(HandoverScreen, TheLinkButtonFollowsTheLinkageKind) {
   };
   for (const Case c :
        {Case{"UOE", true, true, "Link"}, Case{"MBS", true, true, "JOIN"}, Case{"SGL", true, false, "Link"},
-        Case{"HIT", false, false, "Link"}, Case{"DMS", false, false, "Link"}, Case{"", false, false, "Link"}}) {
+        Case{"HIT", false, false, "Link"}, Case{"DMS", false, false, "DMS"}, Case{"", false, false, "Link"}}) {
     Form(c.renkei);
     EXPECT_EQ(!Button("RenkeiBtn")->isHidden(), c.visible) << c.renkei;
     EXPECT_EQ(Button("RenkeiBtn")->isEnabled(), c.enabled) << c.renkei;
@@ -162,6 +166,51 @@ TEST_F(HandoverScreen, StartedByTheDealerProgramTheJobFilesEndTheViewer) {
   EXPECT_THAT(router_.calls, ElementsAre("exit"));
   EXPECT_THAT(ReadFile(dir_ / "work" / "JOBLST.MT1"), HasSubstr("KS0001"));
   EXPECT_THAT(ReadFile(dir_ / "save" / "JOBCTL.MST"), HasSubstr("0001\r\n"));
+}
+
+// "DMS": the enabled formats of the parts-list family, the ticked lines.
+TEST_F(HandoverScreen, DmsTransfersTheTickedLinesByTheChosenFormat) {
+  list_.AppendLine(Picked("KS0002", 4));
+  inst_.Env().LocalPath = inst_.Local().string();
+  TDataDMS dms(inst_.Local());
+  const std::optional<int> csv = dms.AddFormat("CSV", "0", true);
+  ASSERT_TRUE(csv) << dms.LastError();
+  TDmsFormat f = *dms.Format(*csv);
+  f.Layout = "0";
+  ASSERT_TRUE(dms.SaveSetup(f, {{"B", 1, "dms.csv", ""}})) << dms.LastError();
+  ASSERT_TRUE(dms.SaveItems(*csv, {{.Kind = "B", .Code = "20"}, {.Kind = "B", .Code = "23"}})) << dms.LastError();
+
+  Form("DMS");
+  EXPECT_TRUE(Button("RenkeiBtn")->isHidden()) << "not offered";
+  router_.offersDms = true;
+  Form("DMS");
+  ASSERT_FALSE(Button("RenkeiBtn")->isHidden());
+  EXPECT_EQ(Button("RenkeiBtn")->text().toStdString(), "DMS");
+  Button("RenkeiBtn")->click();
+  EXPECT_THAT(prompts_->Texts(), ElementsAre("Please select part"));
+  EXPECT_FALSE(fs::exists(dir_ / "save" / "dms.csv"));
+
+  // One format: run at once with the ticked line.
+  ASSERT_TRUE(form_->Grid()->SetTicked(1, true));
+  Button("RenkeiBtn")->click();
+  EXPECT_EQ(ReadFile(dir_ / "save" / "dms.csv"), "KS0002,4\r\n");
+  EXPECT_TRUE(Button("RenkeiBtn")->isEnabled());
+
+  // Two formats: the menu holds both by name; a disabled one is not offered.
+  ASSERT_TRUE(dms.AddFormat("CLIP", "2", true));
+  ASSERT_TRUE(dms.AddFormat("OFF", "2", false));
+  Button("RenkeiBtn")->click();
+  QMenu* menu = Control<QMenu>(*form_, "RenkeiMenu");
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[1]->text().toStdString(), "CLIP");
+  menu->close();
+  // A character the code page cannot hold: its message, the previous file stays.
+  list_.Lines()[1].PartsNo = "KS😀";
+  menu->actions()[0]->trigger();
+  ASSERT_EQ(prompts_->shown.size(), 2u);
+  EXPECT_EQ(prompts_->shown[1].kind, MsgKind::Error);
+  EXPECT_THAT(prompts_->shown[1].text, HasSubstr("😀"));
+  EXPECT_EQ(ReadFile(dir_ / "save" / "dms.csv"), "KS0002,4\r\n");
 }
 
 class HandoverScreenHome : public HandoverScreen {
