@@ -63,6 +63,7 @@ int RunDmsAdd(Call& call);
 int RunDmsDelete(Call& call);
 int RunDmsExport(Call& call);
 int RunDmsImport(Call& call);
+int RunDmsTransfer(Call& call);
 int RunUpdateCd(Call& call);
 int RunUpdateRestart(Call& call);
 int RunSetupInit(Call& call);
@@ -104,6 +105,8 @@ constexpr Option kMemosEditOptions[] = {{"--text", "TEXT"}, {"--until", "YYYYMM"
 constexpr Option kBridgePlanOptions[] = {{"--dir", "FOLDER"}};
 constexpr Option kDmsListOptions[] = {{"--menu"}};
 constexpr Option kDmsAddOptions[] = {{"--type", "T"}, {"--disabled"}};
+constexpr Option kDmsTransferOptions[] = {
+    {"--job", "N"}, {"--lines", "FILE"}, {"--checked", "LIST"}, {"--out", "DIR"}, {"--no-start"}};
 constexpr Option kSetupInitOptions[] = {{"--install", "DIR"}, {"--market", "CODE"}};
 constexpr Option kSetupFirstOptions[] = {{"--server"}, {"--client"}, {"--folder", "DIR"}};
 constexpr Option kSetupSaveOptions[] = {
@@ -479,6 +482,28 @@ a refused file adds nothing. Prints the new number.)",
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunDmsImport},
+    {.name = "dms transfer",
+     .usage = "dms transfer N (--job N | --lines FILE [vehicle options]) [--checked LIST] [--out DIR] [--no-start] "
+              "[--json]",
+     .summary = "transfer a saved job or parts-list lines by DMS transfer format N, as the parts list's \"DMS\" does",
+     .help = R"(transfer: writes the files of the DMS transfer format N for the saved job N (--job) or for the
+lines of FILE in the input format of tarvo price (--lines, the vehicle from the vehicle options),
+as the parts list's "DMS" menu does. --checked: the lines transferred, numbers from 1 separated
+by commas (default: every line); header and trailer records take the first line. A File Interface
+format (type 0) writes its header, body and trailer files (a name without folder in SavePath)
+and starts its program; a keyboard, clipboard or program-kick format (1 to 3) writes
+BRGLINK0.TXT to BRGLINK3.TXT into SavePath and runs dmsbridge N from InstallPath/BIN, waiting
+until it ends. --out DIR stands for SavePath and the program folder. --no-start writes the files
+only. Every file is written in the market's code page (TARVO_CODEPAGE overrides it), all of them
+or none. --json prints an object with "format", "status", "files", "lines", "checked",
+"program", "arguments" and "message". Exit code 1 with the message when nothing was written or the
+program could not be started ("Startup error").)",
+     .options = kDmsTransferOptions,
+     .vehicles = Vehicles::Optional,
+     .operand = "N",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunDmsTransfer},
     {.name = "update cd",
      .usage = "update cd ROOT [--first-install] [--dry-run] [--json]",
      .summary = "bring the local tables in line with the first CD at ROOT and stage its programs",
