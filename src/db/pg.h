@@ -1,6 +1,8 @@
 // The one way to a PostgreSQL server (libpq): connect by keyword parameters, run a statement
 // with bound text parameters, read the rows as text. Used by the viewer's external dealer
-// database and by the maintenance tool's central database.
+// database and by the maintenance tool's central database. libpq ("libpq.so.5") is loaded at
+// the first connection, so that the programs start without it; when it cannot be loaded the
+// connection fails with the loader's text.
 //
 //   db::pg::Connection c;
 //   if (!c.Open({{"service", "central"}, {"user", uid}}, error)) ...
@@ -26,6 +28,8 @@ using Params = std::vector<std::pair<std::string, std::string>>;  // libpq keywo
 // as one. nullptr with `error` (libpq's text, without the trailing line end) on failure.
 pg_conn* Connect(const Params& params, std::string& error, bool expandDbname = false);
 void Finish(pg_conn* conn);
+// Whether the connection is still up (after a failed statement, for instance).
+bool IsConnected(pg_conn* conn);
 
 // Runs one statement with $1.. text parameters. Rows (when asked for) replace *rows. false with
 // the server's text in `error`.

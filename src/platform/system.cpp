@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,6 +44,17 @@ std::optional<FileIdentity> FileIdentityOf(const std::filesystem::path& file) {
   if (auto v = FileVersionOf(file)) return v->identity;
   return std::nullopt;
 }
+
+void* LoadSharedLibrary(const std::string& name, std::string& error) {
+  void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = ::dlerror();
+    error = why ? why : name + ": cannot be loaded";
+  }
+  return library;
+}
+
+void* SharedLibrarySymbol(void* library, const char* symbol) { return library ? ::dlsym(library, symbol) : nullptr; }
 
 int ProcessId() { return static_cast<int>(::getpid()); }
 

@@ -44,6 +44,13 @@ std::optional<FileVersion> FolderVersionOf(const std::filesystem::path& folder);
 // How many files this process may hold open at once (the soft limit); 0 when unknown.
 std::size_t OpenFileLimit();
 
+// A shared library loaded at run time (for a library that only one optional feature needs, so
+// that the programs start without it). nullptr with the loader's text in `error` when it cannot
+// be loaded; never unloaded.
+void* LoadSharedLibrary(const std::string& name, std::string& error);
+// The address of a symbol of a loaded library; nullptr when it has none.
+void* SharedLibrarySymbol(void* library, const char* symbol);
+
 // The id of this process (distinct from every other running process).
 int ProcessId();
 

@@ -3,8 +3,6 @@
 #include "common/messages.h"
 #include "db/pg.h"
 
-#include <libpq-fe.h>
-
 namespace tarvo {
 
 TExtDB::~TExtDB() { Close(); }
@@ -50,7 +48,7 @@ bool TExtDB::Query(const std::string& sql, const std::vector<std::string>& param
   std::string msg;
   if (!db::pg::Exec(conn_, sql, params, &rows, msg)) {
     error_ = TranslatedText("TExtDB", QT_TRANSLATE_NOOP("TExtDB", "External database \"%s\":"), service_) + " " + msg;
-    if (PQstatus(conn_) != CONNECTION_OK) Close();
+    if (!db::pg::IsConnected(conn_)) Close();
     return false;
   }
   return true;
