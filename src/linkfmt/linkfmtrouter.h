@@ -31,6 +31,15 @@ public:
     (void)no;
     (void)type;
   }
+  // The "Select Instruction" dialog, modal, for the parts-list family or (menuPricing) the
+  // menu-pricing family, showing `code` (0: none) with `data`. True with the chosen code and
+  // data on OK; false when cancelled or when there is no such dialog.
+  virtual bool SelectInstruction(bool menuPricing, int& code, std::string& data) {
+    (void)menuPricing;
+    (void)code;
+    (void)data;
+    return false;
+  }
   // Whether the "Window List" exists: the keyboard dialog shows "..." beside "Window Name" only then.
   virtual bool OffersWindowList() const { return false; }
   // The "Window List", modal: the title chosen, or nullopt (Cancel, or no desktop to list).

@@ -3,6 +3,8 @@
 #include "linkfmt/editdmsform.h"
 #include "linkfmt/editkbclipform.h"
 #include "linkfmt/editpgmkickform.h"
+#include "linkfmt/formatdefform.h"
+#include "linkfmt/selinstrform.h"
 #include "linkfmt/tdatadms.h"
 #include "linkfmt/tformwindowlist.h"
 
@@ -22,6 +24,8 @@ TLinkFmtScreens::~TLinkFmtScreens() {
   if (editDms_ && !editDms_->parent()) delete editDms_;
   if (editPgmKick_ && !editPgmKick_->parent()) delete editPgmKick_;
   if (editKBClip_ && !editKBClip_->parent()) delete editKBClip_;
+  if (formatDef_ && !formatDef_->parent()) delete formatDef_;
+  if (selInstr_ && !selInstr_->parent()) delete selInstr_;
   if (windowList_ && !windowList_->parent()) delete windowList_;
 }
 
@@ -40,6 +44,22 @@ void TLinkFmtScreens::EditDetail(int no, const std::string& type) {
     if (!editKBClip_) editKBClip_ = new TFormEditKBClip(dms_, *this, owner_);
     if (editKBClip_->Load(no, type)) editKBClip_->exec();
   }
+}
+
+void TLinkFmtScreens::EditFormatDef(int no, const std::string& type) {
+  if (!formatDef_) formatDef_ = new TFormFormatDef(dms_, *this, owner_);
+  if (formatDef_->Load(no, type)) formatDef_->exec();
+}
+
+bool TLinkFmtScreens::SelectInstruction(bool menuPricing, int& code, std::string& data) {
+  // Over the format definition that asks for it.
+  QWidget* over = formatDef_ && formatDef_->isVisible() ? static_cast<QWidget*>(formatDef_) : owner_.data();
+  if (!selInstr_) selInstr_ = new TFormSelInstr(over);
+  selInstr_->Load(menuPricing ? TDataDMS::Family::MenuPricing : TDataDMS::Family::PartsList, code, data);
+  if (selInstr_->exec() != QDialog::Accepted) return false;
+  code = selInstr_->Code();
+  data = selInstr_->Data();
+  return true;
 }
 
 std::optional<std::string> TLinkFmtScreens::ChooseWindow() {

@@ -13,6 +13,8 @@ class TDataDMS;
 class TFormEditDMS;
 class TFormEditKBClip;
 class TFormEditPgmKick;
+class TFormFormatDef;
+class TFormSelInstr;
 class TFormWindowList;
 
 class TLinkFmtScreens : public TLinkFmtRouter {
@@ -25,6 +27,9 @@ public:
 
   bool OffersDetail(const std::string& type) const override;
   void EditDetail(int no, const std::string& type) override;
+  bool OffersFormatDef() const override { return true; }
+  void EditFormatDef(int no, const std::string& type) override;
+  bool SelectInstruction(bool menuPricing, int& code, std::string& data) override;
   bool OffersWindowList() const override { return true; }
   std::optional<std::string> ChooseWindow() override;
 
@@ -35,6 +40,8 @@ private:
   QPointer<TFormEditDMS> editDms_;
   QPointer<TFormEditPgmKick> editPgmKick_;
   QPointer<TFormEditKBClip> editKBClip_;
+  QPointer<TFormFormatDef> formatDef_;
+  QPointer<TFormSelInstr> selInstr_;
   QPointer<TFormWindowList> windowList_;
 };
 

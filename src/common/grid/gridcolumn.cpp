@@ -19,6 +19,8 @@ bool AcceptsInput(const TGridColumn& column, const QString& text) {
       const QRegularExpression pattern(QRegularExpression::anchoredPattern(DecimalInputPattern(column.decimals)));
       return pattern.match(text).hasMatch();
     }
+    case TGridEdit::Choice:
+      return column.choices.contains(text);
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 namespace tarvo {
@@ -15,6 +16,7 @@ enum class TGridEdit {
   Decimal,  // an amount: digits with at most one decimal point of the locale and at most
             // TGridColumn::decimals digits after it (no point when 0), at most maxLength characters
             // in all; the editor opens on the cell's text without the locale's group separators
+  Choice,   // one of TGridColumn::choices, chosen from a drop-down list
 };
 
 struct TGridColumn {
@@ -23,14 +25,15 @@ struct TGridColumn {
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;        // of the cells
   Qt::Alignment headerAlign = Qt::AlignLeft | Qt::AlignVCenter;  // of the header
   TGridEdit edit = TGridEdit::None;
-  int maxLength = 0;  // TGridEdit::Digits and Decimal: the most characters; 0 = no limit
-  int decimals = 0;   // TGridEdit::Decimal: the most digits after the decimal point
+  int maxLength = 0;      // TGridEdit::Digits and Decimal: the most characters; 0 = no limit
+  int decimals = 0;       // TGridEdit::Decimal: the most digits after the decimal point
+  QStringList choices{};  // TGridEdit::Choice: the texts of the drop-down list
 };
 
 // Whether `text` may stand in a cell of `column` as the user's input: for a Digits column only
 // digits 0-9 (the empty text too) within maxLength; for a Decimal column the same with one
-// decimal point of the default locale and at most `decimals` digits after it. A read-only
-// column takes nothing.
+// decimal point of the default locale and at most `decimals` digits after it; for a Choice
+// column one of its choices. A read-only column takes nothing.
 bool AcceptsInput(const TGridColumn& column, const QString& text);
 
 // The pattern a Decimal editor's text must match (the default locale's decimal point).

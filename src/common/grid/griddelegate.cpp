@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -68,6 +69,13 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
+  const auto* model = index.model();
+  const QVariant choices = model ? model->data(index, TGridRole::Choices) : QVariant();
+  if (choices.isValid()) {
+    auto* box = new QComboBox(parent);
+    box->addItems(choices.toStringList());
+    return box;
+  }
   auto* editor = new QLineEdit(parent);
   editor->setFrame(false);
   editor->setAttribute(Qt::WA_InputMethodEnabled, false);  // digits come from the keyboard as typed

@@ -1,7 +1,8 @@
 // How a grid cell is drawn and edited. Draws the cell's own colours, bold and underlined text,
 // wrapped text and the cell button over the standard item look (tick boxes are Qt's own), and
 // edits Digits cells in a line edit that takes digits only, Decimal cells in one that takes an
-// amount with the column's decimals, each up to the column's maximum length.
+// amount with the column's decimals, each up to the column's maximum length, and Choice cells in
+// a drop-down list of the column's choices.
 #pragma once
 
 #include <QStyledItemDelegate>

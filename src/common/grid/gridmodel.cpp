@@ -128,7 +128,7 @@ bool TGridModel::SetTicked(int row, bool ticked) {
 
 bool TGridModel::IsEditable(int row, int column) const {
   return column >= 0 && column < columnCount() && columns_[column].edit != TGridEdit::None && row >= 0 && row < rows_ &&
-         Kind(row) == TGridRowKind::Item;
+         Kind(row) == TGridRowKind::Item && source_->Editable(row, column);
 }
 
 int TGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -154,6 +154,9 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
       return IsEditable(row, column) && columns_[column].edit == TGridEdit::Decimal
                  ? QVariant(columns_[column].decimals)
                  : QVariant();
+    case TGridRole::Choices:
+      return IsEditable(row, column) && columns_[column].edit == TGridEdit::Choice ? QVariant(columns_[column].choices)
+                                                                                   : QVariant();
     case Qt::EditRole:
       if (!IsEditable(row, column)) return {};
       break;

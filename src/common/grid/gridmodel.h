@@ -66,7 +66,8 @@ public:
   bool IsTicked(int row) const;
   bool SetTicked(int row, bool ticked);
 
-  // Whether the user may edit the cell: its column takes input and the row is an Item.
+  // Whether the user may edit the cell: its column takes input, the row is an Item and the source
+  // lets the cell be edited.
   bool IsEditable(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;

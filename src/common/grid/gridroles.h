@@ -20,6 +20,7 @@ enum : int {
   Wrap,                     // bool
   MaxLength,                // int, on cells the user may edit (0 = no limit)
   Decimals,                 // int, on editable cells of a Decimal column: digits after the point
+  Choices,                  // QStringList, on editable cells of a Choice column: its drop-down texts
 };
 
 }  // namespace tarvo::TGridRole

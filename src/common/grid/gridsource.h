@@ -20,6 +20,9 @@ public:
 
   // The user ticks or unticks the row's tick box. False refuses: the box keeps its state.
   virtual bool SetTicked(int row, bool ticked) { return false; }
+  // Whether a cell of a column that takes input may be edited in this row (a screen greys the
+  // others through the cell's colours).
+  virtual bool Editable(int row, int column) const { return true; }
   // The user typed `text` into an editable cell; the text already fits the column
   // (AcceptsInput). False refuses.
   virtual bool SetText(int row, int column, const QString& text) { return false; }
