@@ -50,7 +50,11 @@ int main(int argc, char** argv) {
   // The local database is in use while the program runs (steps that need it alone see that).
   tarvo::HoldLocalData(env.LocalPath);
   tarvo::TAppLocale locale;
-  tarvo::ChooseLanguage(locale, env);
+  // A machine without an installation has no language list yet: the user's locale chooses.
+  if (env.InstallPath.empty())
+    tarvo::ChooseUpdaterLanguage();
+  else
+    tarvo::ChooseLanguage(locale, env);
 
   tarvo::TSetupOptions options;
   options.installFolder = DefaultInstallFolder();

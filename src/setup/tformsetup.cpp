@@ -5,6 +5,7 @@
 #include "setup/setupmessages.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <string_view>
 
 namespace tarvo {
 
@@ -147,8 +150,13 @@ bool TFormInstType::Next() {
 TFormSetup::TFormSetup(TDataSetup& data, bool firstInstallation, QWidget* parent)
     : Retranslating<QDialog>(parent), data_(data), first_(firstInstallation) {
   setObjectName(QStringLiteral("TFormSetup"));
+  // A caption of this window, or one that the messages name too (their context).
   const auto text = [this](QWidget* w, const char* source) {
-    texts_.emplace_back(w, source);
+    const bool message =
+        std::string_view(source) == setupmsg::kSaveFolder || std::string_view(source) == setupmsg::kLocalFolder ||
+        std::string_view(source) == setupmsg::kBulletinFolder || std::string_view(source) == setupmsg::kBackupFolder ||
+        std::string_view(source) == setupmsg::kLinkage || std::string_view(source) == setupmsg::kAlias;
+    texts_.push_back({w, message ? setupmsg::kContext : "tarvo::TFormSetup", source});
     return w;
   };
   const auto label = [&](QWidget* parent, const char* source, QWidget* buddy) {
@@ -390,8 +398,7 @@ void TFormSetup::RetranslateUi() {
   PageControl->setTabText(0, tr("Vantra Setup"));
   PageControl->setTabText(1, tr("Tax Rates"));
   PageControl->setTabText(2, tr("Extended Function"));
-  for (auto& [w, source] : texts_) SetText(w, tr(source));
-  // Captions shared with the messages (the context of the messages is this window's).
+  for (const Caption& c : texts_) SetText(c.widget, QCoreApplication::translate(c.context, c.source));
   const int kind = wCSKind->currentIndex();
   wCSKind->clear();
   wCSKind->addItem(tr("Server / Stand-Alone"), QStringLiteral("S"));

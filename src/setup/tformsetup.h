@@ -136,8 +136,13 @@ private:
   QPushButton* CancelBtn = nullptr;
   QPushButton* CDImportBtn = nullptr;
 
-  // Labels (texts set in RetranslateUi).
-  std::vector<std::pair<QWidget*, const char*>> texts_;
+  // Captions set in RetranslateUi: the control, the context of its text and the text.
+  struct Caption {
+    QWidget* widget;
+    const char* context;
+    const char* source;
+  };
+  std::vector<Caption> texts_;
 };
 
 }  // namespace tarvo
