@@ -89,7 +89,6 @@ inline constexpr const char* kAttributesFailed =
 inline constexpr const char* kImportFailedContinue =
     QT_TRANSLATE_NOOP("TDataModule3", "Import to %s failed.\nContinue with import?");
 
-
 // ---- the central database
 inline constexpr const char* kCentral = "TDataModule2";
 inline constexpr const char* kNoSchemaName = QT_TRANSLATE_NOOP("TDataModule2", "Failed to obtain schema name.");
@@ -109,5 +108,23 @@ inline constexpr const char* kColumnExtra =
     QT_TRANSLATE_NOOP("TDataModule2", "Column %s of table %s is not part of its layout.");
 inline constexpr const char* kKeyDiffers =
     QT_TRANSLATE_NOOP("TDataModule2", "The key of table %s is (%s) instead of (%s).");
+inline constexpr const char* kNoCharset =
+    QT_TRANSLATE_NOOP("TDataModule2", "Failed to obtain the CHARSET for the language classification :%s");
+inline constexpr const char* kNoChangeClass =
+    QT_TRANSLATE_NOOP("TDataModule2", "Import skipped because no matching change classification exists.");
+inline constexpr const char* kImportBusy = QT_TRANSLATE_NOOP(
+    "TDataModule2", "The table %s is being imported by another user. Try again when that import has ended.");
+inline constexpr const char* kReplaceWhole = QT_TRANSLATE_NOOP(
+    "TDataModule2", "The import replaces the whole table %s: its %d rows are removed first.\nContinue?");
+inline constexpr const char* kConversionErrors = QT_TRANSLATE_NOOP(
+    "TDataModule2", "%d lines could not be converted to the character set of their language; they are in %s.");
+inline constexpr const char* kFewValues = QT_TRANSLATE_NOOP("TDataModule2", "The line has %d values; %d are expected.");
+inline constexpr const char* kNotWhole = QT_TRANSLATE_NOOP("TDataModule2", "%s: \"%s\" is not a whole number.");
+inline constexpr const char* kNotDecimal =
+    QT_TRANSLATE_NOOP("TDataModule2", "%s: \"%s\" is not a number of at most %d digits with %d decimal.");
+inline constexpr const char* kTooLong = QT_TRANSLATE_NOOP("TDataModule2", "%s: \"%s\" is longer than %d characters.");
+inline constexpr const char* kBadText =
+    QT_TRANSLATE_NOOP("TDataModule2", "The line is not text of the character set %s.");
+inline constexpr const char* kFileError = QT_TRANSLATE_NOOP("TDataModule2", "%s: %s");
 }  // namespace msg
 }  // namespace tarvo::maint

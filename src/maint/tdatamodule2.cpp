@@ -48,6 +48,7 @@ TDataModule2::~TDataModule2() { Close(); }
 void TDataModule2::Close() {
   connection_.Close();
   languages_.clear();
+  languagesRead_ = false;
 }
 
 bool TDataModule2::Fail(std::string text) {
@@ -63,7 +64,8 @@ bool TDataModule2::Exec(const std::string& sql, const std::vector<std::string>& 
 }
 
 bool TDataModule2::Open(bool languages) {
-  if (IsOpen()) return true;
+  if (IsOpen() && (!languages || languagesRead_)) return true;
+  if (IsOpen()) return ReadLanguages();
   error_.clear();
   const MaintSettings& s = common_.Settings();
   // An empty value names nothing either.
@@ -95,7 +97,11 @@ bool TDataModule2::Open(bool languages) {
     connection_.Close();
     return false;
   }
-  if (languages) {
+  return !languages || ReadLanguages();
+}
+
+bool TDataModule2::ReadLanguages() {
+  {
     db::pg::Rows rows;
     // XC26ALAA, XC26ALNM, XC26CSET, XC26FONT, XC26FCST, XC26FSIZ
     const db::CentralTableDef& ala = *db::findCentralTableDef("BTCEALA");
@@ -107,6 +113,7 @@ bool TDataModule2::Open(bool languages) {
     for (const auto& r : rows)
       languages_.push_back({r[0], r[1], r[2], r[3], r[4], r[5].empty() ? 0 : std::atoi(r[5].c_str())});
   }
+  languagesRead_ = true;
   return true;
 }
 

@@ -7,8 +7,10 @@
 // alike with the prefix (SchemaPrefix() + name) and without it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/pg.h"
@@ -16,6 +18,22 @@
 namespace tarvo::maint {
 
 class TDataModule1;
+
+// The central tables that the import and export dialogs move to and from files.
+enum class CentralTable { Conversions, Bulletins, Memos, Prices, Users };
+
+// The table of a dialog code: "PCR", "BRT" (both kinds), "BRT_S" / "BRT_P" (one kind: kind 'S' or
+// 'P'), "MEM", "PRC", "USR" (letters without regard to case); nullopt for another text.
+struct CentralTableChoice {
+  CentralTable table;
+  char kind = 0;  // bulletins: 'S' service, 'P' parts, 0 both
+};
+std::optional<CentralTableChoice> CentralTableOfCode(std::string_view code);
+
+// The counters of the last central import.
+struct CentralCounts {
+  int lines = 0, added = 0, updated = 0, skipped = 0;
+};
 
 struct CentralLanguage {
   std::string code, name, charset, font, fontCharset;
@@ -32,7 +50,7 @@ public:
   // Reads the four keys in the order SCM, DSN, UID, PWD (the first missing one stops with its
   // message), connects and puts the schema first in the search path; with `languages`, reads the
   // language table too. The message of a failure goes to the common module (ReportError) and
-  // stays in LastError(). true when already open.
+  // stays in LastError(). true when already open (the languages read now if they were not).
   bool Open(bool languages = true);
   void Close();
   bool IsOpen() const { return connection_.IsOpen(); }
@@ -55,17 +73,45 @@ public:
   // message reported) when the database could not be asked.
   std::optional<std::vector<std::string>> CheckSchema();
 
+  // ---- files
+  // Export and import of a central table to and from the delimited file TargetFile, with the
+  // conditions, AllData and ReplaceMode of the common module: 1 done, 0 cancelled, -1 failed.
+  //
+  // An export reads through a cursor, writes every line in the character set of its row's language
+  // (prices and users: the system code page) to a temporary file that replaces TargetFile at the
+  // end. A line that its character set cannot hold goes to the error file ("ExportPCR_Err.log" ...
+  // in LogFolder, UTF-16) instead, and one message at the end says how many; the result is then -1.
+  //
+  // An import decodes each line in the character set of its own row's language, checks the header
+  // and every line before anything changes (a bad line is asked about; "No" ends the import),
+  // then loads the lines into a temporary table and merges them in one transaction of its own: a
+  // failure, a "No" or a cancel leave the table as it was, and readers see the old rows until the
+  // commit. A second import of the same table at the same time is refused with a message. A
+  // replace of a whole table (prices, users) asks first, with the number of rows it removes; a
+  // replace of one kind of bulletins (kind 'S' or 'P') removes only that kind.
+  int Export(CentralTable table, char kind = 0);
+  int Import(CentralTable table, char kind = 0);
+  const CentralCounts& LastCounts() const { return counts_; }
+  // The error file of the last export; the number of lines that went there.
+  const std::filesystem::path& LastErrorFile() const { return errorFile_; }
+  int LastConversionErrors() const { return conversionErrors_; }
+
   // The server's version text ("PostgreSQL 16.4 ..."); empty (the message reported) on failure.
   std::string ServerVersion();
 
 private:
   bool Fail(std::string text);
+  bool ReadLanguages();
   bool Exec(const std::string& sql, const std::vector<std::string>& params, db::pg::Rows* rows);
 
   TDataModule1& common_;
   db::pg::Connection connection_;
   std::string schema_, prefix_, error_;
   std::vector<CentralLanguage> languages_;
+  bool languagesRead_ = false;
+  CentralCounts counts_;
+  std::filesystem::path errorFile_;
+  int conversionErrors_ = 0;
 };
 
 }  // namespace tarvo::maint

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "db/schema_central.h"
 #include "maint/tdatamodule1.h"
 #include "maint/tdatamodule2.h"
+#include "platform/codepage.h"
+#include "platform/system.h"
 #include "support/prompts.h"
 #include "support/scratch.h"
 #include "support/settingsfile.h"
@@ -44,7 +48,9 @@ public:
     central_ = std::make_unique<TDataModule2>(*common_);
   }
   TDataModule2& Central() { return *central_; }
+  TDataModule1& Common() { return *common_; }
   test::PromptScript& Prompts() { return *prompts_; }
+  const std::filesystem::path& Dir() const { return dir_.path(); }
 
 private:
   test::ScratchDir dir_;
@@ -213,6 +219,253 @@ TEST_F(CentralServer, CheckReportsAMissingTableAnotherTypeAnExtraColumnAndAnothe
   ASSERT_TRUE(central.CreateSchema(&created));
   EXPECT_EQ(created, std::vector<std::string>{"BTCEUSR"});
   EXPECT_EQ(central.CheckSchema()->size(), 4u);
+}
+
+// ---- the files of the central tables
+
+std::string ReadAll(const std::filesystem::path& file) {
+  const platform::FileText t = platform::ReadFileText(file);
+  return t.text;
+}
+void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+std::string Sjis(const std::string& utf8) { return platform::FromUtf8(utf8, "SHIFT_JIS"); }
+std::string Latin1(const std::string& utf8) { return platform::FromUtf8(utf8, "ISO-8859-1"); }
+
+// The central tables with two languages (English in Latin-1, Japanese in Shift-JIS), opened.
+class CentralFiles : public CentralServer {
+protected:
+  void SetUp() override {
+    CentralServer::SetUp();
+    if (schema_.empty()) return;
+    inst_ = Install();
+    ASSERT_TRUE(inst_->Central().CreateSchema()) << inst_->Central().LastError();
+    Sql("insert into BTCEALA values ('1', 'English', 'ISO-8859-1', 'Arial', '0', 9), "
+        "('5', 'Japanese', 'SHIFT_JIS', 'MS Gothic', '128', 9)");
+    ASSERT_TRUE(inst_->Central().Open()) << inst_->Central().LastError();
+    Common().LogFolder = inst_->Dir() / "LOG";
+  }
+  TDataModule1& Common() { return inst_->Common(); }
+  TDataModule2& Central() { return inst_->Central(); }
+  void Sql(const std::string& sql, const std::vector<std::string>& params = {}) {
+    std::string error;
+    ASSERT_TRUE(inst_->Central().Connection().Exec(sql, params, nullptr, error)) << sql << ": " << error;
+  }
+  // The rows as another session reads them.
+  db::pg::Rows Read(const std::string& sql) {
+    db::pg::Connection c;
+    std::string error;
+    db::pg::Rows rows;
+    EXPECT_TRUE(c.Open({{"service", TestService()}}, error)) << error;
+    EXPECT_TRUE(c.Exec("set search_path to " + schema_, error)) << error;
+    EXPECT_TRUE(c.Exec(sql, {}, &rows, error)) << error;
+    return rows;
+  }
+  std::filesystem::path File(const std::string& name) { return inst_->Dir() / name; }
+  void Job(const std::filesystem::path& file, std::vector<std::pair<int, std::string>> slots, bool replace = false) {
+    Common().ClearConditions();
+    for (auto& [n, v] : slots) Common().Condition(n) = v;
+    Common().TargetFile = file;
+    Common().ReplaceMode = replace;
+    Common().AllData = false;
+  }
+  std::unique_ptr<CentralInstallation> inst_;
+};
+
+TEST_F(CentralFiles, ConversionsExportEachLineInItsLanguagesCharsetWithTheBaseLanguageFallback) {
+  Sql("insert into BTCEPCR values ('GB', '1', 'P1', 'Q1', 'Y', '1', 'Brake pad', null), "
+      "('GB', '5', 'P1', 'Q1', 'N', '1', $1, $2), ('GB', '1', 'P2', 'Q2', null, '2', $3, null), "
+      "('FR', '5', 'P3', 'Q3', 'N', '1', 'other country', null), ('GB', '1', 'P4', 'Q4', 'N', '1', 'x_y', null)",
+      {"ブレーキパッド", "ＢＲＡＫＥ　ＰＡＤ", "Ölfilter"});
+  Job(File("PCR.CSV"), {{1, "GB"}, {2, "5"}, {3, "P"}});
+  ASSERT_EQ(Central().Export(CentralTable::Conversions), 1) << Central().LastError();
+  const std::string expected = "XC26EDST,XC26ALAA,XC26PN12,XC26PN30,XC26DISP,XC26PNF1,XC26DS50,XC26DS51\r\n" +
+                               Sjis("GB,5,P1,Q1,N,1,ブレーキパッド,ＢＲＡＫＥ　ＰＡＤ") + "\r\n" +
+                               Latin1("GB,1,P2,Q2,,2,Ölfilter,") + "\r\n" + "GB,1,P4,Q4,N,1,x_y,\r\n";
+  EXPECT_EQ(ReadAll(File("PCR.CSV")), expected);
+  EXPECT_EQ(ReadAll(File("LOG/ExportPCR_Err.log")), "\xFF\xFE");
+  EXPECT_TRUE(inst_->Prompts().Texts().empty());
+
+  // A part-number prefix is a prefix, not a pattern: "_" matches itself.
+  Job(File("PCR2.CSV"), {{1, "GB"}, {2, "1"}, {3, "x"}, {4, "Q"}});
+  Sql("update BTCEPCR set XC26PN12 = 'x_1' where XC26PN12 = 'P4'");
+  Sql("insert into BTCEPCR values ('GB', '1', 'xa1', 'Q9', 'N', '1', 'no', null)");
+  Common().Condition(3) = "x_";
+  ASSERT_EQ(Central().Export(CentralTable::Conversions), 1);
+  EXPECT_EQ(ReadAll(File("PCR2.CSV")),
+            "XC26EDST,XC26ALAA,XC26PN12,XC26PN30,XC26DISP,XC26PNF1,XC26DS50,XC26DS51\r\nGB,1,x_1,Q4,N,1,x_y,\r\n");
+
+  // The tool reads back its own export: each line in its own row's character set; the base-language
+  // line is not of the import's language and is skipped.
+  Sql("delete from BTCEPCR where XC26ALAA = '5'");
+  Job(File("PCR.CSV"), {{1, "GB"}, {2, "5"}}, true);
+  ASSERT_EQ(Central().Import(CentralTable::Conversions), 1) << Central().LastError();
+  EXPECT_EQ(Central().LastCounts().lines, 3);
+  EXPECT_EQ(Central().LastCounts().added, 1);
+  EXPECT_EQ(Central().LastCounts().skipped, 2);
+  EXPECT_EQ(Read("select XC26DS50, XC26DS51 from BTCEPCR where XC26ALAA = '5'"),
+            (db::pg::Rows{{"ブレーキパッド", "ＢＲＡＫＥ　ＰＡＤ"}}));
+}
+
+TEST_F(CentralFiles, LinesTheirCharsetCannotHoldGoToTheErrorFileWithOneMessage) {
+  Sql("insert into BTCEPCR values ('GB', '1', 'P1', 'Q1', 'Y', '1', 'ok', null), "
+      "('GB', '1', 'P2', 'Q2', 'Y', '1', $1, null), ('GB', '1', 'P3', 'Q3', 'Y', '1', $2, null)",
+      {"ブレーキ", "日本"});
+  Job(File("PCR.CSV"), {{1, "GB"}, {2, "1"}});
+  EXPECT_EQ(Central().Export(CentralTable::Conversions), -1);
+  EXPECT_EQ(ReadAll(File("PCR.CSV")),
+            "XC26EDST,XC26ALAA,XC26PN12,XC26PN30,XC26DISP,XC26PNF1,XC26DS50,XC26DS51\r\nGB,1,P1,Q1,Y,1,ok,\r\n");
+  EXPECT_EQ(ReadAll(File("LOG/ExportPCR_Err.log")),
+            "\xFF\xFE" + platform::FromUtf8("GB,1,P2,Q2,Y,1,ブレーキ,\r\nGB,1,P3,Q3,Y,1,日本,\r\n", "UTF-16LE"));
+  EXPECT_EQ(
+      inst_->Prompts().Texts(),
+      std::vector<std::string>{"2 lines could not be converted to the character set of their language; they are in " +
+                               (inst_->Dir() / "LOG/ExportPCR_Err.log").string() + "."});
+}
+
+// A bad line of a price import, answered "No" or "Yes": nothing is written while the question is
+// open (another session reads the old rows), "No" leaves the table as it was.
+struct BadLineCase {
+  const char* name;
+  std::string badLine;
+  MsgResult answer;
+  std::string question;
+  db::pg::Rows after;
+};
+
+class CentralBadLine : public CentralFiles, public ::testing::WithParamInterface<BadLineCase> {};
+
+TEST_P(CentralBadLine, IsAskedBeforeAnythingChanges) {
+  Sql("insert into BTCEPRC values ('P1', 100, null, null)");
+  WriteAll(File("PRC.CSV"),
+           "XC26PN12,XC26HNKK,XC26ACSF,XC26ACHF\r\nP1,150,A,\r\n" + GetParam().badLine + "\r\nP3,300,,\r\n");
+  Job(File("PRC.CSV"), {});
+  inst_->Prompts().answers = {GetParam().answer};
+  db::pg::Rows seen;
+  inst_->Prompts().beforeAnswer = [&](const test::Shown&) { seen = Read("select * from BTCEPRC"); };
+  const int result = Central().Import(CentralTable::Prices);
+  EXPECT_EQ(result, GetParam().answer == MsgResult::Yes ? 1 : -1);
+  EXPECT_EQ(inst_->Prompts().Texts(), std::vector<std::string>{GetParam().question});
+  EXPECT_EQ(seen, (db::pg::Rows{{"P1", "100", "", ""}}));
+  EXPECT_EQ(Read("select XC26PN12, XC26HNKK from BTCEPRC order by 1"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prices, CentralBadLine,
+    ::testing::Values(
+        BadLineCase{"FractionNo",
+                    "P2,12.5,,",
+                    MsgResult::No,
+                    "3 The following error occurred when reading this line.\nXC26HNKK: \"12.5\" is not a whole "
+                    "number.\nIgnore this line to continue?",
+                    {{"P1", "100"}}},
+        BadLineCase{"FractionYes",
+                    "P2,12.5,,",
+                    MsgResult::Yes,
+                    "3 The following error occurred when reading this line.\nXC26HNKK: \"12.5\" is not a whole "
+                    "number.\nIgnore this line to continue?",
+                    {{"P1", "150"}, {"P3", "300"}}},
+        BadLineCase{"TooLongNo",
+                    "P23456789012345,1,,",
+                    MsgResult::No,
+                    "3 The following error occurred when reading this line.\nXC26PN12: \"P23456789012345\" is longer "
+                    "than 12 characters.\nIgnore this line to continue?",
+                    {{"P1", "100"}}},
+        BadLineCase{"FewValuesYes",
+                    "P2",
+                    MsgResult::Yes,
+                    "3 The following error occurred when reading this line.\nThe line has 1 values; 4 are "
+                    "expected.\nIgnore this line to continue?",
+                    {{"P1", "150"}, {"P3", "300"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CentralFiles, AReplaceOfTheWholePriceTableAsksWithTheRowsItRemoves) {
+  Sql("insert into BTCEPRC values ('P1', 100, null, null), ('P2', 200, null, null)");
+  WriteAll(File("PRC.CSV"), "XC26PN12,XC26HNKK,XC26ACSF,XC26ACHF\r\nP3,300,,\r\n");
+  Job(File("PRC.CSV"), {}, true);
+  inst_->Prompts().answers = {MsgResult::No};
+  EXPECT_EQ(Central().Import(CentralTable::Prices), 0);
+  EXPECT_EQ(inst_->Prompts().Texts(),
+            std::vector<std::string>{
+                "The import replaces the whole table BTCEPRC: its 2 rows are removed first.\nContinue?"});
+  EXPECT_EQ(Read("select XC26PN12 from BTCEPRC order by 1"), (db::pg::Rows{{"P1"}, {"P2"}}));
+  inst_->Prompts().answers = {MsgResult::Yes};
+  EXPECT_EQ(Central().Import(CentralTable::Prices), 1);
+  EXPECT_EQ(Read("select XC26PN12 from BTCEPRC order by 1"), (db::pg::Rows{{"P3"}}));
+}
+
+TEST_F(CentralFiles, ASecondImportOfTheTableIsRefusedAndReadersSeeTheOldRowsUntilTheCommit) {
+  Sql("insert into BTCEPRC values ('P1', 100, null, null)");
+  WriteAll(File("PRC.CSV"), "XC26PN12,XC26HNKK,XC26ACSF,XC26ACHF\r\nP1,150,,\r\nP2,200,,\r\n");
+  Job(File("PRC.CSV"), {});
+  // While the first import holds its transaction, a second maintainer imports the same table.
+  auto other = Install();
+  ASSERT_TRUE(other->Central().Open());
+  other->Common().TargetFile = File("PRC.CSV");
+  int second = 99;
+  db::pg::Rows seen;
+  Common().Pump = [&] {
+    if (second != 99 || Read("select 1 from pg_locks where locktype = 'advisory'").empty()) return;
+    second = other->Central().Import(CentralTable::Prices);
+    seen = Read("select XC26PN12, XC26HNKK from BTCEPRC order by 1");
+  };
+  EXPECT_EQ(Central().Import(CentralTable::Prices), 1) << Central().LastError();
+  EXPECT_EQ(second, -1);
+  EXPECT_EQ(other->Prompts().Texts(),
+            std::vector<std::string>{
+                "The table BTCEPRC is being imported by another user. Try again when that import has ended."});
+  EXPECT_EQ(seen, (db::pg::Rows{{"P1", "100"}}));
+  EXPECT_EQ(Read("select XC26PN12, XC26HNKK from BTCEPRC order by 1"), (db::pg::Rows{{"P1", "150"}, {"P2", "200"}}));
+  EXPECT_EQ(Central().LastCounts().added, 1);
+  EXPECT_EQ(Central().LastCounts().updated, 1);
+}
+
+TEST_F(CentralFiles, AReplaceOfServiceBulletinsLeavesThePartsBulletins) {
+  Sql("insert into BTCEBRT values ('GB', '1', 'C1', 'SVCBLT', 'A1', 'B1', 'old service', null, 'f1'), "
+      "('GB', '1', 'C1', 'PRT001', 'A1', 'B2', 'parts', null, 'f2')");
+  WriteAll(File("BRT.CSV"),
+           "XC26EDST,XC26ALAA,XC26GPCG,XC26PSNO,XC26APRT,PCGBLTNO,XC26BTNM,XC26BTN1,XC26BTFL\r\n"
+           "GB,1,C1,SVCBLT,A2,B3,new service,,f3\r\nGB,1,C1,PRT002,A2,B4,other kind,,f4\r\n");
+  Job(File("BRT.CSV"), {{1, "GB"}, {2, "1"}}, true);
+  ASSERT_EQ(Central().Import(CentralTable::Bulletins, 'S'), 1) << Central().LastError();
+  EXPECT_EQ(Read("select PCGBLTNO from BTCEBRT order by 1"), (db::pg::Rows{{"B2"}, {"B3"}}));
+  EXPECT_EQ(Central().LastCounts().skipped, 1);
+}
+
+TEST_F(CentralFiles, AMemoOfAnotherGroupCodeIsSkippedWithItsReasonAndTheMemoFileReadsBack) {
+  Sql("insert into BTCEMEM values ('E01', 'G1', 'C1', 'M1', 'PS1', 'D1', 'P1', 'Y', 2, 'N', '202612'), "
+      "('E01', 'G1', 'C1', 'M2', 'PS1', 'D1', 'P2', 'Y', 1, 'N', '202612')");
+  Sql("insert into BTCEMEC values ('E01', 'G1', 'C1', 'M1', '1', 'memo one'), ('E01', 'G1', 'C1', 'M1', '5', $1), "
+      "('E01', 'G1', 'C1', 'M2', '1', 'memo two')",
+      {"メモ"});
+  Job(File("MEM.CSV"), {{1, "E01"}, {2, "5"}, {6, "G1"}, {7, "C1"}});
+  ASSERT_EQ(Central().Export(CentralTable::Memos), 1) << Central().LastError();
+  const std::string header =
+      "XC26SIMK,XC26EUGR,XC26GPCG,XC26MKCD,XC26PSNO,XC20DCOD,XC26PN12,XC26QTYK,XC26QTY2,XC26EHIK,XC26DEYM,XC26ALAA,"
+      "XC26MKNM\r\n";
+  EXPECT_EQ(ReadAll(File("MEM.CSV")), header + Sjis("E01,G1,C1,M1,PS1,D1,P1,Y,2,N,202612,5,メモ") + "\r\n" +
+                                          "E01,G1,C1,M2,PS1,D1,P2,Y,1,N,202612,1,\"memo two\"\r\n");
+  // Back in, with one line of another group code.
+  WriteAll(File("MEM.CSV"), ReadAll(File("MEM.CSV")) + Sjis("E01,G2,C1,M3,PS1,D1,P3,Y,1,N,202612,5,別") + "\r\n");
+  Common().LogFileName = inst_->Dir() / "LOG" / "MEM.log";
+  ASSERT_TRUE(Common().OpenLog());
+  Sql("update BTCEMEC set XC26MKNM = 'changed' where XC26ALAA = '5'");
+  ASSERT_EQ(Central().Import(CentralTable::Memos), 1) << Central().LastError();
+  Common().CloseLog();
+  EXPECT_EQ(Read("select XC26MKCD, XC26ALAA, XC26MKNM from BTCEMEC order by 1, 2"),
+            (db::pg::Rows{{"M1", "1", "memo one"}, {"M1", "5", "メモ"}, {"M2", "1", "memo two"}}));
+  const std::string log = ReadAll(Common().LogFileName);
+  EXPECT_NE(log.find(" SKIP:Import skipped because no matching conditions exists. DATA(3)"), std::string::npos) << log;
+  EXPECT_NE(log.find(" SKIP:Import skipped because no matching change classification exists. DATA(4)"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Start: Starting import to table (BTCEMEM, BTCEMEC) in Update mode."), std::string::npos) << log;
+  EXPECT_NE(log.find("Total No. of items: 3  Items Added: 0  Items Updated: 1  Items Skipped: 2"), std::string::npos)
+      << log;
 }
 
 }  // namespace
