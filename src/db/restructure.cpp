@@ -1,7 +1,7 @@
 // Table files brought in line with a template table. See restructure.h.
 #include "db/restructure.h"
 
-#include "db/internal/handle.h"
+#include "db/internal/sqlite_values.h"
 #include "db/internal/structure.h"
 
 #include "platform/files.h"
@@ -118,20 +118,10 @@ struct Connection {
   std::int64_t Count(const std::string& sql, const std::vector<Value>& params = {}) {
     return std::stoll(First(sql, params).value_or("0"));
   }
-  void Attach(const fs::path& file, const std::string& schema, bool readOnly) {
-    std::string uri = "file:";
-    static const char* const hex = "0123456789ABCDEF";
-    for (const unsigned char c : fs::absolute(file).string()) {
-      if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-        uri += static_cast<char>(c);
-      } else {
-        uri += '%';
-        uri += hex[c >> 4];
-        uri += hex[c & 15];
-      }
-    }
-    if (readOnly) uri += "?mode=ro";
-    Run("ATTACH DATABASE ? AS " + Q(schema), {Value(uri)});
+  // Attaches a table file for reading under `schema` (a file that cannot be written, such as one
+  // on a CD, is attached read-only by SQLite itself).
+  void Attach(const fs::path& file, const std::string& schema) {
+    Run("ATTACH DATABASE ? AS " + Q(schema), {Value(fs::absolute(file).string())});
   }
 
 private:
@@ -139,24 +129,7 @@ private:
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
       throw DbError(label + ": " + sqlite3_errmsg(db));
-    for (std::size_t i = 0; i < params.size(); ++i) {
-      const Value& v = params[i];
-      const int n = static_cast<int>(i + 1);
-      switch (v.kind()) {
-        case Value::Kind::Null:
-          sqlite3_bind_null(st, n);
-          break;
-        case Value::Kind::Text:
-          sqlite3_bind_text(st, n, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
-          break;
-        case Value::Kind::Integer:
-          sqlite3_bind_int64(st, n, v.integer());
-          break;
-        case Value::Kind::Currency:
-          sqlite3_bind_double(st, n, static_cast<double>(v.money().raw()) / 10000.0);
-          break;
-      }
-    }
+    for (std::size_t i = 0; i < params.size(); ++i) bindValue(st, static_cast<int>(i + 1), params[i]);
     return st;
   }
 };
@@ -224,7 +197,7 @@ RebuildResult stageRebuiltTable(const fs::path& folder, std::string_view table, 
     Connection c(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "Table " + name);
     // A file no one reads before it is whole needs no journal: a failure removes it.
     c.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;");
-    c.Attach(*oldFile, "old", true);
+    c.Attach(*oldFile, "old");
     const std::string from = "\"old\"." + Q(old.name);
     CheckValues(c, from, name, old, def);
     c.Exec("BEGIN");
@@ -290,7 +263,7 @@ MergeResult mergeTableRows(const fs::path& localFolder, std::string_view table, 
 
   Connection c(*file, SQLITE_OPEN_READWRITE, "Table " + name);
   c.Exec("PRAGMA cache_size=-65536");
-  c.Attach(*sourceFile, "src", true);
+  c.Attach(*sourceFile, "src");
   c.Exec("BEGIN IMMEDIATE");
   const TableDef local = loadStructure(c.db, "main", name, "Table " + name);
   const std::string into = "main." + Q(local.name), from = "\"src\"." + Q(source.name);
