@@ -47,6 +47,8 @@ int RunMaintRestore(Call& call);
 int RunMaintPack(Call& call);
 int RunCentralPing(Call& call);
 int RunCentralSchema(Call& call);
+int RunCentralExport(Call& call);
+int RunCentralImport(Call& call);
 int RunBulletins(Call& call);
 int RunMemosList(Call& call);
 int RunMemosAdd(Call& call);
@@ -97,6 +99,8 @@ constexpr Option kMaintImportOptions[] = {{"--update"}, {"--no-backup"}, {"--bac
 constexpr Option kMaintBackupOptions[] = {{"--to", "DIR"}};
 constexpr Option kMaintRestoreOptions[] = {{"--from", "DIR"}};
 constexpr Option kCentralSchemaOptions[] = {{"--create"}, {"--check"}};
+constexpr Option kCentralExportOptions[] = {{"--all"}};
+constexpr Option kCentralImportOptions[] = {{"--update"}, {"--yes"}, {"--log", "FILE"}};
 constexpr Option kBulletinsOptions[] = {{"--section", "S"}, {"--part", "P"}};
 constexpr Option kMemosListOptions[] = {{"--section", "S"}, {"--dcode", "D"}, {"--part", "P"}};
 constexpr Option kMemosAddOptions[] = {
@@ -352,6 +356,38 @@ an extra column, another key. Existing tables are never altered. Exit code 1 whe
 left or the database cannot be reached.)",
      .options = kCentralSchemaOptions,
      .run = &RunCentralSchema},
+    {.name = "central export",
+     .usage = "central export CODE FILE [SLOT=VALUE...] [--all] [--json]",
+     .summary = "export a central table to a delimited file, each line in its language's character set",
+     .help = R"(export: CODE is PCR (conversions), BRT_S / BRT_P (service / parts bulletins), MEM (memos), PRC
+(prices) or USR (users). The condition slots select as the central screens do: 1 destination
+(memos: destination group), 2 language, 3 and 4 part number before / after conversion (prefix),
+5 part type, 6 group code, 7 catalogue, 8 part number (prefix), 9 user ID, 10 user name (prefix),
+11 validity (1 valid today, 0 not), 12 valid-to limit, 13 parts sales company. Conversions,
+bulletins and memos hold the rows of language slot 2 and the language-1 rows it lacks, each line
+in the character set of its row's language; prices and users are in the system code page. --all
+leaves out the prefix conditions. A line its character set cannot hold goes to the error file
+("ExportPCR_Err.log" ... in LOG of LocalPath, else beside FILE); exit code 1 then, and on failure.)",
+     .options = kCentralExportOptions,
+     .operand = "CODE FILE",
+     .minOperands = 2,
+     .maxOperands = -1,
+     .run = &RunCentralExport},
+    {.name = "central import",
+     .usage = "central import CODE FILE [SLOT=VALUE...] [--update] [--yes] [--log FILE] [--json]",
+     .summary = "import a delimited file into a central table, all or nothing",
+     .help = R"(import: CODE and the slots as for export (BRT imports both kinds; BRT_S / BRT_P one kind). Each
+line is read in the character set of its row's language. Replace mode (the rows of the slots'
+destination and language, or the whole table for PRC and USR) unless --update. Every line is
+checked before anything changes; a bad line or the replace of a whole table is a question, said
+on the error output and answered Yes with --yes (the line is skipped, the table replaced), else
+No (nothing changes). The change is one transaction; a second import of the same table at the
+same time is refused. --log FILE writes the import log. Prints the counts.)",
+     .options = kCentralImportOptions,
+     .operand = "CODE FILE",
+     .minOperands = 2,
+     .maxOperands = -1,
+     .run = &RunCentralImport},
     {.name = "bulletins",
      .usage = "bulletins (vehicle options | --catalogue NO --cd ID) [--section S] [--part P] [--json]",
      .summary = "list the bulletins the viewer finds for a catalogue, with each document's file",

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -118,6 +119,104 @@ int RunCentralSchema(Call& call) {
     if (ok) call.out << "schema " << s.central.Schema() << ": every central table agrees with its layout\n";
   }
   return ok ? kOk : kFailed;
+}
+
+namespace {
+
+// The table of a code operand; nullopt after the usage was said.
+std::optional<CentralTableChoice> CentralTableOperand(const Call& call) {
+  const auto t = CentralTableOfCode(call.operands.at(0));
+  if (!t) call.Usage("\"" + call.operands.at(0) + "\" is not PCR, BRT, BRT_S, BRT_P, MEM, PRC or USR");
+  return t;
+}
+
+// The SLOT=VALUE operands after CODE FILE into the condition slots; false after the usage was said.
+bool ReadSlots(const Call& call, TDataModule1& c) {
+  c.ClearConditions();
+  for (std::size_t i = 2; i < call.operands.size(); ++i) {
+    const std::string& op = call.operands[i];
+    const auto eq = op.find('=');
+    const auto slot = eq == std::string::npos ? std::nullopt : ParseInt32(op.substr(0, eq));
+    if (!slot || *slot < 1 || *slot > 16) {
+      call.Usage("\"" + op + "\" is not SLOT=VALUE (slot 1 to 16)");
+      return false;
+    }
+    c.Condition(*slot) = op.substr(eq + 1);
+  }
+  return true;
+}
+
+const char* ResultName(int r) { return r == 1 ? "done" : r == 0 ? "cancelled" : "failed"; }
+
+}  // namespace
+
+int RunCentralExport(Call& call) {
+  const auto t = CentralTableOperand(call);
+  if (!t) return kUsage;
+  CentralSession s(call);
+  if (!s.CentralMode()) return kFailed;
+  TDataModule1& c = s.common;
+  if (!ReadSlots(call, c)) return kUsage;
+  c.AllData = call.Has("--all");
+  c.TargetFile = call.operands.at(1);
+  if (c.LogFolder.empty()) c.LogFolder = std::filesystem::absolute(c.TargetFile).parent_path();
+  c.CancelRequested = false;
+  const int r = s.central.Export(t->table, t->kind);
+  if (call.json)
+    return call.PrintJson(QJsonObject{{"result", ResultName(r)},
+                                      {"file", Q(c.TargetFile.string())},
+                                      {"errorFile", Q(s.central.LastErrorFile().string())},
+                                      {"conversionErrors", s.central.LastConversionErrors()},
+                                      {"message", Q(r == 1 ? std::string() : s.central.LastError())}}),
+           r == 1 ? kOk : kFailed;
+  if (r != 1) {
+    call.err << call.Prefix() << (s.central.LastError().empty() ? "export cancelled" : s.central.LastError()) << '\n';
+    return kFailed;
+  }
+  call.out << c.TargetFile.string() << '\n';
+  return kOk;
+}
+
+int RunCentralImport(Call& call) {
+  const auto t = CentralTableOperand(call);
+  if (!t) return kUsage;
+  CentralSession s(call);
+  if (!s.CentralMode()) return kFailed;
+  TDataModule1& c = s.common;
+  if (!ReadSlots(call, c)) return kUsage;
+  // The questions (a bad line, the replace of a whole table) are said on the error output and
+  // answered Yes with --yes, else No.
+  c.Unattended = false;
+  ScopedErrPrompter prompter(call.err, !call.Has("--yes"));
+  c.ReplaceMode = !call.Has("--update");
+  c.TargetFile = call.operands.at(1);
+  if (call.Has("--log")) {
+    c.LogFileName = call.Value("--log");
+    std::string error;
+    if (!c.OpenLog(&error)) {
+      call.err << call.Prefix() << c.LogFileName.string() << ": " << error << '\n';
+      return kFailed;
+    }
+  }
+  c.CancelRequested = false;
+  const int r = s.central.Import(t->table, t->kind);
+  c.CloseLog();
+  const CentralCounts& n = s.central.LastCounts();
+  if (call.json)
+    return call.PrintJson(QJsonObject{{"result", ResultName(r)},
+                                      {"lines", n.lines},
+                                      {"added", n.added},
+                                      {"updated", n.updated},
+                                      {"skipped", n.skipped},
+                                      {"message", Q(r == 1 ? std::string() : s.central.LastError())}}),
+           r == 1 ? kOk : kFailed;
+  if (r != 1) {
+    call.err << call.Prefix() << "import " << ResultName(r) << "; the table is unchanged\n";
+    return kFailed;
+  }
+  call.out << "lines " << n.lines << ", added " << n.added << ", updated " << n.updated << ", skipped " << n.skipped
+           << '\n';
+  return kOk;
 }
 
 }  // namespace tarvo::cli
