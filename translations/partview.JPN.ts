@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>TDataDmsTransfer</name>
+    <message>
+        <source>The character &quot;%s&quot; cannot be written in the code page of the transfer files.</source>
+        <translation>文字「%s」は転送ファイルのコードページで書き込めません。</translation>
+    </message>
+    <message>
+        <source>The file name &quot;%s&quot; of the linkage names no folder here.</source>
+        <translation>リンケージのファイル名「%s」はこのコンピューターのフォルダーを指していません。</translation>
+    </message>
+</context>
+<context>
+    <name>TDataHandover</name>
+    <message>
+        <source>The address of the web ordering service is not set (%s).</source>
+        <translation>Web発注サービスのアドレスが設定されていません（%s）。</translation>
+    </message>
+    <message>
+        <source>The character &quot;%s&quot; cannot be written in the code page of the hand-over files.</source>
+        <translation>文字「%s」は連携ファイルの文字コードで書き込めません。</translation>
+    </message>
+    <message>
+        <source>The comment &quot;%s&quot; is longer than the hand-over file takes (10 bytes).</source>
+        <translation>コメント「%s」は連携ファイルの長さ（10バイト）を超えています。</translation>
+    </message>
+    <message>
+        <source>The quantity of part %s does not fit the hand-over file (0 to 99999).</source>
+        <translation>部品 %s の数量は連携ファイルに書き込めません（0～99999）。</translation>
+    </message>
+</context>
+<context>
+    <name>TDataHitRenkei</name>
+    <message>
+        <source>The file %s cannot be read.</source>
+        <translation>ファイル %s を読み込めません。</translation>
+    </message>
+    <message>
+        <source>The linkage file could not be read.</source>
+        <translation>連携ファイルの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>The quantity of part %s does not fit the answer (0 to 99).</source>
+        <translation>部品 %s の数量は回答ファイルに書き込めません（0～99）。</translation>
+    </message>
+    <message>
+        <source>The character &quot;%s&quot; cannot be written in the code page of the hand-over files.</source>
+        <translation>文字「%s」は連携ファイルの文字コードで書き込めません。</translation>
+    </message>
+</context>
+<context>
     <name>TDataImageText</name>
     <message>
         <source>Interior Color </source>
@@ -160,6 +209,13 @@
     </message>
 </context>
 <context>
+    <name>TFormBuhinPKG</name>
+    <message>
+        <source>The comment may be at most 10 characters long (5 double-byte characters).</source>
+        <translation>コメントは半角10文字（全角5文字）以内で入力してください。</translation>
+    </message>
+</context>
+<context>
     <name>TFormBulletinHit</name>
     <message>
         <source>Startup error</source>
@@ -168,6 +224,28 @@
     <message>
         <source>Please select bulletin</source>
         <translation>ブルテンを選択してください</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDCodeEntry</name>
+    <message>
+        <source>D-Code has not been entered.<byte value="xd"/>Please enter a D-Code and perform the search again.</source>
+        <translation>Dコードが入力されていません。<byte value="xd"/>Dコードを入力して、もう一度検索してください。</translation>
+    </message>
+    <message>
+        <source>Up to 100 D-Codes can be entered</source>
+        <translation>Dコードは 100 件まで入力できます</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDCodeSel</name>
+    <message>
+        <source>The corresponding D-Code does not exist</source>
+        <translation>該当するDコードがありません</translation>
+    </message>
+    <message>
+        <source>A quantity has not been entered</source>
+        <translation>数量が入力されていません</translation>
     </message>
 </context>
 <context>
@@ -232,28 +310,6 @@ Overwrite?</source>
     </message>
 </context>
 <context>
-    <name>TFormDCodeEntry</name>
-    <message>
-        <source>D-Code has not been entered.<byte value="xd"/>Please enter a D-Code and perform the search again.</source>
-        <translation>Dコードが入力されていません。<byte value="xd"/>Dコードを入力して、もう一度検索してください。</translation>
-    </message>
-    <message>
-        <source>Up to 100 D-Codes can be entered</source>
-        <translation>Dコードは 100 件まで入力できます</translation>
-    </message>
-</context>
-<context>
-    <name>TFormDCodeSel</name>
-    <message>
-        <source>The corresponding D-Code does not exist</source>
-        <translation>該当するDコードがありません</translation>
-    </message>
-    <message>
-        <source>A quantity has not been entered</source>
-        <translation>数量が入力されていません</translation>
-    </message>
-</context>
-<context>
     <name>TFormEditMemo</name>
     <message>
         <source>Please select relevant Memo</source>
@@ -282,6 +338,13 @@ Overwrite?</source>
     <message>
         <source>Failed to delete Memo</source>
         <translation>メモの削除に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>TFormHitRenkei</name>
+    <message>
+        <source>The specified VIN does not exist.</source>
+        <translation>指定されたVINは存在しません</translation>
     </message>
 </context>
 <context>
@@ -341,38 +404,6 @@ OK?</source>
 OK?</source>
         <translation>最後にジョブを保存した後の内容はすべて破棄されます。
 よろしいですか?</translation>
-    </message>
-    <message>
-        <source>JOIN</source>
-        <translation>JOIN</translation>
-    </message>
-    <message>
-        <source>Order in block</source>
-        <translation>一括発注</translation>
-    </message>
-    <message>
-        <source>Across-the-board quotation request</source>
-        <translation>一括見積依頼</translation>
-    </message>
-    <message>
-        <source>Across-the-board availability inquiry</source>
-        <translation>一括在庫照会</translation>
-    </message>
-    <message>
-        <source>&amp;TC Linked Inventory Inquiry</source>
-        <translation>TC連動在庫照会(&amp;T)</translation>
-    </message>
-    <message>
-        <source>Order Entry (without price) (&amp;X)</source>
-        <translation>受注入力（価格なし）(&amp;X)</translation>
-    </message>
-    <message>
-        <source>Order Entry (with price) (&amp;Y)</source>
-        <translation>受注入力（価格あり）(&amp;Y)</translation>
-    </message>
-    <message>
-        <source>Quotation Data Entry (&amp;Z)</source>
-        <translation>見積データ入力(&amp;Z)</translation>
     </message>
 </context>
 <context>
@@ -777,6 +808,25 @@ OK?</source>
     </message>
 </context>
 <context>
+    <name>tarvo::TFormBuhinPKG</name>
+    <message>
+        <source>Parts Jobber Software</source>
+        <translation type="unfinished">部品商ソフト連携</translation>
+    </message>
+    <message>
+        <source>&amp;Comment</source>
+        <translation type="unfinished">コメント(&amp;C)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tarvo::TFormBulletinHit</name>
     <message>
         <source>Bulletin Hit List</source>
@@ -980,21 +1030,6 @@ OK?</source>
     </message>
 </context>
 <context>
-    <name>tarvo::TFrameDataSetting</name>
-    <message>
-        <source>Supersession</source>
-        <translation>部品代替</translation>
-    </message>
-    <message>
-        <source>TP</source>
-        <translation>TP</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>パスワード</translation>
-    </message>
-</context>
-<context>
     <name>tarvo::TFormDesc</name>
     <message>
         <source>&amp;Close</source>
@@ -1184,6 +1219,21 @@ OK?</source>
     <message>
         <source>CD #</source>
         <translation>CD番号</translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFormHitRenkei</name>
+    <message>
+        <source>Vehicle Information</source>
+        <translation>車両情報</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1759,6 +1809,42 @@ Price</source>
         <source>Print</source>
         <translation>印刷</translation>
     </message>
+    <message>
+        <source>JOIN</source>
+        <translation type="unfinished">JOIN</translation>
+    </message>
+    <message>
+        <source>DMS</source>
+        <translation>DMS</translation>
+    </message>
+    <message>
+        <source>Order in block</source>
+        <translation type="unfinished">一括発注</translation>
+    </message>
+    <message>
+        <source>Across-the-board quotation request</source>
+        <translation type="unfinished">一括見積依頼</translation>
+    </message>
+    <message>
+        <source>Across-the-board availability inquiry</source>
+        <translation type="unfinished">一括在庫照会</translation>
+    </message>
+    <message>
+        <source>&amp;TC Linked Inventory Inquiry</source>
+        <translation type="unfinished">TC連動在庫照会(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Order Entry (without price) (&amp;X)</source>
+        <translation type="unfinished">受注入力（価格なし）(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Order Entry (with price) (&amp;Y)</source>
+        <translation type="unfinished">受注入力（価格あり）(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Quotation Data Entry (&amp;Z)</source>
+        <translation type="unfinished">見積データ入力(&amp;Z)</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::TFormPicIdxList</name>
@@ -2273,6 +2359,33 @@ Price</source>
         <source>&amp;Close</source>
         <translation>閉じる(&amp;C)</translation>
     </message>
+    <message>
+        <source>Old Part Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SeqNo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Part Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tarvo::TFrameDataSetting</name>
+    <message>
+        <source>Supersession</source>
+        <translation>部品代替</translation>
+    </message>
+    <message>
+        <source>TP</source>
+        <translation>TP</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>パスワード</translation>
+    </message>
 </context>
 <context>
     <name>tarvo::TFrameEPCSetting</name>
@@ -2356,89 +2469,6 @@ Price</source>
     <message>
         <source>Tarvo Electronic Parts Catalog</source>
         <translation>Tarvo 電子パーツカタログ</translation>
-    </message>
-</context>
-<context>
-    <name>TFormBuhinPKG</name>
-    <message>
-        <source>Parts Jobber Software</source>
-        <translation>部品商ソフト連携</translation>
-    </message>
-    <message>
-        <source>&amp;Comment</source>
-        <translation>コメント(&amp;C)</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>The comment may be at most 10 characters long (5 double-byte characters).</source>
-        <translation>コメントは半角10文字（全角5文字）以内で入力してください。</translation>
-    </message>
-</context>
-<context>
-    <name>TDataHandover</name>
-    <message>
-        <source>The address of the web ordering service is not set (%s).</source>
-        <translation>Web発注サービスのアドレスが設定されていません（%s）。</translation>
-    </message>
-    <message>
-        <source>The character &quot;%s&quot; cannot be written in the code page of the hand-over files.</source>
-        <translation>文字「%s」は連携ファイルの文字コードで書き込めません。</translation>
-    </message>
-    <message>
-        <source>The comment &quot;%s&quot; is longer than the hand-over file takes (10 bytes).</source>
-        <translation>コメント「%s」は連携ファイルの長さ（10バイト）を超えています。</translation>
-    </message>
-    <message>
-        <source>The quantity of part %s does not fit the hand-over file (0 to 99999).</source>
-        <translation>部品 %s の数量は連携ファイルに書き込めません（0～99999）。</translation>
-    </message>
-</context>
-<context>
-    <name>TFormHitRenkei</name>
-    <message>
-        <source>The specified VIN does not exist.</source>
-        <translation>指定されたVINは存在しません</translation>
-    </message>
-</context>
-<context>
-    <name>tarvo::TFormHitRenkei</name>
-    <message>
-        <source>Vehicle Information</source>
-        <translation>車両情報</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>TDataHitRenkei</name>
-    <message>
-        <source>The file %s cannot be read.</source>
-        <translation>ファイル %s を読み込めません。</translation>
-    </message>
-    <message>
-        <source>The linkage file could not be read.</source>
-        <translation>連携ファイルの読み込みに失敗しました</translation>
-    </message>
-    <message>
-        <source>The quantity of part %s does not fit the answer (0 to 99).</source>
-        <translation>部品 %s の数量は回答ファイルに書き込めません（0～99）。</translation>
-    </message>
-    <message>
-        <source>The character &quot;%s&quot; cannot be written in the code page of the hand-over files.</source>
-        <translation>文字「%s」は連携ファイルの文字コードで書き込めません。</translation>
     </message>
 </context>
 </TS>

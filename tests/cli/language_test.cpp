@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/table.h"
@@ -156,6 +157,19 @@ TEST_F(Language, TarvoVehiclePrintsTheMessagesInTheSettingsLanguage) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// tarvo dms prints the format editor's messages in the settings language.
+TEST_F(Language, TarvoDmsPrintsTheFormatEditorsMessagesInTheSettingsLanguage) {
+  for (const auto& [language, err] : {std::pair<const char*, std::string>{"2", "「リンケージ名」を入力してください\n"},
+                                      std::pair<const char*, std::string>{"1", "Please input 'Linkage Name'\n"}}) {
+    SCOPED_TRACE(language);
+    Fresh();
+    Settings(language);
+    const Ran r = Start(TARVO_PROGRAM_tarvo, {"dms", "add", " ", "--type", "0"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tarvo dms add: " + err);
   }
 }
 
