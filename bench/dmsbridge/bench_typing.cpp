@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
     ours.push_back(finished(start));
     clear();
     start = QDateTime::currentMSecsSinceEpoch();
-    QProcess::execute(xdotool, {"type", "--delay", "0", "--", QString::fromStdString(expected)});
+    // xdotool types a CR as Return (an LF would be the Linefeed key, which a text window ignores).
+    QProcess::execute(xdotool, {"type", "--delay", "0", "--", QString::fromStdString(expected).replace('\n', '\r')});
     theirs.push_back(finished(start));
     std::fprintf(stderr, "round %d: dmsbridge %.0f ms, xdotool %.0f ms\n", r + 1, ours.back(), theirs.back());
     if (ours.back() < 0 || theirs.back() < 0) {
@@ -161,6 +162,8 @@ int main(int argc, char** argv) {
   std::printf("  dmsbridge (XTest)        %8.0f ms  %8.0f characters/s\n", o, records * 40 * 1000.0 / o);
   std::printf("  xdotool type --delay 0   %8.0f ms  %8.0f characters/s\n", t, records * 40 * 1000.0 / t);
   std::printf("  speed of dmsbridge / xdotool: %.2f\n", t / o);
+  sink.reset();  // the display connections end before the X server does
+  desk.reset();
   window.terminate();
   window.waitForFinished(3000);
   xvfb.terminate();

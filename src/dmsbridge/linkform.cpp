@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,9 +31,12 @@ TDMSLinkForm::TDMSLinkForm()
   remainingLabel_->setObjectName("RemainingLabel");
   counter_ = new QLabel(QStringLiteral("%1 / %2").arg(0, 3).arg(0, 3), this);
   counter_->setObjectName("Counter");
+  // "%3d / %3d" keeps its columns in a fixed-pitch font.
+  counter_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   hint_ = new QLabel(this);
   hint_->setObjectName("Hint");
   hint_->setWordWrap(true);
+  hint_->setMinimumWidth(320);
   hint_->hide();
   mainBtn_ = new QPushButton(this);
   mainBtn_->setObjectName("MainBtn");
@@ -91,7 +95,11 @@ void TDMSLinkForm::ShowState() {
   mainBtn_->setText(Q(TranslatedText("TDataDMSLink", p.ButtonCaption())));
   mainBtn_->setEnabled(!sending_ && p.ButtonEnabled());
   exitBtn_->setEnabled(!sending_);
-  hint_->setVisible(p.Definition().Type == TLinkType::Clipboard);
+  const bool hint = p.Definition().Type == TLinkType::Clipboard;
+  if (hint != !hint_->isHidden()) {
+    hint_->setVisible(hint);
+    adjustSize();
+  }
 }
 
 bool TDMSLinkForm::Open(const std::vector<std::string>& arguments) {
