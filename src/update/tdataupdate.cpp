@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "update/updatemessages.h"
 #include "viewer/datasetup/tdatacdimport.h"
@@ -24,8 +25,6 @@
 #include <optional>
 #include <sstream>
 #include <thread>
-
-#include <unistd.h>
 
 namespace tarvo {
 
@@ -53,7 +52,8 @@ bool FolderSet(const std::string& folder) {
 // permission bits (run bits included) plus owner read and write.
 bool CopyReplacing(const fs::path& from, const fs::path& to, std::string& error) {
   std::error_code ec;
-  const fs::path temp = to.parent_path() / ("." + to.filename().string() + ".tmp" + std::to_string(::getpid()));
+  const fs::path temp =
+      to.parent_path() / ("." + to.filename().string() + ".tmp" + std::to_string(platform::ProcessId()));
   if (!platform::CopyFileOverwrite(from, temp, &error)) {
     fs::remove(temp, ec);
     return false;
@@ -79,7 +79,9 @@ UpdateMode DecideUpdateMode(const std::vector<std::string>& args) {
   const std::string& a = args[0];
   if (EndsWithExe(a)) return UpdateMode::Restart;
   std::error_code ec;
-  if (fs::is_regular_file(a, ec) && ::access(a.c_str(), X_OK) == 0) return UpdateMode::Restart;
+  const fs::perms runBits = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  if (fs::is_regular_file(a, ec) && (fs::status(a, ec).permissions() & runBits) != fs::perms::none)
+    return UpdateMode::Restart;
   return UpdateMode::Cd;
 }
 
