@@ -85,7 +85,10 @@ TFormFormatDef::~TFormFormatDef() {
 
 void TFormFormatDef::RetranslateUi() {
   setWindowTitle(tr("Format Definition"));
-  for (int i = 0; i < 4; ++i) tabs_->setTabText(i, tr(kPageNames[i]));
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    const int tab = tabs_->indexOf(pages_[i].view);
+    if (tab >= 0) tabs_->setTabText(tab, tr(kPageNames[i]));
+  }
   insertBtn_->setText(tr("Insert"));
   addBtn_->setText(tr("Add"));
   editBtn_->setText(tr("Edit"));
@@ -154,18 +157,22 @@ bool TFormFormatDef::Load(int no, const std::string& type) {
     p.shown = shown[i];
     if (p.shown) p.rows->Load(items);
     p.model->SetSource(p.rows.get());
-    tabs_->setTabVisible(i, p.shown);
+    // Only the shown pages are tabs (a tab bar hidden while its dialog is closed keeps its old
+    // layout when a tab is shown again).
+    const int tab = tabs_->indexOf(p.view);
+    if (tab >= 0) tabs_->removeTab(tab);
+    if (p.shown) tabs_->addTab(p.view, tr(kPageNames[i]));
     if (first < 0 && p.shown && i != 2) first = i;  // Header, Body, Parameter
   }
   SetColumns();
-  if (first >= 0) tabs_->setCurrentIndex(first);
+  if (first >= 0) tabs_->setCurrentWidget(pages_[static_cast<std::size_t>(first)].view);
   return true;
 }
 
 TFormFormatDef::Page* TFormFormatDef::Current() {
-  const int i = tabs_->currentIndex();
-  if (i < 0 || i >= 4 || !pages_[static_cast<std::size_t>(i)].shown) return nullptr;
-  return &pages_[static_cast<std::size_t>(i)];
+  for (Page& p : pages_)
+    if (p.shown && tabs_->currentWidget() == p.view) return &p;
+  return nullptr;
 }
 
 void TFormFormatDef::Choose(bool insert) {
@@ -216,7 +223,7 @@ bool TFormFormatDef::Store() {
     Page& p = pages_[static_cast<std::size_t>(i)];
     if (!p.shown) continue;
     if (const std::optional<TFormatDefProblem> problem = p.rows->Check(i != 3)) {
-      tabs_->setCurrentIndex(i);
+      tabs_->setCurrentWidget(p.view);
       const std::string caption = problem->Caption ? TranslatedText("TFormFormatDef", problem->Caption)
                                                    : TranslatedText("TFormFormatDef", kPageNames[i]);
       if (problem->Row >= 0) {

@@ -84,14 +84,16 @@ TFormSelInstr::TFormSelInstr(QWidget* parent) : Retranslating<QDialog>(parent) {
     std::vector<const TDmsInstruction*> items;
     for (const TDmsInstruction& in : TDataDMS::Instructions(family))
       if (!IsControl(in.Code) && !IsLiteral(in.Code)) items.push_back(&in);
-    const int rows = static_cast<int>((items.size() + 1) / 2);
+    // Two columns; three for the long list of the menu pricing, so that the dialog stays small.
+    const int columns = items.size() > 24 ? 3 : 2;
+    const int rows = static_cast<int>((items.size() + columns - 1) / columns);
     for (const TDmsInstruction* in : items) {
       const int row = n % rows, column = (n / rows) * 2;
       grid->addWidget(Radio(page, in->Code), row, column);
       if (in->Data == TDmsInstructionData::DateTimeFormat) grid->addWidget(dateTime_, row, column + 1);
       ++n;
     }
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(columns * 2 - 1, 1);
     grid->setRowStretch(rows, 1);
   };
   fillItems(partsItems_, TDataDMS::Family::PartsList);

@@ -63,11 +63,19 @@ protected:
   QTabWidget* Tabs() { return Control<QTabWidget>(form_, "Pages"); }
   TGridView* Grid(const char* name) { return Control<TGridView>(form_, name); }
   void Click(const char* name) { Control<QPushButton>(form_, name)->click(); }
+  // The pages as tabs, by their grids: "HeaderGrid" ...
+  static constexpr const char* kGrids[] = {"HeaderGrid", "BodyGrid", "TrailerGrid", "ParameterGrid"};
   std::vector<bool> ShownTabs() {
     std::vector<bool> out;
-    for (int i = 0; i < 4; ++i) out.push_back(Tabs()->isTabVisible(i));
+    for (const char* g : kGrids) out.push_back(Tabs()->indexOf(Grid(g)) >= 0);
     return out;
   }
+  int CurrentPage() {
+    for (int i = 0; i < 4; ++i)
+      if (Tabs()->currentWidget() == Grid(kGrids[i])) return i;
+    return -1;
+  }
+  void ShowPage(int page) { Tabs()->setCurrentWidget(Grid(kGrids[page])); }
   std::vector<int> Widths(const char* grid) {
     std::vector<int> out;
     for (const TGridColumn& c : Grid(grid)->GridModel()->Columns()) out.push_back(c.width);
@@ -101,7 +109,7 @@ TEST_F(FormatDefScreen, PagesAndColumnsFollowTheTypeAndLayout) {
         Case{"3", "0", {{"P", 1, "kick", ""}}, {false, false, false, true}, 3, delimited}}) {
     ASSERT_TRUE(form_.Load(Format(c.type, c.layout, c.files), c.type));
     EXPECT_EQ(ShownTabs(), c.tabs) << c.type << c.layout;
-    EXPECT_EQ(Tabs()->currentIndex(), c.current) << c.type << c.layout;
+    EXPECT_EQ(CurrentPage(), c.current) << c.type << c.layout;
     EXPECT_EQ(Widths("BodyGrid"), c.widths) << c.type << c.layout;
   }
 }
@@ -158,7 +166,7 @@ TEST_F(FormatDefScreen, OkChecksInOrderAndStoresNothingOnFailure) {
     prompts_->shown.clear();
     EXPECT_FALSE(form_.Store());
     EXPECT_EQ(prompts_->Texts(), std::vector<std::string>{c.message});
-    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_EQ(CurrentPage(), 1);
     EXPECT_EQ(Grid("BodyGrid")->currentIndex().column(), c.column) << c.message;
     EXPECT_EQ(dms_.Items(no)[0].From, 1) << "nothing stored";
   }
@@ -168,7 +176,7 @@ TEST_F(FormatDefScreen, OkChecksInOrderAndStoresNothingOnFailure) {
   prompts_->shown.clear();
   EXPECT_FALSE(form_.Store());
   EXPECT_EQ(prompts_->Texts(), std::vector<std::string>{"Please input 'Header'"});
-  EXPECT_EQ(Tabs()->currentIndex(), 0);
+  EXPECT_EQ(CurrentPage(), 0);
 }
 
 TEST_F(FormatDefScreen, InsertAddDeleteAndOkStoreTheItemsInOrder) {
@@ -206,11 +214,11 @@ TEST_F(FormatDefScreen, KeyboardFormatsStoreTheirDelay) {
   const int no = Format("1", "0", {{"H", 1, "", ""}, {"T", 1, "", ""}, {"B", 1, "WIN", ""}}, {});
   ASSERT_TRUE(form_.Load(no, "1"));
   router_.choices = {{71, ""}, {60, "5"}, {70, ""}};
-  Tabs()->setCurrentIndex(0);
+  ShowPage(0);
   Click("AddBtn");
-  Tabs()->setCurrentIndex(1);
+  ShowPage(1);
   Click("AddBtn");
-  Tabs()->setCurrentIndex(2);
+  ShowPage(2);
   Click("AddBtn");
   TGridModel* m = Grid("BodyGrid")->GridModel();
   ASSERT_TRUE(m->setData(m->index(0, kColDelay), "2"));
