@@ -4,6 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup-debian.sh"
 "$root/scripts/build.sh"
+# The Debian package, so that the package test unpacks and starts what a dealer would install.
+"$root/scripts/package.sh" >/dev/null
 build="${TARVO_BUILD_DIR:-$root/build}"
 
 # A private PostgreSQL server for the external-database tests, stopped again at the end.
