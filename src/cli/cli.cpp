@@ -49,6 +49,7 @@ int RunCentralPing(Call& call);
 int RunCentralSchema(Call& call);
 int RunCentralExport(Call& call);
 int RunCentralImport(Call& call);
+int RunCentralPublish(Call& call);
 int RunBulletins(Call& call);
 int RunMemosList(Call& call);
 int RunMemosAdd(Call& call);
@@ -101,6 +102,7 @@ constexpr Option kMaintRestoreOptions[] = {{"--from", "DIR"}};
 constexpr Option kCentralSchemaOptions[] = {{"--create"}, {"--check"}};
 constexpr Option kCentralExportOptions[] = {{"--all"}};
 constexpr Option kCentralImportOptions[] = {{"--update"}, {"--yes"}, {"--log", "FILE"}};
+constexpr Option kCentralPublishOptions[] = {{"--country", "C"}, {"--to", "DIR"}, {"--codepage", "CP"}};
 constexpr Option kBulletinsOptions[] = {{"--section", "S"}, {"--part", "P"}};
 constexpr Option kMemosListOptions[] = {{"--section", "S"}, {"--dcode", "D"}, {"--part", "P"}};
 constexpr Option kMemosAddOptions[] = {
@@ -388,6 +390,19 @@ same time is refused. --log FILE writes the import log. Prints the counts.)",
      .minOperands = 2,
      .maxOperands = -1,
      .run = &RunCentralImport},
+    {.name = "central publish",
+     .usage = "central publish --country C --to DIR [--codepage CP] [--json]",
+     .summary = "write the central data of a country as the file sets a dealer's catmaint -B imports",
+     .help = R"(publish: writes into DIR the files of the local tables that a dealer's unattended import
+(catmaint -B, owner "D") takes from its drop folder: per language of the central language table
+BTCEPCR_<language>.CSV (the country's conversions), BTCEBRT_<language>.CSV (its bulletins),
+BTCEMEM_<language>.CSV (the memos of the country's destination group in BTCEDST), and
+BTCEPPC.CSV (the list prices). In the code page CP of the dealers' market (default: the system
+code page of this installation). Every file is written or none: a line the code page cannot
+hold, or a description longer than the dealers' 50 characters, fails with a message naming the
+row. Prints the files written.)",
+     .options = kCentralPublishOptions,
+     .run = &RunCentralPublish},
     {.name = "bulletins",
      .usage = "bulletins (vehicle options | --catalogue NO --cd ID) [--section S] [--part P] [--json]",
      .summary = "list the bulletins the viewer finds for a catalogue, with each document's file",

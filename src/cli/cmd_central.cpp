@@ -219,4 +219,18 @@ int RunCentralImport(Call& call) {
   return kOk;
 }
 
+int RunCentralPublish(Call& call) {
+  if (call.Value("--country").empty()) return call.Usage("--country C is missing");
+  if (call.Value("--to").empty()) return call.Usage("--to DIR is missing");
+  CentralSession s(call);
+  if (!s.CentralMode()) return kFailed;
+  const int r = s.central.Publish(call.Value("--country"), call.Value("--to"), call.Value("--codepage"));
+  if (r != 1) return s.Failed();
+  QJsonArray files;
+  for (const auto& f : s.central.LastFiles()) files.append(Q(f.string()));
+  if (call.json) return call.PrintJson(QJsonObject{{"ok", true}, {"files", files}});
+  for (const auto& f : s.central.LastFiles()) call.out << f.string() << '\n';
+  return kOk;
+}
+
 }  // namespace tarvo::cli

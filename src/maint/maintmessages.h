@@ -125,6 +125,12 @@ inline constexpr const char* kNotDecimal =
 inline constexpr const char* kTooLong = QT_TRANSLATE_NOOP("TDataModule2", "%s: \"%s\" is longer than %d characters.");
 inline constexpr const char* kBadText =
     QT_TRANSLATE_NOOP("TDataModule2", "The line is not text of the character set %s.");
+inline constexpr const char* kCountryNotInDestinations =
+    QT_TRANSLATE_NOOP("TDataModule2", "The country %s is not in the destination table BTCEDST.");
+inline constexpr const char* kPublishTooLong = QT_TRANSLATE_NOOP(
+    "TDataModule2", "%s (%s): the value of %s is longer than the %d characters of the dealers' table.");
+inline constexpr const char* kPublishCodePage =
+    QT_TRANSLATE_NOOP("TDataModule2", "%s (%s): the code page %s cannot hold the line: %s");
 inline constexpr const char* kFileError = QT_TRANSLATE_NOOP("TDataModule2", "%s: %s");
 }  // namespace msg
 }  // namespace tarvo::maint

@@ -96,6 +96,17 @@ public:
   const std::filesystem::path& LastErrorFile() const { return errorFile_; }
   int LastConversionErrors() const { return conversionErrors_; }
 
+  // The central data of one country (destination) as the file sets of the local tables that a
+  // dealer's unattended import ("catmaint -B", group "D") reads from its drop folder, in the
+  // system code page, owner "D": per language BTCEPCR_<language>.CSV, BTCEBRT_<language>.CSV and
+  // BTCEMEM_<language>.CSV (the memos of the country's destination group), and BTCEPPC.CSV (the
+  // list prices), in the dealers' code page (empty: the system code page of this installation).
+  // Every file is written, or none (a value the code page cannot hold or longer than the local
+  // column fails the whole set with a message naming the row). 1 done, -1 failed.
+  int Publish(const std::string& country, const std::filesystem::path& folder, std::string codePage = {});
+  // The files the last Publish wrote.
+  const std::vector<std::filesystem::path>& LastFiles() const { return published_; }
+
   // The server's version text ("PostgreSQL 16.4 ..."); empty (the message reported) on failure.
   std::string ServerVersion();
 
@@ -112,6 +123,7 @@ private:
   CentralCounts counts_;
   std::filesystem::path errorFile_;
   int conversionErrors_ = 0;
+  std::vector<std::filesystem::path> published_;
 };
 
 }  // namespace tarvo::maint

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "maint/tdatamodule1.h"
 #include "maint/tdatamodule2.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -732,6 +734,143 @@ int TDataModule2::Import(CentralTable table, char kind) {
                       {LogTime(), std::to_string(counts_.lines), std::to_string(counts_.added),
                        std::to_string(counts_.updated), std::to_string(counts_.skipped)}));
   return end(1);
+}
+
+// ---- the dealers' file sets ---------------------------------------------------------------------
+
+int TDataModule2::Publish(const std::string& country, const fs::path& folder, std::string codePage) {
+  published_.clear();
+  if (!Open()) return -1;
+  TDataModule1& c = common_;
+  const char sep = c.Settings().Separator;
+  if (codePage.empty()) codePage = platform::SystemCodePage(c.Env().SIMUKE);
+  std::string error;
+
+  // Reads a selection through a cursor, a slice at a time; false (error set) on failure or when
+  // `row` says so.
+  const auto scan = [&](const std::string& sql, const std::vector<std::string>& params,
+                        const std::function<bool(const std::vector<std::string>&)>& row) {
+    bool ok = connection_.Exec("declare tarvo_publish no scroll cursor for " + sql, params, nullptr, error);
+    while (ok) {
+      db::pg::Rows rows;
+      ok = connection_.Exec("fetch " + std::to_string(kFetchRows) + " from tarvo_publish", {}, &rows, error);
+      if (!ok || rows.empty()) break;
+      for (const auto& r : rows)
+        if (!row(r)) return false;
+    }
+    std::string ignored;
+    if (ok) ok = connection_.Exec("close tarvo_publish", error);
+    return ok;
+  };
+  // The files in memory, by name; a line in the code page.
+  std::map<std::string, std::string> files;
+  const auto header = [&](const std::string& name, const std::vector<std::string>& columns) {
+    std::string h;
+    for (std::size_t i = 0; i < columns.size(); ++i) h += (i ? std::string(1, sep) : "") + columns[i];
+    files[name] = h + "\r\n";
+  };
+  const auto add = [&](const std::string& name, const std::string& table, const std::vector<std::string>& values,
+                       const std::string& key) {
+    const std::string line = JoinDelimited(values, sep);
+    if (AsciiOnly(line) && AsciiCompatible(codePage)) {
+      files[name] += line + "\r\n";
+      return true;
+    }
+    const platform::ConvertResult r = platform::TryFromUtf8(line, codePage);
+    if (!r.ok) {
+      error = MaintText(msg::kCentral, msg::kPublishCodePage, {table, key, codePage, line});
+      return false;
+    }
+    files[name] += r.text + "\r\n";
+    return true;
+  };
+  const auto fits = [&](const std::string& table, const std::string& key, const char* column, const std::string& v,
+                        int width) {
+    if (Characters(v) <= static_cast<std::size_t>(width)) return true;
+    error = MaintText(msg::kCentral, msg::kPublishTooLong, {table, key, column, std::to_string(width)});
+    return false;
+  };
+
+  bool ok = connection_.Exec("begin isolation level repeatable read read only", error);
+  db::pg::Rows dest;
+  if (ok) ok = connection_.Exec("select XC26SIMK from BTCEDST where XC26EDST = $1", {country}, &dest, error);
+  bool noDestination = ok && dest.empty();
+  ok = ok && !noDestination;
+  const std::string group = ok ? dest[0][0] : std::string();
+  const std::vector<std::string> pcrColumns = {"XC26EDST", "XC26ALAA", "XC26PN12", "XC26PN30",
+                                               "XC26DISP", "XC26PNF1", "XC26DS50", "XC26EUGR"};
+  const std::vector<std::string> brtColumns = {"XC26EDST", "XC26ALAA", "XC26GPCG", "XC26PSNO", "XC26APRT",
+                                               "PCGBLTNO", "XC26BTNM", "XC26BTFL", "XC26EUGR"};
+  const std::vector<std::string> memColumns = {"XC26EUGR", "XC26GPCG", "XC26MKCD", "XC26PSNO", "XC20DCOD", "XC26PN12",
+                                               "XC26QTYK", "XC26QTY2", "XC26EHIK", "XC26DEYM", "XC26ALAA", "XC26MKNM"};
+  for (const auto& l : languages_) {
+    if (!ok) break;
+    header("BTCEPCR_" + l.code + ".CSV", pcrColumns);
+    header("BTCEBRT_" + l.code + ".CSV", brtColumns);
+    header("BTCEMEM_" + l.code + ".CSV", memColumns);
+  }
+  header("BTCEPPC.CSV", {"XC26PN12", "XC26HNKK", "XC26DLPR", "XC26DNPR"});
+  const auto fileOf = [&](const char* table, const std::string& language) -> std::optional<std::string> {
+    std::string name = std::string(table) + "_" + language + ".CSV";
+    if (files.contains(name)) return name;
+    return std::nullopt;  // a language the language table does not list: not for the dealers
+  };
+  if (ok)
+    ok = scan("select XC26EDST, XC26ALAA, XC26PN12, XC26PN30, XC26DISP, XC26PNF1, XC26DS50 from " + prefix_ +
+                  "BTCEPCR where XC26EDST = $1 order by XC26ALAA, XC26PN12, XC26PN30",
+              {country}, [&](const std::vector<std::string>& r) {
+                const auto name = fileOf("BTCEPCR", r[1]);
+                if (!name) return true;
+                const std::string key = r[1] + " " + r[2] + " " + r[3];
+                if (!fits("BTCEPCR", key, "XC26DS50", r[6], 50)) return false;
+                std::vector<std::string> v(r.begin(), r.end());
+                v.push_back("D");
+                return add(*name, "BTCEPCR", v, key);
+              });
+  if (ok)
+    ok = scan("select XC26EDST, XC26ALAA, XC26GPCG, XC26PSNO, XC26APRT, PCGBLTNO, XC26BTNM, XC26BTFL from " + prefix_ +
+                  "BTCEBRT where XC26EDST = $1 order by XC26ALAA, XC26GPCG, XC26APRT, PCGBLTNO",
+              {country}, [&](const std::vector<std::string>& r) {
+                const auto name = fileOf("BTCEBRT", r[1]);
+                if (!name) return true;
+                const std::string key = r[1] + " " + r[2] + " " + r[3] + " " + r[4] + " " + r[5];
+                if (!fits("BTCEBRT", key, "XC26BTNM", r[6], 50) || !fits("BTCEBRT", key, "XC26BTFL", r[7], 50))
+                  return false;
+                std::vector<std::string> v(r.begin(), r.end());
+                v.push_back("D");
+                return add(*name, "BTCEBRT", v, key);
+              });
+  if (ok)
+    ok = scan(
+        "select M.XC26GPCG, M.XC26MKCD, M.XC26PSNO, M.XC20DCOD, M.XC26PN12, M.XC26QTYK, M.XC26QTY2, "
+        "M.XC26EHIK, M.XC26DEYM, T.XC26ALAA, T.XC26MKNM from BTCEMEM M join BTCEMEC T on T.XC26SIMK = "
+        "M.XC26SIMK and T.XC26EUGR = M.XC26EUGR and T.XC26GPCG = M.XC26GPCG and T.XC26MKCD = M.XC26MKCD "
+        "where M.XC26SIMK = $1 order by T.XC26ALAA, M.XC26GPCG, M.XC26MKCD, M.XC26EUGR",
+        {group}, [&](const std::vector<std::string>& r) {
+          const auto name = fileOf("BTCEMEM", r[9]);
+          if (!name) return true;
+          std::vector<std::string> v{"D"};
+          v.insert(v.end(), r.begin(), r.end());
+          return add(*name, "BTCEMEM", v, r[9] + " " + r[0] + " " + r[1]);
+        });
+  if (ok)
+    ok = scan("select XC26PN12, XC26HNKK from " + prefix_ + "BTCEPRC order by XC26PN12", {},
+              [&](const std::vector<std::string>& r) {
+                return add("BTCEPPC.CSV", "BTCEPRC", {r[0], r[1], "", ""}, r[0]);
+              });
+  std::string ignored;
+  connection_.Exec("rollback", ignored);
+  if (noDestination) return Fail(MaintText(msg::kCentral, msg::kCountryNotInDestinations, {country})), -1;
+  if (!ok) return Fail(error.starts_with("BTCE") ? error : MaintText(msg::kCentral, msg::kCentralError, {error})), -1;
+
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::vector<std::pair<fs::path, std::string_view>> out;
+  for (const auto& [name, bytes] : files) out.emplace_back(folder / name, bytes);
+  if (!platform::WriteFilesReplacing(out, &error))
+    return Fail(MaintText(msg::kCentral, msg::kFileError, {folder.string(), error})), -1;
+  for (const auto& [file, bytes] : out) published_.push_back(file);
+  return 1;
 }
 
 }  // namespace tarvo::maint

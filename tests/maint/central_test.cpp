@@ -19,6 +19,7 @@
 #include "db/schema_central.h"
 #include "maint/tdatamodule1.h"
 #include "maint/tdatamodule2.h"
+#include "localdata_test.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
 #include "support/prompts.h"
@@ -41,20 +42,21 @@ std::string FreshSchema() {
 // "CATMAINT.INI" in central mode with the given "REMOTE" keys, the common and the central module.
 class CentralInstallation {
 public:
-  explicit CentralInstallation(test::SettingsFile::Keys remote) : dir_("central") {
-    test::SettingsFile{{"SETUP", {{"DB", "REMOTE"}}}, {"REMOTE", std::move(remote)}}.Write(dir_ / "CATMAINT.INI");
+  explicit CentralInstallation(tarvo::test::SettingsFile::Keys remote) : dir_("central") {
+    tarvo::test::SettingsFile{{"SETUP", {{"DB", "REMOTE"}}}, {"REMOTE", std::move(remote)}}.Write(dir_ /
+                                                                                                  "CATMAINT.INI");
     env_ = std::make_unique<TAppEnv>(AppProgram::Maint, dir_ / "TRVEPC.INI");
     common_ = std::make_unique<TDataModule1>(*env_, MaintSettings::Load(dir_ / "CATMAINT.INI"));
     central_ = std::make_unique<TDataModule2>(*common_);
   }
   TDataModule2& Central() { return *central_; }
   TDataModule1& Common() { return *common_; }
-  test::PromptScript& Prompts() { return *prompts_; }
+  tarvo::test::PromptScript& Prompts() { return *prompts_; }
   const std::filesystem::path& Dir() const { return dir_.path(); }
 
 private:
-  test::ScratchDir dir_;
-  test::ScopedScript prompts_;
+  tarvo::test::ScratchDir dir_;
+  tarvo::test::ScopedScript prompts_;
   std::unique_ptr<TAppEnv> env_;
   std::unique_ptr<TDataModule1> common_;
   std::unique_ptr<TDataModule2> central_;
@@ -64,7 +66,7 @@ private:
 
 struct KeysCase {
   const char* name;
-  test::SettingsFile::Keys keys;
+  tarvo::test::SettingsFile::Keys keys;
   std::string message;  // the one box shown
 };
 
@@ -121,7 +123,7 @@ protected:
   std::unique_ptr<CentralInstallation> Install(bool asConnectionString = false) {
     const std::string dsn = asConnectionString ? "service=" + TestService() + " connect_timeout=5" : TestService();
     return std::make_unique<CentralInstallation>(
-        test::SettingsFile::Keys{{"SCM", Upper()}, {"DSN", dsn}, {"UID", "tarvo"}, {"PWD", "unused"}});
+        tarvo::test::SettingsFile::Keys{{"SCM", Upper()}, {"DSN", dsn}, {"UID", "tarvo"}, {"PWD", "unused"}});
   }
   // The schema as the settings name it: in capitals, which fold to the same unquoted name.
   std::string Upper() const {
@@ -346,7 +348,7 @@ TEST_P(CentralBadLine, IsAskedBeforeAnythingChanges) {
   Job(File("PRC.CSV"), {});
   inst_->Prompts().answers = {GetParam().answer};
   db::pg::Rows seen;
-  inst_->Prompts().beforeAnswer = [&](const test::Shown&) { seen = Read("select * from BTCEPRC"); };
+  inst_->Prompts().beforeAnswer = [&](const tarvo::test::Shown&) { seen = Read("select * from BTCEPRC"); };
   const int result = Central().Import(CentralTable::Prices);
   EXPECT_EQ(result, GetParam().answer == MsgResult::Yes ? 1 : -1);
   EXPECT_EQ(inst_->Prompts().Texts(), std::vector<std::string>{GetParam().question});
@@ -466,6 +468,43 @@ TEST_F(CentralFiles, AMemoOfAnotherGroupCodeIsSkippedWithItsReasonAndTheMemoFile
   EXPECT_NE(log.find("Start: Starting import to table (BTCEMEM, BTCEMEC) in Update mode."), std::string::npos) << log;
   EXPECT_NE(log.find("Total No. of items: 3  Items Added: 0  Items Updated: 1  Items Skipped: 2"), std::string::npos)
       << log;
+}
+
+// ---- the dealers' file sets
+
+TEST_F(CentralFiles, PublishWritesTheCountrysFileSetsThatADealersUnattendedImportTakes) {
+  Sql("insert into BTCEDST values ('GB', 'Great Britain', 'E01'), ('FR', 'France', 'E02')");
+  Sql("insert into BTCEPCR values ('GB', '1', 'P1', 'Q1', 'Y', '1', 'Brake pad', null), "
+      "('GB', '1', 'P2', 'Q2', null, '2', $1, null), ('FR', '1', 'P3', 'Q3', 'N', '1', 'other country', null), "
+      "('GB', '5', 'P1', 'Q1', 'N', '1', $2, null)",
+      {"Ölfilter", "ブレーキ"});
+  Sql("insert into BTCEPRC values ('P1', 100, 'A', null)");
+  const std::filesystem::path drop = inst_->Dir() / "drop";
+
+  // The Japanese line does not fit the dealers' code page (CP1252, as in market EUR): nothing is written.
+  EXPECT_EQ(Central().Publish("GB", drop, "CP1252"), -1);
+  EXPECT_FALSE(std::filesystem::exists(drop / "BTCEPPC.CSV"));
+  ASSERT_EQ(inst_->Prompts().Texts().size(), 1u);
+  EXPECT_TRUE(inst_->Prompts().Texts()[0].starts_with("BTCEPCR (5 P1 Q1): the code page CP1252 cannot hold the line"))
+      << inst_->Prompts().Texts()[0];
+  EXPECT_EQ(Central().Publish("XX", drop, "CP1252"), -1);
+  EXPECT_EQ(inst_->Prompts().Texts().back(), "The country XX is not in the destination table BTCEDST.");
+
+  Sql("delete from BTCEPCR where XC26ALAA = '5'");
+  ASSERT_EQ(Central().Publish("GB", drop, "CP1252"), 1) << Central().LastError();
+  EXPECT_EQ(ReadAll(drop / "BTCEPCR_1.CSV"),
+            "XC26EDST,XC26ALAA,XC26PN12,XC26PN30,XC26DISP,XC26PNF1,XC26DS50,XC26EUGR\r\n"
+            "GB,1,P1,Q1,Y,1,\"Brake pad\",D\r\n" +
+                Latin1("GB,1,P2,Q2,,2,Ölfilter,D") + "\r\n");
+  EXPECT_EQ(ReadAll(drop / "BTCEPPC.CSV"), "XC26PN12,XC26HNKK,XC26DLPR,XC26DNPR\r\nP1,100,,\r\n");
+  EXPECT_EQ(Central().LastFiles().size(), 7u);  // three per language, and the prices
+
+  maint::test::LocalInstallation dealer;  // market EUR
+  dealer.Common().CloseLog();
+  dealer.Common().ImportFolder = drop.string();
+  EXPECT_EQ(dealer.Module().UnattendedImport("D"), 1);
+  EXPECT_EQ(dealer.Rows("BTCEPCR"),
+            (std::vector<std::string>{"GB|1|P1|Q1|Y|1|Brake pad|D", "GB|1|P2|Q2||2|Ölfilter|D"}));
 }
 
 }  // namespace
