@@ -591,6 +591,7 @@ TEST_P(CatalogueReimport, NextLookUpSeesTheNewFiles) {
   EXPECT_EQ(model(kept), "M2");
   EXPECT_EQ(queried(kept), "M2");
   EXPECT_EQ(kept.query("SELECT XC26AKAR FROM BTCEKAR WHERE MDLCD = ?", {"M2"}).at(0).text("XC26AKAR"), "K2");
+  EXPECT_EQ(kept.query("SELECT * FROM BTCEKAR").size(), 1u);  // the statement that found no table before
   Database again("CatalogDB", Access::ReadOnly);
   ASSERT_TRUE(again.setPath(cat));
   EXPECT_EQ(model(again), "M2");

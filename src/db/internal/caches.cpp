@@ -39,15 +39,34 @@ std::optional<FolderStamp> folderStampOf(const std::filesystem::path& folder) {
 }
 
 const std::map<std::string, std::string>& FolderListings::tables(const std::filesystem::path& folder) {
+  return listing(folder).tables;
+}
+
+std::vector<std::string> FolderListings::namedIn(
+    const std::filesystem::path& folder, std::string_view sql,
+    const std::function<std::set<std::string>(std::string_view)>& identifiers) {
+  Listing& l = listing(folder);
+  const std::string text(sql);
+  if (const auto it = l.named.find(text); it != l.named.end()) return it->second;
+  std::vector<std::string> out;
+  for (const std::string& id : identifiers(sql))
+    if (l.tables.count(id)) out.push_back(id);
+  if (l.named.size() >= 256) l.named.clear();  // a few statements a folder are the rule
+  l.named.emplace(text, out);
+  return out;
+}
+
+FolderListings::Listing& FolderListings::listing(const std::filesystem::path& folder) {
   const auto stamp = folderStampOf(folder);
   const std::string key = folder.string();
   if (stamp) {
     auto it = items_.find(key);
-    if (it != items_.end() && it->second.settled && it->second.stamp == *stamp) return it->second.tables;
+    if (it != items_.end() && it->second.settled && it->second.stamp == *stamp) return it->second;
   }
   if (items_.size() >= kMax) items_.clear();  // rare: start over rather than keep an order
   Listing& l = items_[key];
   l.tables.clear();
+  l.named.clear();
   l.stamp = stamp.value_or(FolderStamp{});
   // listed two seconds or more after the folder's last change: a later change moves the stamp
   const auto now =
@@ -61,7 +80,7 @@ const std::map<std::string, std::string>& FolderListings::tables(const std::file
     auto [at, added] = l.tables.emplace(upper, name);
     if (!added && name < at->second) at->second = name;  // a stable choice among names alike
   }
-  return l.tables;
+  return l;
 }
 
 FolderListings& folderListings() {

@@ -10,10 +10,14 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace tarvo::db::detail {
 
@@ -62,13 +66,19 @@ public:
   // case; of names alike but for case the first in byte order). Empty when the folder cannot
   // be read.
   const std::map<std::string, std::string>& tables(const std::filesystem::path& folder);
+  // The tables of the folder that a statement names (upper case, sorted): named(identifiers) for
+  // a statement not seen since the folder was last listed, then remembered with the listing.
+  std::vector<std::string> namedIn(const std::filesystem::path& folder, std::string_view sql,
+                                   const std::function<std::set<std::string>(std::string_view)>& identifiers);
 
 private:
   struct Listing {
     FolderStamp stamp;
     bool settled = false;  // taken well after the folder's last change: valid while the stamp is
     std::map<std::string, std::string> tables;
+    std::unordered_map<std::string, std::vector<std::string>> named;  // statement -> its tables
   };
+  Listing& listing(const std::filesystem::path& folder);
   std::unordered_map<std::string, Listing> items_;
 };
 

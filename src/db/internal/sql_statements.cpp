@@ -206,13 +206,10 @@ std::int64_t runExecute(Handle& h, std::string_view sql, const std::vector<Value
 }
 
 std::vector<std::string> tablesNamedIn(const DatabaseState& db, std::string_view sql) {
-  std::vector<std::string> out;
   if (!db.open) throw DbError("The connection " + db.name + " is not bound to a folder");
-  // the folder's table files as last listed (listed again only when the folder changed)
-  const auto& tables = folderListings().tables(db.folder);
-  for (const std::string& id : sqlIdentifiers(sql))
-    if (tables.count(id)) out.push_back(id);
-  return out;
+  // the folder's table files as last listed (listed again only when the folder changed), the
+  // tables of a statement remembered with them
+  return folderListings().namedIn(db.folder, sql, sqlIdentifiers);
 }
 
 }  // namespace tarvo::db::detail
