@@ -1,5 +1,6 @@
 #include "linkfmt/formatdefform.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -87,7 +88,7 @@ void TFormFormatDef::RetranslateUi() {
   setWindowTitle(tr("Format Definition"));
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     const int tab = tabs_->indexOf(pages_[i].view);
-    if (tab >= 0) tabs_->setTabText(tab, tr(kPageNames[i]));
+    if (tab >= 0) tabs_->setTabText(tab, QCoreApplication::translate("TFormFormatDef", kPageNames[i]));
   }
   insertBtn_->setText(tr("Insert"));
   addBtn_->setText(tr("Add"));
@@ -161,7 +162,7 @@ bool TFormFormatDef::Load(int no, const std::string& type) {
     // layout when a tab is shown again).
     const int tab = tabs_->indexOf(p.view);
     if (tab >= 0) tabs_->removeTab(tab);
-    if (p.shown) tabs_->addTab(p.view, tr(kPageNames[i]));
+    if (p.shown) tabs_->addTab(p.view, QCoreApplication::translate("TFormFormatDef", kPageNames[i]));
     if (first < 0 && p.shown && i != 2) first = i;  // Header, Body, Parameter
   }
   SetColumns();
