@@ -67,6 +67,7 @@ int RunDmsDelete(Call& call);
 int RunDmsExport(Call& call);
 int RunDmsImport(Call& call);
 int RunDmsTransfer(Call& call);
+int RunDmsUpdate(Call& call);
 int RunUpdateCd(Call& call);
 int RunUpdateRestart(Call& call);
 int RunSetupInit(Call& call);
@@ -111,6 +112,7 @@ constexpr Option kMemosEditOptions[] = {{"--text", "TEXT"}, {"--until", "YYYYMM"
 constexpr Option kBridgePlanOptions[] = {{"--dir", "FOLDER"}};
 constexpr Option kDmsListOptions[] = {{"--menu"}};
 constexpr Option kDmsAddOptions[] = {{"--type", "T"}, {"--disabled"}};
+constexpr Option kDmsUpdateOptions[] = {{"--name", "NAME"}, {"--type", "T"}, {"--enabled"}, {"--disabled"}};
 constexpr Option kDmsTransferOptions[] = {
     {"--job", "N"}, {"--lines", "FILE"}, {"--checked", "LIST"}, {"--out", "DIR"}, {"--no-start"}};
 constexpr Option kSetupInitOptions[] = {{"--install", "DIR"}, {"--market", "CODE"}};
@@ -506,6 +508,18 @@ format (1, B) is enabled only once its window is named, so it is added with --di
      .minOperands = 1,
      .maxOperands = 1,
      .run = &RunDmsAdd},
+    {.name = "dms update",
+     .usage = "dms update N [--name NAME] [--type T] [--enabled | --disabled] [--json]",
+     .summary = "change the name, type or enabled flag of a DMS transfer format",
+     .help = R"(update: changes the format N as "Update" of the format editor does: what is not given stays. A
+format that changes from File Interface to another type gets that type's layout (delimited by
+TAB, line feed on); a keyboard format is enabled only when its window is named. --json prints
+the format as dms list does.)",
+     .options = kDmsUpdateOptions,
+     .operand = "N",
+     .minOperands = 1,
+     .maxOperands = 1,
+     .run = &RunDmsUpdate},
     {.name = "dms delete",
      .usage = "dms delete N [--json]",
      .summary = "delete a DMS transfer format with all its files and items",

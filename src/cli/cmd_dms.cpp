@@ -187,6 +187,24 @@ int RunDmsAdd(Call& call) {
   return kOk;
 }
 
+int RunDmsUpdate(Call& call) {
+  const std::optional<int> no = Number(call, call.operands[0]);
+  if (!no) return kUsage;
+  if (call.Has("--enabled") && call.Has("--disabled")) return call.Usage("--enabled and --disabled exclude each other");
+  DmsSession s(call, TDataDMS::Family::PartsList);
+  if (!s.dms.IsOpen()) return kFailed;
+  const std::optional<TDmsFormat> f = s.dms.Format(*no);
+  if (!f) return Failed(call, s.dms);
+  const std::string name = call.Has("--name") ? call.Value("--name") : f->Name;
+  const std::string type = call.Has("--type") ? call.Value("--type") : f->Type;
+  const bool enabled = call.Has("--enabled") || (f->Enabled && !call.Has("--disabled"));
+  TDataDMS dms(s.env.LocalPath, FamilyOfType(type));
+  if (!dms.UpdateFormat(*no, name, type, enabled)) return Failed(call, dms);
+  if (call.json) return call.PrintJson(FormatJson(*dms.Format(*no)));
+  call.out << "Updated linkage " << *no << ": " << name << '\n';
+  return kOk;
+}
+
 int RunDmsDelete(Call& call) {
   const std::optional<int> no = Number(call, call.operands[0]);
   if (!no) return kUsage;

@@ -75,6 +75,20 @@ TEST_F(DmsCommand, AddListExportImportShowDelete) {
   EXPECT_TRUE(Json(show).object()["files"].toArray().isEmpty());
   EXPECT_TRUE(Json(show).object()["items"].toArray().isEmpty());
 
+  // Update: what is not given stays; a keyboard format without its window cannot be enabled.
+  const Output renamed = RunCli({"dms", "update", "1", "--name", "CSV", "--json"});
+  ASSERT_EQ(renamed.code, cli::kOk) << renamed.err;
+  EXPECT_EQ(Json(renamed).object()["name"].toString(), "CSV");
+  EXPECT_EQ(Json(renamed).object()["type"].toString(), "0");
+  EXPECT_TRUE(Json(renamed).object()["enabled"].toBool());
+  const Output keyboard = RunCli({"dms", "update", "1", "--type", "1"});
+  EXPECT_EQ(keyboard.code, cli::kFailed);
+  EXPECT_EQ(keyboard.err, "tarvo dms update: Please input 'Window Name'\n");
+  const Output clip = RunCli({"dms", "update", "1", "--type", "2", "--disabled", "--json"});
+  ASSERT_EQ(clip.code, cli::kOk) << clip.err;
+  EXPECT_EQ(Json(clip).object()["delimiter"].toString(), "\t") << "the layout of the new type";
+  EXPECT_FALSE(Json(clip).object()["enabled"].toBool());
+
   EXPECT_EQ(RunCli({"dms", "delete", "4"}).code, cli::kOk);
   const Output again = RunCli({"dms", "delete", "4"});
   EXPECT_EQ(again.code, cli::kFailed);
