@@ -94,5 +94,48 @@ TEST_F(CentralCommand, CreatesThenChecksOnTheServer) {
   EXPECT_TRUE(c.Exec("drop schema " + schema + " cascade", error)) << error;
 }
 
+TEST_F(CentralCommand, ExportsImportsAndPublishesOnTheServer) {
+  if (TestService().empty()) GTEST_SKIP() << "no PostgreSQL test server (TARVO_TEST_PG_SERVICE)";
+  const std::string schema = "tarvo_clf" + std::to_string(getpid());
+  WriteCatmaint("[SETUP]\nDB=REMOTE\n[REMOTE]\nSCM=" + schema + "\nDSN=" + TestService() + "\nUID=tarvo\nPWD=p\n");
+  ASSERT_EQ(RunCli({"central", "schema", "--create"}).code, cli::kOk);
+  db::pg::Connection c;
+  std::string error;
+  ASSERT_TRUE(c.Open({{"service", TestService()}}, error)) << error;
+  for (const std::string& sql :
+       {"set search_path to " + schema,
+        std::string("insert into BTCEALA values ('1', 'English', 'ISO-8859-1', 'Arial', '0', 9)"),
+        std::string("insert into BTCEDST values ('GB', 'UK', 'E01')"),
+        std::string("insert into BTCEPRC values ('P1', 100, null, null), ('Q1', 5, null, null)")})
+    ASSERT_TRUE(c.Exec(sql, error)) << sql << ": " << error;
+  const std::string dir = win_.path().string();
+
+  const Output exported = RunCli({"central", "export", "PRC", dir + "/PRC.CSV", "8=P", "--json"});
+  ASSERT_EQ(exported.code, cli::kOk) << exported.err;
+  EXPECT_EQ(test::ReadFile(dir + "/PRC.CSV"), "XC26PN12,XC26HNKK,XC26ACSF,XC26ACHF\r\nP1,100,,\r\n");
+
+  // A bad line: without --yes nothing changes, with it the line is skipped.
+  test::WriteFile(dir + "/IN.CSV", "XC26PN12,XC26HNKK,XC26ACSF,XC26ACHF\r\nP1,150,,\r\nP2,2.5,,\r\n");
+  const Output refused = RunCli({"central", "import", "PRC", dir + "/IN.CSV", "--update"});
+  EXPECT_EQ(refused.code, cli::kFailed);
+  EXPECT_NE(refused.err.find("XC26HNKK: \"2.5\" is not a whole number."), std::string::npos) << refused.err;
+  const Output taken = RunCli({"central", "import", "PRC", dir + "/IN.CSV", "--update", "--yes", "--json"});
+  EXPECT_EQ(taken.code, cli::kOk) << taken.err;
+  EXPECT_EQ(Json(taken)["updated"].toInt(), 1);
+  EXPECT_EQ(Json(taken)["skipped"].toInt(), 1);
+  db::pg::Rows rows;
+  ASSERT_TRUE(c.Exec("select XC26PN12, XC26HNKK from " + schema + ".BTCEPRC order by 1", {}, &rows, error));
+  EXPECT_EQ(rows, (db::pg::Rows{{"P1", "150"}, {"Q1", "5"}}));
+
+  EXPECT_EQ(RunCli({"central", "import", "XYZ", dir + "/IN.CSV"}).code, cli::kUsage);
+  const Output published = RunCli({"central", "publish", "--country", "GB", "--to", dir + "/drop", "--json"});
+  ASSERT_EQ(published.code, cli::kOk) << published.err;
+  EXPECT_EQ(Json(published)["files"].toArray().size(), 4);
+  EXPECT_EQ(test::ReadFile(dir + "/drop/BTCEPPC.CSV"), "XC26PN12,XC26HNKK,XC26DLPR,XC26DNPR\r\nP1,150,,\r\nQ1,5,,\r\n");
+  EXPECT_EQ(RunCli({"central", "publish", "--country", "GB"}).code, cli::kUsage);
+
+  EXPECT_TRUE(c.Exec("drop schema " + schema + " cascade", error)) << error;
+}
+
 }  // namespace
 }  // namespace tarvo
