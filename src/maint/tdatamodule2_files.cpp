@@ -641,8 +641,9 @@ int TDataModule2::Import(CentralTable table, char kind) {
   bool busy = false;
   if (ok) {
     db::pg::Rows got;
-    ok = exec("select pg_try_advisory_xact_lock(hashtext($1))", {"tarvo import " + schema_ + "." + head.def->name},
-              &got);
+    // One lock per table, whatever case the settings spell the schema in (it folds to lower case).
+    ok = exec("select pg_try_advisory_xact_lock(hashtext($1))",
+              {"tarvo import " + platform::LowerAscii(schema_ + "." + head.def->name)}, &got);
     busy = ok && got[0][0] != "t";
   }
   if (ok && !busy && c.ReplaceMode) {

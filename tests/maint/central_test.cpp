@@ -404,8 +404,10 @@ TEST_F(CentralFiles, ASecondImportOfTheTableIsRefusedAndReadersSeeTheOldRowsUnti
   Sql("insert into BTCEPRC values ('P1', 100, null, null)");
   WriteAll(File("PRC.CSV"), "XC26PN12,XC26HNKK,XC26ACSF,XC26ACHF\r\nP1,150,,\r\nP2,200,,\r\n");
   Job(File("PRC.CSV"), {});
-  // While the first import holds its transaction, a second maintainer imports the same table.
-  auto other = Install();
+  // While the first import holds its transaction, a second maintainer (whose settings spell the
+  // schema in lower case) imports the same table.
+  auto other = std::make_unique<CentralInstallation>(
+      tarvo::test::SettingsFile::Keys{{"SCM", schema_}, {"DSN", TestService()}, {"UID", "tarvo"}, {"PWD", "unused"}});
   ASSERT_TRUE(other->Central().Open());
   other->Common().TargetFile = File("PRC.CSV");
   int second = 99;
