@@ -51,19 +51,27 @@ endfunction()
 # library (tests/support), registered with ctest.
 # A ctest name is <suite>.<test>, for a parameterised test <prefix>/<suite>.<test>/<case name>
 # (the name generator of INSTANTIATE_TEST_SUITE_P); the values of the parameters are left out.
+# tarvo_test(<name> SOURCES ... [LIBS ...] [RESOURCE_LOCK <name>]) : a GoogleTest program whose
+# tests ctest runs one process each; RESOURCE_LOCK keeps its tests from running at the same time
+# as each other (or as other tests naming the same lock).
 function(tarvo_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   # Test fixtures are filled with designated initializers that leave defaulted members out, and
   # a check under a plain `if` is the test framework's own if/else.
   target_compile_options(${name} PRIVATE -Wno-missing-field-initializers -Wno-dangling-else)
   target_link_libraries(${name} PRIVATE ${A_LIBS} tarvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  set(A_RESOURCE_LOCK_PROPERTY)
+  if(A_RESOURCE_LOCK)
+    set(A_RESOURCE_LOCK_PROPERTY RESOURCE_LOCK ${A_RESOURCE_LOCK})
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES NO_PRETTY_TYPES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARVO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARVO_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    ${A_RESOURCE_LOCK_PROPERTY})
 endfunction()
 
 # tarvo_add_subdirs(<dir>...) : adds each folder; a folder without a build file is an error, so

@@ -35,7 +35,9 @@ TDmsItem Item(const char* kind, const char* code, const char* data = "") {
   return TDmsItem{.Kind = kind, .Code = code, .Data = data};
 }
 
-// An X server on a display number it picks itself (-displayfd), ended with the test.
+// An X server of the test's own, ended with the test. Its display number is taken from the
+// process id, and the next one is tried when that display is taken: servers that pick a free
+// number themselves (-displayfd alone) can pick the same one when tests start them at once.
 class XServer {
 public:
   bool Start(std::string* why) {
@@ -44,25 +46,31 @@ public:
       *why = "Xvfb is not installed";
       return false;
     }
-    proc_.setProgram(xvfb);
-    proc_.setArguments({"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    proc_.setProcessChannelMode(QProcess::SeparateChannels);
-    proc_.start();
-    if (!proc_.waitForStarted(5000)) {
-      *why = "Xvfb does not start: " + proc_.errorString().toStdString();
-      return false;
+    const int first = 100 + static_cast<int>(QCoreApplication::applicationPid() % 400);
+    for (int number = first; number < first + 20; ++number) {
+      proc_.setProgram(xvfb);
+      proc_.setArguments(
+          {":" + QString::number(number), "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+      proc_.setProcessChannelMode(QProcess::SeparateChannels);
+      proc_.start();
+      if (!proc_.waitForStarted(5000)) {
+        *why = "Xvfb does not start: " + proc_.errorString().toStdString();
+        return false;
+      }
+      QByteArray out;
+      for (int i = 0; i < 100 && !out.contains('\n') && proc_.state() == QProcess::Running; ++i) {
+        proc_.waitForReadyRead(100);
+        out += proc_.readAllStandardOutput();
+      }
+      if (out.contains('\n') && proc_.state() == QProcess::Running) {
+        display_ = ":" + out.trimmed().toStdString();
+        return true;
+      }
+      *why = "Xvfb gives no display: " + proc_.readAllStandardError().toStdString();
+      proc_.kill();
+      proc_.waitForFinished(3000);
     }
-    QByteArray out;
-    for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
-      proc_.waitForReadyRead(100);
-      out += proc_.readAllStandardOutput();
-    }
-    if (!out.contains('\n')) {
-      *why = "Xvfb gives no display number: " + proc_.readAllStandardError().toStdString();
-      return false;
-    }
-    display_ = ":" + out.trimmed().toStdString();
-    return true;
+    return false;
   }
   ~XServer() {
     if (proc_.state() != QProcess::NotRunning) {
