@@ -249,87 +249,87 @@ Continue with import?</source>
     </message>
     <message>
         <source>Failed to write %s: %s</source>
-        <translation type="unfinished"></translation>
+        <translation>%s の書き込みに失敗しました: %s</translation>
     </message>
     <message>
         <source>The table %s is not kept in this market.</source>
-        <translation type="unfinished"></translation>
+        <translation>テーブル %s はこの仕向地では使用しません。</translation>
     </message>
     <message>
         <source>The conditions file %s names %s, which is not a column of the table.</source>
-        <translation type="unfinished"></translation>
+        <translation>条件ファイル %s に指定された %s はテーブルの列ではありません。</translation>
     </message>
     <message>
         <source>Import to table (%s) failed: %s</source>
-        <translation type="unfinished"></translation>
+        <translation>テーブル(%s)へのインポートに失敗しました: %s</translation>
     </message>
     <message>
         <source>[%s] %s - created.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] %s - 作成しました。</translation>
     </message>
     <message>
         <source>[%s] Starting backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] バックアップを開始します。</translation>
     </message>
     <message>
         <source>[%s] Backup from: %s</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] バックアップ元: %s</translation>
     </message>
     <message>
         <source>[%s] Backup to: %s</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] バックアップ先: %s</translation>
     </message>
     <message>
         <source>[%s] %s - overwritten.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] %s - 上書きしました。</translation>
     </message>
     <message>
         <source>[%s] %s - copied.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] %s - コピーしました。</translation>
     </message>
     <message>
         <source>[%s] %s - failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] %s - 失敗しました。</translation>
     </message>
     <message>
         <source>[%s] Backup successfully completed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] バックアップが正常に終了しました。</translation>
     </message>
     <message>
         <source>[%s] Starting restore.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] リストアを開始します。</translation>
     </message>
     <message>
         <source>[%s] Restore from: %s</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] リストア元: %s</translation>
     </message>
     <message>
         <source>[%s] Restore to: %s</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] リストア先: %s</translation>
     </message>
     <message>
         <source>[%s] Restore successfully completed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] リストアが正常に終了しました。</translation>
     </message>
     <message>
         <source>[%s] %s - removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] %s - 削除しました。</translation>
     </message>
     <message>
         <source>[%s] Starting copy.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] コピーを開始します。</translation>
     </message>
     <message>
         <source>[%s] Copy from: %s</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] コピー元: %s</translation>
     </message>
     <message>
         <source>[%s] Copy to: %s</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] コピー先: %s</translation>
     </message>
     <message>
         <source>[%s] %s - Failed to modify file properties.</source>
-        <translation type="unfinished"></translation>
+        <translation>[%s] %s - ファイル属性の変更に失敗しました。</translation>
     </message>
 </context>
 <context>

@@ -811,19 +811,19 @@ OK?</source>
     <name>tarvo::TFormBuhinPKG</name>
     <message>
         <source>Parts Jobber Software</source>
-        <translation type="unfinished">部品商ソフト連携</translation>
+        <translation>部品商ソフト連携</translation>
     </message>
     <message>
         <source>&amp;Comment</source>
-        <translation type="unfinished">コメント(&amp;C)</translation>
+        <translation>コメント(&amp;C)</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">OK</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
@@ -1811,7 +1811,7 @@ Price</source>
     </message>
     <message>
         <source>JOIN</source>
-        <translation type="unfinished">JOIN</translation>
+        <translation>JOIN</translation>
     </message>
     <message>
         <source>DMS</source>
@@ -1819,31 +1819,31 @@ Price</source>
     </message>
     <message>
         <source>Order in block</source>
-        <translation type="unfinished">一括発注</translation>
+        <translation>一括発注</translation>
     </message>
     <message>
         <source>Across-the-board quotation request</source>
-        <translation type="unfinished">一括見積依頼</translation>
+        <translation>一括見積依頼</translation>
     </message>
     <message>
         <source>Across-the-board availability inquiry</source>
-        <translation type="unfinished">一括在庫照会</translation>
+        <translation>一括在庫照会</translation>
     </message>
     <message>
         <source>&amp;TC Linked Inventory Inquiry</source>
-        <translation type="unfinished">TC連動在庫照会(&amp;T)</translation>
+        <translation>TC連携在庫照会(&amp;T)</translation>
     </message>
     <message>
         <source>Order Entry (without price) (&amp;X)</source>
-        <translation type="unfinished">受注入力（価格なし）(&amp;X)</translation>
+        <translation>受注入力(価格なし)(&amp;X)</translation>
     </message>
     <message>
         <source>Order Entry (with price) (&amp;Y)</source>
-        <translation type="unfinished">受注入力（価格あり）(&amp;Y)</translation>
+        <translation>受注入力(価格あり)(&amp;Y)</translation>
     </message>
     <message>
         <source>Quotation Data Entry (&amp;Z)</source>
-        <translation type="unfinished">見積データ入力(&amp;Z)</translation>
+        <translation>見積データ入力(&amp;Z)</translation>
     </message>
 </context>
 <context>
@@ -2361,15 +2361,15 @@ Price</source>
     </message>
     <message>
         <source>Old Part Number</source>
-        <translation type="unfinished"></translation>
+        <translation>旧部品番号</translation>
     </message>
     <message>
         <source>SeqNo</source>
-        <translation type="unfinished"></translation>
+        <translation>SeqNo</translation>
     </message>
     <message>
         <source>New Part Number</source>
-        <translation type="unfinished"></translation>
+        <translation>新部品番号</translation>
     </message>
 </context>
 <context>
