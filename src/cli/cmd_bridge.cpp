@@ -16,34 +16,11 @@
 #include "dmsbridge/tdatadmslink.h"
 #include "platform/codepage.h"
 #include "platform/qtext.h"
+#include "platform/text.h"
 
 namespace tarvo::cli {
 
 namespace {
-
-// Control characters shown as \t, \r, \n (and the backslash doubled), so a line stays a line.
-std::string Escaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 const char* TypeName(TLinkType t) {
   switch (t) {
@@ -74,7 +51,7 @@ QJsonObject EventJson(const TLinkEvent& e) {
 std::string EventText(const TLinkEvent& e) {
   switch (e.What) {
     case TLinkEvent::Kind::Text:
-      return "text  " + Escaped(e.Text);
+      return "text  " + platform::EscapeControls(e.Text);
     case TLinkEvent::Kind::Key:
       return "key   " + e.Text;
     case TLinkEvent::Kind::Ctrl:
@@ -156,10 +133,10 @@ int RunBridgePlan(Call& call) {
     if (def.Type == TLinkType::Keyboard)
       for (const TLinkEvent& e : press->Events) out << "  " << EventText(e) << '\n';
     else if (def.Type == TLinkType::Clipboard)
-      out << "  clipboard  " << Escaped(press->Clipboard) << '\n';
+      out << "  clipboard  " << platform::EscapeControls(press->Clipboard) << '\n';
     else {
       out << "  start  " << def.Program;
-      for (const std::string& a : press->Arguments) out << " [" << Escaped(a) << "]";
+      for (const std::string& a : press->Arguments) out << " [" << platform::EscapeControls(a) << "]";
       out << '\n';
     }
     out << "  then   " << p.CounterText() << ", button " << p.ButtonCaption()

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/process.h"
+#include "platform/text.h"
 #include "platform/x11input.h"
 
 namespace tarvo {
@@ -62,26 +63,7 @@ public:
 
 private:
   void Line(const char* what, const std::string& value) {
-    std::string v;
-    for (char c : value) {
-      switch (c) {
-        case '\\':
-          v += "\\\\";
-          break;
-        case '\t':
-          v += "\\t";
-          break;
-        case '\r':
-          v += "\\r";
-          break;
-        case '\n':
-          v += "\\n";
-          break;
-        default:
-          v += c;
-      }
-    }
-    out_ << what << '\t' << v << '\n';
+    out_ << what << '\t' << platform::EscapeControls(value) << '\n';
   }
 
   std::ofstream out_;

@@ -18,27 +18,6 @@
 namespace tarvo::platform {
 namespace {
 
-void AppendEscaped(std::string& out, std::string_view field) {
-  for (char c : field) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
 // Appends one line with a single write, so lines of several processes do not interleave.
 void AppendLine(const std::string& file, const std::string& line) {
   int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -158,9 +137,9 @@ std::vector<MsgResult> ButtonsOf(MsgButtons buttons) {
 std::string PromptLogLine(MsgKind kind, std::string_view caption, std::string_view text, MsgButtons buttons) {
   std::string line(KindName(kind));
   line += '\t';
-  AppendEscaped(line, caption);
+  line += EscapeControls(caption);
   line += '\t';
-  AppendEscaped(line, text);
+  line += EscapeControls(text);
   line += '\t';
   bool first = true;
   for (MsgResult b : ButtonsOf(buttons)) {

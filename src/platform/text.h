@@ -27,6 +27,10 @@ inline constexpr std::string_view kWhitespace = " \t\n\v\f\r";
 // as the text it views (keep a copy, std::string(Trim(x)), when the text is a temporary).
 std::string_view Trim(std::string_view s, std::string_view chars = kBlanks);
 
+// The text on one line of a line-based file: a backslash, TAB, CR and LF written as a backslash
+// followed by a backslash, "t", "r" and "n"; every other byte as it is.
+std::string EscapeControls(std::string_view s);
+
 // An SQL identifier in double quotes, inner double quotes doubled: usable for any table,
 // field, index or schema name in a statement ("A""B" for A"B).
 std::string QuoteSqlIdentifier(std::string_view id);

@@ -64,6 +64,18 @@ TEST(Text, Trim) {
   }
 }
 
+// A line of an event or message file stays one line, and reads back unambiguously.
+TEST(Text, EscapeControls) {
+  struct Case {
+    std::string_view in, out;
+  };
+  const Case cases[] = {
+      {"OIL FILTER", "OIL FILTER"}, {"a\tb\r\n", "a\\tb\\r\\n"}, {"C:\\x\\t", "C:\\\\x\\\\t"}, {"", ""},
+      {"\xC3\x96l", "\xC3\x96l"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeControls(c.in), c.out) << c.in;
+}
+
 TEST(Text, QuoteSqlIdentifier) {
   struct Case {
     std::string_view in, out;
