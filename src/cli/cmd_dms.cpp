@@ -2,6 +2,7 @@
 // module (TDataDMS): list, show, add, delete, export and import a definition file; and the
 // transfer of a job or of lines by a format, as the parts list's "DMS" does (TDataDmsTransfer).
 #include "cli/call.h"
+#include "cli/joblines.h"
 #include "cli/texttable.h"
 
 #include <QJsonArray>
@@ -241,8 +242,6 @@ int RunDmsImport(Call& call) {
 
 // ---- dms transfer ---------------------------------------------------------------------------------
 
-int ReadPricedLines(const Call& call, const std::string& file, std::vector<TPartsRec>& lines);
-
 namespace {
 
 const char* TransferStatusName(TDmsTransferStatus s) {
@@ -294,16 +293,8 @@ int RunDmsTransfer(Call& call) {
   TDataTop& top = session.top;
   TDmsTransferContext context;
   if (!jobNo.empty()) {
-    // A job number as typed ("12") is the stored "00000012".
-    if (jobNo.size() < 8 && jobNo.find_first_not_of("0123456789") == std::string::npos)
-      jobNo.insert(0, 8 - jobNo.size(), '0');
     TDataPartsList list(top);
-    TDataJobs jobs(top, list);
-    if (!jobs.LoadJob(jobNo)) {
-      call.err << TranslatedText("TFormJobList", QT_TRANSLATE_NOOP("TFormJobList", "Failed to read Job."))
-               << (jobs.LastError().empty() ? "" : " " + jobs.LastError()) << '\n';
-      return kFailed;
-    }
+    if (const int rc = LoadJobLines(call, top, list, StoredJobNumber(jobNo)); rc != kOk) return rc;
     lines = list.Lines();
     context.JobNo = list.CurrentJob().JobNo;
     context.JobRemark = list.CurrentJob().Remark;

@@ -3,6 +3,7 @@
 // (priced the same way) with the header of the vehicle given.
 #include "cli/amounts.h"
 #include "cli/call.h"
+#include "cli/joblines.h"
 
 #include "common/appenv.h"
 #include "common/messages.h"
@@ -26,11 +27,6 @@ namespace tarvo::cli {
 
 int RunPrice(Call& call);
 
-// The lines of FILE ("-": standard input) in the input format of tarvo price, priced as tarvo
-// price prices them for the vehicle of the call's options. kOk, or the exit code of tarvo price
-// (its output, the vehicles to choose from, passed on).
-int ReadPricedLines(const Call& call, const std::string& file, std::vector<TPartsRec>& lines);
-
 namespace {
 
 // The estimate of the saved job jobNo, or of the lines given (with the vehicle of the options).
@@ -43,12 +39,7 @@ int Estimate(const Call& call, const std::string& jobNo, std::vector<TPartsRec> 
   TDataTop& top = session.top;
   TDataPartsList list(top);
   if (!jobNo.empty()) {
-    TDataJobs jobs(top, list);
-    if (!jobs.LoadJob(jobNo)) {
-      err << TranslatedText("TFormJobList", QT_TRANSLATE_NOOP("TFormJobList", "Failed to read Job."))
-          << (jobs.LastError().empty() ? "" : " " + jobs.LastError()) << '\n';
-      return kFailed;
-    }
+    if (const int rc = LoadJobLines(call, top, list, jobNo); rc != kOk) return rc;
     lines = list.Lines();
   }
   const TEstimateHeader header = EstimateHeaderOf(top, list);
@@ -131,9 +122,7 @@ int RunEstimate(Call& call) {
   if (linesFile.empty() == jobNo.empty() || pdf.empty() || (!jobNo.empty() && call.vehicle.AnyGiven()))
     return call.Usage("--pdf and either --job or --lines (with the vehicle) are required");
   // A job number as typed ("12") is the stored "00000012".
-  if (!jobNo.empty() && jobNo.size() < 8 && jobNo.find_first_not_of("0123456789") == std::string::npos)
-    jobNo.insert(0, 8 - jobNo.size(), '0');
-  if (!jobNo.empty()) return Estimate(call, jobNo, {}, pdf, copies);
+  if (!jobNo.empty()) return Estimate(call, StoredJobNumber(jobNo), {}, pdf, copies);
 
   std::vector<TPartsRec> lines;
   if (const int rc = ReadPricedLines(call, linesFile, lines); rc != kOk) return rc;

@@ -2,6 +2,7 @@
 // or of lines in the input format of `tarvo price`, written as the parts list's "Link" and second
 // button write them (TDataHandover), and with --start the receiving program started.
 #include "cli/call.h"
+#include "cli/joblines.h"
 
 #include "common/appenv.h"
 #include "common/messages.h"
@@ -18,8 +19,6 @@
 #include <ostream>
 
 namespace tarvo::cli {
-
-int ReadPricedLines(const Call& call, const std::string& file, std::vector<TPartsRec>& lines);
 
 namespace {
 
@@ -76,16 +75,8 @@ int RunHandover(Call& call) {
   if (const int rc = session.Open(); rc != kOk) return rc;
   TDataTop& top = session.top;
   if (!jobNo.empty()) {
-    // A job number as typed ("12") is the stored "00000012".
-    if (jobNo.size() < 8 && jobNo.find_first_not_of("0123456789") == std::string::npos)
-      jobNo.insert(0, 8 - jobNo.size(), '0');
     TDataPartsList list(top);
-    TDataJobs jobs(top, list);
-    if (!jobs.LoadJob(jobNo)) {
-      call.err << TranslatedText("TFormJobList", QT_TRANSLATE_NOOP("TFormJobList", "Failed to read Job."))
-               << (jobs.LastError().empty() ? "" : " " + jobs.LastError()) << '\n';
-      return kFailed;
-    }
+    if (const int rc = LoadJobLines(call, top, list, StoredJobNumber(jobNo)); rc != kOk) return rc;
     lines = list.Lines();
   }
 
