@@ -60,6 +60,12 @@ QMdiSubWindow* TPartviewMainForm::AddScreen(QWidget* screen) {
 }
 
 void TPartviewMainForm::closeEvent(QCloseEvent* e) {
+  // While the viewer waits for a program it handed the parts list to, the window is disabled and
+  // stays open: the wait returns to it.
+  if (!isEnabled()) {
+    e->ignore();
+    return;
+  }
   QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::CreationOrder);
   for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
     if ((*it)->widget() == topScreen_) continue;

@@ -107,6 +107,11 @@ TEST(MainForm, ClosesScreensLastToFirstAndTheTopScreenLast) {
     f.SetTopScreen(top);
     f.AddScreen(new Screen("hit list", closed));
     f.show();
+    // While a program handed the list is waited for, the disabled window refuses to close.
+    f.setEnabled(false);
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(closed.empty());
+    f.setEnabled(true);
     EXPECT_TRUE(f.close());
   }
   EXPECT_EQ(closed, (std::vector<std::string>{"hit list", "illustration", "parts list", "top"}));
