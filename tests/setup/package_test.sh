@@ -42,5 +42,7 @@ for p in partview catmaint linkfmt catsetup binupdate; do
   out="$(timeout 60 "$bin/$p" 2>/dev/null)" || fail "$p did not start (exit code $?)"
   grep -q "^started: " <<<"$out" || fail "$p showed no window: $out"
 done
-"$bin/tarvo" --help | grep -q "setup init" || fail "tarvo --help lacks setup init"
+# Read whole first: grep -q stops at the first match, and under pipefail tarvo's broken pipe would fail.
+help="$("$bin/tarvo" --help)" || fail "tarvo --help failed (exit code $?)"
+grep -q "setup init" <<<"$help" || fail "tarvo --help lacks setup init"
 echo "package $deb: programs, modules, menu entries and dependencies in order"
