@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <chrono>
 #include <cstdlib>
@@ -49,8 +50,8 @@ public:
     const int first = 100 + static_cast<int>(QCoreApplication::applicationPid() % 400);
     for (int number = first; number < first + 20; ++number) {
       proc_.setProgram(xvfb);
-      proc_.setArguments(
-          {":" + QString::number(number), "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+      proc_.setArguments({":" + QString::number(number), "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten",
+                          "tcp", "-noreset"});
       proc_.setProcessChannelMode(QProcess::SeparateChannels);
       proc_.start();
       if (!proc_.waitForStarted(5000)) {
@@ -102,10 +103,13 @@ protected:
     test::EnsureApp();
     x_ = new XServer;
     if (!x_->Start(&why_)) return;
-    // Built beside the test program.
-    const fs::path typeWindow = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "tarvo_typewindow";
     scratch_ = new test::ScratchDir("dmsbridge-x11");
     window_ = new QProcess;
+    StartWindow();
+  }
+  // Our text window on the test's X server; built beside the test program.
+  static void StartWindow() {
+    const fs::path typeWindow = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "tarvo_typewindow";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", QString::fromStdString(x_->Display()));
@@ -127,16 +131,24 @@ protected:
     if (!why_.empty()) GTEST_SKIP() << "no X server for the typing test: " << why_;
     ASSERT_TRUE(windowError_.empty()) << windowError_;
     display_.emplace("DISPLAY", x_->Display());
-    ASSERT_TRUE(WaitFor(
-        [] {
-          std::string e;
-          for (const std::string& t : platform::ListWindowTitles(50, &e))
-            if (t == "Parts Entry - Branch 1") return true;
-          return false;
-        },
-        30000))
-        << "the text window did not appear on " << x_->Display() << ": "
-        << window_->readAllStandardError().toStdString();
+    const auto shown = [] {
+      std::string e;
+      for (const std::string& t : platform::ListWindowTitles(50, &e))
+        if (t == "Parts Entry - Branch 1") return true;
+      return false;
+    };
+    // A window that could not reach the server just after it started (seen on a loaded machine)
+    // is started again, at most twice.
+    std::string errors;
+    for (int attempt = 0; attempt < 3 && !shown(); ++attempt) {
+      if (WaitFor([&] { return shown() || window_->state() == QProcess::NotRunning; }, 20000) && shown()) break;
+      errors += window_->readAllStandardError().toStdString();
+      if (window_->state() != QProcess::NotRunning) break;
+      QThread::msleep(500);
+      StartWindow();
+    }
+    ASSERT_TRUE(shown()) << "the text window did not appear on " << x_->Display() << ": " << errors
+                         << window_->readAllStandardError().toStdString();
   }
   static fs::path Typed() { return *scratch_ / "typed.txt"; }
 
